@@ -1,4 +1,4 @@
-#include "graphics/GImage.h"
+#include "core/GImage.h"
 
 #include <gtest/gtest.h>
 
