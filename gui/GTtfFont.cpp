@@ -1,0 +1,338 @@
+#include "gui/GTtfFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "core/GImage.h"
+
+namespace {
+// One FreeType library for every font; it lives while any font does.
+FT_Library g_library = nullptr;
+int g_liveFonts = 0;
+
+// The Windows font files the data names, and the metric-compatible fonts
+// that stand in for them on this system.
+struct FontAlias {
+    const char* windowsName;
+    const char* systemName;
+};
+constexpr FontAlias kFontAliases[] = {
+    {"arial.ttf", "LiberationSans-Regular.ttf"},   {"arialbd.ttf", "LiberationSans-Bold.ttf"},
+    {"ariali.ttf", "LiberationSans-Italic.ttf"},   {"arialbi.ttf", "LiberationSans-BoldItalic.ttf"},
+    {"times.ttf", "LiberationSerif-Regular.ttf"},  {"timesbd.ttf", "LiberationSerif-Bold.ttf"},
+    {"timesi.ttf", "LiberationSerif-Italic.ttf"},  {"timesbi.ttf", "LiberationSerif-BoldItalic.ttf"},
+    {"cour.ttf", "LiberationMono-Regular.ttf"},    {"courbd.ttf", "LiberationMono-Bold.ttf"},
+    {"couri.ttf", "LiberationMono-Italic.ttf"},    {"courbi.ttf", "LiberationMono-BoldItalic.ttf"},
+};
+constexpr const char* kSystemFontFolders[] = {
+    "/usr/share/fonts/truetype/liberation/",
+    "/usr/share/fonts/truetype/liberation2/",
+};
+
+bool IsFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z') ca = char(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z') cb = char(cb - 'A' + 'a');
+        if (ca != cb) return false;
+    }
+    return *a == *b;
+}
+
+std::string DataFontPath(const char* fileName) {
+    std::string path(fileName);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return IsFile(path) ? path : std::string();
+}
+
+// The system font standing in for a Windows font file name; a path given
+// with folders is looked up by its last component.
+std::string SystemFontPath(const char* fileName) {
+    const char* base = fileName;
+    for (const char* p = fileName; *p; ++p)
+        if (*p == '/' || *p == '\\') base = p + 1;
+    for (const FontAlias& alias : kFontAliases) {
+        if (!SameNoCase(base, alias.windowsName)) continue;
+        for (const char* folder : kSystemFontFolders) {
+            std::string path = std::string(folder) + alias.systemName;
+            if (IsFile(path)) return path;
+        }
+    }
+    return std::string();
+}
+
+// Turns an 8-bit grey or 1-bit monochrome bitmap into rows of 8-bit
+// coverage, width bytes each, top row first. False for other pixel modes.
+bool ToCoverage(const FT_Bitmap& bitmap, uint8_t* out) {
+    const int width = int(bitmap.width);
+    const int rows = int(bitmap.rows);
+    if (width == 0 || rows == 0) return true;
+    if (!bitmap.buffer) return false;
+    // A negative pitch means the rows run upward from the buffer.
+    const uint8_t* row = bitmap.pitch < 0 ? bitmap.buffer - ptrdiff_t(bitmap.pitch) * (rows - 1) : bitmap.buffer;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        for (int r = 0; r < rows; ++r, row += bitmap.pitch, out += width) std::memcpy(out, row, size_t(width));
+        return true;
+    }
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        for (int r = 0; r < rows; ++r, row += bitmap.pitch)
+            for (int c = 0; c < width; ++c) *out++ = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+        return true;
+    }
+    return false;
+}
+
+// The blit of TrueType text: rows of 8-bit coverage (stride = width) into a
+// 24-bit image with an alpha plane. Covered pixels are overwritten, not
+// blended:
+//   v != 0:  pixel = colour (B, G, R);  alpha = 255 - v
+void BlitCoverage(GImage* image, const uint8_t* coverage, int width, int rows, int x, int y, uint32_t color) {
+    uint8_t* pixels = image->Pixels();
+    uint8_t* alpha = image->Alpha();
+    const int iw = image->Width();
+    const int ih = image->Height();
+    if (!pixels || !alpha || width <= 0 || rows <= 0) return;
+    if (x >= iw || y >= ih || x + width <= 0 || y + rows <= 0) return;
+    const int skipX = x < 0 ? -x : 0;
+    const int skipY = y < 0 ? -y : 0;
+    const int cols = std::min(width, iw - x) - skipX;
+    const int lines = std::min(rows, ih - y) - skipY;
+    const uint8_t b = uint8_t(color), g = uint8_t(color >> 8), r = uint8_t(color >> 16);
+    for (int row = 0; row < lines; ++row) {
+        const uint8_t* src = coverage + size_t(row + skipY) * size_t(width) + size_t(skipX);
+        const size_t target = size_t(y + skipY + row) * size_t(iw) + size_t(x + skipX);
+        uint8_t* p = pixels + target * 3;
+        uint8_t* a = alpha + target;
+        for (int c = 0; c < cols; ++c, p += 3) {
+            const uint8_t v = src[c];
+            if (!v) continue;
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+            a[c] = uint8_t(255 - v);
+        }
+    }
+}
+}  // namespace
+
+struct GTtfFont::Glyph {
+    enum State : uint8_t { kUnknown, kLoaded, kFailed };
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t advanceX = 0;
+    int16_t advanceY = 0;
+    uint16_t width = 0;
+    uint16_t rows = 0;
+    uint32_t offset = 0;  // of the coverage within the size's store
+    State state = kUnknown;
+};
+
+struct GTtfFont::GlyphPage {
+    Glyph glyphs[256];
+};
+
+struct GTtfFont::SizeCache {
+    int size = 0;
+    int error = 0;  // FreeType's answer to setting this size
+    int ascender = 0;
+    std::unique_ptr<GlyphPage> pages[256];
+    std::vector<uint8_t> coverage;
+};
+
+GTtfFont::GTtfFont() {
+    ++g_liveFonts;
+    if (!g_library) m_lastError = FT_Init_FreeType(&g_library);
+}
+
+GTtfFont::~GTtfFont() {
+    CloseFace();
+    if (--g_liveFonts == 0 && g_library) {
+        FT_Done_FreeType(g_library);
+        g_library = nullptr;
+    }
+}
+
+void GTtfFont::CloseFace() {
+    if (m_face) FT_Done_Face(m_face);
+    m_face = nullptr;
+    m_faceSize = 0;
+    m_sizes.clear();
+    m_fontData.clear();
+    m_fontData.shrink_to_fit();
+}
+
+int GTtfFont::OpenFace(const char* fileName, int faceIndex) {
+    if (!g_library || !fileName) return 0;
+    CloseFace();
+    const std::string candidates[2] = {DataFontPath(fileName), SystemFontPath(fileName)};
+    for (const std::string& path : candidates) {
+        if (path.empty()) continue;
+        m_lastError = FT_New_Face(g_library, path.c_str(), faceIndex, &m_face);
+        if (!m_lastError) return 1;
+        m_face = nullptr;
+    }
+    return 0;
+}
+
+int GTtfFont::OpenFaceFromPack(const char* fileName, uint8_t key, int faceIndex) {
+    if (!g_library || !fileName) return 0;
+    CloseFace();
+    const std::string path = DataFontPath(fileName);
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) return 0;
+    m_fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i < m_fontData.size(); ++i) m_fontData[i] ^= uint8_t(key + i);
+    m_lastError = FT_New_Memory_Face(g_library, m_fontData.data(), FT_Long(m_fontData.size()), faceIndex, &m_face);
+    if (!m_lastError) return 1;
+    m_face = nullptr;
+    CloseFace();
+    return 0;
+}
+
+bool GTtfFont::SetFaceSize(int size) {
+    if (m_faceSize == size && size != 0) return true;
+    m_lastError = FT_Set_Char_Size(m_face, FT_F26Dot6(size) * 64, 0, 96, 96);
+    m_faceSize = m_lastError ? 0 : size;
+    return !m_lastError;
+}
+
+GTtfFont::SizeCache* GTtfFont::FindSize(int size) {
+    if (!m_face) return nullptr;
+    for (const std::unique_ptr<SizeCache>& cache : m_sizes)
+        if (cache->size == size) {
+            if (cache->error) m_lastError = cache->error;
+            return cache->error ? nullptr : cache.get();
+        }
+    std::unique_ptr<SizeCache> cache(new SizeCache);
+    cache->size = size;
+    if (SetFaceSize(size)) {
+        cache->ascender = int(m_face->size->metrics.ascender >> 6);
+    } else {
+        cache->error = m_lastError ? m_lastError : -1;
+    }
+    m_sizes.push_back(std::move(cache));
+    return m_sizes.back()->error ? nullptr : m_sizes.back().get();
+}
+
+int GTtfFont::LoadGlyph(char16_t character) {
+    if (!m_face) return 0;
+    const FT_UInt index = FT_Get_Char_Index(m_face, FT_ULong(character));
+    m_lastError = FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT);
+    if (m_lastError) return 0;
+    if (m_style.renderMode == GFontStyle::kRenderGray) {
+        m_lastError = FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL);
+    } else if (m_style.renderMode == GFontStyle::kRenderMono) {
+        m_lastError = FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_MONO);
+    }
+    return 1;
+}
+
+const GTtfFont::Glyph* GTtfFont::GetGlyph(SizeCache& cache, char16_t character) {
+    std::unique_ptr<GlyphPage>& page = cache.pages[character >> 8];
+    if (!page) page.reset(new GlyphPage);
+    Glyph& glyph = page->glyphs[character & 0xFF];
+    if (glyph.state != Glyph::kUnknown) return glyph.state == Glyph::kLoaded ? &glyph : nullptr;
+
+    glyph.state = Glyph::kFailed;
+    if (!SetFaceSize(cache.size) || !LoadGlyph(character)) return nullptr;
+    const FT_GlyphSlot slot = m_face->glyph;
+    glyph.left = int16_t(slot->bitmap_left);
+    glyph.top = int16_t(slot->bitmap_top);
+    glyph.advanceX = int16_t(slot->advance.x >> 6);
+    glyph.advanceY = int16_t(slot->advance.y >> 6);
+    // An unrendered glyph (an outline) or an unknown pixel mode has no
+    // coverage: it advances the pen and draws nothing.
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        const size_t bytes = size_t(slot->bitmap.width) * slot->bitmap.rows;
+        const size_t offset = cache.coverage.size();
+        cache.coverage.resize(offset + bytes);
+        if (ToCoverage(slot->bitmap, cache.coverage.data() + offset)) {
+            glyph.width = uint16_t(slot->bitmap.width);
+            glyph.rows = uint16_t(slot->bitmap.rows);
+            glyph.offset = uint32_t(offset);
+        } else {
+            cache.coverage.resize(offset);
+        }
+    }
+    glyph.state = Glyph::kLoaded;
+    return &glyph;
+}
+
+void GTtfFont::Measure(SizeCache& cache, const char16_t* text, int* width, int* height) {
+    int penY = cache.ascender;
+    int w = 0, h = 0;
+    for (const char16_t* c = text; *c; ++c) {
+        const Glyph* glyph = GetGlyph(cache, *c);
+        if (!glyph) continue;
+        h = std::max(h, penY + glyph->rows - glyph->top);
+        w += glyph->advanceX;
+        penY += glyph->advanceY;
+    }
+    *width = w;
+    *height = h;
+}
+
+void GTtfFont::MeasureString(const char16_t* text, int size, int* width, int* height) {
+    if (!width || !height) return;
+    SizeCache* cache = FindSize(size);
+    if (!cache) return;
+    Measure(*cache, text ? text : u"", width, height);
+}
+
+int16_t GTtfFont::DrawString(const char16_t* text, GImage* target, int size, uint32_t color, int x, int y) {
+    return int16_t(RenderString(text, target, GFontStyle(), size, color, x, y));
+}
+
+int GTtfFont::RenderString(const char16_t* text, GImage* target, const GFontStyle& style, int size, uint32_t color,
+                           int x, int y) {
+    if (!g_library) return -1;
+    SizeCache* cache = FindSize(size);
+    if (!cache) return -1;
+    if (!text) text = u"";
+    int result = -1;
+    if (!target) return -1;
+
+    // The style only labels the face; the glyph shapes come from its file.
+    m_face->style_flags &= ~FT_Long(FT_STYLE_FLAG_BOLD | FT_STYLE_FLAG_ITALIC);
+    if (style.style & GFontStyle::kBold) m_face->style_flags |= FT_STYLE_FLAG_BOLD;
+    if (style.style & GFontStyle::kItalic) m_face->style_flags |= FT_STYLE_FLAG_ITALIC;
+
+    const uint8_t format = target->Format();
+    if (format != 2 && format != 3) return result;
+    int penX = x;
+    int penY = y + cache->ascender;
+    for (const char16_t* c = text; *c; ++c) {
+        const Glyph* glyph = GetGlyph(*cache, *c);
+        if (!glyph) continue;
+        BlitCoverage(target, cache->coverage.data() + glyph->offset, glyph->width, glyph->rows, penX + glyph->left,
+                     penY - glyph->top, color);
+        penX += glyph->advanceX;
+        penY += glyph->advanceY;
+    }
+    return result;
+}
+
+void GTtfFont::BlitGlyph(GImage* image, const FT_Bitmap_& bitmap, int x, int y, uint32_t color) {
+    if (!image) return;
+    std::vector<uint8_t> coverage(size_t(bitmap.width) * bitmap.rows);
+    if (!ToCoverage(bitmap, coverage.data())) return;
+    BlitCoverage(image, coverage.data(), int(bitmap.width), int(bitmap.rows), x, y, color);
+}
+
+std::string FindFontFile(const char* fileName) {
+    if (!fileName) return std::string();
+    std::string path = DataFontPath(fileName);
+    return path.empty() ? SystemFontPath(fileName) : path;
+}

@@ -1,0 +1,181 @@
+#include "gui/GTtfFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "core/GImage.h"
+
+namespace {
+constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
+std::unique_ptr<GImage> TextImage(int w, int h, uint8_t format = 2) {
+    std::unique_ptr<GImage> image(GImage::Create(w, h, 0, format));
+    if (image->Pixels()) std::fill_n(image->Pixels(), size_t(w) * h * 3, uint8_t(0x11));
+    if (image->Alpha()) std::fill_n(image->Alpha(), size_t(w) * h, uint8_t(255));
+    return image;
+}
+
+class TtfFontTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(font.OpenFace(kSans, 0), 1); }
+    GTtfFont font;
+};
+
+TEST_F(TtfFontTest, SizeTwelveRendersWithASixteenPixelEm) {
+    int w = -1, h = -1;
+    font.MeasureString(u"x", 12, &w, &h);
+    EXPECT_EQ(font.GetFace()->size->metrics.x_ppem, 16);
+    EXPECT_EQ(font.GetFace()->size->metrics.y_ppem, 16);
+}
+
+TEST_F(TtfFontTest, MeasuresEmptyTextAsZeroAndLeavesOutputsWithoutAFace) {
+    int w = -1, h = -1;
+    font.MeasureString(u"", 12, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+
+    GTtfFont closed;
+    w = 7, h = 9;
+    closed.MeasureString(u"abc", 12, &w, &h);
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 9);
+    EXPECT_EQ(closed.DrawString(u"abc", TextImage(10, 10).get(), 12, 0xFF0000, 0, 0), -1);
+}
+
+TEST_F(TtfFontTest, MeasureMatchesFreeTypeAdvancesAndBottoms) {
+    int w = 0, h = 0;
+    font.MeasureString(u"Hg", 12, &w, &h);
+    // Straight from FreeType, glyph by glyph.
+    FT_Face face = font.GetFace();
+    ASSERT_EQ(FT_Set_Char_Size(face, 12 * 64, 0, 96, 96), 0);
+    const int ascender = int(face->size->metrics.ascender >> 6);
+    int sum = 0, bottom = 0;
+    for (char16_t c : {u'H', u'g'}) {
+        ASSERT_EQ(FT_Load_Char(face, c, FT_LOAD_RENDER), 0);
+        sum += int(face->glyph->advance.x >> 6);
+        bottom = std::max(bottom, ascender + int(face->glyph->bitmap.rows) - face->glyph->bitmap_top);
+    }
+    EXPECT_EQ(w, sum);
+    EXPECT_EQ(h, bottom);
+    EXPECT_GT(h, ascender);  // the descender of g reaches below the baseline
+}
+
+TEST_F(TtfFontTest, DrawsIntoAlphaTargetsOnlyAndAlwaysReturnsMinusOne) {
+    std::unique_ptr<GImage> opaque = TextImage(40, 20, 0);
+    EXPECT_EQ(font.DrawString(u"W", opaque.get(), 12, 0x123456, 0, 0), -1);
+    for (int i = 0; i < 40 * 20 * 3; ++i) ASSERT_EQ(opaque->Pixels()[i], 0x11);
+
+    std::unique_ptr<GImage> target = TextImage(40, 20, 2);
+    EXPECT_EQ(font.DrawString(u"W", target.get(), 12, 0x123456, 0, 0), -1);
+    int covered = 0;
+    for (int i = 0; i < 40 * 20; ++i) {
+        const uint8_t a = target->Alpha()[i];
+        const uint8_t* p = target->Pixels() + i * 3;
+        if (a == 255) {
+            EXPECT_EQ(p[0], 0x11);  // uncovered pixels stay as they were
+        } else {
+            ++covered;
+            EXPECT_EQ(p[0], 0x56);
+            EXPECT_EQ(p[1], 0x34);
+            EXPECT_EQ(p[2], 0x12);
+        }
+    }
+    EXPECT_GT(covered, 20);
+}
+
+TEST_F(TtfFontTest, DrawingMatchesGlyphByGlyphBlitsFromFreeType) {
+    // Drawn twice (the second time from the glyph cache) against the glyphs
+    // loaded one by one and blitted at the pen, at two sizes.
+    const char16_t* text = u"Score: 12,340 jg";
+    for (int size : {9, 12}) {
+        std::unique_ptr<GImage> drawn = TextImage(200, 30), expected = TextImage(200, 30);
+        font.DrawString(text, drawn.get(), size, 0xFFFFFF, 3, 2);
+        font.DrawString(text, drawn.get(), size, 0xFFFFFF, 3, 2);
+        GTtfFont fresh;
+        ASSERT_EQ(fresh.OpenFace(kSans, 0), 1);
+        FT_Face face = fresh.GetFace();
+        ASSERT_EQ(FT_Set_Char_Size(face, size * 64, 0, 96, 96), 0);
+        int penX = 3;
+        const int penY = 2 + int(face->size->metrics.ascender >> 6);
+        for (const char16_t* c = text; *c; ++c) {
+            ASSERT_EQ(fresh.LoadGlyph(*c), 1);
+            GTtfFont::BlitGlyph(expected.get(), face->glyph->bitmap, penX + face->glyph->bitmap_left,
+                                penY - face->glyph->bitmap_top, 0xFFFFFF);
+            penX += int(face->glyph->advance.x >> 6);
+        }
+        EXPECT_EQ(0, std::memcmp(drawn->Pixels(), expected->Pixels(), 200 * 30 * 3));
+        EXPECT_EQ(0, std::memcmp(drawn->Alpha(), expected->Alpha(), 200 * 30));
+    }
+}
+
+// A 3x2 grey bitmap with a pitch of 4 and one of 1-bit rows, blitted by hand.
+TEST(TtfBlitGlyph, ReadsGreyByPitchAndMonoByBits) {
+    uint8_t grey[] = {0, 10, 255, 0xEE, /* row 2 */ 128, 0, 1, 0xEE};
+    FT_Bitmap bitmap{};
+    bitmap.rows = 2;
+    bitmap.width = 3;
+    bitmap.pitch = 4;
+    bitmap.buffer = grey;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = 256;
+    std::unique_ptr<GImage> image = TextImage(4, 3);
+    GTtfFont::BlitGlyph(image.get(), bitmap, 1, 1, 0xAABBCC);
+    const uint8_t expectAlpha[12] = {255, 255, 255, 255, /**/ 255, 255, 245, 0, /**/ 255, 127, 255, 254};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(image->Alpha()[i], expectAlpha[i]) << i;
+    EXPECT_EQ(image->Pixels()[(1 * 4 + 2) * 3], 0xCC);
+    EXPECT_EQ(image->Pixels()[(1 * 4 + 1) * 3], 0x11);
+
+    // 10 columns of 1-bit rows: bits 0b10100000 0b01000000 and a 2-byte pitch.
+    uint8_t mono[] = {0xA0, 0x40, /* row 2 */ 0x00, 0xC0};
+    bitmap.rows = 2;
+    bitmap.width = 10;
+    bitmap.pitch = 2;
+    bitmap.buffer = mono;
+    bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+    std::unique_ptr<GImage> wide = TextImage(10, 2);
+    GTtfFont::BlitGlyph(wide.get(), bitmap, 0, 0, 0xFFFFFF);
+    const char* expect = "X.X......X" "........XX";
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(wide->Alpha()[i], expect[i] == 'X' ? 0 : 255) << i;
+}
+
+TEST(TtfBlitGlyph, ClipsAtEveryEdge) {
+    uint8_t grey[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    FT_Bitmap bitmap{};
+    bitmap.rows = 3;
+    bitmap.width = 3;
+    bitmap.pitch = 3;
+    bitmap.buffer = grey;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    struct Case { int x, y; const char* alpha; };  // digits: 255 - alpha
+    const Case cases[] = {
+        {-1, -1, "56." "89." "..."}, {1, 1, "..." ".12" ".45"}, {-3, 0, "..." "..." "..."},
+        {3, 0, "..." "..." "..."},   {0, -2, "789" "..." "..."}, {2, 2, "..." "..." "..1"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GImage> image = TextImage(3, 3);
+        GTtfFont::BlitGlyph(image.get(), bitmap, c.x, c.y, 0);
+        for (int i = 0; i < 9; ++i) {
+            const int expect = c.alpha[i] == '.' ? 255 : 255 - (c.alpha[i] - '0');
+            EXPECT_EQ(image->Alpha()[i], expect) << c.x << "," << c.y << " at " << i;
+        }
+    }
+}
+
+TEST(TtfFontFiles, WindowsNamesFallBackToTheirSystemStandIns) {
+    EXPECT_NE(FindFontFile("TIMES.TTF").find("LiberationSerif-Regular"), std::string::npos);
+    EXPECT_NE(FindFontFile("arialbi.ttf").find("LiberationSans-BoldItalic"), std::string::npos);
+    EXPECT_EQ(FindFontFile("TIMESubi.TTF"), "");
+    EXPECT_EQ(FindFontFile("nosuch.ttf"), "");
+    GTtfFont font;
+    EXPECT_EQ(font.OpenFace("TIMES.TTF", 0), 1);
+    EXPECT_STREQ(font.GetFace()->family_name, "Liberation Serif");
+    EXPECT_EQ(font.OpenFace("TIMESu.TTF", 0), 0);
+    EXPECT_FALSE(font.HasFace());
+}
+}  // namespace
