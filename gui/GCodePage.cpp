@@ -1,0 +1,47 @@
+#include "gui/GCodePage.h"
+
+#include <new>
+
+#include "gui/GBmpFontLog.h"
+
+void GCodePage::SetDefault() {
+    m_table.reset(new (std::nothrow) uint16_t[kDefaultCount]);
+    m_count = m_table ? kDefaultCount : 0;
+    for (int g = 0; g < m_count; ++g) m_table[g] = uint16_t(kDefaultFirst + g);
+    m_fallback = 0;
+}
+
+int GCodePage::Find(char16_t character) {
+    if (m_count <= 0) SetDefault();
+    const uint16_t* table = m_table.get();
+    for (int g = 0; g < m_count; ++g)
+        if (table[g] == character) return g;
+    return m_fallback;
+}
+
+GCodePage* GCodePage::Build(const int* indexes, int indexCount, const char16_t* symbols, int symbolCount,
+                            char16_t baseSymbol) {
+    GCodePage* page = new (std::nothrow) GCodePage();
+    if (!page) return nullptr;
+    int largest = -1;
+    for (int j = 0; j < indexCount; ++j) {
+        const int g = indexes[j];
+        if (g < 0 || g >= kMaxCount || j >= symbolCount) {
+            FontLogError("Code page entry %d (glyph %d) has no place in the table; skipped", j, g);
+            continue;
+        }
+        if (g > largest) largest = g;
+    }
+    if (largest >= 0) {
+        page->m_table.reset(new (std::nothrow) uint16_t[largest + 1]());
+        if (page->m_table) {
+            page->m_count = int16_t(largest + 1);
+            for (int j = 0; j < indexCount && j < symbolCount; ++j)
+                if (indexes[j] >= 0 && indexes[j] < kMaxCount) page->m_table[indexes[j]] = symbols[j];
+        }
+    }
+    // An empty table answers from the default map, as its first lookup
+    // builds that; the fallback then comes from it too.
+    if (baseSymbol) page->SetFallback(baseSymbol);
+    return page;
+}
