@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/GRect.h"
+
 class GImagePlane {
 public:
     GImagePlane() = default;
@@ -71,6 +73,12 @@ public:
     // Copies the name; 20 characters or more are cut to the first 19.
     void SetName(const char* name);
     const char* Name() const { return m_name; }
+
+    // (0, 0, width - 1, height - 1); returns out.
+    GRect& GetRect(GRect& out) const {
+        out.Set(0, 0, m_width - 1, m_height - 1);
+        return out;
+    }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -47,6 +47,35 @@ struct GRect {
     }
     int ContainsPoint(const GPoint& p) const { return Contains(p.x, p.y); }
 
+    // out receives the smallest rectangle holding both a and b; all four
+    // edges are worked out before out is written, so out may be a or b.
+    static int Union(GRect& out, const GRect& a, const GRect& b) {
+        const int16_t l = a.left < b.left ? a.left : b.left;
+        const int16_t t = a.top < b.top ? a.top : b.top;
+        const int16_t r = a.right > b.right ? a.right : b.right;
+        const int16_t bt = a.bottom > b.bottom ? a.bottom : b.bottom;
+        out.left = l;
+        out.top = t;
+        out.right = r;
+        out.bottom = bt;
+        return 1;
+    }
+
+    // Keeps the top-left corner.
+    void SetSize(int width, int height) {
+        right = static_cast<int16_t>(left + width - 1);
+        bottom = static_cast<int16_t>(top + height - 1);
+    }
+
+    void Offset(int dx, int dy) {
+        left = static_cast<int16_t>(left + dx);
+        right = static_cast<int16_t>(right + dx);
+        top = static_cast<int16_t>(top + dy);
+        bottom = static_cast<int16_t>(bottom + dy);
+    }
+
+    int NotEqual(const GRect& o) const { return *this != o ? 1 : 0; }
+
     constexpr bool operator==(const GRect& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
