@@ -1,30 +1,6 @@
 #include "graphics/GClipArray.h"
 
 #include <cstring>
-#include <new>
-
-GClipArray::GClipArray(int capacity) {
-    if (capacity <= 0) return;
-    m_items = new (std::nothrow) GSprite*[capacity];
-    if (m_items) m_capacity = static_cast<int16_t>(capacity);
-}
-
-GClipArray::~GClipArray() { delete[] m_items; }
-
-GClipArray* GClipArray::Create(int capacity) {
-    GClipArray* list = new (std::nothrow) GClipArray(capacity);
-    if (list && list->m_capacity == 0 && capacity > 0) {
-        delete list;
-        return nullptr;
-    }
-    return list;
-}
-
-int GClipArray::Add(GSprite* sprite) {
-    if (m_count >= m_capacity) return -1;
-    m_items[m_count] = sprite;
-    return m_count++;
-}
 
 int GClipArray::InsertAt(int index, GSprite* sprite) {
     if (m_count >= m_capacity) return 0;
@@ -46,4 +22,33 @@ int GClipArray::FindFrom(const GSprite* sprite, int from, int to) const {
         if (m_items[i] == sprite) return i;
     }
     return -1;
+}
+
+bool GRectArray::AbsorbOverlapping(GRect& r) {
+    bool merged = false;
+    int i = 0;
+    while (i < m_count) {
+        if (RectsOverlap(m_items[i], r)) {
+            GRect::Union(r, r, m_items[i]);
+            RemoveAt(i);  // the last rectangle moves to i and is examined next
+            merged = true;
+        } else {
+            ++i;
+        }
+    }
+    return merged;
+}
+
+int GRectArray::AddMerged(const GRect& rect) {
+    GRect r = rect;
+    while (AbsorbOverlapping(r)) {
+    }
+    return Add(r);
+}
+
+int GRectArray::AddMergedTouching(const GRect& rect) {
+    GRect r = rect;
+    r.Set(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+    AbsorbOverlapping(r);
+    return Add(r);
 }

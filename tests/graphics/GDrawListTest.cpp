@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "graphics/GClipArray.h"
-#include "graphics/GRectArray.h"
 
 namespace {
 
