@@ -36,6 +36,15 @@ function(orbanta_tests label)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORBANTA_SEED=12345;ORBANTA_WINDOWED=1;ORBANTA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ORBANTA_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES LABELS ${label})
+  # A list-valued property does not survive gtest_discover_tests' argument
+  # passing (it arrives split into separate arguments), so the environment is
+  # set by a script included after the discovered tests.
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORBANTA_SEED=12345;ORBANTA_WINDOWED=1;ORBANTA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ORBANTA_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${env_script}"
+    "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()

@@ -1,0 +1,45 @@
+#include "core/GRandom.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+struct MasterSeed {
+    bool fixed = false;
+    uint32_t value = 0;
+};
+
+MasterSeed ReadMasterSeed() {
+    MasterSeed m;
+    const char* text = std::getenv("ORBANTA_SEED");
+    if (text == nullptr || *text == '\0') return m;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 0);
+    if (*end != '\0') return m;
+    m.fixed = true;
+    m.value = static_cast<uint32_t>(v);
+    return m;
+}
+
+// SplitMix32-style finaliser: spreads consecutive inputs over the whole range.
+uint32_t Mix(uint32_t z) {
+    z = (z ^ (z >> 16)) * 0x7FEB352Du;
+    z = (z ^ (z >> 15)) * 0x846CA68Bu;
+    return z ^ (z >> 16);
+}
+
+uint32_t ClockMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+uint32_t DefaultSeed() {
+    static const MasterSeed master = ReadMasterSeed();
+    if (!master.fixed) return ClockMilliseconds();
+    static std::atomic<uint32_t> handedOut{0};
+    return Mix(master.value + 0x9E3779B9u * handedOut.fetch_add(1, std::memory_order_relaxed));
+}
