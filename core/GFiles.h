@@ -1,7 +1,82 @@
 #pragma once
 // File access relative to the current folder, record files, alerts and small
 // system utilities.
+//
+// Every name goes through one path resolver: '\' becomes '/', repeated
+// separators collapse, and a component that does not exist with its exact
+// case is matched without regard to (ASCII) case. Every write is whole and
+// atomic: the bytes go to a temporary file in the target's folder, are
+// flushed, and the temporary file is renamed over the target; a missing
+// folder is created, and a failed write leaves the old file as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 // Called with every object just returned by allocation; does nothing.
 template <class T>
 inline void AssertAllocated(T*) {}
+
+// The base folder put in front of every name; cleared at start, never set.
+void ResetBaseFolder();
+
+// The path on this machine that a name of the game's data denotes.
+std::string ResolvePath(const char* name);
+// fopen of the resolved name.
+FILE* OpenFile(const char* name, const char* mode);
+
+// The whole file in a new buffer (array delete) with one zero byte appended.
+// Null when the file cannot be opened, the buffer cannot be allocated or the
+// read fails; an empty file gives null too. outSize receives the length
+// whenever the file could be opened, and is left alone otherwise.
+char* ReadWholeFile(const char* name, size_t* outSize = nullptr);
+// Reads n bytes as one block; 1 when all n were read.
+int ReadBlock(FILE* file, void* buffer, size_t n);
+// The file's size in bytes, -1 when it cannot be opened.
+long FileSize(const char* name);
+
+// Replaces the file with these bytes, whole and atomic; 1 on success.
+int WriteWholeFile(const char* name, const void* data, size_t size);
+// Adds the text and "\n" at the end of the file (made when missing).
+int AppendLine(const char* name, const char* text);
+int DeleteFileRel(const char* name);
+int RemoveFolder(const char* name);
+int CreateFolder(const char* name);
+
+// Files whose every byte is XORed with one byte folded from a 32-bit key:
+// (key + (key >> 8) + (key >> 16) + (key >> 24)) mod 256; key 0 stores the
+// bytes as they are. Reading gives 1 only when all length bytes were there.
+uint8_t FoldXorKey(uint32_t key);
+int WriteFileXor(const char* name, const void* data, size_t length, uint32_t key);
+int AppendFileXor(const char* name, const void* data, size_t length, uint32_t key);
+int ReadFileXor(const char* name, void* buffer, size_t length, uint32_t key);
+
+// The folder of the running program followed by the name.
+std::string ProgramFolderPath(const char* name);
+
+// Record files "%08d.bin", in the base folder or a subfolder of it: byte i
+// of the record is stored XORed with (number + i) mod 256, nothing else.
+std::string RecordFileName(int number, const char* subfolder = nullptr);
+int WriteRecordFile(int number, const void* data, size_t size, const char* subfolder = nullptr);
+// 1 only when all size bytes were read; the bytes read stay in the buffer,
+// restored, either way.
+int ReadRecordFile(int number, void* buffer, size_t size, const char* subfolder = nullptr);
+long RecordFileSize(int number, const char* subfolder = nullptr);
+// The same format with alerts on trouble: a failed write, and a stored
+// record longer or shorter than the buffer (shorter or empty fails).
+int WriteRecordFileShared(int number, const void* data, size_t size, const char* subfolder = nullptr);
+int ReadRecordFileChecked(int number, void* buffer, size_t size, const char* subfolder = nullptr);
+
+// The alert box with the caption "Alert". A quit that is pending when it
+// appears is neither lost nor closes it at once.
+void ShowAlert(const char* text);
+void ShowAlertHex(uint32_t number);
+void ShowAlertInt(int number);
+
+// Opens an http: or https: address in the web browser, or one of the game's
+// own files (a relative name inside the data folder) with the desktop's
+// viewer. Anything else is refused. 1 when it was handed on.
+int ShellOpen(const char* target);
+
+// Milliseconds on the platform clock.
+uint32_t CurrentTicks();

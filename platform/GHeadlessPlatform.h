@@ -1,0 +1,98 @@
+#pragma once
+// The backend for tests: no display and no sound card. The test sets the
+// clock and injects events; the window's picture, presented rectangles,
+// alerts, opened URLs and pointer calls are recorded for inspection.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GPlatform.h"
+
+class GHeadlessPlatform : public GPlatform {
+public:
+    GHeadlessPlatform();
+    ~GHeadlessPlatform() override;
+
+    // Installs itself as the platform for its lifetime.
+    struct Scope {
+        GHeadlessPlatform& p;
+        explicit Scope(GHeadlessPlatform& platform) : p(platform) { SetPlatform(&p); }
+        ~Scope() { SetPlatform(nullptr); }
+    };
+
+    // --- test controls ---
+    uint32_t now = 0;
+    // Called at every wait, after the clock moved on; may inject events.
+    std::function<void(GHeadlessPlatform&)> onWait;
+    // Events wait in the queue until the clock reaches their time.
+    void Inject(GPlatformEvent e);
+    void InjectAt(uint32_t time, GPlatformEvent e);
+    void Press(int x, int y, uint8_t button = kButtonLeft);
+    void Release(int x, int y, uint8_t button = kButtonLeft);
+    void Move(int x, int y);
+    void KeyDown(int vkey);
+    void KeyUp(int vkey);
+    void Char(int code);
+    void Close();
+    size_t PendingEvents() const { return m_queue.size(); }
+
+    bool numLock = false;
+    bool fullScreenAllowed = true;
+    bool clipboardWorks = true;
+    bool hasArrow = true;
+    int desktopWidth = 1024, desktopHeight = 768;
+
+    // --- records ---
+    bool windowCreated = false, windowShown = false, minimized = false, fullScreen = false;
+    int windowX = 0, windowY = 0, clientWidth = 0, clientHeight = 0;
+    std::string title;
+    std::vector<uint8_t> front;  // the window's picture, B,G,R, clientWidth * 3 per row
+    std::vector<GPresentRect> presented;
+    std::vector<std::string> alerts;
+    std::vector<std::string> urls;
+    std::string clipboard;
+    bool cursorShown = true, cursorConfined = false;
+    int cursor = 0;  // handle selected, 0 = arrow
+    int mouseX = 0, mouseY = 0;
+    int cursorsCreated = 0, cursorsLive = 0;
+    int waits = 0;
+
+    // --- GPlatform ---
+    uint32_t Ticks() override { return now; }
+    double PreciseMs() override { return now; }
+    void WaitForEvents(int ms) override;
+    bool PollEvent(GPlatformEvent& e) override;
+    bool NumLockOn() override { return numLock; }
+    bool CreateWindow(const char* title, int width, int height) override;
+    void DestroyWindow() override { windowCreated = windowShown = false; }
+    bool HasWindow() const override { return windowCreated; }
+    void ShowWindow() override { windowShown = true; minimized = false; }
+    void MinimizeWindow() override { minimized = true; }
+    void RestoreWindow() override { minimized = false; }
+    void SetTitle(const char* text) override { title = text; }
+    void SetWindowPos(int x, int y) override { windowX = x; windowY = y; }
+    void GetDesktopSize(int& width, int& height) override;
+    bool SetFullScreen(bool on) override;
+    void Present(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) override;
+    void GetMousePos(int& x, int& y) override { x = mouseX; y = mouseY; }
+    void SetMousePos(int x, int y) override { mouseX = x; mouseY = y; }
+    void ShowCursor(bool show) override { cursorShown = show; }
+    void ConfineCursor(bool confine) override { cursorConfined = confine; }
+    int CreateCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) override;
+    void DestroyCursor(int handle) override;
+    void SetCursor(int handle) override { cursor = handle; }
+    bool HasArrowCursor() override { return hasArrow; }
+    bool GetClipboardText(std::string& out) override;
+    bool SetClipboardText(const std::string& text) override;
+    void Alert(const char* caption, const char* text) override;
+    bool OpenUrl(const char* url) override;
+
+private:
+    struct Timed {
+        uint32_t time;
+        GPlatformEvent e;
+    };
+    std::deque<Timed> m_queue;
+    GDoubleClickRule m_clicks;
+};

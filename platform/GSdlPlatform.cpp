@@ -1,0 +1,402 @@
+#include "platform/GSdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool NoDisplayDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// Keys whose code does not depend on NumLock or on the layout's letters.
+int FixedKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE: return vk::kBack;
+        case SDLK_TAB: return vk::kTab;
+        case SDLK_CLEAR: return vk::kClear;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return vk::kReturn;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::kShift;
+        case SDLK_LCTRL: case SDLK_RCTRL: return vk::kControl;
+        case SDLK_LALT: case SDLK_RALT: return vk::kMenu;
+        case SDLK_PAUSE: return vk::kPause;
+        case SDLK_CAPSLOCK: return vk::kCapital;
+        case SDLK_ESCAPE: return vk::kEscape;
+        case SDLK_SPACE: return vk::kSpace;
+        case SDLK_PAGEUP: return vk::kPrior;
+        case SDLK_PAGEDOWN: return vk::kNext;
+        case SDLK_END: return vk::kEnd;
+        case SDLK_HOME: return vk::kHome;
+        case SDLK_LEFT: return vk::kLeft;
+        case SDLK_UP: return vk::kUp;
+        case SDLK_RIGHT: return vk::kRight;
+        case SDLK_DOWN: return vk::kDown;
+        case SDLK_PRINTSCREEN: return vk::kSnapshot;
+        case SDLK_INSERT: return vk::kInsert;
+        case SDLK_DELETE: return vk::kDelete;
+        case SDLK_KP_MULTIPLY: return vk::kMultiply;
+        case SDLK_KP_PLUS: return vk::kAdd;
+        case SDLK_KP_MINUS: return vk::kSubtract;
+        case SDLK_KP_DIVIDE: return vk::kDivide;
+        case SDLK_NUMLOCKCLEAR: return vk::kNumLock;
+        case SDLK_SCROLLLOCK: return vk::kScroll;
+        case SDLK_SEMICOLON: return 0xBA;
+        case SDLK_EQUALS: return 0xBB;
+        case SDLK_COMMA: return 0xBC;
+        case SDLK_MINUS: return 0xBD;
+        case SDLK_PERIOD: return 0xBE;
+        case SDLK_SLASH: return 0xBF;
+        case SDLK_BACKQUOTE: return 0xC0;
+        case SDLK_LEFTBRACKET: return 0xDB;
+        case SDLK_BACKSLASH: return 0xDC;
+        case SDLK_RIGHTBRACKET: return 0xDD;
+        case SDLK_QUOTE: return 0xDE;
+        default: return 0;
+    }
+}
+
+// Keypad keys: digits and the decimal point with NumLock on, the
+// navigation keys printed below them with NumLock off.
+int KeypadKey(SDL_Keycode key, bool numLock) {
+    static const struct {
+        SDL_Keycode key;
+        int on, off;
+    } kPad[] = {
+        {SDLK_KP_0, vk::kNumpad0 + 0, vk::kInsert}, {SDLK_KP_1, vk::kNumpad0 + 1, vk::kEnd},
+        {SDLK_KP_2, vk::kNumpad0 + 2, vk::kDown},   {SDLK_KP_3, vk::kNumpad0 + 3, vk::kNext},
+        {SDLK_KP_4, vk::kNumpad0 + 4, vk::kLeft},   {SDLK_KP_5, vk::kNumpad0 + 5, vk::kClear},
+        {SDLK_KP_6, vk::kNumpad0 + 6, vk::kRight},  {SDLK_KP_7, vk::kNumpad0 + 7, vk::kHome},
+        {SDLK_KP_8, vk::kNumpad0 + 8, vk::kUp},     {SDLK_KP_9, vk::kNumpad0 + 9, vk::kPrior},
+        {SDLK_KP_PERIOD, vk::kDecimal, vk::kDelete},
+    };
+    for (const auto& k : kPad) {
+        if (k.key == key) return numLock ? k.on : k.off;
+    }
+    return 0;
+}
+
+// Characters SDL's text input does not deliver but Windows does.
+int ControlChar(int vkey) {
+    switch (vkey) {
+        case vk::kBack: case vk::kTab: case vk::kReturn: case vk::kEscape: return vkey;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int SdlKeyToVirtualKey(int sdlKey, int sdlMod) {
+    const SDL_Keycode key = sdlKey;
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return vk::kF1 + (key - SDLK_F1);
+    if (int pad = KeypadKey(key, (sdlMod & KMOD_NUM) != 0)) return pad;
+    return FixedKey(key);
+}
+
+GSdlPlatform::GSdlPlatform() { m_perfFrequency = SDL_GetPerformanceFrequency(); }
+
+GSdlPlatform::~GSdlPlatform() {
+    DestroyWindow();
+    for (auto& c : m_cursors) SDL_FreeCursor(c.second);
+    if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t GSdlPlatform::Ticks() { return SDL_GetTicks(); }
+
+double GSdlPlatform::PreciseMs() {
+    return m_perfFrequency ? double(SDL_GetPerformanceCounter()) * 1000.0 / double(m_perfFrequency) : SDL_GetTicks();
+}
+
+void GSdlPlatform::WaitForEvents(int ms) {
+    if (m_video && m_pending.empty())
+        SDL_WaitEventTimeout(nullptr, ms);
+    else if (m_pending.empty())
+        SDL_Delay(static_cast<Uint32>(ms));
+}
+
+bool GSdlPlatform::InitVideo() {
+    if (m_video) return true;
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");  // a release outside the window still arrives
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!m_video) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    return m_video;
+}
+
+bool GSdlPlatform::NumLockOn() { return (SDL_GetModState() & KMOD_NUM) != 0; }
+
+bool GSdlPlatform::CreateWindow(const char* title, int width, int height) {
+    if (m_window || !InitVideo()) return false;
+    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer) m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!m_texture) {
+        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        DestroyWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(m_renderer, width, height);
+    m_width = width;
+    m_height = height;
+    SDL_StartTextInput();
+    return true;
+}
+
+void GSdlPlatform::DestroyWindow() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+}
+
+void GSdlPlatform::ShowWindow() {
+    if (!m_window) return;
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
+void GSdlPlatform::MinimizeWindow() {
+    if (m_window) SDL_MinimizeWindow(m_window);
+}
+
+void GSdlPlatform::RestoreWindow() {
+    if (m_window) SDL_RestoreWindow(m_window);
+}
+
+void GSdlPlatform::SetTitle(const char* title) {
+    if (m_window) SDL_SetWindowTitle(m_window, title);
+}
+
+void GSdlPlatform::SetWindowPos(int x, int y) {
+    if (m_window) SDL_SetWindowPosition(m_window, x, y);
+}
+
+void GSdlPlatform::GetDesktopSize(int& width, int& height) {
+    SDL_DisplayMode mode;
+    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    if (InitVideo() && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = m_width;
+        height = m_height;
+    }
+}
+
+bool GSdlPlatform::SetFullScreen(bool on) {
+    if (!m_window) return false;
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::fprintf(stderr, "SDL full screen: %s\n", SDL_GetError());
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GSdlPlatform::Present(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) {
+    if (!m_texture || !pixels) return;
+    for (int i = 0; i < count; ++i) {
+        int x0 = rects[i].x < 0 ? 0 : rects[i].x, y0 = rects[i].y < 0 ? 0 : rects[i].y;
+        int x1 = rects[i].x + rects[i].w, y1 = rects[i].y + rects[i].h;
+        if (x1 > m_width) x1 = m_width;
+        if (y1 > m_height) y1 = m_height;
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(m_texture, &r, pixels + size_t(y0) * stride + size_t(x0) * 3, stride);
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+void GSdlPlatform::GetMousePos(int& x, int& y) {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    if (m_window) SDL_GetWindowPosition(m_window, &wx, &wy);
+    float lx = float(gx - wx), ly = float(gy - wy);
+    if (m_renderer) SDL_RenderWindowToLogical(m_renderer, gx - wx, gy - wy, &lx, &ly);
+    x = int(lx);
+    y = int(ly);
+}
+
+void GSdlPlatform::SetMousePos(int x, int y) {
+    if (!m_window) return;
+    int wx = x, wy = y;
+    if (m_renderer) SDL_RenderLogicalToWindow(m_renderer, float(x), float(y), &wx, &wy);
+    SDL_WarpMouseInWindow(m_window, wx, wy);
+}
+
+void GSdlPlatform::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void GSdlPlatform::ConfineCursor(bool confine) {
+    if (m_window) SDL_SetWindowMouseGrab(m_window, confine ? SDL_TRUE : SDL_FALSE);
+}
+
+int GSdlPlatform::CreateCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) {
+    if (!InitVideo() || !argb || width <= 0 || height <= 0) return 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return 0;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    if (!cursor) return 0;
+    m_cursors[m_nextCursor] = cursor;
+    return m_nextCursor++;
+}
+
+void GSdlPlatform::DestroyCursor(int handle) {
+    auto it = m_cursors.find(handle);
+    if (it == m_cursors.end()) return;
+    if (SDL_GetCursor() == it->second) SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(it->second);
+    m_cursors.erase(it);
+}
+
+void GSdlPlatform::SetCursor(int handle) {
+    auto it = m_cursors.find(handle);
+    SDL_Cursor* cursor = it != m_cursors.end() ? it->second : SDL_GetDefaultCursor();
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+bool GSdlPlatform::HasArrowCursor() { return m_video && SDL_GetDefaultCursor() != nullptr; }
+
+bool GSdlPlatform::GetClipboardText(std::string& out) {
+    if (!InitVideo()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    out = text;
+    SDL_free(text);
+    return true;
+}
+
+bool GSdlPlatform::SetClipboardText(const std::string& text) {
+    return InitVideo() && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+void GSdlPlatform::Alert(const char* caption, const char* text) {
+    if (NoDisplayDriver() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_window) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+bool GSdlPlatform::OpenUrl(const char* url) { return SDL_OpenURL(url) == 0; }
+
+void GSdlPlatform::Push(GPlatformEvent e) { m_pending.push_back(e); }
+
+bool GSdlPlatform::PollEvent(GPlatformEvent& e) {
+    if (TakeQuit(e)) return true;
+    if (m_video) {
+        SDL_Event ev;
+        while (m_pending.empty() && SDL_PollEvent(&ev)) Translate(ev);
+    }
+    if (m_pending.empty()) return false;
+    e = m_pending.front();
+    m_pending.pop_front();
+    return true;
+}
+
+void GSdlPlatform::Translate(const SDL_Event& ev) {
+    GPlatformEvent e;
+    e.time = ev.common.timestamp;
+    switch (ev.type) {
+        case SDL_QUIT:
+            e.type = GEventType::Close;
+            Push(e);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: e.type = GEventType::Close; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = GEventType::Activate; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: e.type = GEventType::Deactivate; break;
+                case SDL_WINDOWEVENT_EXPOSED: e.type = GEventType::Expose; break;
+                default: return;
+            }
+            Push(e);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            e.type = GEventType::MouseMove;
+            e.x = static_cast<int16_t>(ev.motion.x);
+            e.y = static_cast<int16_t>(ev.motion.y);
+            Push(e);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            switch (ev.button.button) {
+                case SDL_BUTTON_LEFT: e.button = kButtonLeft; break;
+                case SDL_BUTTON_RIGHT: e.button = kButtonRight; break;
+                case SDL_BUTTON_MIDDLE: e.button = kButtonMiddle; break;
+                default: e.button = kButtonX; break;
+            }
+            e.type = ev.type == SDL_MOUSEBUTTONDOWN ? GEventType::ButtonDown : GEventType::ButtonUp;
+            e.x = static_cast<int16_t>(ev.button.x);
+            e.y = static_cast<int16_t>(ev.button.y);
+            m_clicks.Apply(e);
+            Push(e);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.y == 0) return;
+            int gx = 0, gy = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            const int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+            e.type = GEventType::MouseWheel;
+            e.x = static_cast<int16_t>(gx);
+            e.y = static_cast<int16_t>(gy);
+            e.delta = static_cast<int16_t>(notches * 120);
+            Push(e);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // Alt combinations and F10 are system keys: the game never sees them.
+            const int code = SdlKeyToVirtualKey(ev.key.keysym.sym, ev.key.keysym.mod);
+            if (code == 0 || code == vk::kMenu || code == vk::kF1 + 9 || (ev.key.keysym.mod & KMOD_ALT)) return;
+            e.type = ev.type == SDL_KEYDOWN ? GEventType::KeyDown : GEventType::KeyUp;
+            e.code = code;
+            Push(e);
+            if (ev.type == SDL_KEYDOWN && ControlChar(code)) {
+                e.type = GEventType::Char;
+                e.code = ControlChar(code);
+                Push(e);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // UTF-8 to UTF-16 units; malformed bytes are dropped.
+            const unsigned char* s = reinterpret_cast<const unsigned char*>(ev.text.text);
+            e.type = GEventType::Char;
+            while (*s) {
+                uint32_t c = *s;
+                int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+                if (c >= 0x80 && c < 0xC0) { ++s; continue; }
+                if (extra) c &= 0x3F >> extra;
+                ++s;
+                bool ok = true;
+                for (int i = 0; i < extra; ++i, ++s) {
+                    if ((*s & 0xC0) != 0x80) { ok = false; break; }
+                    c = (c << 6) | (*s & 0x3F);
+                }
+                if (!ok || c < 0x20 || c == 0x7F) continue;
+                if (c >= 0x10000) {
+                    c -= 0x10000;
+                    e.code = 0xD800 + (c >> 10);
+                    Push(e);
+                    e.code = 0xDC00 + (c & 0x3FF);
+                } else {
+                    e.code = static_cast<int32_t>(c);
+                }
+                Push(e);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The SDL2 backend: the real window, input, clock and desktop services.
+#include <deque>
+#include <map>
+
+#include "platform/GPlatform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+
+// The Windows virtual-key code of an SDL key (SDL_Keycode) with the
+// modifier state (SDL_Keymod); keypad keys follow NumLock. 0 when the key
+// has no code the game knows.
+int SdlKeyToVirtualKey(int sdlKey, int sdlMod);
+
+class GSdlPlatform : public GPlatform {
+public:
+    GSdlPlatform();
+    ~GSdlPlatform() override;
+
+    uint32_t Ticks() override;
+    double PreciseMs() override;
+    void WaitForEvents(int ms) override;
+    bool PollEvent(GPlatformEvent& e) override;
+    bool NumLockOn() override;
+    bool CreateWindow(const char* title, int width, int height) override;
+    void DestroyWindow() override;
+    bool HasWindow() const override { return m_window != nullptr; }
+    void ShowWindow() override;
+    void MinimizeWindow() override;
+    void RestoreWindow() override;
+    void SetTitle(const char* title) override;
+    void SetWindowPos(int x, int y) override;
+    void GetDesktopSize(int& width, int& height) override;
+    bool SetFullScreen(bool on) override;
+    void Present(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) override;
+    void GetMousePos(int& x, int& y) override;
+    void SetMousePos(int x, int y) override;
+    void ShowCursor(bool show) override;
+    void ConfineCursor(bool confine) override;
+    int CreateCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) override;
+    void DestroyCursor(int handle) override;
+    void SetCursor(int handle) override;
+    bool HasArrowCursor() override;
+    bool GetClipboardText(std::string& out) override;
+    bool SetClipboardText(const std::string& text) override;
+    void Alert(const char* caption, const char* text) override;
+    bool OpenUrl(const char* url) override;
+
+private:
+    bool InitVideo();
+    // Turns one SDL event into the game's events, queued in m_pending.
+    void Translate(const SDL_Event& ev);
+    void Push(GPlatformEvent e);
+
+    bool m_video = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0, m_height = 0;
+    uint64_t m_perfFrequency = 0;
+    std::deque<GPlatformEvent> m_pending;
+    GDoubleClickRule m_clicks;
+    std::map<int, SDL_Cursor*> m_cursors;
+    int m_nextCursor = 1;
+};

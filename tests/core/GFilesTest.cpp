@@ -1,0 +1,255 @@
+#include "core/GFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Entries(const char* folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder)) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.' && e->d_name[1] != 0)) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    void SetUp() override { ASSERT_TRUE(folder.Ok()); }
+};
+
+}  // namespace
+
+TEST_F(FilesTest, ResolverMatchesSeparatorsAndCase) {
+    ASSERT_EQ(0, mkdir("800x600", 0777));
+    ASSERT_EQ(0, mkdir("800x600/interface", 0777));
+    Put("800x600/interface/main.xml", "<Dialog/>");
+    const struct {
+        const char* given;
+        const char* resolved;
+    } cases[] = {
+        {"800x600\\INTERFACE\\Main.XML", "800x600/interface/main.xml"},
+        {"800x600\\\\interface//main.xml", "800x600/interface/main.xml"},
+        {"./800X600/Interface/", "./800x600/interface/"},
+        {"800x600/INTERFACE/New/Thing.xml", "800x600/interface/New/Thing.xml"},  // missing parts stay
+        {"Missing\\Main.XML", "Missing/Main.XML"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.resolved, ResolvePath(c.given)) << c.given;
+
+    size_t size = 0;
+    std::unique_ptr<char[]> text(ReadWholeFile("800x600\\INTERFACE\\Main.XML", &size));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(9u, size);
+    EXPECT_STREQ("<Dialog/>", text.get());
+}
+
+TEST_F(FilesTest, ExactCaseWinsAndCaseMatchIsStable) {
+    Put("Data.txt", "upper");
+    Put("data.txt", "lower");
+    Put("DATA.TXT", "caps");
+    EXPECT_EQ("data.txt", ResolvePath("data.txt"));
+    EXPECT_EQ("DATA.TXT", ResolvePath("dAtA.tXt"));  // first in byte order
+}
+
+TEST_F(FilesTest, ReadWholeFileEdges) {
+    Put("empty.bin", "");
+    ASSERT_EQ(0, mkdir("folder", 0777));
+    size_t size = 77;
+    EXPECT_EQ(nullptr, ReadWholeFile("empty.bin", &size));
+    EXPECT_EQ(0u, size);  // the length is stored even though the read fails
+    size = 77;
+    EXPECT_EQ(nullptr, ReadWholeFile("missing.bin", &size));
+    EXPECT_EQ(77u, size);
+    EXPECT_EQ(nullptr, ReadWholeFile("folder", &size));
+    EXPECT_EQ(nullptr, ReadWholeFile(nullptr));
+
+    Put("bytes.bin", std::string("a\0b", 3));
+    std::unique_ptr<char[]> data(ReadWholeFile("bytes.bin", &size));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(3u, size);
+    EXPECT_EQ(0, std::memcmp(data.get(), "a\0b\0", 4));
+    EXPECT_EQ(3, FileSize("BYTES.BIN"));
+    EXPECT_EQ(-1, FileSize("missing.bin"));
+}
+
+TEST_F(FilesTest, WholeWriteReplacesMakesFoldersAndLeavesNoTemporaries) {
+    EXPECT_EQ(1, WriteWholeFile("Saves\\Deep\\one.bin", "first", 5));
+    EXPECT_EQ("first", Get("Saves/Deep/one.bin"));
+    EXPECT_EQ(1, WriteWholeFile("saves/deep/ONE.bin", "second!", 7));  // lands on the existing file
+    EXPECT_EQ("second!", Get("Saves/Deep/one.bin"));
+    EXPECT_EQ(std::vector<std::string>{"one.bin"}, Entries("Saves/Deep"));
+
+    const mode_t mask = umask(022);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(0, stat("Saves/Deep/one.bin", &st));
+    EXPECT_EQ(0666u & ~mask, st.st_mode & 0777u);
+
+    EXPECT_EQ(0, WriteWholeFile("Saves/Deep/", "x", 1));  // a folder name
+    EXPECT_EQ(0, WriteWholeFile("Saves/Deep/one.bin/x", "x", 1));  // a file as folder
+    EXPECT_EQ(1, WriteWholeFile("zero.bin", "", 0));
+    EXPECT_EQ(0, FileSize("zero.bin"));
+}
+
+TEST_F(FilesTest, InterruptedWriteKeepsTheOldFile) {
+    Put("hall.bin", "old table");
+    const std::string big(64 * 1024, 'n');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file-size limit stops the write half way, before the rename.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(WriteWholeFile("hall.bin", big.data(), big.size()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the write should report failure";
+    EXPECT_EQ("old table", Get("hall.bin"));
+    EXPECT_EQ(std::vector<std::string>{"hall.bin"}, Entries("."));
+}
+
+TEST_F(FilesTest, RecordFilesXorWithNumberPlusIndex) {
+    const uint8_t zeros[4] = {};
+    ASSERT_EQ(1, WriteRecordFile(0, zeros, 4, "PROFILES"));  // the folder is made
+    EXPECT_EQ(std::string("\0\1\2\3", 4), Get("PROFILES/00000000.bin"));
+    uint8_t back[4] = {9, 9, 9, 9};
+    EXPECT_EQ(1, ReadRecordFile(0, back, 4, "profiles"));
+    EXPECT_EQ(0, std::memcmp(back, zeros, 4));
+    EXPECT_EQ(4, RecordFileSize(0, "PROFILES"));
+
+    std::vector<uint8_t> record(251, 0);
+    record[0] = 0x07;
+    ASSERT_EQ(1, WriteRecordFile(7, record.data(), record.size()));
+    ASSERT_EQ(1, WriteRecordFile(10, record.data(), record.size()));
+    const std::string seven = Get("00000007.bin"), ten = Get("00000010.bin");
+    EXPECT_EQ(0x00, uint8_t(seven[0]));
+    EXPECT_EQ(4, uint8_t(ten[250]));  // (10 + 250) mod 256
+    EXPECT_EQ("PROFILES/00000000.bin", RecordFileName(0, "PROFILES"));
+    EXPECT_EQ("00001234.bin", RecordFileName(1234));
+}
+
+TEST_F(FilesTest, ShortRecordFileFails) {
+    const uint8_t data[3] = {5, 6, 7};
+    ASSERT_EQ(1, WriteRecordFile(3, data, 3));
+    uint8_t back[4] = {};
+    EXPECT_EQ(0, ReadRecordFile(3, back, 4));
+    EXPECT_EQ(0, std::memcmp(back, data, 3));  // what was there, restored
+    EXPECT_EQ(0, ReadRecordFile(99, back, 4));
+    EXPECT_TRUE(platform.alerts.empty());
+
+    EXPECT_EQ(0, ReadRecordFileChecked(3, back, 4));
+    ASSERT_EQ(1u, platform.alerts.size());
+    EXPECT_EQ("WARNING! Incorrect version file 00000003.bin!\nFile size is less then buffer's size!", platform.alerts[0]);
+    EXPECT_EQ(1, ReadRecordFileChecked(3, back, 2));  // longer than the buffer: warned, read
+    EXPECT_EQ(2u, platform.alerts.size());
+    EXPECT_EQ(5, back[0]);
+    Put("00000004.bin", "");
+    EXPECT_EQ(0, ReadRecordFileChecked(4, back, 2));
+    EXPECT_EQ("File 00000004.bin cannot be read! ReadFile function: 0 bytes read", platform.alerts.back());
+    EXPECT_EQ(1, WriteRecordFileShared(4, data, 3));
+    EXPECT_EQ(1, ReadRecordFile(4, back, 3));
+}
+
+TEST_F(FilesTest, XorFilesFoldTheKey) {
+    EXPECT_EQ(10, FoldXorKey(0x01020304));
+    EXPECT_EQ(0, FoldXorKey(0));
+    const char text[] = "abc";
+    ASSERT_EQ(1, WriteFileXor("x.bin", text, 3, 0x01020304));
+    EXPECT_EQ(std::string("\x6B\x68\x69"), Get("x.bin"));  // 'a', 'b', 'c' XOR 10
+    ASSERT_EQ(1, AppendFileXor("x.bin", "d", 1, 0x01020304));
+    char back[5] = {};
+    EXPECT_EQ(1, ReadFileXor("x.bin", back, 4, 0x01020304));
+    EXPECT_STREQ("abcd", back);
+    EXPECT_EQ(0, ReadFileXor("x.bin", back, 5, 0x01020304));
+    ASSERT_EQ(1, WriteFileXor("plain.bin", text, 3, 0));
+    EXPECT_EQ("abc", Get("plain.bin"));
+    EXPECT_EQ(1, AppendLine("log.txt", "one"));
+    EXPECT_EQ(1, AppendLine("log.txt", "two"));
+    EXPECT_EQ("one\ntwo\n", Get("log.txt"));
+}
+
+TEST_F(FilesTest, FoldersAndDeletes) {
+    EXPECT_EQ(1, CreateFolder("Made"));
+    EXPECT_EQ(0, CreateFolder("Made"));
+    Put("Made/f", "1");
+    EXPECT_EQ(0, RemoveFolder("made"));
+    EXPECT_EQ(1, DeleteFileRel("MADE/F"));
+    EXPECT_EQ(1, RemoveFolder("made"));
+    EXPECT_EQ(0, DeleteFileRel("made/f"));
+    EXPECT_NE(std::string::npos, ProgramFolderPath("x.txt").rfind("/x.txt"));
+}
+
+TEST_F(FilesTest, ShellOpenTakesWebAddressesAndOwnFilesOnly) {
+    ASSERT_EQ(0, mkdir("Help", 0777));
+    Put("Help/page one.html", "<html/>");
+    Put("outside.txt", "");
+    const struct {
+        const char* target;
+        bool opens;
+    } cases[] = {
+        {"http://example.org/cgi-bin/gameres.pl?g=1&e=2", true},
+        {"HTTPS://example.org/", true},
+        {"https://example.org/a b", false},
+        {"http://example.org/\n--x", false},
+        {"ftp://example.org/", false},
+        {"javascript:alert(1)", false},
+        {"/etc/passwd", false},
+        {"../outside.txt", false},
+        {"help/../outside.txt", false},
+        {"Help", false},
+        {"help\\PAGE ONE.html", true},
+        {"help/missing.html", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.opens ? 1 : 0, ShellOpen(c.target)) << c.target;
+    ASSERT_EQ(3u, platform.urls.size());
+    EXPECT_EQ("file://" + folder.Path() + "/Help/page%20one.html", platform.urls[2]);
+}
+
+TEST_F(FilesTest, AlertKeepsAPendingQuitAndTicksFollowThePlatformClock) {
+    platform.PostQuit(0);
+    ShowAlert("Cannot load the level!");
+    ShowAlertHex(0xBEEF);
+    ShowAlertInt(-12);
+    EXPECT_EQ((std::vector<std::string>{"Cannot load the level!", "BEEF", "-12"}), platform.alerts);
+    GPlatformEvent e;
+    ASSERT_TRUE(platform.PollEvent(e));
+    EXPECT_EQ(GEventType::Quit, e.type);
+
+    platform.now = 123456;
+    EXPECT_EQ(123456u, CurrentTicks());
+}
