@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/GHtmlLog.h"
 #include "core/GImage.h"
 
 namespace {
@@ -107,25 +108,6 @@ constexpr uint8_t kGlyphRows[GDebugFont::kGlyphCount * GDebugFont::kGlyphHeight]
     0x00, 0x00, 0x00, 0x00, 0x20, 0x54, 0x08, 0x00, 0x00, 0x00,  // ~
 };
 
-// Formats into a buffer of size bytes; a cut text does not end inside a
-// UTF-8 sequence.
-void FormatCut(char* buffer, size_t size, const char* format, va_list args) {
-    const int length = std::vsnprintf(buffer, size, format, args);
-    if (length < 0) {
-        buffer[0] = 0;
-        return;
-    }
-    if (size_t(length) < size) return;
-    const size_t end = size - 1;  // the terminator vsnprintf put there
-    size_t start = end;
-    while (start > 0 && (uint8_t(buffer[start - 1]) & 0xC0) == 0x80) --start;
-    if (start == 0) return;
-    --start;  // the byte before the trailing continuation bytes
-    const uint8_t lead = uint8_t(buffer[start]);
-    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (start + need > end) buffer[start] = 0;
-}
-
 // Writes colour 0xRRGGBB as B, G, R.
 inline void PutPixel(uint8_t* p, uint32_t color) {
     p[0] = uint8_t(color);
@@ -145,7 +127,7 @@ void GDebugFont::DrawOpaque(GImage& image, int x, int y, const char* text) const
 void GDebugFont::Print(GImage& image, int x, int y, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    FormatCut(m_format, sizeof(m_format), format, args);
+    FormatTextCut(m_format, sizeof(m_format), format, args);
     va_end(args);
     Draw(image, x, y, m_format, false);
 }
@@ -153,7 +135,7 @@ void GDebugFont::Print(GImage& image, int x, int y, const char* format, ...) {
 void GDebugFont::PrintOpaque(GImage& image, int x, int y, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    FormatCut(m_format, sizeof(m_format), format, args);
+    FormatTextCut(m_format, sizeof(m_format), format, args);
     va_end(args);
     Draw(image, x, y, m_format, true);
 }
