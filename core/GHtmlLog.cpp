@@ -1,17 +1,15 @@
 #include "core/GHtmlLog.h"
 
-#include <chrono>
 #include <cinttypes>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "core/GFiles.h"
 #include "core/GSystemReport.h"
 
 namespace {
-const auto kProgramStart = std::chrono::steady_clock::now();
-
 constexpr const char* kStars = "****************************************************";  // 52
 
 // Millions of bytes, as the memory lines count them.
@@ -44,11 +42,7 @@ std::tm GLogSource::LocalTime() const {
     return local;
 }
 
-uint32_t GLogSource::Milliseconds() const {
-    return uint32_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart)
-            .count());
-}
+uint32_t GLogSource::Milliseconds() const { return CurrentTicks(); }
 
 std::string GLogSource::CommandLine() const {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -69,7 +63,7 @@ const GLogSource& GLogSource::Default() {
 GHtmlLog::GHtmlLog(const char* fileName, const GLogSource& source) : m_source(source) {
     m_message[0] = 0;
     std::snprintf(m_fileName, sizeof(m_fileName), "%s", fileName ? fileName : "");
-    m_file = std::fopen(m_fileName, "w");
+    m_file = OpenFile(m_fileName, "w");
     if (!m_file) return;
     std::fputs("<HTML>\n<HEAD>  <TITLE> Velmar Log file  </TITLE>  </HEAD>\n", m_file);
     std::fputs("<BODY>\n", m_file);
@@ -95,7 +89,7 @@ void GHtmlLog::WriteTime(const char* format) {
 }
 
 bool GHtmlLog::Open() {
-    if (!m_file) m_file = std::fopen(m_fileName, "a");
+    if (!m_file) m_file = OpenFile(m_fileName, "a");
     return m_file != nullptr;
 }
 
@@ -172,7 +166,7 @@ void GHtmlLog::WriteSystemInfo(const GSystemInfo& info) {
     Heading("Screen resolution");
     if (info.screenWidth > 0 && info.screenHeight > 0) {
         Message("   Screen resolution = (%d,%d)", info.screenWidth, info.screenHeight);
-        Message("   Screen %d bits per pixel ", info.screenBits);
+        if (info.screenBits > 0) Message("   Screen %d bits per pixel ", info.screenBits);
     }
     Message("\n");
 

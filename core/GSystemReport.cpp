@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/GPlatform.h"
+
 namespace {
 std::string ReadText(const char* path) {
     std::ifstream in(path);
@@ -101,6 +103,7 @@ GSystemInfo GatherSystemInfo() {
     info.processorCount = online > 0 ? int(online) : 0;
     ParseCpuInfo(ReadText("/proc/cpuinfo"), info);
     ParseMemInfo(ReadText("/proc/meminfo"), info);
+    Platform().GetDesktopSize(info.screenWidth, info.screenHeight);
 
     std::error_code ec;
     info.programFolder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();

@@ -20,7 +20,8 @@ struct GSystemInfo {
     // Processors online (sysconf) and the ones /proc/cpuinfo describes.
     int processorCount = 0;
     std::vector<GProcessorInfo> processors;
-    // The desktop's display mode; 0 where unknown.
+    // The desktop's display mode through the platform layer; 0 where unknown
+    // (the layer tells no depth).
     int screenWidth = 0, screenHeight = 0, screenBits = 0;
     // Bytes, from /proc/meminfo.
     uint64_t memoryTotal = 0, memoryAvailable = 0;

@@ -11,22 +11,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScopedDataFolder.h"
+
 namespace {
 namespace fs = std::filesystem;
 
 // Runs each test in a fresh folder, since the report lands in the current one.
 class CrashReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_old = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("orb_crash_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
-        fs::current_path(m_dir);
-    }
-    void TearDown() override {
-        fs::current_path(m_old);
-        fs::remove_all(m_dir);
-    }
     static std::string Report() {
         std::ifstream in(GCrashReporter::kReportName);
         std::stringstream text;
@@ -34,7 +26,7 @@ protected:
         return text.str();
     }
 
-    fs::path m_old, m_dir;
+    ScopedDataFolder m_folder;
 };
 
 TEST_F(CrashReporterTest, PassesTheResultThroughWithoutACrash) {
