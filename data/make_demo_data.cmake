@@ -3,3 +3,31 @@
 # exists, -DTOOL=<path of orbanta-tool>. Each step that makes content adds
 # itself here.
 file(MAKE_DIRECTORY "${OUT}")
+
+# Fonts: the TrueType files the data names, copied from Debian's
+# metric-compatible Liberation fonts, and bitmap fonts drawn from them.
+foreach(dir /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2)
+  if(NOT liberation AND EXISTS "${dir}/LiberationSans-Regular.ttf")
+    set(liberation "${dir}")
+  endif()
+endforeach()
+if(NOT liberation)
+  message(FATAL_ERROR "Liberation fonts not found: run scripts/setup.sh")
+endif()
+foreach(pair ARIAL=Sans-Regular ARIALBD=Sans-Bold ARIALI=Sans-Italic ARIALBI=Sans-BoldItalic
+             TIMES=Serif-Regular TIMESBD=Serif-Bold TIMESI=Serif-Italic TIMESBI=Serif-BoldItalic)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 to)
+  list(GET pair 1 from)
+  file(COPY_FILE "${liberation}/Liberation${from}.ttf" "${OUT}/${to}.TTF" ONLY_IF_DIFFERENT)
+endforeach()
+if(TOOL)
+  execute_process(COMMAND "${TOOL}" bmpfont "${OUT}/800x600/INTERFACE" fonts
+                          Arial14 1 "${OUT}/ARIAL.TTF" 14 FFFFFF
+                          ArialBold18 2 "${OUT}/ARIALBD.TTF" 18 FFE080
+                          TimesBold24 3 "${OUT}/TIMESBD.TTF" 24 F0C040
+                  RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "bmpfont failed: ${rc}")
+  endif()
+endif()
