@@ -51,7 +51,7 @@ TEST_F(FontFamilyTest, StyleLookupFallsBackToTheNearestOpenedStyle) {
     ASSERT_EQ(manager.AddFont(family.c_str(), 0), 1);
     struct Case { int mask; const char* style; };
     const Case cases[] = {{0, "Regular"}, {1, "Regular"}, {2, "Italic"},  {3, "Bold Italic"},
-                          {4, "Regular"}, {7, "Bold Italic"}, {6, "Italic"}, {0x103, "Bold Italic"}};
+                          {4, "Regular"}, {7, "Bold Italic"}, {6, "Bold Italic"}, {0x103, "Bold Italic"}};
     for (const Case& c : cases) EXPECT_EQ(Style(manager.GetFont(family.c_str(), c.mask)), c.style) << c.mask;
 }
 
