@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
+#include "core/GFiles.h"
 #include "core/GImage.h"
+#include "core/GScrambler.h"
 
 namespace {
 // One FreeType library for every font; it lives while any font does.
@@ -51,9 +51,9 @@ bool SameNoCase(const char* a, const char* b) {
     return *a == *b;
 }
 
+// The data folder's file of that name, its case resolved.
 std::string DataFontPath(const char* fileName) {
-    std::string path(fileName);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string path = ResolvePath(fileName);
     return IsFile(path) ? path : std::string();
 }
 
@@ -169,8 +169,7 @@ void GTtfFont::CloseFace() {
     m_face = nullptr;
     m_faceSize = 0;
     m_sizes.clear();
-    m_fontData.clear();
-    m_fontData.shrink_to_fit();
+    m_fontData.reset();
 }
 
 int GTtfFont::OpenFace(const char* fileName, int faceIndex) {
@@ -189,12 +188,11 @@ int GTtfFont::OpenFace(const char* fileName, int faceIndex) {
 int GTtfFont::OpenFaceFromPack(const char* fileName, uint8_t key, int faceIndex) {
     if (!g_library || !fileName) return 0;
     CloseFace();
-    const std::string path = DataFontPath(fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) return 0;
-    m_fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    for (size_t i = 0; i < m_fontData.size(); ++i) m_fontData[i] ^= uint8_t(key + i);
-    m_lastError = FT_New_Memory_Face(g_library, m_fontData.data(), FT_Long(m_fontData.size()), faceIndex, &m_face);
+    size_t size = 0;
+    m_fontData.reset(ReadWholeFile(fileName, &size));
+    if (!m_fontData) return 0;
+    DescrambleData(m_fontData.get(), nullptr, uint32_t(size), key);
+    m_lastError = FT_New_Memory_Face(g_library, reinterpret_cast<const FT_Byte*>(m_fontData.get()), FT_Long(size), faceIndex, &m_face);
     if (!m_lastError) return 1;
     m_face = nullptr;
     CloseFace();

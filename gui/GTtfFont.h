@@ -95,7 +95,7 @@ private:
     int m_lastError = 0;
     int m_faceSize = 0;  // the size last set on the face; 0 when none
     GBitmapStore* m_store = nullptr;
-    std::vector<uint8_t> m_fontData;
+    std::unique_ptr<char[]> m_fontData;  // a face opened from memory reads it
     std::vector<std::unique_ptr<SizeCache>> m_sizes;
 };
 

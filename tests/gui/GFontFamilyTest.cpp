@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 const fs::path kLiberation = "/usr/share/fonts/truetype/liberation";
 
 // A folder holding Liberation Sans under suffix-named copies: the regular,
-// italic and bold-italic faces of the family "FAM.TTF".
+// italic and bold-italic faces of the family "FAM.TTF", the last one named
+// in capitals as Windows data often is.
 class FontFamilyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,7 +26,7 @@ protected:
         folder = pattern;
         fs::copy_file(kLiberation / "LiberationSans-Regular.ttf", folder / "FAM.TTF");
         fs::copy_file(kLiberation / "LiberationSans-Italic.ttf", folder / "FAMi.TTF");
-        fs::copy_file(kLiberation / "LiberationSans-BoldItalic.ttf", folder / "FAMbi.TTF");
+        fs::copy_file(kLiberation / "LiberationSans-BoldItalic.ttf", folder / "FAMBI.TTF");
         family = (folder / "FAM.TTF").string();
         manager.Init(nullptr);
     }

@@ -9,7 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/GFiles.h"
 #include "core/GImage.h"
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
 
 namespace {
 constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
@@ -165,6 +172,25 @@ TEST(TtfBlitGlyph, ClipsAtEveryEdge) {
             EXPECT_EQ(image->Alpha()[i], expect) << c.x << "," << c.y << " at " << i;
         }
     }
+}
+
+TEST(TtfFontFiles, ScrambledFontOpensFromMemory) {
+    size_t size = 0;
+    std::unique_ptr<char[]> bytes(ReadWholeFile(kSans, &size));
+    ASSERT_TRUE(bytes);
+    ScrambleData(bytes.get(), nullptr, uint32_t(size), ScramblerKeys::kTrueTypeFont);
+    char pattern[] = "/tmp/orbpackXXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(WriteWholeFile(pattern, bytes.get(), size), 1);
+    GTtfFont font;
+    EXPECT_EQ(font.OpenFaceFromPack(pattern, ScramblerKeys::kTrueTypeFont + 1, 0), 0);
+    EXPECT_EQ(font.OpenFaceFromPack(pattern, ScramblerKeys::kTrueTypeFont, 0), 1);
+    std::remove(pattern);
+    int w = 0, h = 0;
+    font.MeasureString(u"A", 12, &w, &h);
+    EXPECT_GT(w, 0);
 }
 
 TEST(TtfFontFiles, WindowsNamesFallBackToTheirSystemStandIns) {
