@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "gui/GBmpFontLog.h"
+#include "core/GHtmlLog.h"
 
 void GCodePage::SetDefault() {
     m_table.reset(new (std::nothrow) uint16_t[kDefaultCount]);
@@ -27,7 +27,7 @@ GCodePage* GCodePage::Build(const int* indexes, int indexCount, const char16_t* 
     for (int j = 0; j < indexCount; ++j) {
         const int g = indexes[j];
         if (g < 0 || g >= kMaxCount || j >= symbolCount) {
-            FontLogError("Code page entry %d (glyph %d) has no place in the table; skipped", j, g);
+            GDefaultHtmlLog::Instance().Error("Code page entry %d (glyph %d) has no place in the table; skipped", j, g);
             continue;
         }
         if (g > largest) largest = g;
