@@ -1,0 +1,109 @@
+#include "core/GDataFileCache.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/GCharHelpers.h"
+#include "core/GFiles.h"
+
+namespace {
+
+// Longest name of a data file, in characters.
+constexpr size_t kMaxName = 2047;
+
+char* CopyText(const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    char* copy = new (std::nothrow) char[size];
+    if (copy) std::memcpy(copy, text, size);
+    return copy;
+}
+
+}  // namespace
+
+GDataFileCache* GDataFileCache::Create(uint32_t capacity) {
+    GDataFileCache* cache = new (std::nothrow) GDataFileCache;
+    AssertAllocated(cache);
+    if (cache) cache->Init(capacity);
+    return cache;
+}
+
+GDataFileCache::~GDataFileCache() { Free(); }
+
+void GDataFileCache::Free() {
+    for (uint32_t i = 0; i < m_count; ++i) {
+        delete[] m_entries[i].buffer;
+        delete[] m_entries[i].folder;
+    }
+    delete[] m_entries;
+    m_entries = nullptr;
+    m_capacity = m_count = 0;
+}
+
+void GDataFileCache::Init(uint32_t capacity) {
+    Free();
+    m_entries = new (std::nothrow) Entry[capacity];
+    AssertAllocated(m_entries);
+    if (m_entries) m_capacity = capacity;
+}
+
+int GDataFileCache::FindEntry(int number, const char* folder) const {
+    for (uint32_t i = 0; i < m_count; ++i) {
+        const Entry& e = m_entries[i];
+        if (e.number != number) continue;
+        if (!folder || (e.folder && StrCompare(e.folder, folder) == 0)) return int(i);
+    }
+    return -1;
+}
+
+int GDataFileCache::Contains(int number, const char* folder) const {
+    return FindEntry(number, folder) >= 0 ? 1 : 0;
+}
+
+uint8_t* GDataFileCache::Load(int number, size_t* outSize, const char* folder) {
+    if (m_count >= m_capacity || Contains(number, folder)) return nullptr;
+
+    // A name that does not fit is refused rather than cut into another name.
+    char name[kMaxName + 1];
+    const int length = folder ? std::snprintf(name, sizeof name, "%s/Data%d.dat", folder, number)
+                              : std::snprintf(name, sizeof name, "Data%d.dat", number);
+    if (length < 0 || size_t(length) > kMaxName) return nullptr;
+
+    FILE* file = OpenFile(name, "rb");
+    if (!file) return nullptr;
+    struct stat st;
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t size = size_t(st.st_size);
+    if (outSize) *outSize = size;
+
+    Entry& entry = m_entries[m_count];
+    entry.number = number;
+    entry.buffer = new (std::nothrow) uint8_t[size + 1];
+    entry.folder = folder ? CopyText(folder) : nullptr;
+    const bool ok = entry.buffer && (!folder || entry.folder) && ReadBlock(file, entry.buffer, size);
+    std::fclose(file);
+    if (!ok) {
+        delete[] entry.buffer;
+        delete[] entry.folder;
+        entry = Entry();
+        return nullptr;
+    }
+    entry.buffer[size] = 0;
+    ++m_count;
+    return entry.buffer;
+}
+
+void GDataFileCache::Release(int number, const char* folder) {
+    const int i = FindEntry(number, folder);
+    if (i < 0) return;
+    delete[] m_entries[i].buffer;
+    delete[] m_entries[i].folder;
+    --m_count;
+    m_entries[i] = m_entries[m_count];
+    m_entries[m_count] = Entry();
+}
