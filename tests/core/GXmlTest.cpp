@@ -1,0 +1,276 @@
+#include "core/GXml.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/GFiles.h"
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+std::string FileBytes(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Printed(const GXmlDocument& doc) {
+    GArray<uint8_t> bytes;
+    EXPECT_TRUE(doc.SaveToMemory(bytes, 0));
+    return bytes.Count() ? std::string(reinterpret_cast<const char*>(bytes.At(0)), bytes.Count()) : std::string();
+}
+
+GString Utf16(const char16_t* text) { return GString(text); }
+
+// A document parsed from text, with its root element taken.
+struct Parsed {
+    explicit Parsed(const char* text) {
+        EXPECT_TRUE(doc.LoadFromText(GString(text)));
+        root = doc.GetFirstChild();
+    }
+    GXmlDocument doc;
+    GXmlNode* root = nullptr;
+};
+
+TEST(Xml, KeyedSaveWritesThePrintedTextScrambledAndLoadsBack) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Dictionary />"));
+    GXmlNode* root = doc.GetFirstChild("Dictionary");
+    ASSERT_NE(root, nullptr);
+    GXmlNode* row = doc.AddChild("Row");  // the document wrapper answers for its root
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->SetAttrString("Key", "Caf\xC3\xA9"));
+    EXPECT_TRUE(row->SetAttrString("Value", Utf16(u"\u65E5\u672C <&>")));
+
+    const std::string printed =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<Dictionary>\n"
+        "    <Row Key=\"Caf\xC3\xA9\" Value=\"\xE6\x97\xA5\xE6\x9C\xAC &lt;&amp;&gt;\" />\n"
+        "</Dictionary>\n";
+    EXPECT_EQ(Printed(doc), printed);
+
+    const int key = ScramblerKeys::kDictionary;
+    ASSERT_TRUE(doc.Save("dict.xml", key));
+    std::string bytes = FileBytes("dict.xml");
+    ASSERT_EQ(bytes.size(), printed.size());
+    EXPECT_NE(bytes, printed);
+    DescrambleData(&bytes[0], nullptr, uint32_t(bytes.size()), key);
+    EXPECT_EQ(bytes, printed);
+
+    GXmlDocument again;
+    ASSERT_TRUE(again.Load("dict.xml", key + 256));  // only the low 8 bits count
+    GXmlNode* loaded = again.GetFirstChild("Dictionary")->GetFirstChild("Row");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->GetAttrString("Key", "") == Utf16(u"Caf\u00E9"));
+    EXPECT_TRUE(loaded->GetAttrString("Value", "") == Utf16(u"\u65E5\u672C <&>"));
+
+    // The scrambled file read as plain text is no XML at all.
+    EXPECT_FALSE(again.Load("dict.xml", 0));
+    EXPECT_FALSE(again.HasDocument());
+
+    // Keys with low bits 0 save plain; the file is replaced whole.
+    ASSERT_TRUE(doc.Save("dict.xml", 256));
+    EXPECT_EQ(FileBytes("dict.xml"), printed);
+}
+
+TEST(Xml, LoadFailsWithoutAFileAndANameAndKeepsNoDocument) {
+    ScopedDataFolder folder;
+    GXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText("<a x='1'/>"));
+    EXPECT_FALSE(doc.Load("missing.xml", 0));
+    EXPECT_FALSE(doc.HasDocument());
+    EXPECT_EQ(doc.GetFirstChild(), nullptr);
+    EXPECT_FALSE(doc.Save("out.xml", 0));
+    EXPECT_FALSE(doc.Load(nullptr, 0));
+
+    // A document that holds a parse error is kept but does not save as good.
+    EXPECT_FALSE(doc.LoadFromText("<a><b></a>"));
+    EXPECT_TRUE(doc.HasDocument());
+    EXPECT_FALSE(doc.Save("out.xml", 0));
+}
+
+TEST(Xml, NamedWalkStopsAtAnotherNameAndPassesOverOtherNodes) {
+    Parsed p("<Root><Row n='1'/><Col n='2'/><Row n='3'/></Root>");
+    GXmlNode* first = p.root->GetFirstChild("Row");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetAttrInt("n", 0), 1);
+    EXPECT_EQ(p.root->GetNextChild(first, "Row"), nullptr);
+
+    std::string walk;
+    for (GXmlNode* n = p.root->GetFirstChild(); n; n = p.root->GetNextChild(n)) walk += n->GetName().CStr();
+    EXPECT_EQ(walk, "RowColRow");
+    EXPECT_EQ(p.root->GetFirstChild("Col")->GetAttrInt("n", 0), 2);  // the first child by name looks further
+
+    Parsed q("<Root><Row n='1'/><!-- note -->text<Row n='2'/></Root>");
+    GXmlNode* second = q.root->GetNextChild(q.root->GetFirstChild("Row"), "Row");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetAttrInt("n", 0), 2);
+    EXPECT_EQ(q.root->GetNextChild(second, "Row"), nullptr);  // the last child
+    EXPECT_EQ(q.root->GetNextChild(q.root), nullptr);
+}
+
+TEST(Xml, WrappersAreCachedPerNode) {
+    Parsed p("<Root a='1' b='2'><Item/><Item/></Root>");
+    GXmlNode* item = p.root->GetFirstChild("Item");
+    EXPECT_EQ(p.root->GetFirstChild("Item"), item);
+    EXPECT_EQ(p.root->GetNextChild(item), p.root->GetNextChild(item));
+    EXPECT_EQ(p.doc.GetFirstChild("Root"), p.root);
+
+    GXmlNode* a = p.root->GetFirstAttribute();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(p.root->GetFirstAttribute(), a);
+    GXmlNode* b = p.root->GetNextAttribute(a);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->GetName() == "b");
+    EXPECT_EQ(b->GetInt(0), 2);
+    EXPECT_EQ(p.root->GetNextAttribute(b), nullptr);
+    EXPECT_EQ(p.root->GetNextAttribute(item), nullptr);  // an element is no attribute
+}
+
+TEST(Xml, AnUnknownRootClearsTheDocumentWrappersElement) {
+    Parsed p("<Root size='7'><Child/></Root>");
+    EXPECT_EQ(p.doc.GetAttrInt("size", 0), 7);  // the document answers for its root
+    EXPECT_EQ(p.doc.GetFirstChild("Other"), nullptr);
+    EXPECT_EQ(p.doc.GetAttrInt("size", -1), -1);
+    EXPECT_TRUE(p.doc.GetName() == "");
+    EXPECT_EQ(p.doc.AddChild("Late")->GetName(), GString("Late"));  // now a second top-level element
+}
+
+TEST(Xml, AttributeIntegersReadLeadingZeroAndXAsHex) {
+    Parsed p("<a v0='010' v1='0x1F' v2='0FF' v3='x1F' v4='-5' v5='12px' v6='' v7=' 7' v8='-0x10'/>");
+    const struct {
+        const char* name;
+        int32_t expected;
+    } cases[] = {{"v0", 16}, {"v1", 31}, {"v2", 255}, {"v3", 0},  {"v4", -5},
+                 {"v5", 12}, {"v6", 99}, {"v7", 0},   {"nope", 99}, {"v8", 0}};  // "-0x10" reads as decimal
+    for (const auto& c : cases) EXPECT_EQ(p.root->GetAttrInt(c.name, 99), c.expected) << c.name;
+    EXPECT_EQ(p.root->GetAttrInt(nullptr, 99), 99);
+}
+
+TEST(Xml, FloatsStringsAndTheirDefaults) {
+    Parsed p("<a f='2.5e1x' e='' s='' t='x'>  some   text  <b/></a>");
+    EXPECT_FLOAT_EQ(p.root->GetAttrFloat("f", 9), 25.0f);
+    EXPECT_FLOAT_EQ(p.root->GetAttrFloat("e", 9), 0.0f);
+    EXPECT_FLOAT_EQ(p.root->GetAttrFloat("none", 9), 9.0f);
+    EXPECT_TRUE(p.root->GetAttrString("s", "def") == "def");
+    EXPECT_TRUE(p.root->GetAttrString("t", "def") == "x");
+    EXPECT_TRUE(p.root->GetString("def") == "some text");  // white space condensed
+
+    Parsed q("<a><b>inf</b><c>0x10</c><d> -3.5 </d></a>");
+    EXPECT_FLOAT_EQ(q.root->GetFirstChild("b")->GetFloat(7), 0.0f);
+    EXPECT_EQ(q.root->GetFirstChild("c")->GetInt(7), 0);
+    EXPECT_FLOAT_EQ(q.root->GetFirstChild("d")->GetFloat(7), -3.5f);
+    EXPECT_TRUE(q.root->GetString("def") == "def");  // the first child is an element
+    EXPECT_EQ(q.root->GetInt(7), 7);
+}
+
+TEST(Xml, ListsSplitOnSeparatorRunsAndAppend) {
+    Parsed p("<a ints=' 1, 2,,-3 ' floats='0.5 2' none=''>4\t5\n6</a>");
+    GArray<int32_t> ints;
+    ints.Add(100);
+    EXPECT_TRUE(p.root->GetAttrIntList("ints", ints, " ,\t\n"));
+    ASSERT_EQ(ints.Count(), 4u);
+    EXPECT_EQ(ints[1], 1);
+    EXPECT_EQ(ints[3], -3);
+    EXPECT_FALSE(p.root->GetAttrIntList("none", ints, " "));
+    EXPECT_FALSE(p.root->GetAttrIntList("missing", ints, " "));
+    EXPECT_TRUE(p.root->GetIntList(ints, " ,\t\n"));
+    EXPECT_EQ(ints.Count(), 7u);
+    EXPECT_EQ(ints[6], 6);
+
+    GArray<float> floats;
+    EXPECT_TRUE(p.root->GetAttrFloatList("floats", floats, " "));
+    ASSERT_EQ(floats.Count(), 2u);
+    EXPECT_FLOAT_EQ(floats[0], 0.5f);
+
+    GXmlNode* attribute = p.root->GetFirstAttribute();
+    GArray<int32_t> fromAttribute;
+    EXPECT_TRUE(attribute->GetIntList(fromAttribute, ", "));
+    EXPECT_EQ(fromAttribute.Count(), 3u);
+}
+
+TEST(Xml, SettersJoinListsAndWriteText) {
+    Parsed p("<a><b/></a>");
+    GArray<int32_t> ints;
+    EXPECT_TRUE(p.root->SetAttrIntList("empty", ints, ","));
+    for (int v : {3, 7, 12}) ints.Add(v);
+    EXPECT_TRUE(p.root->SetAttrIntList("ints", ints, ","));
+    GArray<float> floats;
+    floats.Add(0.5f);
+    floats.Add(2.0f);
+    EXPECT_TRUE(p.root->SetAttrFloatList("floats", floats, " "));
+    EXPECT_TRUE(p.root->SetAttrInt("n", -4));
+    EXPECT_TRUE(p.root->SetAttrFloat("f", 1.25f));
+    EXPECT_TRUE(p.root->SetAttrInt("n", 5));  // replaced in place
+    EXPECT_FALSE(p.root->SetAttrInt(nullptr, 5));
+
+    GXmlNode* b = p.root->GetFirstChild("b");
+    EXPECT_TRUE(b->SetInt(42));
+    EXPECT_EQ(b->GetInt(0), 42);
+    EXPECT_TRUE(b->SetString(Utf16(u"\u00E9t\u00E9")));
+    EXPECT_TRUE(b->GetString("") == Utf16(u"\u00E9t\u00E9"));
+    GXmlNode* c = static_cast<GXmlDocument*>(p.root)->AddChild("c");
+    EXPECT_TRUE(c->SetFloatList(floats, ";"));
+
+    EXPECT_EQ(Printed(p.doc),
+              "<a empty=\"\" ints=\"3,7,12\" floats=\"0.500000 2.000000\" n=\"5\" f=\"1.250000\">\n"
+              "    <b>\xC3\xA9t\xC3\xA9</b>\n"
+              "    <c>0.500000;2.000000</c>\n"
+              "</a>\n");
+
+    // Joined lists have no length limit.
+    GArray<int32_t> many;
+    for (int i = 0; i < 500; ++i) many.Add(1000000 + i);
+    EXPECT_TRUE(p.root->SetAttrIntList("many", many, ","));
+    GArray<int32_t> back;
+    EXPECT_TRUE(p.root->GetAttrIntList("many", back, ","));
+    ASSERT_EQ(back.Count(), 500u);
+    EXPECT_EQ(back[499], 1000499);
+
+    GXmlDocument empty;
+    EXPECT_FALSE(empty.SetInt(1));
+    EXPECT_FALSE(empty.SetAttrString("a", "b"));
+    EXPECT_EQ(empty.GetAttrInt("a", 3), 3);
+    EXPECT_EQ(empty.AddChild("x"), nullptr);
+}
+
+TEST(Xml, TreeChangesAndParents) {
+    Parsed p("<a><b/><d/></a>");
+    GXmlDocument* root = static_cast<GXmlDocument*>(p.root);
+    EXPECT_FALSE(root->RemoveFromParent());  // a document's root stays
+
+    GXmlNode* b = p.root->GetFirstChild("b");
+    GXmlNode* d = p.root->GetNextChild(b);
+    EXPECT_NE(root->InsertChildAfter(b, "c"), nullptr);
+    EXPECT_NE(root->InsertChildBefore(b, "first"), nullptr);
+    EXPECT_EQ(root->InsertChildBefore(p.root, "x"), nullptr);  // not a child of its own
+    EXPECT_TRUE(static_cast<GXmlDocument*>(d)->IsSame(p.root->GetNextChild(p.root->GetNextChild(b))));
+    EXPECT_TRUE(static_cast<GXmlDocument*>(static_cast<GXmlDocument*>(b)->GetParent())->IsSame(p.root));
+    EXPECT_EQ(static_cast<GXmlDocument*>(p.root)->GetParent(), nullptr);
+
+    EXPECT_TRUE(static_cast<GXmlDocument*>(b)->RemoveFromParent());
+    EXPECT_EQ(Printed(p.doc), "<a>\n    <first />\n    <c />\n    <d />\n</a>\n");
+    EXPECT_TRUE(b->GetName() == "");
+    EXPECT_EQ(p.root->GetFirstChild("b"), nullptr);
+}
+
+TEST(Xml, LoadingFromMemoryDescramblesACopy) {
+    const std::string text = "<r v='1'/>";
+    std::string scrambled = text;
+    ScrambleData(&scrambled[0], nullptr, uint32_t(scrambled.size()), 0x42);
+    const std::string kept = scrambled;
+    GXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromMemory(scrambled.data(), scrambled.size(), 0x42));
+    EXPECT_EQ(scrambled, kept);
+    EXPECT_EQ(doc.GetFirstChild("r")->GetAttrInt("v", 0), 1);
+    EXPECT_FALSE(doc.LoadFromMemory("", 0, 0));
+    EXPECT_FALSE(doc.LoadFromMemory(nullptr, 5, 0));
+}
+}  // namespace
