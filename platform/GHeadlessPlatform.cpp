@@ -71,6 +71,7 @@ void GHeadlessPlatform::GetDesktopSize(int& width, int& height) {
 }
 
 bool GHeadlessPlatform::SetFullScreen(bool on) {
+    ++fullScreenSwitches;
     if (!on || fullScreenAllowed) fullScreen = on;
     return fullScreen;
 }

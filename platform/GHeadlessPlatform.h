@@ -57,6 +57,7 @@ public:
     int mouseX = 0, mouseY = 0;
     int cursorsCreated = 0, cursorsLive = 0;
     int waits = 0;
+    int fullScreenSwitches = 0;
 
     // --- GPlatform ---
     uint32_t Ticks() override { return now; }

@@ -29,7 +29,6 @@ enum class GEventType : uint8_t {
     Activate,
     Deactivate,
     Expose,        // the window must be presented again
-    DisplayChange, // the desktop changed size
     MouseMove,
     ButtonDown,
     ButtonUp,
