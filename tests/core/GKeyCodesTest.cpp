@@ -22,6 +22,7 @@ TEST(GKeyCodes, EveryKeyOfTheTableAndBack) {
     EXPECT_EQ(0, KeyCodeToVirtualKey(-1));
     // Every key given back maps to its code again, but for the diagonals.
     for (int code = 2; code < 30; ++code) {
-        if (code != 6) EXPECT_EQ(code, VirtualKeyToKeyCode(KeyCodeToVirtualKey(code))) << code;
+        if (code == 6) continue;
+        EXPECT_EQ(code, VirtualKeyToKeyCode(KeyCodeToVirtualKey(code))) << code;
     }
 }
