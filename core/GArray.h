@@ -69,18 +69,14 @@ public:
     // growth fails the element is dropped and the array stays as it was.
     void PushBack(const T& value) {
         if (m_count == m_capacity) {
-            T copy(value);  // value may live in the storage that Grow frees
-            if (!Grow()) return;
-            m_items[m_count++] = std::move(copy);
+            PushBackGrowing(T(value));  // value may live in the storage that growing frees
             return;
         }
         m_items[m_count++] = value;
     }
     void PushBack(T&& value) {
         if (m_count == m_capacity) {
-            T keep(std::move(value));
-            if (!Grow()) return;
-            m_items[m_count++] = std::move(keep);
+            PushBackGrowing(T(std::move(value)));
             return;
         }
         m_items[m_count++] = std::move(value);
@@ -225,6 +221,10 @@ private:
     bool Grow() {
         if (m_capacity > UINT32_MAX / 2) return false;
         return Reserve(m_capacity * 2);
+    }
+
+    [[gnu::noinline]] void PushBackGrowing(T&& value) {
+        if (Grow()) m_items[m_count++] = std::move(value);
     }
 
     static void MoveRange(T* to, T* from, uint32_t n) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/GCharHelpers.h"
 
@@ -165,7 +166,7 @@ GString& GString::operator=(GString&& other) noexcept {
     return *this;
 }
 
-void GString::FreeCache() const {
+void GString::FreeNarrowCopy() const {
     delete[] m_narrow;
     m_narrow = nullptr;
 }
@@ -465,6 +466,21 @@ GString operator+(const GString& a, const GString& b) {
     sum.AppendUnits(a.m_chars, a.m_length);
     sum.AppendUnits(b.m_chars, b.m_length);
     return sum;
+}
+
+GString operator+(GString&& a, const GString& b) {
+    a.Append(b);
+    return std::move(a);
+}
+
+GString operator+(GString&& a, const char* b) {
+    a.AppendNarrow(b);
+    return std::move(a);
+}
+
+GString operator+(GString&& a, const char16_t* b) {
+    a.AppendWide(b);
+    return std::move(a);
 }
 
 GString operator+(const GString& a, const char* b) { return a + GString(b); }

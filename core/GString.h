@@ -176,7 +176,10 @@ private:
         m_length = length;
         m_chars[length] = 0;
     }
-    void FreeCache() const;
+    void FreeCache() const {
+        if (m_narrow) FreeNarrowCopy();
+    }
+    void FreeNarrowCopy() const;
     void FreeStorage();
     void TakeStorage(GString& other);
 
@@ -195,6 +198,10 @@ inline bool operator==(const char16_t* a, const GString& b) { return b == a; }
 inline bool operator!=(const char16_t* a, const GString& b) { return b != a; }
 
 GString operator+(const GString& a, const GString& b);
+// A temporary on the left grows in place, so a chain of + reuses one buffer.
+GString operator+(GString&& a, const GString& b);
+GString operator+(GString&& a, const char* b);
+GString operator+(GString&& a, const char16_t* b);
 GString operator+(const GString& a, const char* b);
 GString operator+(const char* a, const GString& b);
 GString operator+(const GString& a, const char16_t* b);

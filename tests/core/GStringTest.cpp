@@ -346,4 +346,6 @@ TEST(GString, Concatenation) {
     GString longer = GString("0123456789") + GString("0123456789");
     EXPECT_EQ(20u, longer.Length());
     EXPECT_EQ("01234567890123456789", longer);
+    // Temporaries on the left grow in place.
+    EXPECT_EQ("xy\xC3\xA9zw0123456789", GString("x") + "y\xC3\xA9" + u"z" + GString("w") + GString("0123456789"));
 }
