@@ -1,0 +1,18 @@
+// Row kernels compiled for AVX2; used only when the processor has it.
+#include <cstdint>
+
+#include "graphics/GBlitCore.h"
+
+namespace blit {
+namespace {
+#if defined(__x86_64__) || defined(__i386__)
+#define ORB_KERNEL __attribute__((target("avx2")))
+#else
+#define ORB_KERNEL
+#endif
+#include "graphics/GBlitKernels.inc"
+#undef ORB_KERNEL
+}  // namespace
+
+const Kernels kKernelsAvx2 = kKernels;
+}  // namespace blit

@@ -1,0 +1,19 @@
+#pragma once
+// Rectangle fill and straight lines on a 24-bit image (B, G, R, rows
+// GImage::Stride apart). A colour is 0xRRGGBB; its top byte is ignored.
+// Everything is clipped to the image; nothing is reported.
+#include <cstdint>
+
+#include "core/GImage.h"
+#include "core/GRect.h"
+
+// Every pixel of rect (inclusive edges) inside the image takes the colour.
+void FillRect(GImage& image, uint32_t colour, const GRect& rect);
+
+// The horizontal or vertical line from (x1, y1) to (x2, y2), both ends
+// included; a line that is neither draws nothing. Coordinates count by their
+// low 16 bits, read as signed. The part outside the image is not drawn.
+void DrawLine(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour);
+
+// As DrawLine, limited to the clip rectangle as well as to the image.
+void DrawLineClipped(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour, const GRect& clip);
