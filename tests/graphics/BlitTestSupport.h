@@ -16,6 +16,14 @@
 
 namespace blittest {
 
+// The sanitizer build runs the exhaustive sweeps on a sample, to keep its
+// test time short; the plain build runs them whole.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSweepStep = 7;
+#else
+constexpr int kSweepStep = 1;
+#endif
+
 // A 24-bit destination whose rows lie `pad` bytes further apart than its
 // pixels need and whose memory has guard bytes before and after, as the back
 // buffer's stride does; the guards and pads must never change.

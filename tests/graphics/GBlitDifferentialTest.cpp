@@ -47,7 +47,7 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
     ASSERT_GE(levels.size(), 2u);
     for (const Family& f : Families()) {
         Rng rng(0x5eed0000u + unsigned(f.drawMode) * 97 + f.subpixel);
-        for (int n = 0; n < 400; ++n) {
+        for (int n = 0; n < 400 / kSweepStep + 40; ++n) {
             Case c = RandomCase(rng);
             std::unique_ptr<GImage> src = MakeSource(f, c.w, c.h, rng);
             const std::vector<uint32_t> palette = MakePalette(rng);
@@ -76,7 +76,8 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
 }
 
 // One 800x600 blit per family, the source at (-3, 2) in mirror mode
-// draw mode % 4, hashed; every level must give the stored value.
+// draw mode % 4, hashed; every level must give the stored value (the
+// sanitizer build checks the best level only).
 TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
     const std::map<std::string, uint64_t> stored = {
         {"Opaque", 0x2374470ca5b5e6dbull},
@@ -113,13 +114,15 @@ TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
         Target original(800, 600, 0);
         FillRandom(rng, original.Bytes().data(), original.Bytes().size());
         const std::string name = std::string(f.name);
-        for (GBlitLevel level : Levels()) {
+        std::vector<GBlitLevel> levels = Levels();
+        if (kSweepStep > 1) levels.erase(levels.begin(), levels.end() - 1);
+        for (GBlitLevel level : levels) {
             Target target(800, 600, 0);
             target.Bytes() = original.Bytes();
             LevelScope scope(level);
             f.draw(f.drawMode % 4, target, *src, -3, 2, extra, nullptr);
             const uint64_t hash = Hash(target.Bytes().data(), target.Bytes().size());
-            if (level == GBlitLevel::Reference) found[name] = hash;
+            if (level == levels.front()) found[name] = hash;
             EXPECT_EQ(found[name], hash) << name << " at " << BlitLevelName(level);
         }
         auto it = stored.find(name);

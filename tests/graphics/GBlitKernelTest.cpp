@@ -7,7 +7,23 @@
 #include <random>
 #include <vector>
 
+#include "BlitTestSupport.h"
 #include "graphics/GBlitCore.h"
+
+using blittest::kSweepStep;
+
+namespace {
+
+// The byte values a sweep takes: all of them, or a sample that keeps the
+// ends, where the rules have their special cases.
+std::vector<int> SweepValues() {
+    std::vector<int> values;
+    for (int v = 0; v < 256; ++v)
+        if (v % kSweepStep == 0 || v <= 1 || v >= 254) values.push_back(v);
+    return values;
+}
+
+}  // namespace
 
 namespace {
 
@@ -51,7 +67,7 @@ void ExpectAllPairs(const char* what, int weight, Rule rule, Kernel kernel) {
 }  // namespace
 
 TEST(GBlitKernels, BlendEveryCase) {
-    for (int a = 0; a < 256; ++a)
+    for (int a : SweepValues())
         ExpectAllPairs(
             "Blend", a, [a](int d, int s) { return blit::Blend(d, s, a); },
             [a](const blit::Kernels& k, uint8_t* d, const uint8_t* s) { k.blend(d, s, 65536, a); });
@@ -60,7 +76,7 @@ TEST(GBlitKernels, BlendEveryCase) {
 // Masked through the mixing kernel, with m = 255 (skip) as the weight 256.
 TEST(GBlitKernels, MaskedEveryCase) {
     std::vector<uint16_t> w(65536);
-    for (int m = 0; m < 256; ++m) {
+    for (int m : SweepValues()) {
         std::fill(w.begin(), w.end(), uint16_t(m == 255 ? 256 : m));
         ExpectAllPairs(
             "Masked", m,
@@ -100,7 +116,7 @@ TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
     std::vector<uint16_t> b(n);
     std::vector<uint8_t> expected(n), d(n);
     for (int m = 0; m < 256; ++m) {
-        for (int a = 0; a < 256; ++a) {
+        for (int a : SweepValues()) {
             const int weight = (255 - m) * a;
             if (seen[weight]) continue;
             seen[weight] = true;
@@ -120,7 +136,7 @@ TEST(GBlitKernels, GlowScaledEveryCase) {
     std::vector<uint8_t> d0(256 * 256);
     std::vector<uint16_t> k(d0.size());
     std::vector<uint8_t> expected(d0.size());
-    for (int h = 0; h < 256; ++h) {
+    for (int h : SweepValues()) {
         for (int i = 0; i < 65536; ++i) {
             d0[i] = uint8_t(i);
             k[i] = uint16_t(h * (i >> 8));
