@@ -1,10 +1,15 @@
-# orbanta_library(<target> [DEPS <targets>...])
+# orbanta_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
 # One static library per source folder: every .cpp of the calling folder
-# (not its subfolders) except main.cpp. A folder without sources yet gives
-# an interface library, so the dependency graph stays the same as it fills.
+# and of the named subfolders (a subsystem's own parts, such as gui/fonts),
+# except main.cpp. A folder without sources yet gives an interface library,
+# so the dependency graph stays the same as it fills.
 function(orbanta_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -17,18 +22,24 @@ function(orbanta_library target)
   endif()
 endfunction()
 
-# orbanta_tests(<label> <library targets>...)
-# One test executable per test folder: every .cpp of the calling folder,
-# linked with GoogleTest's main unless the folder brings its own main.cpp.
+# orbanta_tests(<label> <library targets>... [SUBDIRS <folders>...])
+# One test executable per test folder: every .cpp of the calling folder and
+# of the named subfolders, linked with GoogleTest's main unless the folder
+# brings its own main.cpp.
 function(orbanta_tests label)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "SUBDIRS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()
   string(REPLACE "/" "_" name "test_${label}")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} orb_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} orb_testsupport GTest::gtest GTest::gmock)
   if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/main.cpp")
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
