@@ -1,0 +1,179 @@
+// JPEG decoding speed: the game's decoder against libjpeg-turbo and
+// stb_image on the same 800 x 600 pictures held in memory (baseline 4:2:0,
+// baseline 4:4:4, progressive 4:2:0). Every decoder delivers 24-bit pixels
+// into one buffer. After the runs a table gives Mpixel/s and our speed as a
+// multiple of each reference.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "JpegTestSupport.h"
+#include "graphics/GJpegDecoder.h"
+#include "graphics/GMemoryStream.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// A photograph-like picture: soft shading, a few hard edges, fine texture.
+std::vector<uint8_t> MakePicture() {
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    uint32_t state = 12345;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 28) - 8;
+            const double fx = x / double(kWidth), fy = y / double(kHeight);
+            const bool disc = (x - 500) * (x - 500) + (y - 250) * (y - 250) < 120 * 120;
+            int r = int(128 + 100 * std::sin(fx * 9 + fy * 3)) + noise;
+            int g = int(110 + 90 * std::cos(fy * 7 - fx * 2)) + noise;
+            int b = disc ? 230 - noise : int(60 + 50 * std::sin((fx + fy) * 20)) + noise;
+            if (((x / 40) ^ (y / 40)) & 1 && y > 450) r = g = b = 200 + noise;
+            uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
+            p[0] = uint8_t(std::min(255, std::max(0, r)));
+            p[1] = uint8_t(std::min(255, std::max(0, g)));
+            p[2] = uint8_t(std::min(255, std::max(0, b)));
+        }
+    return rgb;
+}
+
+std::vector<uint8_t> Encode(int h, int v, bool progressive) {
+    static const jpegtest::Picture picture{kWidth, kHeight, 3, MakePicture()};
+    jpegtest::EncodeOptions options;
+    options.h = h;
+    options.v = v;
+    options.quality = 90;
+    options.progressive = progressive;
+    return jpegtest::Encode(picture, options);
+}
+
+const std::vector<uint8_t>& File(int which) {
+    static const std::vector<uint8_t> files[3] = {Encode(2, 2, false), Encode(1, 1, false), Encode(2, 2, true)};
+    return files[which];
+}
+
+const char* const kFileNames[3] = {"baseline420", "baseline444", "progressive420"};
+
+void Finish(benchmark::State& state) {
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+    state.SetLabel(kFileNames[state.range(0)]);
+}
+
+// Ours, into a B,G,R plane as the bitmap store fills it.
+void BM_Ours(benchmark::State& state) {
+    const std::vector<uint8_t>& jpeg = File(int(state.range(0)));
+    std::vector<uint8_t> plane(size_t(kWidth) * kHeight * 3);
+    GJpegDecoder decoder;
+    for (auto _ : state) {
+        GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
+        if (decoder.Begin(&stream) != 0) state.SkipWithError("decode failed");
+        const uint8_t* row = nullptr;
+        int bytes = 0;
+        uint8_t* out = plane.data();
+        while (decoder.NextRow(row, bytes) == 0)
+            for (int x = 0; x < bytes; x += 4, out += 3) {
+                out[0] = row[x + 2];
+                out[1] = row[x + 1];
+                out[2] = row[x];
+            }
+        benchmark::DoNotOptimize(plane.data());
+    }
+    Finish(state);
+}
+
+// libjpeg-turbo with its defaults (integer inverse DCT, fancy upsampling).
+void BM_LibjpegTurbo(benchmark::State& state) {
+    const std::vector<uint8_t>& jpeg = File(int(state.range(0)));
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 3);
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&cinfo);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * kWidth * 3];
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    Finish(state);
+}
+
+void BM_StbImage(benchmark::State& state) {
+    const std::vector<uint8_t>& jpeg = File(int(state.range(0)));
+    for (auto _ : state) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load_from_memory(jpeg.data(), int(jpeg.size()), &w, &h, &n, 3);
+        if (!pixels) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+    Finish(state);
+}
+
+BENCHMARK(BM_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibjpegTurbo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbImage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Collects the speed of every run for the closing table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const auto it = run.counters.find("items_per_second");
+            if (it == run.counters.end()) continue;
+            const std::string name = run.run_name.function_name;
+            m_rates[run.report_label][name] = it->second.value / 1e6;
+        }
+    }
+    void PrintTable() const {
+        std::printf("\n%-16s %12s %12s %12s %10s %10s\n", "file", "ours", "turbo", "stb_image", "vs turbo",
+                    "vs stb");
+        for (const auto& [file, rates] : m_rates) {
+            const auto get = [&rates](const char* n) {
+                const auto it = rates.find(n);
+                return it == rates.end() ? 0.0 : it->second;
+            };
+            const double ours = get("BM_Ours"), turbo = get("BM_LibjpegTurbo"), stb = get("BM_StbImage");
+            std::printf("%-16s %8.1f Mp/s %8.1f Mp/s %8.1f Mp/s %9.2fx %9.2fx\n", file.c_str(), ours, turbo, stb,
+                        turbo > 0 ? ours / turbo : 0.0, stb > 0 ? ours / stb : 0.0);
+        }
+        for (int i = 0; i < 3; ++i) std::printf("%s: %zu bytes\n", kFileNames[i], File(i).size());
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+// libFuzzer target: the JPEG decoder on arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/GJpegDecoder.h"
+#include "graphics/GMemoryStream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static GJpegDecoder decoder;
+    GMemoryStream stream(uint32_t(size), data);
+    if (decoder.Begin(&stream) != 0) return 0;
+    // Huge frames cost time, not coverage: stop after the headers.
+    if (int64_t(decoder.Width()) * decoder.Height() > (int64_t(1) << 22)) return 0;
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    uint32_t sum = 0;
+    while (decoder.NextRow(row, bytes) == 0)
+        for (int i = 0; i < bytes; ++i) sum += row[i];
+    static volatile uint32_t sink;
+    sink = sum;  // every delivered byte is read
+    return 0;
+}

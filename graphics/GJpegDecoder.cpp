@@ -1,0 +1,1039 @@
+#include "graphics/GJpegDecoder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/GFiles.h"
+#include "graphics/GInputStream.h"
+
+namespace {
+
+// Where the k-th coefficient in zigzag order goes in the working block. The
+// block is held column by column (row r, column c at c * 8 + r), the order in
+// which the inverse DCT's row pass reads it.
+constexpr uint8_t kZigzagToBlock[64] = {
+    0,  8,  1,  2,  9,  16, 24, 17, 10, 3,  4,  11, 18, 25, 32, 40,
+    33, 26, 19, 12, 5,  6,  13, 20, 27, 34, 41, 48, 56, 49, 42, 35,
+    28, 21, 14, 7,  15, 22, 29, 36, 43, 50, 57, 58, 51, 44, 37, 30,
+    23, 31, 38, 45, 52, 59, 60, 53, 46, 39, 47, 54, 61, 62, 55, 63};
+
+// Markers.
+enum : int {
+    kSof0 = 0xC0, kSof1 = 0xC1, kSof2 = 0xC2, kDht = 0xC4, kJpg = 0xC8, kSof9 = 0xC9,
+    kDac = 0xCC, kRst0 = 0xD0, kRst7 = 0xD7, kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA,
+    kDqt = 0xDB, kDri = 0xDD, kTem = 0x01,
+};
+
+// EXTEND of T.81: a value of size bits whose top bit is clear is negative.
+inline int Extend(int value, int size) {
+    return value < (1 << (size - 1)) ? value + 1 - (1 << size) : value;
+}
+
+__attribute__((always_inline)) inline uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+inline int32_t Saturate16(int64_t v) { return int32_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// JFIF YCbCr to RGB with 16 fractional bits, d = sample - 128, arithmetic
+// shifts:
+//   red   = Y + ((91882 x dCr + 32768) >> 16)
+//   green = Y + ((-46802 x dCr - 22554 x dCb + 32768) >> 16)
+//   blue  = Y + ((116130 x dCb + 32768) >> 16)
+// each clamped to 0..255. The offsets are computed in place rather than
+// looked up in 256-entry tables: the values are the same, and the loops below
+// run as vector code.
+struct ChromaOffsets {
+    int red, green, blue;
+};
+__attribute__((always_inline)) inline ChromaOffsets Offsets(int cb, int cr) {
+    const int db = cb - 128, dr = cr - 128;
+    return {(91882 * dr + 32768) >> 16, (-46802 * dr - 22554 * db + 32768) >> 16, (116130 * db + 32768) >> 16};
+}
+
+__attribute__((always_inline)) inline void StorePixel(uint8_t* out, int y, const ChromaOffsets& o) {
+    out[0] = Clamp255(y + o.red);
+    out[1] = Clamp255(y + o.green);
+    out[2] = Clamp255(y + o.blue);
+    out[3] = 0;
+}
+
+// n pixels of R, G, B, 0, one chroma sample each.
+__attribute__((target_clones("avx2", "default")))
+void ConvertRowFull(const uint8_t* __restrict y, const uint8_t* __restrict cb, const uint8_t* __restrict cr,
+                    uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) StorePixel(out + 4 * x, y[x], Offsets(cb[x], cr[x]));
+}
+
+// 2n pixels, one chroma sample for each pair.
+__attribute__((target_clones("avx2", "default")))
+void ConvertRowHalf(const uint8_t* __restrict y, const uint8_t* __restrict cb, const uint8_t* __restrict cr,
+                    uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) {
+        const ChromaOffsets o = Offsets(cb[x], cr[x]);
+        StorePixel(out + 8 * x, y[2 * x], o);
+        StorePixel(out + 8 * x + 4, y[2 * x + 1], o);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Inverse DCT: the integer LLM transform with 13 fractional bits.
+
+namespace {
+constexpr int kConstBits = 13;
+constexpr int kPass1Bits = 2;
+constexpr int32_t kFix0_298631336 = 2446;
+constexpr int32_t kFix0_390180644 = 3196;
+constexpr int32_t kFix0_541196100 = 4433;
+constexpr int32_t kFix0_765366865 = 6270;
+constexpr int32_t kFix0_899976223 = 7373;
+constexpr int32_t kFix1_175875602 = 9633;
+constexpr int32_t kFix1_501321110 = 12299;
+constexpr int32_t kFix1_847759065 = 15137;
+constexpr int32_t kFix1_961570560 = 16069;
+constexpr int32_t kFix2_053119869 = 16819;
+constexpr int32_t kFix2_562915447 = 20995;
+constexpr int32_t kFix3_072711026 = 25172;
+
+// One 8-point pass on 8 lanes at once: element i of lane l is in[i * 8 + l];
+// out[i * 8 + l] gets element i of the result, descaled by Shift bits with
+// rounding. The lanes are independent, so the loop runs as vector code.
+template <int Shift>
+__attribute__((always_inline)) inline void IdctLanes(const int32_t* __restrict in, int32_t* __restrict out) {
+    constexpr int32_t round = 1 << (Shift - 1);
+    for (int l = 0; l < 8; ++l) {
+        int32_t z2 = in[2 * 8 + l], z3 = in[6 * 8 + l];
+        int32_t z1 = (z2 + z3) * kFix0_541196100;
+        int32_t tmp2 = z1 + z3 * -kFix1_847759065;
+        int32_t tmp3 = z1 + z2 * kFix0_765366865;
+        z2 = in[0 * 8 + l];
+        z3 = in[4 * 8 + l];
+        int32_t tmp0 = (z2 + z3) * (1 << kConstBits);
+        int32_t tmp1 = (z2 - z3) * (1 << kConstBits);
+        const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
+        const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
+
+        tmp0 = in[7 * 8 + l];
+        tmp1 = in[5 * 8 + l];
+        tmp2 = in[3 * 8 + l];
+        tmp3 = in[1 * 8 + l];
+        z1 = tmp0 + tmp3;
+        z2 = tmp1 + tmp2;
+        z3 = tmp0 + tmp2;
+        int32_t z4 = tmp1 + tmp3;
+        const int32_t z5 = (z3 + z4) * kFix1_175875602;
+        tmp0 *= kFix0_298631336;
+        tmp1 *= kFix2_053119869;
+        tmp2 *= kFix3_072711026;
+        tmp3 *= kFix1_501321110;
+        z1 *= -kFix0_899976223;
+        z2 *= -kFix2_562915447;
+        z3 *= -kFix1_961570560;
+        z4 *= -kFix0_390180644;
+        z3 += z5;
+        z4 += z5;
+        tmp0 += z1 + z3;
+        tmp1 += z2 + z4;
+        tmp2 += z2 + z3;
+        tmp3 += z1 + z4;
+
+        out[0 * 8 + l] = (tmp10 + tmp3 + round) >> Shift;
+        out[7 * 8 + l] = (tmp10 - tmp3 + round) >> Shift;
+        out[1 * 8 + l] = (tmp11 + tmp2 + round) >> Shift;
+        out[6 * 8 + l] = (tmp11 - tmp2 + round) >> Shift;
+        out[2 * 8 + l] = (tmp12 + tmp1 + round) >> Shift;
+        out[5 * 8 + l] = (tmp12 - tmp1 + round) >> Shift;
+        out[3 * 8 + l] = (tmp13 + tmp0 + round) >> Shift;
+        out[4 * 8 + l] = (tmp13 - tmp0 + round) >> Shift;
+    }
+}
+}  // namespace
+
+// Rows first, keeping 2 extra bits (descaled by 11), then columns (descaled
+// by 18, level-shifted by 128, clamped). The row results are held as 16-bit
+// values, saturated; with coefficients of at most 16 bits every sum of both
+// passes then stays within 32 bits. Valid pictures never reach the limits.
+//
+// A row or column without AC values needs no transform: the full arithmetic
+// gives DC x 4 and ((DC + 16) >> 5) + 128 for them exactly, so the lane form
+// below computes every row and column alike.
+__attribute__((target_clones("avx2", "default")))
+void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+    alignas(32) int32_t rows[64];
+    alignas(32) int32_t columns[64];
+    // Lane r is row r: its coefficients are coefficients[c * 8 + r].
+    IdctLanes<kConstBits - kPass1Bits>(coefficients, rows);
+    // rows[x * 8 + r] is row r's value at column x; turn it so that lane x
+    // is column x.
+    for (int r = 0; r < 8; ++r)
+        for (int x = 0; x < 8; ++x) {
+            const int32_t v = rows[x * 8 + r];
+            columns[r * 8 + x] = v < -32768 ? -32768 : v > 32767 ? 32767 : v;
+        }
+    IdctLanes<kConstBits + kPass1Bits + 3>(columns, rows);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int32_t v = rows[y * 8 + x] + 128;
+            out[y * stride + x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Construction, memory and errors.
+
+GJpegDecoder::GJpegDecoder() {
+    m_huffman = new (std::nothrow) HuffmanTable[8];
+    m_inPos = m_inEnd = m_input + kInputSpare;
+}
+
+GJpegDecoder::~GJpegDecoder() {
+    FreeBlocks();
+    delete[] m_huffman;
+}
+
+GJpegDecoder* GJpegDecoder::Create() {
+    GJpegDecoder* decoder = new (std::nothrow) GJpegDecoder();
+    AssertAllocated(decoder);
+    if (decoder && !decoder->m_huffman) {
+        delete decoder;
+        return nullptr;
+    }
+    return decoder;
+}
+
+GJpegReader* GJpegReader::Create() {
+    GJpegReader* reader = new (std::nothrow) GJpegReader();
+    AssertAllocated(reader);
+    return reader;
+}
+
+void* GJpegDecoder::Allocate(size_t size) {
+    if (m_blockCount >= kMaxBlocks) {
+        Fail(kErrTooManyBlocks);
+        return nullptr;
+    }
+    void* block = std::calloc(1, size + 8);
+    if (!block) {
+        Fail(kErrMemory);
+        return nullptr;
+    }
+    m_blocks[m_blockCount++] = block;
+    return block;
+}
+
+void GJpegDecoder::FreeBlocks() {
+    for (int i = 0; i < m_blockCount; ++i) std::free(m_blocks[i]);
+    m_blockCount = 0;
+    for (Component& c : m_components) {
+        c.coefficients = nullptr;
+        c.samples = nullptr;
+    }
+    m_rowBuffer[0] = m_rowBuffer[1] = nullptr;
+}
+
+bool GJpegDecoder::Fail(int code) {
+    if (m_error == 0) m_error = code;
+    m_ready = false;
+    m_stream = nullptr;
+    FreeBlocks();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Input.
+
+bool GJpegDecoder::FillInput() {
+    m_inPos = m_inEnd = m_input + kInputSpare;
+    if (!m_streamEnded && m_stream) {
+        int filled = 0;
+        while (filled < kInputSize && !m_streamEnded) {
+            bool end = false;
+            const int n = m_stream->Read(m_inEnd + filled, kInputSize - filled, end);
+            if (n < 0) return Fail(kErrStream);
+            filled += n > kInputSize - filled ? kInputSize - filled : n;
+            m_streamEnded = end;
+            if (n == 0) break;
+        }
+        m_inEnd += filled;
+    }
+    return true;
+}
+
+int GJpegDecoder::TakeByteSlow() {
+    if (m_error == 0 && FillInput() && m_inPos < m_inEnd) return *m_inPos++;
+    // Nothing more: FF and D9 alternately for ever.
+    m_padToggle = !m_padToggle;
+    return m_padToggle ? 0xFF : kEoi;
+}
+
+int GJpegDecoder::ReadU16() {
+    const int hi = TakeByte();
+    return (hi << 8) | TakeByte();
+}
+
+bool GJpegDecoder::SkipBytes(int count) {
+    while (count-- > 0) TakeByte();
+    return m_error == 0;
+}
+
+int GJpegDecoder::NextMarker() {
+    for (;;) {
+        int b = TakeByte();
+        while (b != 0xFF) b = TakeByte();
+        do b = TakeByte();
+        while (b == 0xFF);
+        if (b != 0) return b;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Header segments.
+
+// Handles the segments between markers; returns the first marker that the
+// caller must see, or -1 on an error.
+int GJpegDecoder::ProcessMarkers() {
+    for (;;) {
+        if (m_error) return -1;
+        const int m = NextMarker();
+        switch (m) {
+            case kDht:
+                if (!ReadHuffmanTables()) return -1;
+                break;
+            case kDqt:
+                if (!ReadQuantTables()) return -1;
+                break;
+            case kDri:
+                if (!ReadRestartInterval()) return -1;
+                break;
+            case kDac:
+                Fail(kErrArithmetic);
+                return -1;
+            case kTem:
+            case kJpg:
+                Fail(kErrUnexpectedMarker);
+                return -1;
+            case kSoi:
+            case kEoi:
+            case kSos:
+                return m;
+            default:
+                if (m >= kRst0 && m <= kRst7) {
+                    Fail(kErrUnexpectedMarker);
+                    return -1;
+                }
+                // SOF0-3, 5-7, 9-11, 13-15 (not DHT C4, JPG C8, DAC CC).
+                if (m >= 0xC0 && m <= 0xCF) return m;
+                if (!SkipSegment()) return -1;
+                break;
+        }
+    }
+}
+
+bool GJpegDecoder::SkipSegment() {
+    const int length = ReadU16();
+    if (length < 2) return Fail(kErrSegmentLength);
+    return SkipBytes(length - 2);
+}
+
+bool GJpegDecoder::ReadHuffmanTables() {
+    int left = ReadU16();
+    if (left < 2) return Fail(kErrHuffmanLength);
+    left -= 2;
+    while (left > 0) {
+        const int index = TakeByte();
+        const int slot = (index & 15) + 4 * ((index >> 4) & 1);
+        if (slot >= 8) return Fail(kErrHuffmanSlot);
+        HuffmanTable& table = m_huffman[slot];
+        uint8_t counts[17] = {};
+        int total = 0;
+        for (int i = 1; i <= 16; ++i) {
+            counts[i] = uint8_t(TakeByte());
+            total += counts[i];
+        }
+        if (total > 255) return Fail(kErrHuffmanCounts);
+        if (total + 17 > left) return Fail(kErrHuffmanLength);
+        // Canonical codes must fit their lengths; an over-full set of
+        // lengths has no code tree.
+        uint32_t code = 0;
+        for (int len = 1; len <= 16; ++len) {
+            code = (code + counts[len]);
+            if (code > (1u << len)) return Fail(kErrHuffmanCounts);
+            code <<= 1;
+        }
+        std::memcpy(table.counts, counts, sizeof counts);
+        for (int i = 0; i < total; ++i) table.symbols[i] = uint8_t(TakeByte());
+        table.defined = true;
+        BuildHuffmanTable(table);
+        left -= total + 17;
+    }
+    return m_error == 0;
+}
+
+void GJpegDecoder::BuildHuffmanTable(HuffmanTable& t) {
+    std::memset(t.fast, 0, sizeof t.fast);
+    std::memset(t.fastAc, 0, sizeof t.fastAc);
+    uint32_t code = 0;
+    int index = 0;
+    for (int len = 1; len <= 16; ++len) {
+        t.delta[len] = index - int(code);
+        for (int i = 0; i < t.counts[len]; ++i, ++index, ++code) {
+            if (len > kFastBits) continue;
+            const int symbol = t.symbols[index];
+            const int first = int(code << (kFastBits - len));
+            const int span = 1 << (kFastBits - len);
+            for (int j = 0; j < span; ++j) t.fast[first + j] = uint16_t((len << 8) | symbol);
+            // AC fast path: run, size and the value bits all within the look-up.
+            const int run = symbol >> 4, size = symbol & 15;
+            if (size != 0 && len + size <= kFastBits) {
+                for (int j = 0; j < span; ++j) {
+                    const int bits = (j >> (kFastBits - len - size)) & ((1 << size) - 1);
+                    const int value = Extend(bits, size);
+                    if (value >= -128 && value <= 127)
+                        t.fastAc[first + j] = int16_t(value * 256 + (run << 4) + len + size);
+                }
+            }
+        }
+        t.maxCode[len] = code << (16 - len);
+        code <<= 1;
+    }
+    t.maxCode[17] = 0xFFFFFFFFu;
+}
+
+bool GJpegDecoder::ReadQuantTables() {
+    int left = ReadU16();
+    if (left < 2) return Fail(kErrQuantLength);
+    left -= 2;
+    while (left > 0) {
+        const int info = TakeByte();
+        const int number = info & 15;
+        if (number > 3) return Fail(kErrQuantNumber);
+        const bool wide = (info >> 4) != 0;
+        const int need = wide ? 129 : 65;
+        if (need > left) return Fail(kErrQuantTableLength);
+        for (int k = 0; k < 64; ++k) m_quant[number][k] = wide ? ReadU16() : TakeByte();
+        m_quantDefined[number] = true;
+        left -= need;
+    }
+    return m_error == 0;
+}
+
+bool GJpegDecoder::ReadRestartInterval() {
+    if (ReadU16() != 4) return Fail(kErrRestartLength);
+    m_restartInterval = ReadU16();
+    return m_error == 0;
+}
+
+bool GJpegDecoder::ReadFrame() {
+    const int length = ReadU16();
+    const int precision = TakeByte();
+    const int height = ReadU16();
+    const int width = ReadU16();
+    const int count = TakeByte();
+    if (precision != 8) return Fail(kErrPrecision);
+    if (height == 0 || height > 8192) return Fail(kErrHeight);
+    if (width == 0 || width > 8192) return Fail(kErrWidth);
+    if (count > 4) return Fail(kErrComponentCount);
+    if (length != 8 + 3 * count) return Fail(kErrFrameLength);
+    m_width = width;
+    m_height = height;
+    m_componentCount = count;
+    for (int i = 0; i < count; ++i) {
+        Component& c = m_components[i];
+        c.id = TakeByte();
+        const int hv = TakeByte();
+        c.h = hv >> 4;
+        c.v = hv & 15;
+        c.quantTable = TakeByte();
+    }
+    return m_error == 0;
+}
+
+bool GJpegDecoder::ReadScanHeader() {
+    const int length = ReadU16();
+    const int count = TakeByte();
+    if (count < 1 || count > 4 || length != 6 + 2 * count) return Fail(kErrScanLength);
+    m_scanCount = count;
+    for (int i = 0; i < count; ++i) {
+        const int id = TakeByte();
+        const int tables = TakeByte();
+        int found = -1;
+        for (int c = 0; c < m_componentCount; ++c)
+            if (m_components[c].id == id) {
+                found = c;
+                break;
+            }
+        if (found < 0) return Fail(kErrScanComponent);
+        m_scanComponents[i] = found;
+        // Table numbers above 3 name no table.
+        if ((tables >> 4) > 3 || (tables & 15) > 3) return Fail(kErrNoHuffmanTable);
+        m_components[found].dcTable = tables >> 4;
+        m_components[found].acTable = (tables & 15) + 4;
+    }
+    m_ss = TakeByte();
+    m_se = TakeByte();
+    const int approx = TakeByte();
+    m_ah = approx >> 4;
+    m_al = approx & 15;
+    if (!m_progressive) {
+        m_ss = 0;
+        m_se = 63;
+    }
+    return m_error == 0;
+}
+
+void GJpegDecoder::WorkOutScanLayout() {
+    if (m_scanCount == 1) {
+        const Component& c = m_components[m_scanComponents[0]];
+        m_mcusWide = c.blocksWide;
+        m_mcusHigh = c.blocksHigh;
+    } else {
+        m_mcusWide = ((m_width + 7) / 8 + m_hMax - 1) / m_hMax;
+        m_mcusHigh = ((m_height + 7) / 8 + m_vMax - 1) / m_vMax;
+    }
+}
+
+void GJpegDecoder::ResetEntropy() {
+    for (Component& c : m_components) c.lastDc = 0;
+    m_eobRun = 0;
+}
+
+// Reads markers up to the next scan and prepares it: 1 with a scan, 0 at EOI,
+// -1 on an error.
+int GJpegDecoder::StartScan() {
+    const int m = ProcessMarkers();
+    if (m < 0) return -1;
+    if (m == kEoi) return 0;
+    if (m != kSos) return Fail(kErrUnexpectedMarker), -1;
+    if (!ReadScanHeader()) return -1;
+    if (m_progressive) {
+        if (m_se < m_ss || m_se > 63 || (m_ss > 0 && m_scanCount > 1) || (m_ss == 0 && m_se > 0))
+            return Fail(kErrSpectral), -1;
+        if (m_ah != 0 && m_ah != m_al + 1) return Fail(kErrApproximation), -1;
+    } else {
+        // A sequential picture split into several scans is not supported:
+        // its one scan must hold every frame component.
+        int seen = 0;
+        for (int i = 0; i < m_scanCount; ++i) seen |= 1 << m_scanComponents[i];
+        if (m_scanCount != m_componentCount || seen != (1 << m_componentCount) - 1)
+            return Fail(kErrUnexpectedMarker), -1;
+    }
+    WorkOutScanLayout();
+    for (int i = 0; i < m_scanCount; ++i) {
+        const Component& c = m_components[m_scanComponents[i]];
+        if (c.quantTable > 3 || !m_quantDefined[c.quantTable]) return Fail(kErrNoQuantTable), -1;
+        if (m_ss == 0 && !m_huffman[c.dcTable].defined) return Fail(kErrNoHuffmanTable), -1;
+        if (m_se > 0 && !m_huffman[c.acTable].defined) return Fail(kErrNoHuffmanTable), -1;
+    }
+    ResetEntropy();
+    m_restartsLeft = m_restartInterval;
+    m_nextRestart = 0;
+    ResetBits();
+    return 1;
+}
+
+bool GJpegDecoder::SetUpFrame() {
+    if (m_componentCount == 1) {
+        m_outComponents = 1;
+        m_components[0].h = m_components[0].v = 1;
+        m_hMax = m_vMax = 1;
+    } else if (m_componentCount == 3) {
+        const Component* c = m_components;
+        if (c[1].h != 1 || c[1].v != 1 || c[2].h != 1 || c[2].v != 1 || c[0].h < 1 || c[0].h > 2 ||
+            c[0].v < 1 || c[0].v > 2)
+            return Fail(kErrSampling);
+        m_outComponents = 3;
+        m_hMax = c[0].h;
+        m_vMax = c[0].v;
+    } else {
+        return Fail(kErrColorComponents);
+    }
+    m_mcuWidth = 8 * m_hMax;
+    m_mcuHeight = 8 * m_vMax;
+    const int mcusWide = (m_width + m_mcuWidth - 1) / m_mcuWidth;
+    const int mcusHigh = (m_height + m_mcuHeight - 1) / m_mcuHeight;
+    const int blocksPerMcu = m_componentCount == 1 ? 1 : m_hMax * m_vMax + 2;
+    if (mcusWide * blocksPerMcu > 6144) return Fail(kErrBlockRange);
+
+    for (int i = 0; i < m_componentCount; ++i) {
+        Component& c = m_components[i];
+        c.blocksWide = ((m_width * c.h + m_hMax - 1) / m_hMax + 7) / 8;
+        c.blocksHigh = ((m_height * c.v + m_vMax - 1) / m_vMax + 7) / 8;
+        c.sampleStride = mcusWide * c.h * 8;
+        c.samples = static_cast<uint8_t*>(Allocate(size_t(c.sampleStride) * c.v * 8));
+        if (!c.samples) return false;
+        if (m_progressive) {
+            c.coefWide = mcusWide * c.h;
+            c.coefHigh = mcusHigh * c.v;
+            c.coefficients =
+                static_cast<int16_t*>(Allocate(size_t(c.coefWide) * c.coefHigh * 64 * sizeof(int16_t)));
+            if (!c.coefficients) return false;
+        }
+    }
+    m_rowBytes = m_width * (m_outComponents == 1 ? 1 : 4);
+    const size_t rowSize = size_t((m_width + 15) & ~15) * (m_outComponents == 1 ? 1 : 4);
+    for (uint8_t*& buffer : m_rowBuffer) {
+        buffer = static_cast<uint8_t*>(Allocate(rowSize));
+        if (!buffer) return false;
+    }
+    m_rowsLeft = m_height;
+    m_mcuRowsLeft = 0;
+    m_mcuRow = 0;
+    std::memset(m_block, 0, sizeof m_block);
+    return true;
+}
+
+int GJpegDecoder::Begin(GInputStream* stream) {
+    FreeBlocks();
+    m_stream = stream;
+    m_error = 0;
+    m_ready = false;
+    m_width = m_height = 0;
+    m_progressive = false;
+    m_componentCount = m_outComponents = 0;
+    for (Component& c : m_components) c = Component();
+    std::memset(m_quantDefined, 0, sizeof m_quantDefined);
+    if (!m_huffman) return Fail(kErrMemory), -1;
+    for (int i = 0; i < 8; ++i) m_huffman[i].defined = false;
+    m_restartInterval = m_restartsLeft = m_nextRestart = m_eobRun = 0;
+    m_inPos = m_inEnd = m_input + kInputSpare;
+    m_streamEnded = false;
+    m_padToggle = false;
+    ResetBits();
+    if (!stream) return Fail(kErrStream), -1;
+
+    // SOI must start within the first 512 bytes and be followed by a marker.
+    int previous = TakeByte();
+    bool found = false;
+    for (int start = 0; start < 512 && !m_error; ++start) {
+        const int b = TakeByte();
+        if (previous == 0xFF && b == kSoi) {
+            found = true;
+            break;
+        }
+        previous = b;
+    }
+    if (m_error) return -1;
+    if (!found) return Fail(kErrNoStart), -1;
+    if (TakeByte() != 0xFF) return Fail(kErrNoStart), -1;
+    PushBack(0xFF);
+
+    const int sof = ProcessMarkers();
+    if (sof < 0) return -1;
+    if (sof == kSof2) {
+        m_progressive = true;
+    } else if (sof == kSof9) {
+        return Fail(kErrArithmetic), -1;
+    } else if (sof != kSof0 && sof != kSof1) {
+        return Fail(kErrUnsupportedFrame), -1;
+    }
+    if (!ReadFrame() || !SetUpFrame()) return -1;
+
+    if (m_progressive) {
+        if (!DecodeProgressive()) return -1;
+    } else {
+        const int scan = StartScan();
+        if (scan < 0) return -1;
+        if (scan == 0) return Fail(kErrUnexpectedMarker), -1;
+    }
+    m_ready = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Entropy-coded data.
+
+void GJpegDecoder::ResetBits() {
+    m_bits = 0;
+    m_bitCount = 0;
+    m_marker = false;
+}
+
+void GJpegDecoder::FillBits() {
+    while (m_bitCount <= 56) {
+        int b = 0xFF;
+        if (!m_marker) {
+            b = TakeByte();
+            if (b == 0xFF) {
+                const int next = TakeByte();
+                if (next != 0) {
+                    // A marker: leave it in the input and read 1 bits from here on.
+                    PushBack(uint8_t(next));
+                    PushBack(0xFF);
+                    m_marker = true;
+                }
+            }
+        }
+        m_bits |= uint64_t(b) << (56 - m_bitCount);
+        m_bitCount += 8;
+    }
+}
+
+inline int GJpegDecoder::GetBits(int count) {
+    if (count == 0) return 0;
+    if (m_bitCount < count) FillBits();
+    const int v = int(m_bits >> (64 - count));
+    m_bits <<= count;
+    m_bitCount -= count;
+    return v;
+}
+
+inline int GJpegDecoder::GetBit() {
+    if (m_bitCount < 1) FillBits();
+    const int v = int(m_bits >> 63);
+    m_bits <<= 1;
+    m_bitCount -= 1;
+    return v;
+}
+
+// The next symbol, or -1 for a code the table lacks.
+inline int GJpegDecoder::DecodeSymbol(const HuffmanTable& t) {
+    if (m_bitCount < 16) FillBits();
+    const int e = t.fast[m_bits >> (64 - kFastBits)];
+    if (e) {
+        const int len = e >> 8;
+        m_bits <<= len;
+        m_bitCount -= len;
+        return e & 255;
+    }
+    const uint32_t code = uint32_t(m_bits >> 48);
+    int len = kFastBits + 1;
+    while (code >= t.maxCode[len]) ++len;
+    if (len > 16) {
+        // Past a marker the data reads as 1 bits, which no code has: those
+        // blocks decode as empty rather than failing. Any other code missing
+        // from the table is corrupt data.
+        if (!m_marker || code != 0xFFFF) return -1;
+        m_bits <<= 16;
+        m_bitCount -= 16;
+        return 0;
+    }
+    m_bits <<= len;
+    m_bitCount -= len;
+    return t.symbols[int(code >> (16 - len)) + t.delta[len]];
+}
+
+bool GJpegDecoder::ProcessRestart() {
+    ResetBits();
+    int budget = 1536;
+    int b = TakeByte();
+    while (b != 0xFF) {
+        if (--budget <= 0) return Fail(kErrRestart);
+        b = TakeByte();
+    }
+    do {
+        if (--budget <= 0) return Fail(kErrRestart);
+        b = TakeByte();
+    } while (b == 0xFF);
+    if (b != kRst0 + m_nextRestart) return Fail(kErrRestart);
+    ResetEntropy();
+    m_restartsLeft = m_restartInterval;
+    m_nextRestart = (m_nextRestart + 1) & 7;
+    return m_error == 0;
+}
+
+// Called before each MCU: handles a restart when the interval is used up.
+inline bool GJpegDecoder::CountRestart() {
+    if (m_restartInterval == 0) return true;
+    if (m_restartsLeft == 0 && !ProcessRestart()) return false;
+    --m_restartsLeft;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sequential pictures.
+
+bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stride) {
+    const HuffmanTable& dc = m_huffman[comp.dcTable];
+    const HuffmanTable& ac = m_huffman[comp.acTable];
+    const int* q = m_quant[comp.quantTable];
+    int32_t* block = m_block;
+
+    const int s = DecodeSymbol(dc);
+    if (s < 0 || s > 15) return Fail(kErrEntropyData);
+    const int diff = s ? Extend(GetBits(s), s) : 0;
+    comp.lastDc = int(uint32_t(comp.lastDc) + uint32_t(diff));
+    block[0] = Saturate16(int64_t(comp.lastDc) * q[0]);
+
+    int last = 0;
+    for (int k = 1; k < 64; ++k) {
+        if (m_bitCount < 16) FillBits();
+        const int fast = ac.fastAc[m_bits >> (64 - kFastBits)];
+        if (fast) {
+            // Run, size and value in one look-up.
+            k += (fast >> 4) & 15;
+            const int used = fast & 15;
+            m_bits <<= used;
+            m_bitCount -= used;
+            if (k > 63) return Fail(kErrEntropyData);
+            last = k;
+            block[kZigzagToBlock[k]] = Saturate16(int64_t(fast >> 8) * q[k]);
+            continue;
+        }
+        const int rs = DecodeSymbol(ac);
+        if (rs < 0) return Fail(kErrEntropyData);
+        const int r = rs >> 4, size = rs & 15;
+        if (size) {
+            k += r;
+            if (k > 63) return Fail(kErrEntropyData);
+            last = k;
+            block[kZigzagToBlock[k]] = Saturate16(int64_t(Extend(GetBits(size), size)) * q[k]);
+        } else if (r == 15) {
+            if (k + 15 > 63) return Fail(kErrEntropyData);
+            k += 15;
+        } else {
+            break;
+        }
+    }
+
+    TransformBlock(last, out, stride);
+    return true;
+}
+
+// The inverse DCT of the working block, whose last non-zero coefficient has
+// zigzag index last; leaves the working block zeroed.
+void GJpegDecoder::TransformBlock(int last, uint8_t* out, int stride) {
+    int32_t* block = m_block;
+    if (last == 0) {
+        // DC only: every row and column takes the DC shortcut, so the whole
+        // block is one value.
+        const uint8_t v = Clamp255(((block[0] * 4 + 16) >> 5) + 128);
+        for (int y = 0; y < 8; ++y) std::memset(out + y * stride, v, 8);
+        block[0] = 0;
+        return;
+    }
+    JpegInverseDct(block, out, stride);
+    for (int k = 0; k <= last; ++k) block[kZigzagToBlock[k]] = 0;
+}
+
+bool GJpegDecoder::DecodeSequentialRow() {
+    for (int mx = 0; mx < m_mcusWide; ++mx) {
+        if (!CountRestart()) return false;
+        for (int i = 0; i < m_scanCount; ++i) {
+            Component& c = m_components[m_scanComponents[i]];
+            const int stride = c.sampleStride;
+            uint8_t* base = c.samples + mx * c.h * 8;
+            for (int v = 0; v < c.v; ++v)
+                for (int h = 0; h < c.h; ++h)
+                    if (!DecodeSequentialBlock(c, base + v * 8 * stride + h * 8, stride)) return false;
+        }
+    }
+    return true;
+}
+
+// After the last MCU row: back to header reading up to the next marker.
+bool GJpegDecoder::FinishSequential() {
+    ResetBits();
+    return ProcessMarkers() >= 0;
+}
+
+// ---------------------------------------------------------------------------
+// Progressive pictures.
+
+bool GJpegDecoder::DecodeProgressive() {
+    for (;;) {
+        const int scan = StartScan();
+        if (scan < 0) return false;
+        if (scan == 0) break;
+        if (!DecodeProgressiveScan()) return false;
+        ResetBits();
+    }
+    // Output goes through all frame components in frame order.
+    m_scanCount = m_componentCount;
+    for (int i = 0; i < m_componentCount; ++i) m_scanComponents[i] = i;
+    WorkOutScanLayout();
+    return true;
+}
+
+bool GJpegDecoder::DecodeProgressiveScan() {
+    if (m_scanCount == 1) {
+        Component& c = m_components[m_scanComponents[0]];
+        for (int by = 0; by < m_mcusHigh; ++by)
+            for (int bx = 0; bx < m_mcusWide; ++bx)
+                if (!CountRestart() || !DecodeProgressiveBlock(c, bx, by)) return false;
+        return true;
+    }
+    for (int my = 0; my < m_mcusHigh; ++my)
+        for (int mx = 0; mx < m_mcusWide; ++mx) {
+            if (!CountRestart()) return false;
+            for (int i = 0; i < m_scanCount; ++i) {
+                Component& c = m_components[m_scanComponents[i]];
+                for (int v = 0; v < c.v; ++v)
+                    for (int h = 0; h < c.h; ++h)
+                        if (!DecodeProgressiveBlock(c, mx * c.h + h, my * c.v + v)) return false;
+            }
+        }
+    return true;
+}
+
+bool GJpegDecoder::DecodeProgressiveBlock(Component& comp, int bx, int by) {
+    if (bx < 0 || by < 0 || bx >= comp.coefWide || by >= comp.coefHigh) return Fail(kErrBlockRange);
+    int16_t* block = comp.coefficients + (size_t(by) * comp.coefWide + bx) * 64;
+    if (m_ss == 0) return m_ah == 0 ? DecodeDcFirst(comp, block) : DecodeDcRefine(block);
+    return m_ah == 0 ? DecodeAcFirst(comp, block) : DecodeAcRefine(comp, block);
+}
+
+bool GJpegDecoder::DecodeDcFirst(Component& comp, int16_t* block) {
+    const int s = DecodeSymbol(m_huffman[comp.dcTable]);
+    if (s < 0 || s > 15) return Fail(kErrEntropyData);
+    const int diff = s ? Extend(GetBits(s), s) : 0;
+    comp.lastDc = int(uint32_t(comp.lastDc) + uint32_t(diff));
+    block[0] = int16_t(uint32_t(comp.lastDc) << m_al);
+    return true;
+}
+
+bool GJpegDecoder::DecodeDcRefine(int16_t* block) {
+    if (GetBit()) block[0] = int16_t(block[0] | (1 << m_al));
+    return true;
+}
+
+bool GJpegDecoder::DecodeAcFirst(Component& comp, int16_t* block) {
+    if (m_eobRun > 0) {
+        --m_eobRun;
+        return true;
+    }
+    const HuffmanTable& ac = m_huffman[comp.acTable];
+    for (int k = m_ss; k <= m_se; ++k) {
+        const int rs = DecodeSymbol(ac);
+        if (rs < 0) return Fail(kErrEntropyData);
+        const int r = rs >> 4, s = rs & 15;
+        if (s) {
+            k += r;
+            if (k > 63) return Fail(kErrEntropyData);
+            block[k] = int16_t(uint32_t(Extend(GetBits(s), s)) << m_al);
+        } else if (r == 15) {
+            if (k + 15 > 63) return Fail(kErrEntropyData);
+            k += 15;
+        } else {
+            m_eobRun = (1 << r) + GetBits(r) - 1;
+            break;
+        }
+    }
+    return true;
+}
+
+// Correction bits of T.81 G.1.2.3.
+bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
+    const int p1 = 1 << m_al, m1 = -p1;
+    int k = m_ss;
+    const auto refine = [&](int16_t& coef) {
+        if (GetBit() && (coef & p1) == 0) coef = int16_t(coef + (coef >= 0 ? p1 : m1));
+    };
+    if (m_eobRun == 0) {
+        const HuffmanTable& ac = m_huffman[comp.acTable];
+        for (; k <= m_se; ++k) {
+            const int rs = DecodeSymbol(ac);
+            if (rs < 0) return Fail(kErrEntropyData);
+            int r = rs >> 4, s = rs & 15;
+            if (s) {
+                if (s != 1) return Fail(kErrEntropyData);
+                s = GetBit() ? p1 : m1;
+            } else if (r != 15) {
+                m_eobRun = (1 << r) + GetBits(r);
+                break;
+            }
+            // Skip r zero coefficients, refining the non-zero ones passed.
+            for (; k <= m_se; ++k) {
+                int16_t& coef = block[k];
+                if (coef != 0) {
+                    refine(coef);
+                } else if (--r < 0) {
+                    break;
+                }
+            }
+            if (s) {
+                if (k > 63) return Fail(kErrEntropyData);
+                block[k] = int16_t(s);
+            }
+        }
+    }
+    if (m_eobRun > 0) {
+        for (; k <= m_se; ++k)
+            if (block[k] != 0) refine(block[k]);
+        --m_eobRun;
+    }
+    return true;
+}
+
+// Dequantises and transforms one MCU row of the coefficient buffers.
+void GJpegDecoder::FetchProgressiveRow() {
+    for (int i = 0; i < m_componentCount; ++i) {
+        Component& c = m_components[i];
+        const int* q = m_quant[c.quantTable & 3];
+        for (int v = 0; v < c.v; ++v) {
+            const int by = m_mcuRow * c.v + v;
+            for (int bx = 0; bx < m_mcusWide * c.h; ++bx) {
+                const int16_t* src = c.coefficients + (size_t(by) * c.coefWide + bx) * 64;
+                int last = 0;
+                for (int k = 0; k < 64; ++k)
+                    if (src[k]) {
+                        m_block[kZigzagToBlock[k]] = Saturate16(int64_t(src[k]) * q[k]);
+                        last = k;
+                    }
+                TransformBlock(last, c.samples + v * 8 * c.sampleStride + bx * 8, c.sampleStride);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+// Converts the line m_mcuRowLine of the MCU row into row buffer 0, and for
+// vertically subsampled pictures the line after it into row buffer 1.
+void GJpegDecoder::ConvertRows() {
+    const int line = m_mcuRowLine;
+    if (m_outComponents == 1) {
+        const Component& y = m_components[0];
+        std::memcpy(m_rowBuffer[0], y.samples + line * y.sampleStride, size_t(m_width));
+        return;
+    }
+    const Component& yc = m_components[0];
+    const Component& cbc = m_components[1];
+    const Component& crc = m_components[2];
+    // With vertical subsampling two luminance lines share one chroma line.
+    const int chromaLine = line / m_vMax;
+    const uint8_t* cb = cbc.samples + chromaLine * cbc.sampleStride;
+    const uint8_t* cr = crc.samples + chromaLine * crc.sampleStride;
+    for (int r = 0; r < m_vMax; ++r) {
+        const uint8_t* y = yc.samples + (line + r) * yc.sampleStride;
+        // Row buffers and sample lines are wide enough for a last odd pixel.
+        if (m_hMax == 1)
+            ConvertRowFull(y, cb, cr, m_rowBuffer[r], m_width);
+        else
+            ConvertRowHalf(y, cb, cr, m_rowBuffer[r], (m_width + 1) / 2);
+    }
+}
+
+int GJpegDecoder::NextRow(const uint8_t*& row, int& bytes) {
+    if (!m_ready || m_error) {
+        m_stream = nullptr;
+        return -1;
+    }
+    if (m_rowsLeft <= 0) {
+        m_stream = nullptr;
+        return 1;
+    }
+    if (m_mcuRowsLeft == 0) {
+        if (m_progressive) {
+            FetchProgressiveRow();
+        } else {
+            if (!DecodeSequentialRow()) return -1;
+            if (m_rowsLeft <= m_mcuHeight && !FinishSequential()) return -1;
+        }
+        ++m_mcuRow;
+        m_mcuRowsLeft = m_mcuHeight;
+        m_mcuRowLine = 0;
+    }
+    if (m_outComponents == 3 && m_vMax == 2 && (m_mcuRowLine & 1)) {
+        row = m_rowBuffer[1];
+    } else {
+        ConvertRows();
+        row = m_rowBuffer[0];
+    }
+    bytes = m_rowBytes;
+    ++m_mcuRowLine;
+    --m_mcuRowsLeft;
+    --m_rowsLeft;
+    return 0;
+}

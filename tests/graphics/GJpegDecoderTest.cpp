@@ -1,0 +1,339 @@
+#include "graphics/GJpegDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "JpegTestSupport.h"
+#include "graphics/GMemoryStream.h"
+
+using namespace jpegtest;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+struct OracleCase {
+    const char* name;
+    int width, height, components;
+    EncodeOptions options;
+};
+void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
+
+class JpegOracle : public ::testing::TestWithParam<OracleCase> {};
+
+// Every sample within 1 of libjpeg's integer decoding without fancy
+// upsampling, colour converted exactly.
+TEST_P(JpegOracle, MatchesLibjpegWithinOne) {
+    const OracleCase& c = GetParam();
+    const Picture source = MakePicture(c.width, c.height, c.components, uint32_t(c.width * 31 + c.height));
+    const Bytes jpeg = Encode(source, c.options);
+    int error = -1;
+    const Picture ours = DecodeOurs(jpeg, &error);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(ours.width, c.width);
+    ASSERT_EQ(ours.height, c.height);
+    ASSERT_EQ(ours.components, c.components);
+    EXPECT_EQ(MismatchesAgainstOracle(ours, DecodeOracle(jpeg, true)), 0u);
+}
+
+EncodeOptions Opt(int h, int v, bool progressive = false, int restart = 0, int quality = 85) {
+    EncodeOptions o;
+    o.h = h;
+    o.v = v;
+    o.progressive = progressive;
+    o.restartInterval = restart;
+    o.quality = quality;
+    return o;
+}
+
+EncodeOptions Grey(bool progressive) {
+    EncodeOptions o;
+    o.components = 1;
+    o.progressive = progressive;
+    return o;
+}
+
+const OracleCase kOracleCases[] = {
+    {"s444", 64, 48, 3, Opt(1, 1)},
+    {"s422", 64, 48, 3, Opt(2, 1)},
+    {"s440", 64, 48, 3, Opt(1, 2)},
+    {"s420", 64, 48, 3, Opt(2, 2)},
+    {"s420_odd", 37, 23, 3, Opt(2, 2)},
+    {"s422_odd", 17, 9, 3, Opt(2, 1)},
+    {"s440_odd", 9, 17, 3, Opt(1, 2)},
+    {"one_pixel", 1, 1, 3, Opt(2, 2)},
+    {"quality100", 40, 40, 3, Opt(2, 2, false, 0, 100)},
+    {"quality5", 40, 40, 3, Opt(1, 1, false, 0, 5)},
+    {"restart420", 75, 50, 3, Opt(2, 2, false, 3)},
+    {"restart444_every_mcu", 33, 20, 3, Opt(1, 1, false, 1)},
+    {"progressive420", 70, 45, 3, Opt(2, 2, true)},
+    {"progressive444", 31, 29, 3, Opt(1, 1, true)},
+    {"progressive422", 50, 18, 3, Opt(2, 1, true)},
+    {"progressive_restart", 64, 40, 3, Opt(2, 2, true, 2)},
+    {"grey", 45, 27, 1, Grey(false)},
+    {"grey_progressive", 45, 27, 1, Grey(true)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, JpegOracle, ::testing::ValuesIn(kOracleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Bytes Fixture420(int width = 48, int height = 32, int restart = 0) {
+    return Encode(MakePicture(width, height, 3, 7), Opt(2, 2, false, restart));
+}
+
+// Decodes and counts rows; returns the final NextRow result.
+int CountRows(GJpegDecoder& decoder, int* rows, int* bytes) {
+    const uint8_t* row = nullptr;
+    int n = 0, r;
+    *rows = 0;
+    while ((r = decoder.NextRow(row, n)) == 0) {
+        ++*rows;
+        *bytes = n;
+    }
+    return r;
+}
+
+TEST(JpegDecoder, RowsAndEndStates) {
+    GJpegDecoder decoder;
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    EXPECT_EQ(decoder.NextRow(row, bytes), -1);  // before Begin
+
+    const Bytes jpeg = Fixture420(37, 23);
+    GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
+    ASSERT_EQ(decoder.Begin(&stream), 0);
+    int rows = 0;
+    EXPECT_EQ(CountRows(decoder, &rows, &bytes), 1);
+    EXPECT_EQ(rows, 23);
+    EXPECT_EQ(bytes, 37 * 4);
+    EXPECT_EQ(decoder.NextRow(row, bytes), 1);  // after the end, still 1
+
+    // Begin again starts afresh on a new stream.
+    const Bytes grey = Encode(MakePicture(10, 3, 1, 1), Grey(false));
+    GMemoryStream greyStream(uint32_t(grey.size()), grey.data());
+    ASSERT_EQ(decoder.Begin(&greyStream), 0);
+    EXPECT_EQ(CountRows(decoder, &rows, &bytes), 1);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(bytes, 10);
+}
+
+TEST(JpegDecoder, FourthByteIsZero) {
+    const Bytes jpeg = Fixture420(20, 20);
+    GJpegDecoder decoder;
+    GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
+    ASSERT_EQ(decoder.Begin(&stream), 0);
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    while (decoder.NextRow(row, bytes) == 0)
+        for (int x = 3; x < bytes; x += 4) ASSERT_EQ(row[x], 0);
+}
+
+TEST(JpegDecoder, StartOfImageWithinFirst512Bytes) {
+    const Bytes jpeg = Fixture420(16, 16);
+    for (const int offset : {511, 512}) {
+        Bytes shifted(size_t(offset), 0x00);
+        shifted.insert(shifted.end(), jpeg.begin(), jpeg.end());
+        int error = 0;
+        DecodeOurs(shifted, &error);
+        EXPECT_EQ(error, offset == 511 ? 0 : GJpegDecoder::kErrNoStart) << offset;
+    }
+}
+
+// Cut short, the coded data reads as 1 bits past its end: the picture still
+// decodes, the part before the cut as libjpeg has it.
+TEST(JpegDecoder, TruncatedStreamDecodesWithoutError) {
+    const Bytes jpeg = Fixture420(64, 64);
+    const Picture full = DecodeOracle(jpeg, true);
+    const Bytes cut(jpeg.begin(), jpeg.begin() + long(jpeg.size() * 2 / 3));
+    int error = -1;
+    const Picture ours = DecodeOurs(cut, &error);
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(ours.height, 64);
+    ASSERT_EQ(ours.pixels.size(), full.pixels.size());
+    // The first MCU row lies well before the cut.
+    Picture top = full, ourTop = ours;
+    top.pixels.resize(64 * 16 * 3);
+    ourTop.pixels.resize(64 * 16 * 3);
+    EXPECT_EQ(MismatchesAgainstOracle(ourTop, top), 0u);
+}
+
+TEST(JpegDecoder, RestartOutOfSequence) {
+    Bytes jpeg = Fixture420(64, 32, 1);
+    size_t i = 0;
+    while (i + 1 < jpeg.size() && !(jpeg[i] == 0xFF && jpeg[i + 1] == 0xD0)) ++i;
+    ASSERT_LT(i + 1, jpeg.size());
+    jpeg[i + 1] = 0xD1;
+    int error = 0;
+    DecodeOurs(jpeg, &error);
+    EXPECT_EQ(error, GJpegDecoder::kErrRestart);
+}
+
+class FailingStream : public GInputStream {
+public:
+    int Read(uint8_t*, int, bool& end) override {
+        end = false;
+        return -1;
+    }
+};
+
+TEST(JpegDecoder, StreamReadError) {
+    FailingStream stream;
+    GJpegDecoder decoder;
+    EXPECT_EQ(decoder.Begin(&stream), -1);
+    EXPECT_EQ(decoder.LastError(), GJpegDecoder::kErrStream);
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    EXPECT_EQ(decoder.NextRow(row, bytes), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Crafted headers. The base stream is a valid 8 x 8 greyscale picture whose
+// tables each hold one 1-bit code: DC size 0 and AC end of block.
+
+Bytes Segment(int marker, const Bytes& body) {
+    Bytes s = {0xFF, uint8_t(marker), uint8_t((body.size() + 2) >> 8), uint8_t(body.size() + 2)};
+    s.insert(s.end(), body.begin(), body.end());
+    return s;
+}
+
+Bytes HuffmanBody(int index, std::vector<int> counts, const Bytes& symbols) {
+    Bytes b = {uint8_t(index)};
+    counts.resize(16, 0);
+    for (int c : counts) b.push_back(uint8_t(c));
+    b.insert(b.end(), symbols.begin(), symbols.end());
+    return b;
+}
+
+struct Crafted {
+    Bytes prefix;
+    Bytes soi = {0xFF, 0xD8};
+    Bytes dqt = Segment(0xDB, [] {
+        Bytes b = {0x00};
+        b.resize(65, 1);
+        return b;
+    }());
+    Bytes sof = Segment(0xC0, {8, 0, 8, 0, 8, 1, 1, 0x11, 0});
+    Bytes dht = Segment(0xC4, [] {
+        Bytes b = HuffmanBody(0x00, {1}, {0x00});
+        const Bytes ac = HuffmanBody(0x10, {1}, {0x00});
+        b.insert(b.end(), ac.begin(), ac.end());
+        return b;
+    }());
+    Bytes extra;
+    Bytes sos = Segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+    Bytes data = {0x00};
+    Bytes eoi = {0xFF, 0xD9};
+
+    Bytes Join() const {
+        Bytes out;
+        for (const Bytes* part : {&prefix, &soi, &dqt, &sof, &dht, &extra, &sos, &data, &eoi})
+            out.insert(out.end(), part->begin(), part->end());
+        return out;
+    }
+};
+
+Bytes Sof(int marker, int precision, int height, int width, const Bytes& components) {
+    Bytes b = {uint8_t(precision), uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width),
+               uint8_t(components.size() / 3)};
+    b.insert(b.end(), components.begin(), components.end());
+    return Segment(marker, b);
+}
+
+struct HeaderCase {
+    const char* name;
+    std::function<void(Crafted&)> change;
+    int code;
+};
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+const HeaderCase kHeaderCases[] = {
+    {"valid", [](Crafted&) {}, 0},
+    {"huffman_counts_above_255", [](Crafted& c) { c.dht = Segment(0xC4, HuffmanBody(0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1}, Bytes(256, 0))); }, -200},
+    {"huffman_oversubscribed", [](Crafted& c) { c.dht = Segment(0xC4, HuffmanBody(0, {3}, {0, 1, 2})); }, -200},
+    {"huffman_slot_8", [](Crafted& c) { c.dht = Segment(0xC4, HuffmanBody(0x14, {1}, {0})); }, -201},
+    {"huffman_short_segment", [](Crafted& c) { c.dht = Segment(0xC4, HuffmanBody(0, {2}, {0})); }, -202},
+    {"huffman_length_below_2", [](Crafted& c) { c.dht = {0xFF, 0xC4, 0x00, 0x01}; }, -202},
+    {"quant_length_below_2", [](Crafted& c) { c.dqt = {0xFF, 0xDB, 0x00, 0x01}; }, -203},
+    {"quant_number_4", [](Crafted& c) { c.dqt[4] = 0x04; }, -204},
+    {"quant_table_too_long", [](Crafted& c) { c.dqt[4] = 0x10; }, -219},
+    {"precision_12", [](Crafted& c) { c.sof = Sof(0xC0, 12, 8, 8, {1, 0x11, 0}); }, -205},
+    {"height_0", [](Crafted& c) { c.sof = Sof(0xC0, 8, 0, 8, {1, 0x11, 0}); }, -206},
+    {"height_8193", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8193, 8, {1, 0x11, 0}); }, -206},
+    {"width_0", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 0, {1, 0x11, 0}); }, -207},
+    {"width_8193", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8193, {1, 0x11, 0}); }, -207},
+    {"five_components", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8, Bytes(15, 1)); }, -208},
+    {"frame_length", [](Crafted& c) { c.sof[3] += 1; c.sof.push_back(0); }, -209},
+    {"skipped_segment_length_1", [](Crafted& c) { c.extra = {0xFF, 0xE0, 0x00, 0x01}; }, -210},
+    {"restart_length_5", [](Crafted& c) { c.extra = {0xFF, 0xDD, 0x00, 0x05, 0x00, 0x01, 0x00}; }, -211},
+    {"scan_count_0", [](Crafted& c) { c.sos = Segment(0xDA, {0, 0, 63, 0}); }, -212},
+    {"scan_length", [](Crafted& c) { c.sos = Segment(0xDA, {1, 1, 0x00, 0, 63, 0, 0}); }, -212},
+    {"scan_component_unknown", [](Crafted& c) { c.sos = Segment(0xDA, {1, 2, 0x00, 0, 63, 0}); }, -213},
+    {"arithmetic_dac", [](Crafted& c) { c.extra = {0xFF, 0xCC, 0x00, 0x04, 0x00, 0x00}; }, -215},
+    {"arithmetic_sof9", [](Crafted& c) { c.sof[1] = 0xC9; }, -215},
+    {"tem_in_headers", [](Crafted& c) { c.extra = {0xFF, 0x01}; }, -216},
+    {"restart_marker_in_headers", [](Crafted& c) { c.extra = {0xFF, 0xD3}; }, -216},
+    {"no_scan", [](Crafted& c) { c.sos.clear(); c.data.clear(); }, -216},
+    {"sequential_split_into_scans", [](Crafted& c) {
+         c.sof = Sof(0xC0, 8, 8, 8, {1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
+         c.sos = Segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+     }, -216},
+    {"no_soi", [](Crafted& c) { c.soi = {0xFF, 0xD7}; }, -217},
+    {"soi_without_marker", [](Crafted& c) { c.soi.push_back(0x00); }, -217},
+    {"lossless_sof3", [](Crafted& c) { c.sof[1] = 0xC3; }, -218},
+    {"quant_table_missing", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8, {1, 0x11, 1}); }, -222},
+    {"quant_table_number_4", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8, {1, 0x11, 4}); }, -222},
+    {"huffman_table_missing", [](Crafted& c) { c.sos = Segment(0xDA, {1, 1, 0x11, 0, 63, 0}); }, -223},
+    {"huffman_table_number_4", [](Crafted& c) { c.sos = Segment(0xDA, {1, 1, 0x04, 0, 63, 0}); }, -223},
+    {"two_components", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8, {1, 0x11, 0, 2, 0x11, 0}); }, -225},
+    {"sampling_3x1", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8, {1, 0x31, 0, 2, 0x11, 0, 3, 0x11, 0}); }, -226},
+    {"chroma_subsampled", [](Crafted& c) { c.sof = Sof(0xC0, 8, 8, 8, {1, 0x22, 0, 2, 0x21, 0, 3, 0x11, 0}); }, -226},
+    {"dc_size_16", [](Crafted& c) { c.dht = Segment(0xC4, [] {
+         Bytes b = HuffmanBody(0x00, {1}, {0x10});
+         const Bytes ac = HuffmanBody(0x10, {1}, {0x00});
+         b.insert(b.end(), ac.begin(), ac.end());
+         return b;
+     }()); }, -227},
+    {"code_not_in_table", [](Crafted& c) {
+         c.dht = Segment(0xC4, [] {
+             Bytes b = HuffmanBody(0x00, {0, 1}, {0x00});
+             const Bytes ac = HuffmanBody(0x10, {1}, {0x00});
+             b.insert(b.end(), ac.begin(), ac.end());
+             return b;
+         }());
+         c.data = {0x40};
+     }, -227},
+    {"run_beyond_63", [](Crafted& c) {
+         c.dht = Segment(0xC4, [] {
+             Bytes b = HuffmanBody(0x00, {1}, {0x00});
+             const Bytes ac = HuffmanBody(0x10, {1}, {0xF0});
+             b.insert(b.end(), ac.begin(), ac.end());
+             return b;
+         }());
+     }, -227},
+    {"progressive_dc_with_ac", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 0, 5, 0}); }, -230},
+    {"progressive_se_below_ss", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 5, 4, 0}); }, -230},
+    {"progressive_approximation", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 0, 0, 0x20}); }, -231},
+    {"progressive_dc_only", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 0, 0, 0}); }, 0},
+};
+
+class JpegHeaders : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(JpegHeaders, GiveTheirErrorCode) {
+    Crafted crafted;
+    GetParam().change(crafted);
+    int error = 0;
+    const Picture p = DecodeOurs(crafted.Join(), &error);
+    EXPECT_EQ(error, GetParam().code);
+    if (GetParam().code == 0) {
+        ASSERT_EQ(p.pixels.size(), 64u);
+        for (uint8_t v : p.pixels) EXPECT_EQ(v, 128);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, JpegHeaders, ::testing::ValuesIn(kHeaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
