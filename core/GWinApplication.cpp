@@ -1,5 +1,6 @@
 #include "core/GWinApplication.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -347,6 +348,30 @@ void GWinApplication::Present(const GRect& r) {
     m_backBuffer->Lock();
     Platform().Present(m_backBuffer->Pixels(), m_backBuffer->Stride(), bands, count);
     m_backBuffer->Unlock();
+}
+
+void GWinApplication::DebugDraw(bool opaque, int x, int y, const char* format, va_list args) {
+    char text[GDebugFont::kFormatSize];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (!m_backBuffer) return;
+    if (opaque)
+        m_debugFont.DrawOpaque(*m_backBuffer, x, y, text);
+    else
+        m_debugFont.DrawTransparent(*m_backBuffer, x, y, text);
+}
+
+void GWinApplication::DebugPrint(int x, int y, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    DebugDraw(false, x, y, format, args);
+    va_end(args);
+}
+
+void GWinApplication::DebugPrintOpaque(int x, int y, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    DebugDraw(true, x, y, format, args);
+    va_end(args);
 }
 
 void GWinApplication::SetFullScreen(int on) {

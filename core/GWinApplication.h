@@ -3,9 +3,11 @@
 // loop, and the translation of window input into calls of virtual handlers.
 // The game's application object derives from it (through the dialog-stack
 // layer) and overrides the handlers; the loop and the window stay here.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
+#include "core/GDebugFont.h"
 #include "core/GFrameTimer.h"
 #include "core/GRect.h"
 
@@ -99,6 +101,11 @@ public:
     // Null clears the overlay.
     void SetOverlayRect(const GRect* rect);
 
+    // Debug text into the back buffer, which the caller holds locked
+    // (nothing is drawn otherwise); printf rules, cut at 255 bytes.
+    void DebugPrint(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    void DebugPrintOpaque(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+
     // --- full screen ---
     // Desktop full screen with the 800x600 picture scaled and letterboxed.
     // ORBANTA_WINDOWED=1 in the environment keeps the window as it is.
@@ -138,6 +145,7 @@ private:
     void CloseRequested();
     void CentreWindow();
     void RunFrame(int elapsed);
+    void DebugDraw(bool opaque, int x, int y, const char* format, va_list args);
 
     bool m_overlaySet = false;
     GRect m_overlay;
@@ -150,6 +158,7 @@ private:
     int m_frameInterval = 30;
     int m_flags = 0;
     std::string m_title;
+    GDebugFont m_debugFont;
     GFrameTimer m_frameTimer{true};
     double m_averageWork = 0, m_accumulatedWork = 0, m_workSamples = 0;
     bool m_statsOn = true;

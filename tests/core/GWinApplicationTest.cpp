@@ -434,3 +434,17 @@ TEST_F(ShellTest, ClipboardCountsAndLimits) {
     platform.clipboardWorks = true;
     EXPECT_EQ("xy", platform.clipboard);  // the old text is kept
 }
+
+TEST_F(ShellTest, DebugTextDrawsOnlyIntoTheLockedBackBuffer) {
+    GDibImage& image = *app->BackBuffer();
+    app->DebugPrintOpaque(0, 0, "%d", 7);  // unlocked: nothing
+    image.Lock();
+    const uint8_t* bits = image.Pixels();
+    EXPECT_EQ(0, bits[0]);
+    app->DebugPrintOpaque(0, 0, "%d", 7);
+    size_t white = 0;
+    for (int y = 0; y < GDebugFont::kGlyphHeight; ++y)
+        for (int x = 0; x < GDebugFont::kGlyphWidth * 3; ++x) white += bits[y * image.Stride() + x] == 0xFF;
+    image.Unlock();
+    EXPECT_GT(white, 0u);
+}

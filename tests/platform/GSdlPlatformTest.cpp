@@ -1,0 +1,164 @@
+// The SDL backend under SDL's dummy video driver: real SDL events go in,
+// the game's events come out.
+#include "platform/GSdlPlatform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class SdlTest : public ::testing::Test {
+protected:
+    GSdlPlatform platform;
+    void SetUp() override { ASSERT_TRUE(platform.CreateWindow("Orbanta", 800, 600)) << SDL_GetError(); }
+
+    std::vector<GPlatformEvent> Drain() {
+        std::vector<GPlatformEvent> out;
+        GPlatformEvent e;
+        while (platform.PollEvent(e)) out.push_back(e);
+        return out;
+    }
+    static void PushButton(Uint32 type, Uint8 button, int x, int y, Uint32 time) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = button;
+        ev.button.x = x;
+        ev.button.y = y;
+        ev.button.timestamp = time;
+        SDL_PushEvent(&ev);
+    }
+    static void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.keysym.sym = key;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    }
+};
+
+}  // namespace
+
+TEST(SdlKeys, VirtualKeysFollowNumLock) {
+    const struct {
+        SDL_Keycode key;
+        int mod, vkey;
+    } table[] = {
+        {SDLK_a, 0, 'A'},           {SDLK_z, KMOD_SHIFT, 'Z'},       {SDLK_5, 0, '5'},
+        {SDLK_F1, 0, 0x70},         {SDLK_F12, 0, 0x7B},             {SDLK_ESCAPE, 0, 0x1B},
+        {SDLK_RETURN, 0, 0x0D},     {SDLK_KP_ENTER, 0, 0x0D},        {SDLK_INSERT, 0, 0x2D},
+        {SDLK_LCTRL, 0, 0x11},      {SDLK_RCTRL, 0, 0x11},           {SDLK_RSHIFT, 0, 0x10},
+        {SDLK_KP_7, KMOD_NUM, 0x67}, {SDLK_KP_7, 0, 0x24},           {SDLK_KP_1, KMOD_NUM, 0x61},
+        {SDLK_KP_1, 0, 0x23},       {SDLK_KP_5, 0, 0x0C},            {SDLK_KP_0, 0, 0x2D},
+        {SDLK_KP_PERIOD, 0, 0x2E},  {SDLK_KP_PERIOD, KMOD_NUM, 0x6E}, {SDLK_KP_8, 0, 0x26},
+        {SDLK_PAGEUP, 0, 0x21},     {SDLK_SPACE, 0, 0x20},           {SDLK_UNKNOWN, 0, 0},
+    };
+    for (const auto& t : table) EXPECT_EQ(t.vkey, SdlKeyToVirtualKey(t.key, t.mod)) << SDL_GetKeyName(t.key);
+}
+
+TEST(DoubleClickRule, TimeDistanceAndButton) {
+    const struct {
+        uint8_t button;
+        int x, y;
+        uint32_t time;
+        bool dbl;
+    } presses[] = {
+        {kButtonLeft, 10, 10, 0, false},   {kButtonLeft, 12, 8, 500, true},    // within 2 px and 500 ms
+        {kButtonLeft, 12, 8, 600, false},  {kButtonLeft, 15, 8, 700, false},   // 3 px away
+        {kButtonRight, 15, 8, 800, false}, {kButtonLeft, 15, 8, 900, false},   // another button between
+        {kButtonLeft, 15, 8, 1401, false},                                     // 501 ms
+    };
+    GDoubleClickRule rule;
+    for (const auto& p : presses) {
+        GPlatformEvent e;
+        e.type = GEventType::ButtonDown;
+        e.button = p.button;
+        e.x = int16_t(p.x);
+        e.y = int16_t(p.y);
+        e.time = p.time;
+        rule.Apply(e);
+        EXPECT_EQ(p.dbl ? GEventType::ButtonDblClk : GEventType::ButtonDown, e.type) << p.time;
+    }
+}
+
+TEST_F(SdlTest, MouseEventsBecomeClientCoordinateCalls) {
+    Drain();
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200, 1000);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200, 1050);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 101, 200, 1200);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, -30, 700, 1250);  // released outside the window
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 6, 1300);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    SDL_PushEvent(&wheel);
+    const std::vector<GPlatformEvent> got = Drain();
+    const struct {
+        GEventType type;
+        uint8_t button;
+        int x, y;
+    } want[] = {
+        {GEventType::ButtonDown, kButtonLeft, 100, 200}, {GEventType::ButtonUp, kButtonLeft, 100, 200},
+        {GEventType::ButtonDblClk, kButtonLeft, 101, 200}, {GEventType::ButtonUp, kButtonLeft, -30, 700},
+        {GEventType::ButtonDown, kButtonRight, 5, 6},
+    };
+    ASSERT_EQ(6u, got.size());
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(want[i].type, got[i].type) << i;
+        EXPECT_EQ(want[i].button, got[i].button) << i;
+        EXPECT_EQ(want[i].x, got[i].x) << i;
+        EXPECT_EQ(want[i].y, got[i].y) << i;
+    }
+    EXPECT_EQ(GEventType::MouseWheel, got[5].type);
+    EXPECT_EQ(-240, got[5].delta);
+}
+
+TEST_F(SdlTest, KeysAndCharacters) {
+    Drain();
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, 0);
+    PushKey(SDL_KEYUP, SDLK_BACKSPACE, 0);
+    PushKey(SDL_KEYDOWN, SDLK_x, KMOD_LALT);  // a system key
+    PushKey(SDL_KEYDOWN, SDLK_KP_7, KMOD_NUM);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "a\xC3\xA9\xF0\x9F\x99\x82", sizeof text.text.text);  // "aé" and U+1F642
+    SDL_PushEvent(&text);
+    const std::vector<GPlatformEvent> got = Drain();
+    const struct {
+        GEventType type;
+        int code;
+    } want[] = {
+        {GEventType::KeyDown, 0x08}, {GEventType::Char, 8},      {GEventType::KeyUp, 0x08},
+        {GEventType::KeyDown, 0x67}, {GEventType::Char, 'a'},    {GEventType::Char, 0xE9},
+        {GEventType::Char, 0xD83D},  {GEventType::Char, 0xDE42},
+    };
+    ASSERT_EQ(sizeof want / sizeof want[0], got.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(want[i].type, got[i].type) << i;
+        EXPECT_EQ(want[i].code, got[i].code) << i;
+    }
+}
+
+TEST_F(SdlTest, WindowEventsQuitAndPresentation) {
+    Drain();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    platform.PostQuit(3);
+    GPlatformEvent e;
+    ASSERT_TRUE(platform.PollEvent(e));
+    EXPECT_EQ(GEventType::Quit, e.type);  // a posted quit comes first
+    EXPECT_EQ(3, e.code);
+    ASSERT_TRUE(platform.PollEvent(e));
+    EXPECT_EQ(GEventType::Close, e.type);
+
+    std::vector<uint8_t> pixels(2400 * 601, 0x80);
+    const GPresentRect rects[] = {{0, 0, 800, 600}, {790, 590, 50, 50}, {-5, -5, 2, 2}};
+    platform.Present(pixels.data(), 2400, rects, 3);  // clipped, nothing out of bounds
+    platform.ShowWindow();
+    platform.SetTitle("0.00 ms");
+    const uint32_t before = platform.Ticks();
+    platform.WaitForEvents(1);
+    EXPECT_LE(before, platform.Ticks());
+}
