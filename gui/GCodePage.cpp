@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "core/GArray.h"
 #include "core/GHtmlLog.h"
+#include "core/GString.h"
+#include "core/GXml.h"
 
 void GCodePage::SetDefault() {
     m_table.reset(new (std::nothrow) uint16_t[kDefaultCount]);
@@ -44,4 +47,15 @@ GCodePage* GCodePage::Build(const int* indexes, int indexCount, const char16_t* 
     // builds that; the fallback then comes from it too.
     if (baseSymbol) page->SetFallback(baseSymbol);
     return page;
+}
+
+GCodePage* GCodePage::ReadXml(GXmlNode* element) {
+    if (!element) return new (std::nothrow) GCodePage();
+    const GString symbols = element->GetAttrString("Symbols", "");
+    const GString base = element->GetAttrString("BaseSymbol", "");
+    GArray<int32_t> indexes;
+    if (!element->GetAttrIntList("Indexes", indexes, " ,\t\n"))
+        for (uint32_t j = 0; j < symbols.Length(); ++j) indexes.PushBack(int32_t(j));
+    return Build(indexes.begin(), int(indexes.Count()), symbols.CStrWide(), int(symbols.Length()),
+                 base.IsEmpty() ? char16_t(0) : base.At(0));
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+class GXmlNode;
+
 class GCodePage {
 public:
     // The default map: glyphs 0..94 show the codes 33..127 (the space has
@@ -30,6 +32,10 @@ public:
     // becomes the fallback. Never null unless memory runs out.
     static GCodePage* Build(const int* indexes, int indexCount, const char16_t* symbols, int symbolCount,
                             char16_t baseSymbol);
+
+    // The code page of a CodePage element: Symbols, Indexes (0, 1, ...
+    // when empty) and BaseSymbol.
+    static GCodePage* ReadXml(GXmlNode* element);
 
     int Count() const { return m_count; }
     int Fallback() const { return m_fallback; }

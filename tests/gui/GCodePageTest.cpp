@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "core/GString.h"
+#include "core/GXml.h"
+
 namespace {
 TEST(CodePage, DefaultMapsPrintableAsciiAndFallsBackToGlyphZero) {
     GCodePage page;
@@ -51,6 +54,29 @@ TEST(CodePage, EmptyMapBehavesLikeTheDefault) {
     page.reset(GCodePage::Build(nullptr, 0, u"", 0, u'?'));
     EXPECT_EQ(page->Fallback(), '?' - 33);
     EXPECT_EQ(page->Find(u'\u0416'), '?' - 33);
+}
+
+// The CodePage element of fonts.xml: Indexes split at blanks, commas, tabs
+// and line feeds; without Indexes the symbols take glyphs in order.
+TEST(CodePage, ReadsTheCodePageElement) {
+    struct Case {
+        const char* xml;
+        const char16_t* probe;  // characters looked up in turn
+        const int glyphs[3];
+    };
+    const Case cases[] = {
+        {"<CodePage Symbols='ab' Indexes='1,0'/>", u"abz", {1, 0, 0}},
+        {"<CodePage Symbols='xyz' Indexes='2 0\t1'/>", u"xyz", {2, 0, 1}},
+        {"<CodePage Symbols='AB?' BaseSymbol='?'/>", u"B?q", {1, 2, 2}},
+        {"<CodePage/>", u"A!~", {32, 0, 93}},
+        {"<CodePage Symbols='\xD0\x96' />", u"\u0416A", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        GXmlDocument document;
+        ASSERT_TRUE(document.LoadFromText(GString(c.xml))) << c.xml;
+        std::unique_ptr<GCodePage> page(GCodePage::ReadXml(document.GetFirstChild("CodePage")));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(page->Find(c.probe[i]), c.glyphs[i]) << c.xml << " " << i;
+    }
 }
 
 TEST(CodePage, EntriesWithoutAPlaceAreSkipped) {
