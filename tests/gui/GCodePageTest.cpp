@@ -69,7 +69,7 @@ TEST(CodePage, ReadsTheCodePageElement) {
         {"<CodePage Symbols='xyz' Indexes='2 0\t1'/>", u"xyz", {2, 0, 1}},
         {"<CodePage Symbols='AB?' BaseSymbol='?'/>", u"B?q", {1, 2, 2}},
         {"<CodePage/>", u"A!~", {32, 0, 93}},
-        {"<CodePage Symbols='\xD0\x96' />", u"\u0416A", {0, 0, 0}},
+        {"<CodePage Symbols='?\xD0\x96' />", u"\u0416?A", {1, 0, 0}},
     };
     for (const Case& c : cases) {
         GXmlDocument document;
