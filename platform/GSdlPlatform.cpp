@@ -125,6 +125,7 @@ bool GSdlPlatform::InitVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // one close request per close
     m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_video) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
     return m_video;
@@ -355,9 +356,12 @@ void GSdlPlatform::Translate(const SDL_Event& ev) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            // Alt combinations and F10 are system keys: the game never sees them.
+            // Alt, F10 and presses made with Alt held are system keys: the game
+            // never sees them. Other releases always pass, so that no
+            // modifier the shell keeps count of stays down.
             const int code = SdlKeyToVirtualKey(ev.key.keysym.sym, ev.key.keysym.mod);
-            if (code == 0 || code == vk::kMenu || code == vk::kF1 + 9 || (ev.key.keysym.mod & KMOD_ALT)) return;
+            if (code == 0 || code == vk::kMenu || code == vk::kF1 + 9) return;
+            if (ev.type == SDL_KEYDOWN && (ev.key.keysym.mod & KMOD_ALT)) return;
             e.type = ev.type == SDL_KEYDOWN ? GEventType::KeyDown : GEventType::KeyUp;
             e.code = code;
             Push(e);

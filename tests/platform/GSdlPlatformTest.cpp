@@ -119,6 +119,7 @@ TEST_F(SdlTest, KeysAndCharacters) {
     PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, 0);
     PushKey(SDL_KEYUP, SDLK_BACKSPACE, 0);
     PushKey(SDL_KEYDOWN, SDLK_x, KMOD_LALT);  // a system key
+    PushKey(SDL_KEYUP, SDLK_LCTRL, KMOD_LALT);  // a release always passes
     PushKey(SDL_KEYDOWN, SDLK_KP_7, KMOD_NUM);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
@@ -130,7 +131,7 @@ TEST_F(SdlTest, KeysAndCharacters) {
         int code;
     } want[] = {
         {GEventType::KeyDown, 0x08}, {GEventType::Char, 8},      {GEventType::KeyUp, 0x08},
-        {GEventType::KeyDown, 0x67}, {GEventType::Char, 'a'},    {GEventType::Char, 0xE9},
+        {GEventType::KeyUp, 0x11},   {GEventType::KeyDown, 0x67}, {GEventType::Char, 'a'},    {GEventType::Char, 0xE9},
         {GEventType::Char, 0xD83D},  {GEventType::Char, 0xDE42},
     };
     ASSERT_EQ(sizeof want / sizeof want[0], got.size());
