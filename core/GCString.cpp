@@ -19,11 +19,11 @@ GCString& GCString::operator=(const char* text) {
 }
 
 void GCString::Reserve(uint32_t n) {
+    if (n == 0) n = 256;
+    const uint32_t kept = Count() > n ? Utf8CutLength(CStr(), n - 1) : Length();
     if (!m_bytes.Reserve(n)) return;
-    if (m_bytes.Count())
-        *m_bytes.At(m_bytes.Count() - 1) = 0;
-    else
-        *m_bytes.At(0) = 0;
+    *m_bytes.At(kept) = 0;
+    if (Count()) m_bytes.RemoveRange(kept + 1, n);
 }
 
 void GCString::Append(const char* text) {

@@ -50,8 +50,8 @@ public:
     }
 
     // Reallocates the buffer to exactly n bytes (256 for 0), keeping what fits.
-    // A text that no longer fits is cut and terminated in the last byte; a
-    // buffer without text starts with a NUL.
+    // A text that no longer fits is cut, between UTF-8 sequences, and
+    // terminated; a buffer without text starts with a NUL.
     void Reserve(uint32_t n);
 
     // Appends text, reallocating the buffer to exactly the new size.

@@ -5,10 +5,29 @@ void StrCopy(char* dst, const char* src) {
     }
 }
 
-char* StrCopyN(char* dst, const char* src, uint32_t n) {
+uint32_t Utf8CutLength(const char* text, uint32_t n) {
+    // A cut before a continuation byte splits a sequence; sequences are at
+    // most 4 bytes, so stray continuation bytes beyond that are cut anyway.
+    uint32_t cut = n;
+    while (cut > 0 && n - cut < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 ? n : cut;
+}
+
+namespace {
+
+// Copies up to n bytes of src to dst and a NUL, without splitting a sequence.
+void CopyBounded(char* dst, const char* src, uint32_t n) {
     uint32_t i = 0;
-    for (; i < n && src[i]; ++i) dst[i] = src[i];
+    while (i < n && src[i]) ++i;
+    if (i == n) i = Utf8CutLength(src, n);
+    for (uint32_t k = 0; k < i; ++k) dst[k] = src[k];
     dst[i] = 0;
+}
+
+}  // namespace
+
+char* StrCopyN(char* dst, const char* src, uint32_t n) {
+    CopyBounded(dst, src, n);
     return dst;
 }
 
@@ -18,9 +37,8 @@ char* StrAppend(char* dst, const char* src) {
 }
 
 char* StrAppendN(char* dst, const char* src, uint32_t n) {
-    uint32_t length = StrLength(dst);
-    while (length < n && *src) dst[length++] = *src++;
-    dst[length] = 0;
+    const uint32_t length = StrLength(dst);
+    if (length < n) CopyBounded(dst + length, src, n - length);
     return dst;
 }
 

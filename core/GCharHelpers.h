@@ -39,14 +39,20 @@ inline uint32_t WStrLength(const char16_t* s) {
     return uint32_t(p - s);
 }
 
+// The longest cut of text to at most n bytes that ends between UTF-8
+// sequences: a sequence that would be split is left out whole. text holds
+// at least n bytes before its NUL.
+uint32_t Utf8CutLength(const char* text, uint32_t n);
+
 // Copies src and its NUL into dst.
 void StrCopy(char* dst, const char* src);
-// Copies at most n characters of src and always a NUL (dst holds n + 1).
+// Copies at most n bytes of src, never part of a UTF-8 sequence, and always
+// a NUL (dst holds n + 1).
 char* StrCopyN(char* dst, const char* src, uint32_t n);
 // Appends src and its NUL to dst.
 char* StrAppend(char* dst, const char* src);
-// Appends characters of src until dst holds n characters in all or src
-// ends, then a NUL.
+// Appends characters of src until dst holds n bytes in all or src ends,
+// never part of a UTF-8 sequence, then a NUL.
 char* StrAppendN(char* dst, const char* src, uint32_t n);
 // Moves the text from pos on (NUL included) one place right and stores ch
 // at pos; pos is at most the length.

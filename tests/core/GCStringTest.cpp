@@ -78,6 +78,10 @@ TEST(GCString, ReserveKeepsATerminatedText) {
     s.Reserve(4);
     EXPECT_EQ(4u, s.Count());
     EXPECT_STREQ("abc", s.CStr());
+    GCString accent("a\xC3\xA9");
+    accent.Reserve(3);  // room for 2 bytes of text: the 2-byte character goes whole
+    EXPECT_EQ(2u, accent.Count());
+    EXPECT_STREQ("a", accent.CStr());
     GCString none;
     none.Reserve(0);
     EXPECT_EQ(256u, none.Capacity());
@@ -176,6 +180,16 @@ TEST(CharHelpers, TextEditing) {
     EXPECT_STREQ("abc", buf);
     StrCopyN(buf, "ab", 5);
     EXPECT_STREQ("ab", buf);
+    struct Cut {
+        uint32_t n;
+        const char* copied;
+    } cuts[] = {{0, ""}, {1, "a"}, {2, "a"}, {3, "a"}, {4, "a\xE2\x82\xAC"}, {5, "a\xE2\x82\xAC"}};
+    for (const Cut& c : cuts) {
+        EXPECT_STREQ(c.copied, StrCopyN(buf, "a\xE2\x82\xAC", c.n)) << c.n;  // a euro sign is never split
+        StrCopy(buf, "x");
+        EXPECT_STREQ((std::string("x") + c.copied).c_str(), StrAppendN(buf, "a\xE2\x82\xAC", c.n + 1)) << c.n;
+    }
+    EXPECT_EQ(2u, Utf8CutLength("\x80\x80\x80\x80\x80", 2));  // stray continuation bytes are plain bytes
     StrCopy(buf, "abc");
     EXPECT_STREQ("abcde", StrAppend(buf, "de"));
     EXPECT_STREQ("abcdefg", StrAppendN(buf, "fghij", 7));

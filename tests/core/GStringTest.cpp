@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -272,6 +273,37 @@ TEST(GString, Utf8DecodingOfUnusualInput) {
     GString back;
     back.FromUtf8(lone.CStr());
     EXPECT_EQ(lone, back);
+}
+
+TEST(GString, Utf8RoundTripSweep) {
+    // Any code units (but NUL) survive the way out and back, unpaired
+    // surrogates included; any bytes decode without reading past their end.
+    uint32_t seed = 20261214;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string units;
+        const uint32_t length = next() % 12;
+        for (uint32_t i = 0; i < length; ++i) {
+            const uint32_t kind = next() % 4;
+            uint32_t u = kind == 0 ? 1 + next() % 0x7F : kind == 1 ? 0xD800 + next() % 0x800 : 1 + next() % 0xFFFF;
+            units += char16_t(u);
+        }
+        const GString s(units.c_str());
+        GString back;
+        back.FromUtf8(s.CStr());
+        ASSERT_EQ(units, Units(back)) << round;
+
+        const uint32_t size = next() % 8;
+        std::unique_ptr<char[]> bytes(new char[size + 1]);
+        for (uint32_t i = 0; i < size; ++i) bytes[i] = char(1 + next() % 255);
+        bytes[size] = 0;
+        GString decoded;
+        ASSERT_EQ(int(size), decoded.FromUtf8(bytes.get()));
+        ASSERT_LE(decoded.Length(), size);
+    }
 }
 
 TEST(GString, NarrowCopyFollowsEveryChange) {
