@@ -1,8 +1,9 @@
 #include "core/GRandom.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+
+#include "core/GFiles.h"
 
 namespace {
 
@@ -30,16 +31,11 @@ uint32_t Mix(uint32_t z) {
     return z ^ (z >> 16);
 }
 
-uint32_t ClockMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 }  // namespace
 
 uint32_t DefaultSeed() {
     static const MasterSeed master = ReadMasterSeed();
-    if (!master.fixed) return ClockMilliseconds();
+    if (!master.fixed) return CurrentTicks();
     static std::atomic<uint32_t> handedOut{0};
     return Mix(master.value + 0x9E3779B9u * handedOut.fetch_add(1, std::memory_order_relaxed));
 }
