@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GDibImage.h"
 #include "core/GImage.h"
 
 namespace {
@@ -110,6 +111,33 @@ TEST(DebugFont, ClipsWholeCellsAtEveryEdge) {
     image = Canvas(800, 30);
     font.DrawOpaque(*image, 0, 21, "A");  // 21 + 10 > 30: the row is skipped
     EXPECT_TRUE(Untouched(*image, 0, 0, 799, 29));
+}
+
+TEST(DebugFont, DrawsIntoTheBackBufferWithItsPaddedStride) {
+    const GDebugFont font;
+    // 13 pixels of 3 bytes make rows of 39 bytes, padded to 40.
+    std::unique_ptr<GDibImage> buffer(GDibImage::Create(13, 10, 24));
+    ASSERT_EQ(buffer->Stride(), 40);
+    font.DrawOpaque(*buffer, 0, 0, "A");
+    EXPECT_EQ(buffer->Pixels(), nullptr);  // unlocked again
+    const uint8_t* bits = buffer->Bits();
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const bool set = font.Glyph('A' - 32)[y] & (0x40 >> x);
+            EXPECT_EQ(bits[y * 40 + x * 3], set ? 0x00 : 0xFF) << x << "," << y;
+        }
+        EXPECT_EQ(bits[y * 40 + 39], 0) << "padding of row " << y;
+    }
+
+    // A buffer its owner holds locked stays locked.
+    buffer->Lock();
+    font.DrawTransparent(*buffer, 7, 0, "!");
+    EXPECT_NE(buffer->Pixels(), nullptr);
+    EXPECT_EQ(bits[3 * 40 + 7 * 3], 0x00);
+
+    std::unique_ptr<GDibImage> deep(GDibImage::Create(13, 10, 32));
+    font.DrawOpaque(*deep, 0, 0, "A");
+    EXPECT_EQ(deep->Bits()[0], 0);  // other depths are left alone
 }
 
 TEST(DebugFont, PrintFormatsAndLeavesOtherDepthsAlone) {
