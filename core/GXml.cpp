@@ -120,6 +120,7 @@ GXmlDocument::~GXmlDocument() {
 void GXmlDocument::DeleteChildren() {
     for (uint32_t i = 0; i < m_children.Count(); ++i) delete m_children[i];
     m_children.Clear();
+    m_index.clear();
 }
 
 void GXmlDocument::DropDocument() {
@@ -131,36 +132,54 @@ void GXmlDocument::DropDocument() {
 
 GXmlDocument* GXmlDocument::Wrapper(GXmlNode* node) { return dynamic_cast<GXmlDocument*>(node); }
 
+// The wrapper this one handed out for a library element or attribute. A
+// wrapper whose element was removed stands for nothing, so it never matches
+// a node made later at the same address.
+GXmlDocument* GXmlDocument::Cached(const void* node) const {
+    if (!m_index.empty()) {
+        const auto found = m_index.find(node);
+        if (found == m_index.end()) return nullptr;
+        GXmlDocument* wrapper = found->second;
+        return wrapper->m_element == node || wrapper->m_attribute == node ? wrapper : nullptr;
+    }
+    for (uint32_t i = 0; i < m_children.Count(); ++i) {
+        GXmlDocument* wrapper = static_cast<GXmlDocument*>(m_children[i]);
+        if (wrapper->m_element == node || wrapper->m_attribute == node) return wrapper;
+    }
+    return nullptr;
+}
+
+GXmlDocument* GXmlDocument::Adopt(GXmlDocument* wrapper) {
+    m_children.Add(wrapper);
+    auto index = [this](GXmlDocument* w) {
+        const void* node = w->m_element ? static_cast<const void*>(w->m_element) : w->m_attribute;
+        if (node) m_index[node] = w;
+    };
+    if (!m_index.empty()) {
+        index(wrapper);
+    } else if (m_children.Count() >= kIndexFrom) {
+        for (uint32_t i = 0; i < m_children.Count(); ++i) index(static_cast<GXmlDocument*>(m_children[i]));
+    }
+    return wrapper;
+}
+
 GXmlNode* GXmlDocument::ElementWrapper(TiXmlElement* element) {
     if (!element) return nullptr;
-    for (uint32_t i = 0; i < m_children.Count(); ++i) {
-        GXmlDocument* child = static_cast<GXmlDocument*>(m_children[i]);
-        if (child->m_element == element) return child;
-    }
-    GXmlDocument* wrapper = new GXmlDocument(element);
-    m_children.Add(wrapper);
-    return wrapper;
+    GXmlDocument* cached = Cached(element);
+    return cached ? cached : Adopt(new GXmlDocument(element));
 }
 
 GXmlNode* GXmlDocument::AttributeWrapper(TiXmlAttribute* attribute) {
     if (!attribute) return nullptr;
-    for (uint32_t i = 0; i < m_children.Count(); ++i) {
-        GXmlDocument* child = static_cast<GXmlDocument*>(m_children[i]);
-        if (child->m_attribute == attribute) return child;
-    }
-    GXmlDocument* wrapper = new GXmlDocument(attribute);
-    m_children.Add(wrapper);
-    return wrapper;
+    GXmlDocument* cached = Cached(attribute);
+    return cached ? cached : Adopt(new GXmlDocument(attribute));
 }
 
 // A new wrapper for an element just linked into the tree (null when the
 // library refused it).
 GXmlNode* GXmlDocument::AddedWrapper(TiXmlNode* linked) {
     TiXmlElement* element = linked ? linked->ToElement() : nullptr;
-    if (!element) return nullptr;
-    GXmlDocument* wrapper = new GXmlDocument(element);
-    m_children.Add(wrapper);
-    return wrapper;
+    return element ? Adopt(new GXmlDocument(element)) : nullptr;
 }
 
 // --- Loading and saving ---

@@ -26,6 +26,7 @@
 //    decimal point and exponent; nothing readable gives 0.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/GArray.h"
 #include "core/GString.h"
@@ -178,7 +179,14 @@ private:
     explicit GXmlDocument(TiXmlElement* element) : m_element(element) {}
     explicit GXmlDocument(TiXmlAttribute* attribute) : m_attribute(attribute) {}
 
+    // Wrappers handed out by one wrapper are indexed by their library node
+    // once there are this many, so that walking long sibling lists stays
+    // linear.
+    static constexpr uint32_t kIndexFrom = 32;
+
     static GXmlDocument* Wrapper(GXmlNode* node);
+    GXmlDocument* Cached(const void* node) const;
+    GXmlDocument* Adopt(GXmlDocument* wrapper);
     GXmlNode* ElementWrapper(TiXmlElement* element);
     GXmlNode* AttributeWrapper(TiXmlAttribute* attribute);
     GXmlNode* AddedWrapper(TiXmlNode* linked);
@@ -192,4 +200,5 @@ private:
     TiXmlElement* m_element = nullptr;
     TiXmlDocument* m_document = nullptr;
     GArray<GXmlNode*> m_children;
+    std::unordered_map<const void*, GXmlDocument*> m_index;  // empty below kIndexFrom
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/GFiles.h"
 #include "core/GScrambler.h"
@@ -132,6 +133,31 @@ TEST(Xml, WrappersAreCachedPerNode) {
     EXPECT_EQ(b->GetInt(0), 2);
     EXPECT_EQ(p.root->GetNextAttribute(b), nullptr);
     EXPECT_EQ(p.root->GetNextAttribute(item), nullptr);  // an element is no attribute
+}
+
+TEST(Xml, LongSiblingListsKeepOneWrapperPerElement) {
+    std::string text = "<Root>";
+    for (int i = 0; i < 100; ++i) text += "<Row n='" + std::to_string(i) + "'/>";
+    Parsed p((text + "</Root>").c_str());
+    std::vector<GXmlNode*> rows;
+    for (GXmlNode* r = p.root->GetFirstChild("Row"); r; r = p.root->GetNextChild(r, "Row")) rows.push_back(r);
+    ASSERT_EQ(rows.size(), 100u);
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_EQ(p.root->GetNextChild(rows[i], "Row"), rows[i + 1]);
+        EXPECT_EQ(rows[i]->GetAttrInt("n", -1), int(i));
+    }
+
+    // Removed elements leave wrappers that stand for nothing; elements made
+    // afterwards, wherever they lie in memory, get wrappers of their own.
+    for (int i = 10; i < 20; ++i) EXPECT_TRUE(static_cast<GXmlDocument*>(rows[size_t(i)])->RemoveFromParent());
+    for (int i = 0; i < 10; ++i) static_cast<GXmlDocument*>(p.root)->AddChild("Row")->SetAttrInt("n", 100 + i);
+    int count = 0, last = -1;
+    for (GXmlNode* r = p.root->GetFirstChild("Row"); r; r = p.root->GetNextChild(r, "Row"), ++count) {
+        EXPECT_TRUE(r->GetName() == "Row");
+        last = r->GetAttrInt("n", -1);
+    }
+    EXPECT_EQ(count, 100);
+    EXPECT_EQ(last, 109);
 }
 
 TEST(Xml, AnUnknownRootClearsTheDocumentWrappersElement) {
