@@ -163,18 +163,10 @@ void GDebugFont::VisibleRange(const GImage& image, const char* text, int x, int 
 }
 
 void GDebugFont::Draw(GImage& image, int x, int y, const char* text, bool opaque) const {
-    // The back buffer is locked for the text unless its owner holds it locked.
-    GDibImage* const backBuffer = dynamic_cast<GDibImage*>(&image);
-    if (!text || (backBuffer && backBuffer->BitsPerPixel() != 24)) return;
-    const bool lock = backBuffer && !backBuffer->Pixels();
-    if (lock) backBuffer->Lock();
-    DrawCells(image, x, y, text, opaque);
-    if (lock) backBuffer->Unlock();
-}
-
-void GDebugFont::DrawCells(GImage& image, int x, int y, const char* text, bool opaque) const {
+    // A back buffer shows its pixels only while its owner holds it locked.
+    const GDibImage* const backBuffer = dynamic_cast<const GDibImage*>(&image);
     uint8_t* const pixels = image.Pixels();
-    if (!pixels || image.BytesPerPixel() != 3) return;
+    if (!text || !pixels || image.BytesPerPixel() != 3 || (backBuffer && backBuffer->BitsPerPixel() != 24)) return;
     int firstColumn, firstRow, lastColumn, lastRow;
     VisibleRange(image, text, x, y, firstColumn, firstRow, lastColumn, lastRow);
     const int stride = image.Stride();

@@ -113,14 +113,18 @@ TEST(DebugFont, ClipsWholeCellsAtEveryEdge) {
     EXPECT_TRUE(Untouched(*image, 0, 0, 799, 29));
 }
 
-TEST(DebugFont, DrawsIntoTheBackBufferWithItsPaddedStride) {
+TEST(DebugFont, DrawsIntoTheLockedBackBufferWithItsPaddedStride) {
     const GDebugFont font;
     // 13 pixels of 3 bytes make rows of 39 bytes, padded to 40.
     std::unique_ptr<GDibImage> buffer(GDibImage::Create(13, 10, 24));
     ASSERT_EQ(buffer->Stride(), 40);
-    font.DrawOpaque(*buffer, 0, 0, "A");
-    EXPECT_EQ(buffer->Pixels(), nullptr);  // unlocked again
     const uint8_t* bits = buffer->Bits();
+    font.DrawOpaque(*buffer, 0, 0, "A");  // unlocked: nothing
+    EXPECT_EQ(bits[0], 0);
+
+    buffer->Lock();
+    font.DrawOpaque(*buffer, 0, 0, "A");
+    buffer->Unlock();
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 7; ++x) {
             const bool set = font.Glyph('A' - 32)[y] & (0x40 >> x);
@@ -129,13 +133,8 @@ TEST(DebugFont, DrawsIntoTheBackBufferWithItsPaddedStride) {
         EXPECT_EQ(bits[y * 40 + 39], 0) << "padding of row " << y;
     }
 
-    // A buffer its owner holds locked stays locked.
-    buffer->Lock();
-    font.DrawTransparent(*buffer, 7, 0, "!");
-    EXPECT_NE(buffer->Pixels(), nullptr);
-    EXPECT_EQ(bits[3 * 40 + 7 * 3], 0x00);
-
     std::unique_ptr<GDibImage> deep(GDibImage::Create(13, 10, 32));
+    deep->Lock();
     font.DrawOpaque(*deep, 0, 0, "A");
     EXPECT_EQ(deep->Bits()[0], 0);  // other depths are left alone
 }
