@@ -218,16 +218,6 @@ const uint8_t* ColourRow(const uint8_t* src, int step, int n, const Palette* pal
     return scratch;
 }
 
-void WeightTable(uint16_t* lut, Weighting weighting, int a) {
-    for (int v = 0; v < 256; ++v) {
-        switch (weighting) {
-            case Weighting::Opacity: lut[v] = uint16_t(v == 255 ? 256 : v); break;
-            case Weighting::Transparency: lut[v] = uint16_t((255 - v) * a); break;
-            case Weighting::Strength: lut[v] = uint16_t(v * a); break;
-        }
-    }
-}
-
 const uint8_t* AlphaRow(const uint8_t* src, int step, int n, uint8_t* scratch) {
     if (step > 0) return src;
     for (int i = 0; i < n; ++i) scratch[i] = src[-i];

@@ -73,23 +73,39 @@ void SpritePalette(Palette& p, const uint32_t* palette);
 
 // ---------------------------------------------------------------------------
 // Row kernels of the fast forms, compiled once per instruction-set level.
-// n counts bytes of 24-bit pixels (three per pixel, channels alike) unless
-// said otherwise; every rule is written in non-negative integers.
+// They work on n pixels of three bytes, the channels alike; the weight of a
+// pixel comes from its plane value m (or sample h) by a WeightRule. Every
+// rule is written in non-negative integers.
+
+// w = bias + (m ^ flip) * scale + (m = 255 ? at255 : 0); always below 65536.
+struct WeightRule {
+    uint16_t bias, flip, scale, at255;
+};
+// Masked, Shadow: w = m, but 256 (which keeps D) for m = 255.
+constexpr WeightRule kOpacity = {0, 0, 1, 1};
+// MaskedBlend: b = (255 - m) * a.
+constexpr WeightRule Transparency(int a) { return {0, 255, uint16_t(a), 0}; }
+// Glow: k = m * scale (256 for the whole-pixel glow, a for the sub-pixel one).
+constexpr WeightRule Strength(int scale) { return {0, 0, uint16_t(scale), 0}; }
+// KeyedBlend on a row of key matches (1) and misses (0): 256 - a, or 256
+// (Keyed is KeyedBlend with a = 256: 0 copies S).
+constexpr WeightRule KeyedBlendWeight(int a) { return {uint16_t(256 - a), 0, uint16_t(a), 0}; }
+
 struct Kernels {
-    // D := (D * (256 - a) + S * a) >> 8  (Blend)
+    // D := (D * (256 - a) + S * a) >> 8 over n bytes  (Blend)
     void (*blend)(uint8_t* d, const uint8_t* s, int n, int a);
-    // D := (S * (256 - w) + D * w) >> 8, w from 0 (S) to 256 (D)  (Masked, KeyedBlend)
-    void (*mix)(uint8_t* d, const uint8_t* s, const uint16_t* w, int n);
-    // D := (D * (65536 - b) + S * b) >> 16, b up to 65535  (MaskedBlend)
-    void (*mixWide)(uint8_t* d, const uint8_t* s, const uint16_t* b, int n);
+    // D := (S * (256 - w) + D * w) >> 8, w up to 256  (Masked, Keyed, KeyedBlend)
+    void (*mix)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
+    // D := (D * (65536 - b) + S * b) >> 16  (MaskedBlend)
+    void (*mixWide)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
     // D := D * w >> 8, w up to 256  (Shadow)
-    void (*scale)(uint8_t* d, const uint16_t* w, int n);
-    // D := D + ((255 - D) * w >> 8), w up to 255  (Glow)
-    void (*glow)(uint8_t* d, const uint16_t* w, int n);
-    // D := D + ((255 - D) * k >> 16), k up to 65535  (sub-pixel glow)
-    void (*glowWide)(uint8_t* d, const uint16_t* k, int n);
-    // w[3i], w[3i + 1], w[3i + 2] := lut[m[i]] for n pixels
-    void (*expand)(uint16_t* w, const uint8_t* m, const uint16_t* lut, int n);
+    void (*scale)(uint8_t* d, const uint8_t* m, WeightRule r, int n);
+    // D := D + ((255 - D) * k >> 16)  (Glow, with k = 256 m)
+    void (*glow)(uint8_t* d, const uint8_t* m, WeightRule r, int n);
+    // out[i] := 1 where the key of pixel i is the colour key, else 0
+    void (*matchKey)(uint8_t* out, const uint8_t* s, uint32_t key, int n);
+    // C := S for the pixels whose h is 0
+    void (*pickWhereZero)(uint8_t* c, const uint8_t* s, const uint8_t* h, int n);
     // Bilinear row: out[i] := (fy * H(r0, i) + (256 - fy) * H(r1, i)) >> 16 with
     // H(r, i) = fx * r[i] + (256 - fx) * r[i + step]; n outputs.
     void (*interpolate)(uint8_t* out, const uint8_t* r0, const uint8_t* r1, int step, int n, int fx, int fy);
@@ -106,13 +122,6 @@ const Kernels* FastKernels();
 // kChunk pixels so that scratch space lives on the stack.
 constexpr int kChunk = 256;
 
-// Tables that turn a plane value v into the weight of a kernel.
-enum class Weighting {
-    Opacity,       // v, and 256 for v = 255, which keeps D (Masked, Shadow)
-    Transparency,  // (255 - v) * a (MaskedBlend)
-    Strength,      // v * a (Glow)
-};
-void WeightTable(uint16_t* lut, Weighting weighting, int a);
 
 // The n source colours of one chunk as B, G, R bytes, in destination order:
 // the source row itself when it runs forwards, else reversed into scratch,

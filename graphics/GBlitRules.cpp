@@ -29,21 +29,11 @@ void EachPixel(const Region& r, const Palette* palette, PixelRule rule) {
 
 // ---------------------------------------------------------------------------
 // Fast form: per chunk of a row, the source colours and plane values in
-// destination order, the plane values turned into per-byte weights through a
-// table, and one kernel over the bytes.
+// destination order, then one kernel over the chunk.
 template <Rule R>
 void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_t key, int a) {
     uint8_t colours[3 * kChunk];
     uint8_t plane[kChunk];
-    uint16_t weights[3 * kChunk];
-    uint16_t lut[256];
-    if constexpr (R == Rule::Masked || R == Rule::Shadow) WeightTable(lut, Weighting::Opacity, 1);
-    if constexpr (R == Rule::MaskedBlend) WeightTable(lut, Weighting::Transparency, a);
-    if constexpr (R == Rule::Glow) WeightTable(lut, Weighting::Strength, 1);
-    if constexpr (R == Rule::KeyedBlend) {  // indexed by "the key matched"
-        lut[0] = uint16_t(256 - a);
-        lut[1] = 256;  // keeps D
-    }
     for (int i = 0; i < r.rows; ++i) {
         uint8_t* row = r.dst + int64_t(i) * r.dstStride;
         const uint8_t* s = r.pix ? r.pix + int64_t(i) * r.pixRowStep : nullptr;
@@ -55,21 +45,19 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
             const uint8_t* M = m ? AlphaRow(m + c0 * r.alphaStep, r.alphaStep, n, plane) : nullptr;
             if constexpr (R == Rule::Copy) {
                 std::memcpy(d, S, size_t(3) * n);
-            } else if constexpr (R == Rule::Keyed) {
-                for (int j = 0; j < n; ++j)
-                    if (KeyOf(S + 3 * j) != key) std::memcpy(d + 3 * j, S + 3 * j, 3);
+            } else if constexpr (R == Rule::Keyed || R == Rule::KeyedBlend) {
+                k.matchKey(plane, S, key, n);
+                k.mix(d, S, plane, KeyedBlendWeight(R == Rule::Keyed ? 256 : a), n);
             } else if constexpr (R == Rule::Blend) {
                 k.blend(d, S, 3 * n, a);
-            } else if constexpr (R == Rule::KeyedBlend) {
-                for (int j = 0; j < n; ++j) plane[j] = KeyOf(S + 3 * j) == key;
-                k.expand(weights, plane, lut, n);
-                k.mix(d, S, weights, 3 * n);
-            } else {
-                k.expand(weights, M, lut, n);
-                if constexpr (R == Rule::Masked) k.mix(d, S, weights, 3 * n);
-                if constexpr (R == Rule::MaskedBlend) k.mixWide(d, S, weights, 3 * n);
-                if constexpr (R == Rule::Shadow) k.scale(d, weights, 3 * n);
-                if constexpr (R == Rule::Glow) k.glow(d, weights, 3 * n);
+            } else if constexpr (R == Rule::Masked) {
+                k.mix(d, S, M, kOpacity, n);
+            } else if constexpr (R == Rule::MaskedBlend) {
+                k.mixWide(d, S, M, Transparency(a), n);
+            } else if constexpr (R == Rule::Shadow) {
+                k.scale(d, M, kOpacity, n);
+            } else if constexpr (R == Rule::Glow) {
+                k.glow(d, M, Strength(256), n);
             }
         }
     }

@@ -84,14 +84,6 @@ void DrawReference(const Region& r, SubRule rule, const Weights& wt, int a) {
 void DrawFast(const Kernels& k, const Region& r, SubRule rule, const Weights& wt, int a) {
     uint8_t plane0[kChunk + 1], plane1[kChunk + 1], h[kChunk];
     uint8_t colours0[3 * (kChunk + 1)], colours1[3 * (kChunk + 1)], C[3 * kChunk];
-    uint16_t weights[3 * kChunk];
-    uint16_t lut[256];
-    switch (rule) {
-        case SubRule::Masked:
-        case SubRule::Shadow: blit::WeightTable(lut, blit::Weighting::Opacity, 1); break;
-        case SubRule::MaskedBlend: blit::WeightTable(lut, blit::Weighting::Transparency, a); break;
-        case SubRule::Glow: blit::WeightTable(lut, blit::Weighting::Strength, a); break;
-    }
     for (int i = 0; i < r.rows; ++i) {
         uint8_t* row = r.dst + int64_t(i) * r.dstStride;
         const uint8_t* p = r.pix ? r.pix + int64_t(i) * r.pixRowStep : nullptr;
@@ -110,16 +102,14 @@ void DrawFast(const Kernels& k, const Region& r, SubRule rule, const Weights& wt
                 const uint8_t* bottom = blit::ColourRow(p0 + r.pixRowStep, r.pixStep, n + 1, nullptr, colours1);
                 k.interpolate(C, top, bottom, 3, 3 * n, wt.fx, wt.fy);
             }
-            k.expand(weights, h, lut, n);
             switch (rule) {
                 case SubRule::Masked:
-                    for (int j = 0; j < n; ++j)  // h = 0 takes the pixel (s, t) as stored
-                        if (h[j] == 0) std::memcpy(C + 3 * j, top + 3 * j, 3);
-                    k.mix(d, C, weights, 3 * n);
+                    k.pickWhereZero(C, top, h, n);  // h = 0 takes the pixel (s, t) as stored
+                    k.mix(d, C, h, blit::kOpacity, n);
                     break;
-                case SubRule::MaskedBlend: k.mixWide(d, C, weights, 3 * n); break;
-                case SubRule::Shadow: k.scale(d, weights, 3 * n); break;
-                case SubRule::Glow: k.glowWide(d, weights, 3 * n); break;
+                case SubRule::MaskedBlend: k.mixWide(d, C, h, blit::Transparency(a), n); break;
+                case SubRule::Shadow: k.scale(d, h, blit::kOpacity, n); break;
+                case SubRule::Glow: k.glow(d, h, blit::Strength(a), n); break;
             }
         }
     }

@@ -38,66 +38,101 @@ std::vector<Level> FastLevels() {
     return levels;
 }
 
-// Every pair (d, s): d in the high byte of the index, s in the low one.
+// Every pair (d, s) as one pixel of three equal channels: d from the high
+// byte of the pixel's number, s from the low one.
 struct AllPairs {
-    std::vector<uint8_t> d, s;
-    AllPairs() : d(65536), s(65536) {
-        for (int i = 0; i < 65536; ++i) {
-            d[i] = uint8_t(i >> 8);
-            s[i] = uint8_t(i);
+    static constexpr int kPixels = 65536;
+    std::vector<uint8_t> d, s, low;
+    AllPairs() : d(3 * kPixels), s(3 * kPixels), low(kPixels) {
+        for (int i = 0; i < kPixels; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                d[3 * i + c] = uint8_t(i >> 8);
+                s[3 * i + c] = uint8_t(i);
+            }
+            low[i] = uint8_t(i);
         }
     }
 };
+const AllPairs& Pairs() {
+    static const AllPairs pairs;
+    return pairs;
+}
 
 // Expected bytes of one rule over all pairs for one weight, and the kernel's.
 template <class Rule, class Kernel>
 void ExpectAllPairs(const char* what, int weight, Rule rule, Kernel kernel) {
-    static const AllPairs pairs;
-    std::vector<uint8_t> expected(65536);
-    for (int i = 0; i < 65536; ++i) expected[i] = rule(pairs.d[i], pairs.s[i]);
+    const AllPairs& pairs = Pairs();
+    std::vector<uint8_t> expected(pairs.d.size());
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = rule(pairs.d[i], pairs.s[i]);
     for (const Level& level : FastLevels()) {
         std::vector<uint8_t> d = pairs.d;
         kernel(*level.kernels, d.data(), pairs.s.data());
-        for (int i = 0; i < 65536; ++i)
-            ASSERT_EQ(expected[i], d[i]) << what << " at " << level.name << ": D " << (i >> 8) << " S " << (i & 255)
-                                         << " weight " << weight;
+        for (size_t i = 0; i < d.size(); ++i)
+            ASSERT_EQ(expected[i], d[i]) << what << " at " << level.name << ": D " << int(pairs.d[i]) << " S "
+                                         << int(pairs.s[i]) << " weight " << weight;
     }
 }
 
 }  // namespace
 
+// Blend, and Keyed and KeyedBlend on rows of key misses (0) and matches (1).
 TEST(GBlitKernels, BlendEveryCase) {
-    for (int a : SweepValues())
+    const std::vector<uint8_t> misses(AllPairs::kPixels, 0), matches(AllPairs::kPixels, 1);
+    for (int a : SweepValues()) {
         ExpectAllPairs(
             "Blend", a, [a](int d, int s) { return blit::Blend(d, s, a); },
-            [a](const blit::Kernels& k, uint8_t* d, const uint8_t* s) { k.blend(d, s, 65536, a); });
+            [a](const blit::Kernels& k, uint8_t* d, const uint8_t* s) { k.blend(d, s, 3 * AllPairs::kPixels, a); });
+        ExpectAllPairs(
+            "KeyedBlend", a, [a](int d, int s) { return blit::Blend(d, s, a); },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                k.mix(d, s, misses.data(), blit::KeyedBlendWeight(a), AllPairs::kPixels);
+            });
+        ExpectAllPairs(
+            "Keyed", a, [](int, int s) { return uint8_t(s); },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                k.mix(d, s, misses.data(), blit::KeyedBlendWeight(256), AllPairs::kPixels);
+            });
+        ExpectAllPairs(
+            "KeyedBlend match", a, [](int d, int) { return uint8_t(d); },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                k.mix(d, s, matches.data(), blit::KeyedBlendWeight(a), AllPairs::kPixels);
+            });
+    }
 }
 
-// Masked through the mixing kernel, with m = 255 (skip) as the weight 256.
 TEST(GBlitKernels, MaskedEveryCase) {
-    std::vector<uint16_t> w(65536);
+    std::vector<uint8_t> plane(AllPairs::kPixels);
     for (int m : SweepValues()) {
-        std::fill(w.begin(), w.end(), uint16_t(m == 255 ? 256 : m));
+        std::fill(plane.begin(), plane.end(), uint8_t(m));
         ExpectAllPairs(
             "Masked", m,
             [m](int d, int s) { return m == 255 ? uint8_t(d) : m == 0 ? uint8_t(s) : blit::Masked(d, s, m); },
-            [&w](const blit::Kernels& k, uint8_t* d, const uint8_t* s) { k.mix(d, s, w.data(), 65536); });
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                k.mix(d, s, plane.data(), blit::kOpacity, AllPairs::kPixels);
+            });
     }
 }
 
 // Shadow and Glow read no source: the low byte of the pair is the plane value.
 TEST(GBlitKernels, ShadowAndGlowEveryCase) {
-    std::vector<uint16_t> shadow(65536), glow(65536);
-    for (int i = 0; i < 65536; ++i) {
-        shadow[i] = uint16_t((i & 255) == 255 ? 256 : i & 255);
-        glow[i] = uint16_t(i & 255);
-    }
+    const std::vector<uint8_t>& m = Pairs().low;
     ExpectAllPairs(
-        "Shadow", -1, [](int d, int m) { return m == 255 ? uint8_t(d) : blit::Shadow(d, m); },
-        [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) { k.scale(d, shadow.data(), 65536); });
+        "Shadow", -1, [](int d, int v) { return v == 255 ? uint8_t(d) : blit::Shadow(d, v); },
+        [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
+            k.scale(d, m.data(), blit::kOpacity, AllPairs::kPixels);
+        });
     ExpectAllPairs(
-        "Glow", -1, [](int d, int m) { return m == 0 ? uint8_t(d) : blit::Glow(d, m); },
-        [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) { k.glow(d, glow.data(), 65536); });
+        "Glow", -1, [](int d, int v) { return v == 0 ? uint8_t(d) : blit::Glow(d, v); },
+        [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
+            k.glow(d, m.data(), blit::Strength(256), AllPairs::kPixels);
+        });
+    // The sub-pixel glow, k = h * a, for every h, a and D.
+    for (int a : SweepValues())
+        ExpectAllPairs(
+            "GlowScaled", a, [a](int d, int h) { return blit::GlowScaled(d, h * a); },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
+                k.glow(d, m.data(), blit::Strength(a), AllPairs::kPixels);
+            });
 }
 
 // Every weight b = (255 - m) * a that occurs, against every difference S - D
@@ -112,44 +147,28 @@ TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
             s0.push_back(uint8_t(d + diff));
         }
     }
-    const int n = int(d0.size());
-    std::vector<uint16_t> b(n);
-    std::vector<uint8_t> expected(n), d(n);
-    for (int m = 0; m < 256; ++m) {
-        for (int a : SweepValues()) {
+    while (d0.size() % 3) {  // whole pixels
+        d0.push_back(0);
+        s0.push_back(0);
+    }
+    const int pixels = int(d0.size() / 3);
+    std::vector<uint8_t> plane(pixels), expected(d0.size()), d(d0.size());
+    for (int m : SweepValues()) {
+        std::fill(plane.begin(), plane.end(), uint8_t(m));
+        for (int a = 0; a < 256; ++a) {
             const int weight = (255 - m) * a;
             if (seen[weight]) continue;
             seen[weight] = true;
-            std::fill(b.begin(), b.end(), uint16_t(weight));
-            for (int i = 0; i < n; ++i) expected[i] = blit::MaskedBlend(d0[i], s0[i], weight);
+            for (size_t i = 0; i < d0.size(); ++i)
+                expected[i] = m == 255 ? d0[i] : blit::MaskedBlend(d0[i], s0[i], weight);
             for (const Level& level : FastLevels()) {
                 d = d0;
-                level.kernels->mixWide(d.data(), s0.data(), b.data(), n);
-                ASSERT_EQ(expected, d) << "MaskedBlend at " << level.name << ", b " << weight;
+                level.kernels->mixWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
+                ASSERT_EQ(expected, d) << "MaskedBlend at " << level.name << ", m " << m << " a " << a;
             }
         }
     }
 }
-
-// The sub-pixel glow: every k = h * a against every destination.
-TEST(GBlitKernels, GlowScaledEveryCase) {
-    std::vector<uint8_t> d0(256 * 256);
-    std::vector<uint16_t> k(d0.size());
-    std::vector<uint8_t> expected(d0.size());
-    for (int h : SweepValues()) {
-        for (int i = 0; i < 65536; ++i) {
-            d0[i] = uint8_t(i);
-            k[i] = uint16_t(h * (i >> 8));
-            expected[i] = blit::GlowScaled(d0[i], k[i]);
-        }
-        for (const Level& level : FastLevels()) {
-            std::vector<uint8_t> d = d0;
-            level.kernels->glowWide(d.data(), k.data(), int(d.size()));
-            ASSERT_EQ(expected, d) << "GlowScaled at " << level.name << ", h " << h;
-        }
-    }
-}
-
 // (fy * H0 + (256 - fy) * H1) >> 16 with H = fx * left + (256 - fx) * right
 // equals the four-weight sum of the reference, for any samples.
 TEST(GBlitKernels, InterpolationEqualsFourWeightSum) {
