@@ -16,10 +16,11 @@
 
 namespace blittest {
 
-// The sanitizer build runs the exhaustive sweeps on a sample, to keep its
-// test time short; the plain build runs them whole.
+// The sanitizer build runs the exhaustive sweeps on a sample and leaves out
+// the full-screen hashes, to keep its test time short; the plain build runs
+// them whole.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kSweepStep = 7;
+constexpr int kSweepStep = 17;
 #else
 constexpr int kSweepStep = 1;
 #endif

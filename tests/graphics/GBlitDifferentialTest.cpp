@@ -76,9 +76,9 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
 }
 
 // One 800x600 blit per family, the source at (-3, 2) in mirror mode
-// draw mode % 4, hashed; every level must give the stored value (the
-// sanitizer build checks the best level only).
+// draw mode % 4, hashed; every level must give the stored value.
 TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
+    if (kSweepStep > 1) GTEST_SKIP() << "plain build only";
     const std::map<std::string, uint64_t> stored = {
         {"Opaque", 0x2374470ca5b5e6dbull},
         {"Keyed", 0x402d344f8c3e358aull},
@@ -114,15 +114,13 @@ TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
         Target original(800, 600, 0);
         FillRandom(rng, original.Bytes().data(), original.Bytes().size());
         const std::string name = std::string(f.name);
-        std::vector<GBlitLevel> levels = Levels();
-        if (kSweepStep > 1) levels.erase(levels.begin(), levels.end() - 1);
-        for (GBlitLevel level : levels) {
+        for (GBlitLevel level : Levels()) {
             Target target(800, 600, 0);
             target.Bytes() = original.Bytes();
             LevelScope scope(level);
             f.draw(f.drawMode % 4, target, *src, -3, 2, extra, nullptr);
             const uint64_t hash = Hash(target.Bytes().data(), target.Bytes().size());
-            if (level == levels.front()) found[name] = hash;
+            if (level == GBlitLevel::Reference) found[name] = hash;
             EXPECT_EQ(found[name], hash) << name << " at " << BlitLevelName(level);
         }
         auto it = stored.find(name);

@@ -4,6 +4,7 @@
 // sub-pixel glow; the bilinear identity on seeded random samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -58,18 +59,25 @@ const AllPairs& Pairs() {
     return pairs;
 }
 
-// Expected bytes of one rule over all pairs for one weight, and the kernel's.
-template <class Rule, class Kernel>
-void ExpectAllPairs(const char* what, int weight, Rule rule, Kernel kernel) {
+// The bytes of one rule over all pairs for one weight must be those of each
+// kernel given.
+template <class Rule, class... Kernel>
+void ExpectAllPairs(const char* what, int weight, Rule rule, Kernel... kernels) {
     const AllPairs& pairs = Pairs();
     std::vector<uint8_t> expected(pairs.d.size());
     for (size_t i = 0; i < expected.size(); ++i) expected[i] = rule(pairs.d[i], pairs.s[i]);
-    for (const Level& level : FastLevels()) {
+    auto check = [&](const Level& level, auto kernel, int which) {
         std::vector<uint8_t> d = pairs.d;
         kernel(*level.kernels, d.data(), pairs.s.data());
-        for (size_t i = 0; i < d.size(); ++i)
-            ASSERT_EQ(expected[i], d[i]) << what << " at " << level.name << ": D " << int(pairs.d[i]) << " S "
-                                         << int(pairs.s[i]) << " weight " << weight;
+        if (d == expected) return;
+        const size_t i = size_t(std::mismatch(d.begin(), d.end(), expected.begin()).first - d.begin());
+        ADD_FAILURE() << what << " (kernel " << which << ") at " << level.name << ": D " << int(pairs.d[i]) << " S "
+                      << int(pairs.s[i]) << " weight " << weight << " gives " << int(d[i]) << ", not "
+                      << int(expected[i]);
+    };
+    for (const Level& level : FastLevels()) {
+        int which = 0;
+        (check(level, kernels, which++), ...);
     }
 }
 
@@ -81,23 +89,19 @@ TEST(GBlitKernels, BlendEveryCase) {
     for (int a : SweepValues()) {
         ExpectAllPairs(
             "Blend", a, [a](int d, int s) { return blit::Blend(d, s, a); },
-            [a](const blit::Kernels& k, uint8_t* d, const uint8_t* s) { k.blend(d, s, 3 * AllPairs::kPixels, a); });
-        ExpectAllPairs(
-            "KeyedBlend", a, [a](int d, int s) { return blit::Blend(d, s, a); },
+            [a](const blit::Kernels& k, uint8_t* d, const uint8_t* s) { k.blend(d, s, 3 * AllPairs::kPixels, a); },
             [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
                 k.mix(d, s, misses.data(), blit::KeyedBlendWeight(a), AllPairs::kPixels);
             });
-        ExpectAllPairs(
-            "Keyed", a, [](int, int s) { return uint8_t(s); },
-            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
-                k.mix(d, s, misses.data(), blit::KeyedBlendWeight(256), AllPairs::kPixels);
-            });
-        ExpectAllPairs(
-            "KeyedBlend match", a, [](int d, int) { return uint8_t(d); },
-            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
-                k.mix(d, s, matches.data(), blit::KeyedBlendWeight(a), AllPairs::kPixels);
-            });
+        ExpectAllPairs("KeyedBlend match", a, [](int d, int) { return uint8_t(d); },
+                       [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                           k.mix(d, s, matches.data(), blit::KeyedBlendWeight(a), AllPairs::kPixels);
+                       });
     }
+    ExpectAllPairs("Keyed", -1, [](int, int s) { return uint8_t(s); },
+                   [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                       k.mix(d, s, misses.data(), blit::KeyedBlendWeight(256), AllPairs::kPixels);
+                   });
 }
 
 TEST(GBlitKernels, MaskedEveryCase) {
