@@ -114,10 +114,13 @@ public:
     ParamList FindParam(const char* path) const;
     ParamList ParamsEnd() const { return ParamList(); }
 
-    // Files. Load reads cfg text; the binary form is read from and written
-    // to the named file, or, without a name, to the open stream (then
-    // without the magic). With a non-zero key the strings are scrambled by
-    // one generator seeded with the key, in file order.
+    // Files. Load reads cfg text. The binary form goes through the open
+    // stream when one is given, else the named file; a file name marks the
+    // top level, which carries the magic "CFG". With a non-zero key the
+    // strings are scrambled by one generator seeded with the key, in file
+    // order through the whole tree. LoadBinary answers 0 on a bad magic or a
+    // short read (what was read stays); lengths are never trusted beyond the
+    // bytes that are there.
     int Load(const char* fileName);
     int LoadBinary(const char* fileName, int key, FILE* stream = nullptr);
     int SaveBinary(const char* fileName, int key, FILE* stream = nullptr) const;

@@ -5,7 +5,7 @@
 GSinTable::GSinTable() {
     const float pi = 3.14159265f;
     for (int d = 0; d < 360; ++d) {
-        const float s = std::sin(static_cast<float>(d) * pi / 180.0f);
+        const float s = std::sin(static_cast<float>(static_cast<double>(d) * pi) / 180.0f);
         m_entry[d] = GFixed::FromRaw(static_cast<int32_t>(256.0f * s));  // truncates toward zero
     }
 }

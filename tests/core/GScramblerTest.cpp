@@ -52,3 +52,22 @@ TEST(Scrambler, OnlyTheLowKeyByteCounts) {
         EXPECT_EQ(i % 256 == 0, a[i] == 0x5A) << i;
     }
 }
+
+TEST(Scrambler, EveryLengthMatchesTheByteFormula) {
+    // Lengths on both sides of the 256-byte blocks, in place and not.
+    std::vector<uint8_t> data(800);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
+    for (uint32_t size : {1u, 255u, 256u, 257u, 511u, 512u, 513u, 800u}) {
+        for (int key : {0, 3, 255, -1}) {
+            std::vector<uint8_t> out(size + 1, 0xAB), inPlace(data.begin(), data.begin() + size);
+            ScrambleData(data.data(), out.data(), size, key);
+            ScrambleData(inPlace.data(), nullptr, size, key);
+            for (uint32_t i = 0; i < size; ++i) {
+                const uint8_t expected = static_cast<uint8_t>(data[i] ^ static_cast<uint8_t>(key + static_cast<int>(i)));
+                ASSERT_EQ(expected, out[i]) << size << " " << key << " " << i;
+                ASSERT_EQ(expected, inPlace[i]) << size << " " << key << " " << i;
+            }
+            EXPECT_EQ(0xAB, out[size]);  // nothing written past the end
+        }
+    }
+}
