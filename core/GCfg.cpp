@@ -102,9 +102,10 @@ public:
             error = ReadToken(pos, end, value);
             if (error != kCfgNoError) return pos >= end ? kCfgNoError : error;
             // Names and values end in place: the character after each becomes
-            // a NUL (a '=' directly after the value included, see below).
-            const char* valueText = m_text + value.start;
-            std::string valueCopy(valueText, value.length);
+            // a NUL. A '=' right after a value is thus gone before the check
+            // below, and the next entry fails to begin instead (a=1=2 gives 5,
+            // a = 1 = 2 gives 11).
+            std::string valueCopy(m_text + value.start, value.length);
             m_text[value.start + value.length] = '\0';
             m_text[name.start + name.length] = '\0';
             if (!valueCopy.empty() && valueCopy.compare(0, 2, "\"\"") != 0)

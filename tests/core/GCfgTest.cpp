@@ -47,7 +47,7 @@ TEST(CfgText, ExampleFontDescription) {
 TEST(CfgText, NothingButBlanksAndComments) {
     for (const char* text : {" \t\r\n;,", "# only a comment", "// line\n/* block */", "/* a /* b */ c */",
                              "/* unclosed", "obj { }", "obj { # nothing\n }", "x = [ ]", "x \"\"", "x = ''",
-                             "trailing"}) {
+                             "x = '\"\"abc'", "trailing", "obj = {\n}"}) {
         GCfgNode node;
         EXPECT_EQ(1, Parse(node, text)) << text;
         EXPECT_EQ(0, GCfgNode::LastError()) << text;
