@@ -86,8 +86,10 @@ bool WriteResolved(const std::string& path, const void* data, size_t size) {
     if (path.empty() || path.back() == '/') return false;
     const std::string folder = FolderOf(path);
     if (!MakeFolders(folder)) return false;
-    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    const std::string prefix = (folder.empty() ? std::string() : folder == "/" ? folder : folder + "/") + "." + base;
+    // The temporary file sits beside the target: ".name.tmp<pid>.<serial>".
+    const size_t slash = path.rfind('/');
+    const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string prefix = path.substr(0, baseStart) + "." + path.substr(baseStart);
     static unsigned serial = 0;
     std::string temp;
     int fd = -1;

@@ -109,7 +109,10 @@ void GWinApplication::Run() {
             HandleEvent(e);
             continue;  // pending input always goes before a frame
         }
-        platform.WaitForEvents(1);
+        // Sleep until input arrives or the next frame is due, at least 1 ms:
+        // no busy waiting, and no wake-ups that find nothing to do.
+        const int32_t due = m_frameInterval - static_cast<int32_t>(platform.Ticks() - m_lastFrameTime);
+        platform.WaitForEvents(due > 1 ? due : 1);
         const uint32_t now = platform.Ticks();
         const int32_t elapsed = static_cast<int32_t>(now - m_lastFrameTime);
         if (elapsed < m_frameInterval) continue;

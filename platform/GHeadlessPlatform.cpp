@@ -39,8 +39,10 @@ void GHeadlessPlatform::Close() { Inject(CodeEvent(GEventType::Close, 0)); }
 
 void GHeadlessPlatform::WaitForEvents(int ms) {
     ++waits;
-    if (!m_queue.empty() && m_queue.front().time <= now) return;
-    now += static_cast<uint32_t>(ms > 0 ? ms : 0);
+    // Like a real wait, input that arrives in the meantime ends it early.
+    uint32_t until = now + static_cast<uint32_t>(ms > 0 ? ms : 0);
+    if (!m_queue.empty() && m_queue.front().time < until) until = m_queue.front().time;
+    if (until > now) now = until;
     if (onWait) onWait(*this);
 }
 

@@ -23,7 +23,9 @@ public:
 
     // --- test controls ---
     uint32_t now = 0;
-    // Called at every wait, after the clock moved on; may inject events.
+    // A wait moves the clock on by its time, or to the next queued event
+    // when that comes sooner. onWait is called after every wait and may
+    // inject events or move the clock further.
     std::function<void(GHeadlessPlatform&)> onWait;
     // Events wait in the queue until the clock reaches their time.
     void Inject(GPlatformEvent e);

@@ -118,13 +118,14 @@ TEST_F(ShellTest, FramesRunWhenTheIntervalHasPassedAndGetTheElapsedTime) {
     RunUntil(1100);
     EXPECT_EQ((std::vector<uint32_t>{1030, 1060, 1090}), app->frameTimes);
     EXPECT_EQ((std::vector<int>{30, 30, 30}), app->updates);
+    EXPECT_EQ(4, platform.waits);  // one sleep per frame, one until the close
     EXPECT_EQ(1, app->exits);
     EXPECT_FALSE(platform.windowCreated);  // the accepted close destroyed it
 
     // A late frame passes the time that really went by (Run starts the clock).
     app->frames.clear();
     app->SetFrameInterval(25);
-    platform.onWait = [](GHeadlessPlatform& p) { if (p.now == 1110) p.now = 1140; };
+    platform.onWait = [](GHeadlessPlatform& p) { if (p.now == 1125) p.now = 1140; };
     RunUntil(1150);
     ASSERT_FALSE(app->frames.empty());
     EXPECT_EQ(40, app->frames[0]);
