@@ -1,0 +1,477 @@
+#include "graphics/GTransformSprite.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/GImage.h"
+#include "core/GTrig.h"
+#include "graphics/GBlit.h"
+
+namespace {
+
+// v truncated toward zero, saturated to the int range; NaN gives 0.
+int Trunc(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// Degrees brought into [0, 360); NaN and infinities give 0.
+float NormalisedAngle(float angle) {
+    float a = std::fmod(angle, 360.0f);
+    if (!(a == a)) return 0.0f;
+    if (a < 0.0f) a += 360.0f;
+    return a < 360.0f ? a : 0.0f;
+}
+
+// Bilinear interpolation of one byte channel from four taps and 8-bit
+// fractions.
+inline int Lerp2(int p00, int p01, int p10, int p11, int fx, int fy) {
+    const int top = p00 + ((p01 - p00) * fx >> 8);
+    const int bottom = p10 + ((p11 - p10) * fx >> 8);
+    return top + ((bottom - top) * fy >> 8);
+}
+
+// 16.16 source position of the point (px, py) of the bitmap's coordinates
+// under the inverse transform.
+void SourcePosition(const GTransformParams& t, int px, int py, int32_t& X, int32_t& Y) {
+    const int a = 360 - t.inverseAngle;
+    const float s = SinDegrees(a), c = CosDegrees(a);
+    const float vx = static_cast<float>(px) - t.centre.x;
+    const float vy = static_cast<float>(py) - t.centre.y;
+    const float mx = t.invScaleX * (vx * c - vy * s) + t.centre.x;
+    const float my = t.invScaleY * (vx * s + vy * c) + t.centre.y;
+    X = Trunc(65536.0 * static_cast<double>(mx));
+    Y = Trunc(65536.0 * static_cast<double>(my));
+}
+
+// Walks cols x rows destination pixels whose first one stands for the point
+// (px, py), stepping the 16.16 source position, and hands each pixel its
+// column, row, integer source position and fractions. 'inside' tells
+// whether the source position has its four taps inside a w x h source.
+template <class Pixel>
+void WalkInverse(const GTransformParams& t, int px, int py, int cols, int rows, int w, int h, Pixel&& pixel) {
+    int32_t rowX, rowY;
+    SourcePosition(t, px, py, rowX, rowY);
+    for (int i = 0; i < rows; ++i) {
+        int32_t X = rowX, Y = rowY;
+        for (int j = 0; j < cols; ++j) {
+            const int sx = X >> 16, sy = Y >> 16;
+            const bool inside = sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1;
+            pixel(j, i, inside, sx, sy, (X >> 8) & 255, (Y >> 8) & 255);
+            X += t.cosInvX;
+            Y += t.sinInvY;
+        }
+        rowX -= t.sinInvX;
+        rowY += t.cosInvY;
+    }
+}
+
+inline void SampleColour(const GImage& src, int sx, int sy, int fx, int fy, uint8_t* c) {
+    const uint8_t* p = src.Pixels() + sy * src.Stride() + sx * 3;
+    const uint8_t* q = p + 3 * src.Width();
+    for (int k = 0; k < 3; ++k) c[k] = uint8_t(Lerp2(p[k], p[3 + k], q[k], q[3 + k], fx, fy));
+}
+
+inline int SampleAlpha(const GImage& src, int sx, int sy, int fx, int fy) {
+    const int w = src.Width();
+    const uint8_t* p = src.Alpha() + sy * w + sx;
+    return Lerp2(p[0], p[1], p[w], p[w + 1], fx, fy);
+}
+
+// The kernels: renders the box, less 'less' columns and rows and within the
+// destination, into the destination's top-left corner. Where the source
+// position has its four taps, the colour comes from sampleColour and the
+// alpha is interpolated; elsewhere the colour is outsideColour in every
+// channel and the alpha 255.
+template <bool kColour, bool kAlpha, class ColourSampler>
+void RenderBox(GImage& dst, const GImage& src, const GTransformParams& t, int less, uint8_t outsideColour,
+               ColourSampler&& sampleColour) {
+    int cols = t.BoxWidth() - less, rows = t.BoxHeight() - less;
+    if (cols > dst.Width()) cols = dst.Width();
+    if (rows > dst.Height()) rows = dst.Height();
+    uint8_t* colour = dst.Pixels();
+    uint8_t* alpha = dst.Alpha();
+    const int stride = dst.Stride(), dw = dst.Width();
+    WalkInverse(t, t.box.left, t.box.top, cols, rows, src.Width(), src.Height(),
+                [&](int j, int i, bool inside, int sx, int sy, int fx, int fy) {
+                    if (kColour) {
+                        uint8_t* c = colour + i * stride + j * 3;
+                        if (inside) {
+                            sampleColour(sx, sy, fx, fy, c);
+                        } else {
+                            c[0] = c[1] = c[2] = outsideColour;
+                        }
+                    }
+                    if (kAlpha) alpha[i * dw + j] = inside ? uint8_t(SampleAlpha(src, sx, sy, fx, fy)) : 255;
+                });
+}
+
+}  // namespace
+
+void RotateScale(GVector& v, int a, float kx, float ky) {
+    if (a == 0) return;
+    const float s = SinDegrees(a), c = CosDegrees(a);
+    const float x = v.x, y = v.y;
+    v.x = kx * x * c + ky * y * s;
+    v.y = -kx * x * s + ky * y * c;
+}
+
+int ComputeTransform(GTransformParams& t, int width, int height, float angle, float scale, float scaleX,
+                     float scaleY, const GVector* centre) {
+    // Into [0, 360]: whole turns above 360 leave 360, as repeated
+    // subtraction would.
+    if (!(angle == angle) || std::isinf(angle)) {
+        angle = 0.0f;
+    } else if (angle > 360.0f) {
+        angle = std::fmod(angle, 360.0f);
+        if (angle == 0.0f) angle = 360.0f;
+    } else if (angle < 0.0f) {
+        angle = std::fmod(angle, 360.0f);
+        if (angle < 0.0f) angle += 360.0f;
+    }
+    t.angle = angle;
+    t.scale = scale;
+    t.scaleX = scaleX;
+    t.scaleY = scaleY;
+    const int a = Trunc(angle);
+    t.inverseAngle = 360 - a;
+    // NaN factors fail here too.
+    if (!(scale > 0.01f) || !(scaleX > 0.01f) || !(scaleY > 0.01f)) return 0;
+
+    const float kx = scaleX * scale, ky = scaleY * scale;
+    t.invScaleX = 1.0f / kx;
+    t.invScaleY = 1.0f / ky;
+    const int32_t c16 = CosDegreesFixed(a), s16 = SinDegreesFixed(a);
+    t.cosInvX = Trunc(c16 * static_cast<double>(t.invScaleX));
+    t.cosInvY = Trunc(c16 * static_cast<double>(t.invScaleY));
+    t.sinInvX = Trunc(s16 * static_cast<double>(t.invScaleX));
+    t.sinInvY = Trunc(s16 * static_cast<double>(t.invScaleY));
+    t.centre = centre ? *centre : GVector(width / 2.0f, height / 2.0f);
+
+    if (a != 0) {
+        const GVector corners[4] = {GVector(0.0f, 0.0f), GVector(float(width), 0.0f), GVector(0.0f, float(height)),
+                                    GVector(float(width), float(height))};
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (int k = 0; k < 4; ++k) {
+            GVector p = corners[k] - t.centre;
+            RotateScale(p, a, kx, ky);
+            p += t.centre;
+            if (k == 0 || p.x < minX) minX = p.x;
+            if (k == 0 || p.y < minY) minY = p.y;
+            if (k == 0 || p.x > maxX) maxX = p.x;
+            if (k == 0 || p.y > maxY) maxY = p.y;
+        }
+        t.box.Set(Trunc(minX), Trunc(minY), Trunc(maxX) + 1, Trunc(maxY) + 1);
+    } else {
+        const float hx = static_cast<float>(width * static_cast<double>(kx)) / 2.0f;
+        const float hy = static_cast<float>(height * static_cast<double>(ky)) / 2.0f;
+        t.box.Set(Trunc(t.centre.x - hx), Trunc(t.centre.y - hy), Trunc(t.centre.x + hx) + 1,
+                  Trunc(t.centre.y + hy) + 1);
+    }
+    if (width & 1) t.box.right = static_cast<int16_t>(t.box.right + 1);
+    if (height & 1) t.box.bottom = static_cast<int16_t>(t.box.bottom + 1);
+    return 1;
+}
+
+bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (src.Pixels() && src.Alpha()) return RotateColourAlphaToImage(dst, src, t);
+    if (src.Pixels()) return RotateColourToImage(dst, src, t);
+    if (src.Alpha()) return RotateAlphaToImage(dst, src, t);
+    return false;
+}
+
+bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (!src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
+    RenderBox<true, true>(dst, src, t, 1, 255, [&src](int sx, int sy, int fx, int fy, uint8_t* c) {
+        SampleColour(src, sx, sy, fx, fy, c);
+    });
+    return true;
+}
+
+bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (!src.Pixels() || !dst.Pixels()) return false;
+    RenderBox<true, false>(dst, src, t, 0, 0, [&src](int sx, int sy, int fx, int fy, uint8_t* c) {
+        SampleColour(src, sx, sy, fx, fy, c);
+    });
+    return true;
+}
+
+bool RotateAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (!src.Alpha() || !dst.Alpha()) return false;
+    RenderBox<false, true>(dst, src, t, 0, 0, [](int, int, int, int, uint8_t*) {});
+    return true;
+}
+
+bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palette, const GTransformParams& t) {
+    if (!palette || !src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
+    const int sw = src.Width();
+    const uint8_t* index = src.Pixels();
+    // The four taps' colours are looked up first, then interpolated.
+    RenderBox<true, true>(dst, src, t, 0, 0, [=](int sx, int sy, int fx, int fy, uint8_t* c) {
+        const uint8_t* p = index + sy * sw + sx;
+        const uint32_t e00 = palette[p[0]], e01 = palette[p[1]];
+        const uint32_t e10 = palette[p[sw]], e11 = palette[p[sw + 1]];
+        for (int k = 0; k < 3; ++k) {
+            const int shift = 8 * k;
+            c[k] = uint8_t(Lerp2((e00 >> shift) & 255, (e01 >> shift) & 255, (e10 >> shift) & 255,
+                                 (e11 >> shift) & 255, fx, fy));
+        }
+    });
+    return true;
+}
+
+void BlitAdditiveMasked(GImage& dst, const GImage& src, int x, int y, int alpha, const GRect* clip) {
+    if (!src.Pixels() || !src.Alpha() || !dst.Pixels()) return;
+    x = int16_t(x);
+    y = int16_t(y);
+    alpha &= 255;
+    // The region: the placement, limited to the clip and the destination.
+    GRect region;
+    region.SetPosSize(x, y, src.Width(), src.Height());
+    if (clip && !IntersectRects(region, region, *clip)) return;
+    GRect whole;
+    if (!IntersectRects(region, region, dst.GetRect(whole))) return;
+    if (region.right < region.left || region.bottom < region.top) return;
+
+    const int sw = src.Width(), stride = dst.Stride(), sstride = src.Stride();
+    for (int v = region.top; v <= region.bottom; ++v) {
+        const uint8_t* m = src.Alpha() + (v - y) * sw + (region.left - x);
+        const uint8_t* s = src.Pixels() + (v - y) * sstride + (region.left - x) * 3;
+        uint8_t* d = dst.Pixels() + v * stride + region.left * 3;
+        for (int u = region.left; u <= region.right; ++u, ++m, s += 3, d += 3) {
+            if (*m == 255) continue;
+            const int b = (255 - *m) * alpha;  // D := min(255, D + (S * b >> 16))
+            for (int k = 0; k < 3; ++k) {
+                const int sum = d[k] + (s[k] * b >> 16);
+                d[k] = uint8_t(sum > 255 ? 255 : sum);
+            }
+        }
+    }
+}
+
+GTransformSprite::GTransformSprite() {
+    drawMode = kDrawSelf;
+    hotSpot = kHotCentre;
+    alpha = 255;
+    prevFrame = GFixed::FromRaw(-256);
+}
+
+GTransformSprite::~GTransformSprite() { DeleteCache(); }
+
+const GImage* GTransformSprite::Bitmap() const {
+    if (!store) return nullptr;
+    const GImage* bitmap = store->GetBitmap(BitmapIndex());
+    return bitmap && !GImage::FormatIsIndexed(bitmap->Format()) ? bitmap : nullptr;
+}
+
+void GTransformSprite::DeleteCache() {
+    delete cache;
+    cache = nullptr;
+}
+
+bool GTransformSprite::MakeCache(const GImage& bitmap) {
+    float capacity = transform.scale * (transform.scaleX > transform.scaleY ? transform.scaleX : transform.scaleY);
+    if (!(capacity > 1.0f)) capacity = 1.0f;
+    cacheCapacity = capacity;
+    const int w = bitmap.Width(), h = bitmap.Height();
+    const uint32_t diagonal = IntSqrt(uint32_t(w * w + h * h));
+    int side = Trunc((diagonal + 1) * static_cast<double>(capacity)) + 2;
+    // The box must fit whatever the axis factors are.
+    if (side < transform.BoxWidth()) side = transform.BoxWidth();
+    if (side < transform.BoxHeight()) side = transform.BoxHeight();
+    if (side > INT16_MAX) return false;
+    const int format = bitmap.Format();
+    cacheFormat = format == 12 ? 2 : format == 10 ? 3 : format;
+    cache = GImage::Create(side, side, 0, uint8_t(cacheFormat));
+    if (!cache) return false;
+    // Nothing outside the rendered area is shown, but the sub-pixel blit
+    // reads one column and row past it: keep them defined and transparent.
+    if (GImagePlane* p = cache->GetPixelPlane()) std::memset(p->Data(), 0, p->Size());
+    if (GImagePlane* p = cache->GetAlphaPlane()) std::memset(p->Data(), 255, p->Size());
+    return true;
+}
+
+void GTransformSprite::UpdateBounds() {
+    const int w = transform.BoxWidth(), h = transform.BoxHeight();
+    const int x0 = ToInt(x), y0 = ToInt(y);
+    int left = bounds.left, top = bounds.top;
+    switch (hotSpot) {
+        case kHotTopLeft: left = x0; top = y0; break;
+        case kHotCentre: left = x0 - w / 2; top = y0 - h / 2; break;
+        case kHotTopRight: left = x0 - w; top = y0; break;
+        default: break;
+    }
+    int right = left + w - 2, bottom = top + h - 2;
+    if (right < left) right = left;
+    if (bottom < top) bottom = top;
+    bounds.Set(left, top, right, bottom);
+}
+
+void GTransformSprite::Tick() {
+    if (!visible && !prevVisible) return;
+    angle = NormalisedAngle(angle);
+    const bool newBitmap = GFixed::NotEqual(frame, prevFrame) || palette != prevPalette;
+    const bool newTransform =
+        angle != cachedAngle || scale != cachedScale || scaleX != cachedScaleX || scaleY != cachedScaleY;
+    const bool moved = GFixed::NotEqual(x, prevX) || GFixed::NotEqual(y, prevY);
+    // A frame naming no image (or one this sprite cannot read) keeps the
+    // bounds and the cache as they were.
+    const GImage* bitmap = newBitmap || newTransform || moved ? Bitmap() : nullptr;
+    if (bitmap) {
+        bool render = false;
+        if (newBitmap) {
+            DeleteCache();
+            render = true;
+        }
+        if (newTransform || render) {
+            ComputeTransform(transform, bitmap->Width(), bitmap->Height(), angle, scale, scaleX, scaleY, nullptr);
+            render = true;
+            // The renderer compares the frame with this: it redraws the old
+            // and new bounds although frame and position stay.
+            prevFrame = GFixed::FromRaw(-256);
+        }
+        UpdateBounds();
+        if (useCache) {
+            if (cache && (scale > cacheCapacity || transform.BoxWidth() > cache->Width() ||
+                          transform.BoxHeight() > cache->Height())) {
+                DeleteCache();
+            }
+            if (!cache && MakeCache(*bitmap)) render = true;
+            if (cache && render) {
+                if (bitmap->Format() == 10 || bitmap->Format() == 12) {
+                    RotateIndexedToImage(*cache, *bitmap, palette, transform);
+                } else {
+                    RotateToImage(*cache, *bitmap, transform);
+                }
+            }
+        }
+    }
+    prevPivotX = pivotX;
+    prevPivotY = pivotY;
+    cachedAngle = angle;
+    cachedScale = scale;
+    cachedScaleX = scaleX;
+    cachedScaleY = scaleY;
+}
+
+void GTransformSprite::Draw(GImage* target, const GRect* clip) {
+    const GImage* bitmap = Bitmap();
+    if (!target || !bitmap) return;
+    GRect c;
+    target->GetRect(c);
+    if (clip && !IntersectRects(c, c, *clip)) return;
+    GRect isect;
+    if (!IntersectRects(isect, bounds, c)) return;
+    const int fx = x.Raw() & 255, fy = y.Raw() & 255;
+    const int left = bounds.left, top = bounds.top;
+    const bool masked = cacheFormat == 2 || cacheFormat == 3;
+
+    if (useCache && cache) {
+        if (subPixel && (fx || fy)) {
+            if (!masked) return;
+            if (alpha == 255) {
+                BlitMaskedSubpixel(0, *target, *cache, left, top, fx, fy, &isect);
+            } else {
+                BlitMaskedTranslucentSubpixel(0, *target, *cache, left, top, fx, fy, alpha, &isect);
+            }
+        } else if (additive) {
+            if (masked) BlitAdditiveMasked(*target, *cache, left, top, alpha, &isect);
+        } else {
+            switch (cacheFormat) {
+                case 0: BlitOpaque(0, *target, *cache, left, top, &isect); break;
+                case 1: BlitKeyed(0, *target, *cache, left, top, &isect); break;
+                case 2:
+                case 3:
+                    if (alpha == 255) {
+                        BlitMasked(0, *target, *cache, left, top, &isect);
+                    } else {
+                        BlitMaskedTranslucent(0, *target, *cache, left, top, alpha, &isect);
+                    }
+                    break;
+                case 13: BlitGlow(0, *target, *cache, left, top, &isect); break;
+                case 14: BlitShadow(0, *target, *cache, left, top, &isect); break;
+                default: break;
+            }
+        }
+        return;
+    }
+    if (angle != 0.0f || scale != 1.0f) {
+        DrawRotated(*target, *bitmap, &isect, additive != 0);
+        return;
+    }
+    // Unturned at unit scale: the bitmap itself. The bounds can reach one
+    // column and row past what the family may be given.
+    if (isect.right > isect.left) isect.right = int16_t(isect.right - 1);
+    if (isect.bottom > isect.top) isect.bottom = int16_t(isect.bottom - 1);
+    const int last = subPixel ? 2 : 1;
+    if (isect.right > left + bitmap->Width() - last) isect.right = int16_t(left + bitmap->Width() - last);
+    if (isect.bottom > top + bitmap->Height() - last) isect.bottom = int16_t(top + bitmap->Height() - last);
+    if (isect.right < isect.left || isect.bottom < isect.top || mirror > 3) return;
+    if (subPixel) {
+        BlitMaskedTranslucentSubpixel(mirror, *target, *bitmap, left, top, fx, fy, alpha, &isect);
+    } else {
+        BlitMaskedTranslucent(mirror, *target, *bitmap, left, top, alpha, &isect);
+    }
+}
+
+void GTransformSprite::DrawRotatedBlended(GImage& target, const GImage& bitmap, const GRect* clip) {
+    DrawRotated(target, bitmap, clip, false);
+}
+
+void GTransformSprite::DrawRotatedAdditive(GImage& target, const GImage& bitmap, const GRect* clip) {
+    DrawRotated(target, bitmap, clip, true);
+}
+
+void GTransformSprite::DrawRotated(GImage& target, const GImage& bitmap, const GRect* clip, bool add) {
+    if (!bitmap.Pixels() || !bitmap.Alpha() || GImage::FormatIsIndexed(bitmap.Format()) || !target.Pixels()) return;
+    GRect c;
+    if (clip) {
+        c = *clip;
+    } else {
+        target.GetRect(c);
+    }
+    int dx = bounds.left, dy = bounds.top;
+    int bx = transform.box.left, by = transform.box.top;
+    int cols = transform.BoxWidth(), rows = transform.BoxHeight();
+    if (dx < c.left) {
+        bx += c.left - dx;
+        cols -= c.left - dx;
+        dx = c.left;
+    }
+    if (dy < c.top) {
+        by += c.top - dy;
+        rows -= c.top - dy;
+        dy = c.top;
+    }
+    if (dx + cols > c.right + 1) cols = c.right - dx + 1;
+    if (dy + rows > c.bottom + 1) rows = c.bottom - dy + 1;
+    if (cols <= 0 || rows <= 0) return;
+
+    uint8_t* origin = target.Pixels() + dy * target.Stride() + dx * 3;
+    const int stride = target.Stride();
+    const int spriteAlpha = alpha;
+    const int px = pivotX, py = pivotY;
+    // A pivot moves the turning centre; box and bounds stay.
+    WalkInverse(transform, bx - px, by - py, cols, rows, bitmap.Width(), bitmap.Height(),
+                [&](int j, int i, bool, int sx, int sy, int fx, int fy) {
+                    sx += px;
+                    sy += py;
+                    if (sx < 0 || sy < 0 || sx >= bitmap.Width() - 1 || sy >= bitmap.Height() - 1) return;
+                    const int o = 255 - SampleAlpha(bitmap, sx, sy, fx, fy);
+                    if (o <= 0) return;
+                    const int m = o * spriteAlpha;
+                    uint8_t s[3];
+                    SampleColour(bitmap, sx, sy, fx, fy, s);
+                    uint8_t* d = origin + i * stride + j * 3;
+                    for (int k = 0; k < 3; ++k) {
+                        if (add) {
+                            const int sum = d[k] + (s[k] * m >> 16);  // t + (c m >> 16), at most 255
+                            d[k] = uint8_t(sum > 255 ? 255 : sum);
+                        } else {
+                            d[k] = uint8_t(d[k] + ((s[k] - d[k]) * m >> 16));  // t + ((c - t) m >> 16)
+                        }
+                    }
+                });
+}
