@@ -68,16 +68,25 @@ void WalkInverse(const GTransformParams& t, int px, int py, int cols, int rows, 
     }
 }
 
-inline void SampleColour(const GImage& src, int sx, int sy, int fx, int fy, uint8_t* c) {
-    const uint8_t* p = src.Pixels() + sy * src.Stride() + sx * 3;
-    const uint8_t* q = p + 3 * src.Width();
+// A source image's planes and sizes, read once per call.
+struct Source {
+    explicit Source(const GImage& image)
+        : colour(image.Pixels()), alpha(image.Alpha()), stride(image.Stride()), w(image.Width()), h(image.Height()) {}
+    const uint8_t* colour;
+    const uint8_t* alpha;
+    int stride, w, h;
+};
+
+// Colour taps lie 3 bytes apart, the next row's 3 * width bytes further.
+inline void SampleColour(const Source& src, int sx, int sy, int fx, int fy, uint8_t* c) {
+    const uint8_t* p = src.colour + sy * src.stride + sx * 3;
+    const uint8_t* q = p + 3 * src.w;
     for (int k = 0; k < 3; ++k) c[k] = uint8_t(Lerp2(p[k], p[3 + k], q[k], q[3 + k], fx, fy));
 }
 
-inline int SampleAlpha(const GImage& src, int sx, int sy, int fx, int fy) {
-    const int w = src.Width();
-    const uint8_t* p = src.Alpha() + sy * w + sx;
-    return Lerp2(p[0], p[1], p[w], p[w + 1], fx, fy);
+inline int SampleAlpha(const Source& src, int sx, int sy, int fx, int fy) {
+    const uint8_t* p = src.alpha + sy * src.w + sx;
+    return Lerp2(p[0], p[1], p[src.w], p[src.w + 1], fx, fy);
 }
 
 // The kernels: renders the box, less 'less' columns and rows and within the
@@ -86,7 +95,7 @@ inline int SampleAlpha(const GImage& src, int sx, int sy, int fx, int fy) {
 // alpha is interpolated; elsewhere the colour is outsideColour in every
 // channel and the alpha 255.
 template <bool kColour, bool kAlpha, class ColourSampler>
-void RenderBox(GImage& dst, const GImage& src, const GTransformParams& t, int less, uint8_t outsideColour,
+void RenderBox(GImage& dst, const Source& src, const GTransformParams& t, int less, uint8_t outsideColour,
                ColourSampler&& sampleColour) {
     int cols = t.BoxWidth() - less, rows = t.BoxHeight() - less;
     if (cols > dst.Width()) cols = dst.Width();
@@ -94,7 +103,7 @@ void RenderBox(GImage& dst, const GImage& src, const GTransformParams& t, int le
     uint8_t* colour = dst.Pixels();
     uint8_t* alpha = dst.Alpha();
     const int stride = dst.Stride(), dw = dst.Width();
-    WalkInverse(t, t.box.left, t.box.top, cols, rows, src.Width(), src.Height(),
+    WalkInverse(t, t.box.left, t.box.top, cols, rows, src.w, src.h,
                 [&](int j, int i, bool inside, int sx, int sy, int fx, int fy) {
                     if (kColour) {
                         uint8_t* c = colour + i * stride + j * 3;
@@ -184,23 +193,25 @@ bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
 
 bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
-    RenderBox<true, true>(dst, src, t, 1, 255, [&src](int sx, int sy, int fx, int fy, uint8_t* c) {
-        SampleColour(src, sx, sy, fx, fy, c);
+    const Source source(src);
+    RenderBox<true, true>(dst, source, t, 1, 255, [&source](int sx, int sy, int fx, int fy, uint8_t* c) {
+        SampleColour(source, sx, sy, fx, fy, c);
     });
     return true;
 }
 
 bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!src.Pixels() || !dst.Pixels()) return false;
-    RenderBox<true, false>(dst, src, t, 0, 0, [&src](int sx, int sy, int fx, int fy, uint8_t* c) {
-        SampleColour(src, sx, sy, fx, fy, c);
+    const Source source(src);
+    RenderBox<true, false>(dst, source, t, 0, 0, [&source](int sx, int sy, int fx, int fy, uint8_t* c) {
+        SampleColour(source, sx, sy, fx, fy, c);
     });
     return true;
 }
 
 bool RotateAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!src.Alpha() || !dst.Alpha()) return false;
-    RenderBox<false, true>(dst, src, t, 0, 0, [](int, int, int, int, uint8_t*) {});
+    RenderBox<false, true>(dst, Source(src), t, 0, 0, [](int, int, int, int, uint8_t*) {});
     return true;
 }
 
@@ -209,7 +220,7 @@ bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palett
     const int sw = src.Width();
     const uint8_t* index = src.Pixels();
     // The four taps' colours are looked up first, then interpolated.
-    RenderBox<true, true>(dst, src, t, 0, 0, [=](int sx, int sy, int fx, int fy, uint8_t* c) {
+    RenderBox<true, true>(dst, Source(src), t, 0, 0, [=](int sx, int sy, int fx, int fy, uint8_t* c) {
         const uint8_t* p = index + sy * sw + sx;
         const uint32_t e00 = palette[p[0]], e01 = palette[p[1]];
         const uint32_t e10 = palette[p[sw]], e11 = palette[p[sw + 1]];
@@ -453,17 +464,18 @@ void GTransformSprite::DrawRotated(GImage& target, const GImage& bitmap, const G
     const int stride = target.Stride();
     const int spriteAlpha = alpha;
     const int px = pivotX, py = pivotY;
+    const Source src(bitmap);
     // A pivot moves the turning centre; box and bounds stay.
-    WalkInverse(transform, bx - px, by - py, cols, rows, bitmap.Width(), bitmap.Height(),
+    WalkInverse(transform, bx - px, by - py, cols, rows, src.w, src.h,
                 [&](int j, int i, bool, int sx, int sy, int fx, int fy) {
                     sx += px;
                     sy += py;
-                    if (sx < 0 || sy < 0 || sx >= bitmap.Width() - 1 || sy >= bitmap.Height() - 1) return;
-                    const int o = 255 - SampleAlpha(bitmap, sx, sy, fx, fy);
+                    if (sx < 0 || sy < 0 || sx >= src.w - 1 || sy >= src.h - 1) return;
+                    const int o = 255 - SampleAlpha(src, sx, sy, fx, fy);
                     if (o <= 0) return;
                     const int m = o * spriteAlpha;
                     uint8_t s[3];
-                    SampleColour(bitmap, sx, sy, fx, fy, s);
+                    SampleColour(src, sx, sy, fx, fy, s);
                     uint8_t* d = origin + i * stride + j * 3;
                     for (int k = 0; k < 3; ++k) {
                         if (add) {
