@@ -1,6 +1,10 @@
 #include "graphics/GScreen.h"
 
+#include <new>
+
+#include "core/GDibImage.h"
 #include "core/GImage.h"
+#include "core/GWinApplication.h"
 #include "graphics/GBlit.h"
 #include "graphics/GFill.h"
 #include "graphics/GSprite.h"
@@ -21,6 +25,13 @@ void FillImage(GImage* image, uint32_t colour) {
 }
 
 GScreen::GScreen() : m_removed(kRemovedCapacity) {}
+
+GScreen* GScreen::Create(GWinApplication* application, GSpriteBitmaps* bitmaps, GClipArray* sprites,
+                        GRectArray* dirty) {
+    GScreen* screen = new (std::nothrow) GScreen();
+    if (screen) screen->Attach(application, bitmaps, sprites, dirty);
+    return screen;
+}
 
 int GScreen::Attach(GWinApplication* application, GSpriteBitmaps* bitmaps, GClipArray* sprites, GRectArray* dirty) {
     m_application = application;
@@ -77,12 +88,18 @@ void GScreen::PlaceSprite(const GSprite& s, const GImage& image, GRect& out) {
 
 void GScreen::AddDirty(const GRect& r) { m_dirty->AddMerged(r); }
 
-void GScreen::TrackSprite(GSprite& s) {
+void GScreen::TrackSprite(GSprite& s, bool older) {
+    if (older && s.drawMode == GSprite::kDrawLine) {
+        TrackLineSprite(s);
+        return;
+    }
+    const bool self = s.drawMode == GSprite::kDrawSelf && !older;
     const bool same =
         s.visible == s.prevVisible && ToInt(s.frame) == ToInt(s.prevFrame) && s.alpha == s.prevAlpha &&
         (s.subPixel ? !GFixed::NotEqual(s.x, s.prevX) && !GFixed::NotEqual(s.y, s.prevY)
-                    : ToInt(s.x) == ToInt(s.prevX) && ToInt(s.y) == ToInt(s.prevY) && s.mirror == s.prevMirror &&
-                          ((s.drawMode != 10 && s.drawMode != 12) || s.palette == s.prevPalette));
+                    : ToInt(s.x) == ToInt(s.prevX) && ToInt(s.y) == ToInt(s.prevY) &&
+                          (older || (s.mirror == s.prevMirror &&
+                                     ((s.drawMode != 10 && s.drawMode != 12) || s.palette == s.prevPalette))));
     if (same) {
         s.changed = GSprite::kUnchanged;
         return;
@@ -94,7 +111,7 @@ void GScreen::TrackSprite(GSprite& s) {
     }
     // A sprite that paints itself keeps its own bounds; a frame naming no
     // image keeps the bounds it had.
-    if (s.drawMode != GSprite::kDrawSelf) {
+    if (!self) {
         if (const GImage* image = Bitmap(s)) PlaceSprite(s, *image, s.bounds);
     }
     AddDirty(s.bounds);
@@ -102,12 +119,33 @@ void GScreen::TrackSprite(GSprite& s) {
         AddDirty(s.prevBounds);
         s.changed = GSprite::kMoved;
     } else {
-        if (s.drawMode == GSprite::kDrawSelf && !s.subPixel) AddDirty(s.prevBounds);
+        if (self && !s.subPixel) AddDirty(s.prevBounds);
         s.changed = GSprite::kAppeared;
     }
 }
 
-int GScreen::RenderFrame(GRect& rect, int seed, int16_t first) {
+void GScreen::TrackLineSprite(GSprite& s) {
+    if (s.visible == s.prevVisible && ToInt(s.frame) == ToInt(s.prevFrame) && !s.bounds.NotEqual(s.prevBounds) &&
+        s.alpha == s.prevAlpha) {
+        s.changed = GSprite::kUnchanged;
+    } else if (s.visible && !s.prevVisible) {
+        AddDirty(s.bounds);
+        s.changed = GSprite::kAppeared;
+    } else if (!s.visible) {
+        AddDirty(s.prevBounds);
+        s.changed = GSprite::kVanished;
+    } else {
+        AddDirty(s.bounds);
+        AddDirty(s.prevBounds);
+        s.changed = GSprite::kMoved;
+    }
+}
+
+int GScreen::RenderFrame(GRect& rect, int seed, int16_t first) { return Update(rect, seed, first, false); }
+
+int GScreen::RenderFrameLines(GRect& rect, int seed, int16_t first) { return Update(rect, seed, first, true); }
+
+int GScreen::Update(GRect& rect, int seed, int first, bool older) {
     m_dirty->Clear();
     if (seed) m_dirty->Add(rect);
     for (int i = 0; i < m_removed.Count(); ++i) AddDirty(*m_removed.At(i));
@@ -119,7 +157,7 @@ int GScreen::RenderFrame(GRect& rect, int seed, int16_t first) {
         if (!s.visible && !s.prevVisible) {
             s.changed = GSprite::kUnchanged;
         } else {
-            TrackSprite(s);
+            TrackSprite(s, older);
         }
     }
     if (m_dirty->Count() == 0) return 0;
@@ -131,7 +169,11 @@ int GScreen::RenderFrame(GRect& rect, int seed, int16_t first) {
     for (int i = first; i < count; ++i) {
         GSprite& s = **m_sprites->At(i);
         if (!s.visible && !s.prevVisible) continue;
-        DrawSprite(s);
+        if (older && s.drawMode == GSprite::kDrawLine) {
+            DrawLineSprite(s);
+        } else {
+            DrawSprite(s, older);
+        }
         if (s.changed != GSprite::kUnchanged) {
             s.prevAlpha = s.alpha;
             s.prevFrame = s.frame;
@@ -139,43 +181,79 @@ int GScreen::RenderFrame(GRect& rect, int seed, int16_t first) {
             s.prevX = s.x;
             s.prevY = s.y;
             s.prevBounds = s.bounds;
-            s.prevPalette = s.palette;
-            s.prevMirror = s.mirror;
+            if (!older) {
+                s.prevPalette = s.palette;
+                s.prevMirror = s.mirror;
+            }
         }
     }
     UnlockTarget();
 
+    // The dirty rectangles may reach past the target; what is presented
+    // may not.
     GRect all = *m_dirty->At(0);
     for (int i = 1; i < m_dirty->Count(); ++i) GRect::Union(all, all, *m_dirty->At(i));
+    GRect whole;
+    if (!IntersectRects(all, all, m_target->GetRect(whole))) return 0;
     rect = all;
     return 1;
 }
 
-void GScreen::DrawSprite(GSprite& s) {
+void GScreen::DrawSprite(GSprite& s, bool older) {
     switch (s.changed) {
         case GSprite::kVanished: return;
         case GSprite::kAppeared:
-        case GSprite::kMoved: DrawPlaced(s, s.bounds, nullptr); return;
+        case GSprite::kMoved: DrawPlaced(s, *m_target, s.bounds, nullptr, older); return;
         default:
             for (int i = 0; i < m_dirty->Count(); ++i) {
                 GRect clip;
-                if (IntersectRects(clip, *m_dirty->At(i), s.bounds)) DrawPlaced(s, s.bounds, &clip);
+                if (IntersectRects(clip, *m_dirty->At(i), s.bounds)) DrawPlaced(s, *m_target, s.bounds, &clip, older);
             }
             return;
     }
 }
 
-void GScreen::DrawPlaced(GSprite& s, const GRect& bounds, const GRect* clip) {
-    GImage& target = *m_target;
-    if (s.drawMode == GSprite::kDrawSelf) {
+void GScreen::DrawLineSprite(GSprite& s) {
+    int x1, y1, x2, y2;
+    if (!GetLineEnds(s, x1, y1, x2, y2) || s.changed == GSprite::kVanished) return;
+    // The line may lie partly outside the target: it is always drawn
+    // clipped, to the target at least.
+    GRect whole;
+    m_target->GetRect(whole);
+    if (s.changed != GSprite::kUnchanged) {
+        DrawLineClipped(*m_target, x1, y1, x2, y2, s.lineColour, whole);
+        return;
+    }
+    for (int i = 0; i < m_dirty->Count(); ++i) {
+        GRect clip;
+        if (IntersectRects(clip, *m_dirty->At(i), s.bounds) && IntersectRects(clip, clip, whole)) {
+            DrawLineClipped(*m_target, x1, y1, x2, y2, s.lineColour, clip);
+        }
+    }
+}
+
+bool GScreen::GetLineEnds(const GSprite& s, int& x1, int& y1, int& x2, int& y2) {
+    const GRect& b = s.bounds;
+    switch (s.hotSpot) {
+        case 0: x1 = b.left, y1 = b.top, x2 = b.right, y2 = b.bottom; return true;
+        case 2: x1 = b.right, y1 = b.top, x2 = b.left, y2 = b.bottom; return true;
+        case 3: x1 = b.left, y1 = b.bottom, x2 = b.right, y2 = b.top; return true;
+        case 4: x1 = b.right, y1 = b.bottom, x2 = b.left, y2 = b.top; return true;
+        default: return false;
+    }
+}
+
+void GScreen::DrawPlaced(GSprite& s, GImage& target, const GRect& bounds, const GRect* clip, bool older) {
+    if (s.drawMode == GSprite::kDrawSelf && !older) {
         GRect whole;
         s.Draw(&target, clip ? clip : &target.GetRect(whole));
         return;
     }
     const GImage* image = Bitmap(s);
-    if (!image || s.mirror > 3) return;
+    // The older frame update draws every sprite as stored.
+    const int m = older ? 0 : s.mirror;
+    if (!image || m > 3) return;
     const int mode = s.drawMode == GSprite::kDrawImageFormat ? image->Format() : s.drawMode;
-    const int m = s.mirror;
     int x = bounds.left, y = bounds.top;
     if (s.subPixel) {
         const int fx = GFixed::Fraction(s.x), fy = GFixed::Fraction(s.y);
@@ -212,27 +290,54 @@ void GScreen::DrawPlaced(GSprite& s, const GRect& bounds, const GRect* clip) {
         case 19: BlitPalettizedKeyedTranslucent(m, target, *image, x, y, s.alpha, clip); break;
         case 20: BlitPalettizedMasked(m, target, *image, x, y, clip); break;
         case 21: BlitPalettizedMaskedTranslucent(m, target, *image, x, y, s.alpha, clip); break;
-        default: break;  // 4, 5, 6, 9, 11 and above 21 draw nothing
+        default: break;  // 4, 5, 6, 9, 11, 15 and above 21 draw nothing
     }
 }
 
-void GScreen::RedrawAll(int first) {
-    LockTarget();
-    Clear(0);
+void GScreen::RedrawInto(GImage& image, int first, const GRect& area, int dx, int dy) {
     for (int i = first; i < m_sprites->Count(); ++i) {
         GSprite& s = **m_sprites->At(i);
         if (!s.visible) continue;
         // Placed afresh, into a local rectangle: the next frame update must
         // still see every change since the last one.
         GRect placed = s.bounds;
-        if (s.drawMode != GSprite::kDrawSelf) {
-            const GImage* image = Bitmap(s);
-            if (!image) continue;
-            PlaceSprite(s, *image, placed);
+        if (s.drawMode == GSprite::kDrawSelf) {
+            s.Draw(&image, &area);
+            continue;
         }
-        DrawPlaced(s, placed, nullptr);
+        const GImage* bitmap = Bitmap(s);
+        if (!bitmap) continue;
+        PlaceSprite(s, *bitmap, placed);
+        placed.Offset(dx, dy);
+        GRect clip;
+        if (IntersectRects(clip, placed, area)) DrawPlaced(s, image, placed, &clip, false);
     }
+}
+
+void GScreen::RedrawAll(int first, const GRect* clip) {
+    GRect area;
+    m_target->GetRect(area);
+    if (!clip) {
+        LockTarget();
+        Clear(0);
+        RedrawInto(*m_target, first, area, 0, 0);
+        UnlockTarget();
+        return;
+    }
+    if (first >= m_sprites->Count() || !IntersectRects(area, area, *clip)) return;
+    LockTarget();
+    FillRect(*m_target, backgroundColour, area);
+    RedrawInto(*m_target, first, area, 0, 0);
     UnlockTarget();
+}
+
+void GScreen::RenderInto(GImage* image, int first, const GRect* clip, int dx, int dy) {
+    if (!image || first >= m_sprites->Count()) return;
+    GRect area;
+    image->GetRect(area);
+    if (clip && !IntersectRects(area, area, *clip)) return;
+    if (backgroundMode == 1) FillRect(*image, backgroundColour, area);
+    RedrawInto(*image, first, area, dx, dy);
 }
 
 void GScreen::Clear(int lock) {
@@ -242,8 +347,16 @@ void GScreen::Clear(int lock) {
     if (lock) UnlockTarget();
 }
 
-void GScreen::SetTarget(GImage* image) { m_target = image; }
+void GScreen::SetTarget(GImage* image) {
+    GDibImage* backBuffer = m_application ? m_application->BackBuffer() : nullptr;
+    m_target = image ? image : backBuffer;
+    m_lockable = m_target == backBuffer ? backBuffer : nullptr;
+}
 
-void GScreen::LockTarget() {}
+void GScreen::LockTarget() {
+    if (m_lockable) m_lockable->Lock();
+}
 
-void GScreen::UnlockTarget() {}
+void GScreen::UnlockTarget() {
+    if (m_lockable) m_lockable->Unlock();
+}

@@ -15,6 +15,7 @@
 #include "core/GRect.h"
 #include "graphics/GClipArray.h"
 
+class GDibImage;
 class GImage;
 class GSprite;
 class GSpriteBitmaps;
@@ -33,6 +34,9 @@ public:
     GScreen(const GScreen&) = delete;
     GScreen& operator=(const GScreen&) = delete;
 
+    // A new screen, attached; null when it cannot be made.
+    static GScreen* Create(GWinApplication* application, GSpriteBitmaps* bitmaps, GClipArray* sprites,
+                           GRectArray* dirty);
     // Stores the four, makes the target the application's back buffer and
     // returns Init().
     int Attach(GWinApplication* application, GSpriteBitmaps* bitmaps, GClipArray* sprites, GRectArray* dirty);
@@ -65,13 +69,23 @@ public:
     GClipArray* GetClipArray() const { return m_sprites; }
 
     // The frame update. Returns 1 and writes the union of the dirty
-    // rectangles into rect when it drew; 0, with nothing drawn and rect
-    // unchanged, when nothing changed. With seed set, rect itself is a dirty
-    // rectangle of this frame.
+    // rectangles, limited to the target, into rect when it drew; 0, with
+    // rect unchanged, when nothing changed (nothing is drawn then) or only
+    // outside the target. With seed set, rect itself is a dirty rectangle
+    // of this frame.
     int RenderFrame(GRect& rect, int seed, int16_t first);
-    // Redraws every visible sprite from first on, whole; neither the dirty
-    // list nor any sprite's bounds or previous state is touched.
-    void RedrawAll(int first);
+    // The older frame update: draws line sprites (draw mode 11), ignores
+    // mirror mode and palette, and has no self-drawing sprites.
+    int RenderFrameLines(GRect& rect, int seed, int16_t first);
+    // Redraws every visible sprite from first on. Without a clip: whole, over
+    // the background fill of background mode 1. With one: only inside the
+    // clip, over the background colour; nothing when first is past the end
+    // or the clip misses the target. Neither the dirty list nor any sprite's
+    // bounds or previous state is touched.
+    void RedrawAll(int first, const GRect* clip = nullptr);
+    // Draws the sprites from first on into another image, moved by (dx, dy)
+    // and limited to the clip (none: the whole image); no lock.
+    void RenderInto(GImage* image, int first, const GRect* clip, int dx, int dy);
     // In background mode 1, fills the whole target with the background colour.
     void Clear(int lock);
 
@@ -83,10 +97,13 @@ public:
     uint8_t backgroundMode = 0;     // 1: fill dirty areas before drawing
 
 private:
+    int Update(GRect& rect, int seed, int first, bool older);
     // The change test: sets the changed code and adds the rectangles of a
     // changed sprite. Sub-pixel sprites compare x and y in full precision
-    // and ignore mirror and palette.
-    void TrackSprite(GSprite& s);
+    // and ignore mirror and palette; the older rules ignore them always.
+    void TrackSprite(GSprite& s, bool older);
+    // Line sprites change with their bounds.
+    void TrackLineSprite(GSprite& s);
     // Places the sprite's image by its hot spot (whole-pixel or sub-pixel
     // bounds) into out. Unknown hot spots keep the left and top of out.
     static void PlaceSprite(const GSprite& s, const GImage& image, GRect& out);
@@ -94,10 +111,16 @@ private:
 
     // Draws the sprite for its changed code: whole, or clipped to each dirty
     // rectangle it meets.
-    void DrawSprite(GSprite& s);
-    // Draws the sprite placed at bounds through the blitter of its draw mode
-    // and mirror mode, clipped to clip (none: whole).
-    void DrawPlaced(GSprite& s, const GRect& bounds, const GRect* clip);
+    void DrawSprite(GSprite& s, bool older);
+    void DrawLineSprite(GSprite& s);
+    // The line's start and end by the hot spot; false for no line.
+    static bool GetLineEnds(const GSprite& s, int& x1, int& y1, int& x2, int& y2);
+    // Draws the sprite placed at bounds into target through the blitter of
+    // its draw mode and mirror mode, clipped to clip (none: whole).
+    void DrawPlaced(GSprite& s, GImage& target, const GRect& bounds, const GRect* clip, bool older);
+    // Draws every visible sprite from first on into image, placed afresh and
+    // moved by (dx, dy), clipped to area.
+    void RedrawInto(GImage& image, int first, const GRect& area, int dx, int dy);
 
     GImage* Bitmap(const GSprite& s) const;
     void LockTarget();
@@ -105,6 +128,7 @@ private:
 
     uint8_t m_flag = 0;
     GImage* m_target = nullptr;
+    GDibImage* m_lockable = nullptr;  // the target when it is the back buffer
     GWinApplication* m_application = nullptr;
     GSpriteBitmaps* m_bitmaps = nullptr;
     GClipArray* m_sprites = nullptr;

@@ -60,6 +60,18 @@ public:
         (void)clip;
     }
 
+    // For a line sprite (draw mode 11) whose bounds hold its first end in
+    // (left, top) and its second in (right, bottom): orders the edges and
+    // records in the hot spot which corner each end took, 0 when none moved,
+    // 2 when left and right were exchanged, 3 when top and bottom were, 4
+    // when both were.
+    void NormalizeLine() {
+        const bool h = bounds.left > bounds.right, v = bounds.top > bounds.bottom;
+        if (h) bounds.Set(bounds.right, bounds.top, bounds.left, bounds.bottom);
+        if (v) bounds.Set(bounds.left, bounds.bottom, bounds.right, bounds.top);
+        hotSpot = h ? (v ? 4 : 2) : (v ? 3 : 0);
+    }
+
     // The absolute bitmap index that the frame names: its integer part.
     int BitmapIndex() const { return ToInt(frame); }
 

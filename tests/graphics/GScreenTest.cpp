@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "SpriteTestSupport.h"
+#include "core/GDibImage.h"
+#include "core/GWinApplication.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
 #include "graphics/GSprite.h"
+#include "platform/GHeadlessPlatform.h"
 
 using namespace spritetest;
 
@@ -299,6 +302,145 @@ TEST_F(ScreenTest, FrameUpdatesMatchFullRedraw) {
         }
         ASSERT_EQ(Redrawn(), Bytes(*target)) << "frame " << frame;
     }
+}
+
+// On the application's back buffer: drawn between Lock and Unlock, and the
+// union limited to the window.
+TEST(GScreen, DrawsIntoTheBackBuffer) {
+    struct App : GWinApplication {
+        int OnInit() override { return 1; }
+    };
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope(platform);
+    App app;
+    ASSERT_EQ(1, app.Create("Orbanta", "Orbanta", 800, 600, 0));
+    Bitmaps bitmaps;
+    bitmaps.Add(MakeSolid(20, 20, 0, 7, 8, 9, 0));
+    GClipArray sprites(4);
+    GRectArray dirty(16);
+    std::unique_ptr<GScreen> screen(GScreen::Create(&app, &bitmaps, &sprites, &dirty));
+    ASSERT_EQ(app.BackBuffer(), screen->Target());
+    GSprite s;
+    s.x = GFixed(-10);
+    s.y = GFixed(590);
+    s.visible = 1;
+    screen->AddSprite(&s);
+    GRect rect;
+    ASSERT_EQ(1, screen->RenderFrame(rect, 0, 0));
+    EXPECT_EQ(GRect(0, 590, 9, 599), rect);
+    EXPECT_EQ(nullptr, app.BackBuffer()->Pixels());  // unlocked again
+    const uint8_t* bits = app.BackBuffer()->Bits();
+    EXPECT_EQ(9, bits[599 * app.BackBuffer()->Stride() + 9 * 3 + 2]);
+
+    s.x = GFixed(-100);  // from partly to wholly outside the window
+    ASSERT_EQ(1, screen->RenderFrame(rect, 0, 0));
+    EXPECT_EQ(GRect(0, 590, 9, 599), rect);
+    s.y = GFixed(700);
+    EXPECT_EQ(0, screen->RenderFrame(rect, 0, 0));  // nothing changed on the window
+}
+
+TEST_F(ScreenTest, ClippedRedrawTouchesNothingOutsideTheClip) {
+    bitmaps.Add(MakeImage(rng, kW, kH, 0));
+    Add(0, 0, 0);
+    for (int i = 0; i < 12; ++i) {
+        const int frame = bitmaps.Add(MakeImage(rng, 14, 12, 2, true));
+        GSprite& s = Add(frame, Uniform(rng, -5, kW), Uniform(rng, -5, kH), uint8_t(i % 2));
+        s.x = Raw(s.x.Raw() + Uniform(rng, 0, 255));
+        s.mirror = uint8_t(i % 4);
+    }
+    const std::vector<uint8_t> full = Redrawn();
+    std::memset(target->Pixels(), 0x33, target->GetPixelPlane()->Size());
+    const GRect clip(20, 10, 60, 40);
+    screen.RedrawAll(0, &clip);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const size_t at = size_t(y) * target->Stride() + 3 * x;
+            ASSERT_EQ(clip.Contains(x, y) ? full[at] : 0x33, target->Pixels()[at]) << x << "," << y;
+        }
+    }
+    const GRect outside(200, 0, 300, 10);
+    const std::vector<uint8_t> before = Bytes(*target);
+    screen.RedrawAll(0, &outside);
+    EXPECT_EQ(before, Bytes(*target));
+}
+
+TEST_F(ScreenTest, RenderIntoAnotherImage) {
+    bitmaps.Add(MakeImage(rng, kW, kH, 0));
+    Add(0, 0, 0);
+    for (int i = 0; i < 12; ++i) {
+        const int frame = bitmaps.Add(MakeImage(rng, 10, 9, i % 3 ? 2 : 7, true));
+        GSprite& s = Add(frame, Uniform(rng, -5, kW), Uniform(rng, -5, kH), uint8_t(i % 2));
+        s.alpha = uint8_t(rng());
+    }
+    Render();
+    std::vector<GRect> bounds;
+    for (auto& s : owned) bounds.push_back(s->bounds);
+
+    std::unique_ptr<GImage> other(GImage::Create(kW, kH, 0, 0));
+    screen.RenderInto(other.get(), 0, nullptr, 0, 0);
+    EXPECT_EQ(Bytes(*target), Bytes(*other));
+
+    // Moved by (5, -3): the same picture, shifted.
+    screen.RenderInto(other.get(), 0, nullptr, 5, -3);
+    for (int y = 0; y < kH - 3; ++y) {
+        for (int x = 5; x < kW; ++x) {
+            const uint8_t* a = target->Pixels() + (y + 3) * target->Stride() + 3 * (x - 5);
+            const uint8_t* b = other->Pixels() + y * other->Stride() + 3 * x;
+            ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) << x << "," << y;
+        }
+    }
+    for (size_t i = 0; i < owned.size(); ++i) EXPECT_EQ(bounds[i], owned[i]->bounds);
+    EXPECT_EQ(0, Render());
+}
+
+TEST(GSprite, NormalizeLine) {
+    struct Case {
+        GRect in, out;
+        uint8_t hotSpot;
+    } cases[] = {
+        {{1, 2, 5, 6}, {1, 2, 5, 6}, 0},
+        {{5, 2, 1, 6}, {1, 2, 5, 6}, 2},
+        {{1, 6, 5, 2}, {1, 2, 5, 6}, 3},
+        {{5, 6, 1, 2}, {1, 2, 5, 6}, 4},
+    };
+    for (const Case& c : cases) {
+        GSprite s;
+        s.bounds = c.in;
+        s.NormalizeLine();
+        EXPECT_EQ(c.out, s.bounds);
+        EXPECT_EQ(c.hotSpot, s.hotSpot);
+    }
+}
+
+TEST_F(ScreenTest, OlderFrameUpdateDrawsLinesAndIgnoresMirrors) {
+    bitmaps.Add(MakeSolid(kW, kH, 0, 0, 0, 0, 0));
+    std::unique_ptr<GImage> arrow(MakeSolid(2, 1, 0, 10, 10, 10, 0));
+    arrow->Pixels()[3] = 20;
+    bitmaps.images.emplace_back(arrow.release());
+    Add(0, 0, 0);
+    GSprite& mirrored = Add(1, 50, 50);
+    mirrored.mirror = 1;
+    GSprite& line = Add(0, 0, 0);
+    line.drawMode = GSprite::kDrawLine;
+    line.lineColour = 0x0000FF;
+    line.bounds = GRect(30, 10, 10, 10);  // from (30, 10) to (10, 10)
+    line.NormalizeLine();
+    const auto blue = [&](int x, int y) { return target->Pixels()[y * target->Stride() + 3 * x]; };
+
+    GRect rect;
+    EXPECT_EQ(1, screen.RenderFrameLines(rect, 0, 0));
+    EXPECT_EQ(255, blue(10, 10));
+    EXPECT_EQ(255, blue(30, 10));
+    EXPECT_EQ(0, blue(31, 10));
+    EXPECT_EQ(10, blue(50, 50));  // as stored
+    EXPECT_EQ(20, blue(51, 50));
+
+    line.bounds = GRect(10, 20, 30, 20);  // moved down: the old line is erased
+    EXPECT_EQ(1, screen.RenderFrameLines(rect, 0, 0));
+    EXPECT_EQ(0, blue(20, 10));
+    EXPECT_EQ(255, blue(20, 20));
+    mirrored.mirror = 2;  // not a change for the older rules
+    EXPECT_EQ(0, screen.RenderFrameLines(rect, 0, 0));
 }
 
 }  // namespace
