@@ -1,0 +1,287 @@
+#include "graphics/GImageRotation.h"
+
+#include "core/GTrig.h"
+#include "core/GVector.h"
+
+namespace {
+
+// Toward zero; NaN and values beyond the int range give 0.
+inline int Trunc(double v) { return v == v && v > -2147483648.0 && v < 2147483648.0 ? int(v) : 0; }
+inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+// The turn by a whole-degree angle about a centre.
+struct Turn {
+    Turn(int angle, GVector centre) : s(SinDegrees(angle)), k(CosDegrees(angle)), c(centre) {}
+    GVector Forward(GVector p) const {
+        p -= c;
+        return GVector(p.x * k + p.y * s, -p.x * s + p.y * k) + c;
+    }
+    GVector Back(GVector p) const {
+        p -= c;
+        return GVector(p.x * k - p.y * s, p.x * s + p.y * k) + c;
+    }
+    float s, k;
+    GVector c;
+};
+
+// The turned bounding box of a w x h source.
+struct Box {
+    Box(const Turn& turn, int w, int h) {
+        const GVector corners[4] = {GVector(0, 0), GVector(float(w), 0), GVector(0, float(h)),
+                                    GVector(float(w), float(h))};
+        for (int n = 0; n < 4; ++n) {
+            const GVector p = turn.Forward(corners[n]);
+            if (n == 0 || p.x < minX) minX = p.x;
+            if (n == 0 || p.y < minY) minY = p.y;
+            if (n == 0 || p.x > maxX) maxX = p.x;
+            if (n == 0 || p.y > maxY) maxY = p.y;
+        }
+        left = Trunc(minX) - (minX < 0 ? 1 : 0);
+        top = Trunc(minY) - (minY < 0 ? 1 : 0);
+        width = Trunc(maxX) + (maxX >= 0 ? 1 : 0) - left;
+        height = Trunc(maxY) + (maxY >= 0 ? 1 : 0) - top;
+    }
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int left, top, width, height;
+};
+
+// A source's planes and sizes, read once per call.
+struct Source {
+    explicit Source(const GImage& image)
+        : colour(image.Pixels()), alpha(image.Alpha()), stride(image.Stride()), w(image.Width()), h(image.Height()) {
+        // The 4 x 4 block may reach column w and row h, which the planes an
+        // image allocates for itself hold; a plane without them narrows the
+        // cubic's range by one.
+        const GImagePlane* p = image.GetPixelPlane();
+        const GImagePlane* a = image.GetAlphaPlane();
+        spare = (!p || p->Size() >= size_t(stride) * (h + 1) + 3) && (!a || a->Size() >= size_t(w) * (h + 1) + 1);
+    }
+    const uint8_t* Colour(int x, int y) const { return colour + y * stride + 3 * x; }
+    const uint8_t* Alpha(int x, int y) const { return alpha + y * w + x; }
+    const uint8_t* colour;
+    const uint8_t* alpha;
+    int stride, w, h;
+    bool spare;
+};
+
+// A sampled pixel: B, G, R and the alpha.
+struct Pixel {
+    int c[3];
+    int a;
+};
+
+// Bilinear colour and alpha; the weights add up to 65025, so a uniform 255
+// comes back as 253.
+bool SampleBilinear(const Source& src, GVector s, Pixel& out) {
+    const int X = Trunc(s.x), Y = Trunc(s.y);
+    if (X < 1 || X > src.w - 1 || Y < 1 || Y > src.h - 1) return false;
+    const int fx = Trunc((s.x - float(X)) * 255.0), fy = Trunc((s.y - float(Y)) * 255.0);
+    const int w00 = (255 - fx) * (255 - fy), w10 = fx * (255 - fy), w01 = (255 - fx) * fy, w11 = fx * fy;
+    const auto mix = [&](const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11) {
+        return (*p00 * w00 + *p10 * w10 + *p01 * w01 + *p11 * w11) >> 16;
+    };
+    const uint8_t* r0 = src.Colour(X - 1, Y - 1);
+    const uint8_t* r1 = src.Colour(X - 1, Y);
+    for (int k = 0; k < 3; ++k) out.c[k] = mix(r0 + k, r0 + 3 + k, r1 + k, r1 + 3 + k);
+    const uint8_t* a0 = src.Alpha(X - 1, Y - 1);
+    const uint8_t* a1 = src.Alpha(X - 1, Y);
+    out.a = mix(a0, a0 + 1, a1, a1 + 1);
+    return true;
+}
+
+// The cubic through four samples at -1, 0, 1, 2, its coefficients with
+// truncating integer quotients.
+struct Cubic {
+    Cubic(int p0, int p1, int p2, int p3) : p1(p1) {
+        const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
+        c1 = (-d0) / 3 + d2 - d3 / 6;
+        c2 = d0 / 2 + d2 / 2;
+        c3 = (-d0) / 6 - d2 / 2 + d3 / 6;
+    }
+    int Fixed(int f, int f2, int f3) const { return (256 * p1 + c1 * f + c2 * f2 + c3 * f3) >> 8; }
+    int Float(float f, float f2, float f3) const {
+        return int16_t(Trunc(p1 + double(c1) * f + double(c2) * f2 + double(c3) * f3));
+    }
+    int p1, c1, c2, c3;
+};
+
+// Runs the cubic over the rows of the 4 x 4 block at (X - 1, Y - 1) and then
+// over the four row results, for each channel; rows are not clamped, the
+// result is.
+template <class AlongX, class AlongY>
+void SampleCubic(const Source& src, int X, int Y, AlongX&& alongX, AlongY&& alongY, Pixel& out) {
+    const auto run = [&](auto&& at) {
+        int rows[4];
+        for (int r = 0; r < 4; ++r) rows[r] = alongX(Cubic(at(0, r), at(1, r), at(2, r), at(3, r)));
+        return Clamp255(alongY(Cubic(rows[0], rows[1], rows[2], rows[3])));
+    };
+    for (int k = 0; k < 3; ++k) out.c[k] = run([&](int i, int j) { return src.Colour(X - 1 + i, Y - 1 + j)[k]; });
+    out.a = run([&](int i, int j) { return int(*src.Alpha(X - 1 + i, Y - 1 + j)); });
+}
+
+bool SampleCubicFixed(const Source& src, GVector s, Pixel& out) {
+    const int X = Trunc(s.x), Y = Trunc(s.y);
+    const int last = src.spare ? 2 : 3;
+    if (X < 1 || X > src.w - last || Y < 1 || Y > src.h - last) return false;
+    const int f = Trunc((s.x - float(X)) * 256.0), g = Trunc((s.y - float(Y)) * 256.0);
+    const int f2 = f * f >> 8, f3 = f2 * f >> 8, g2 = g * g >> 8, g3 = g2 * g >> 8;
+    const auto alongX = [=](const Cubic& c) { return c.Fixed(f, f2, f3); };
+    const auto alongY = [=](const Cubic& c) { return c.Fixed(g, g2, g3); };
+    SampleCubic(src, X, Y, alongX, alongY, out);
+    return true;
+}
+
+bool SampleCubicFloat(const Source& src, GVector s, Pixel& out) {
+    const float last = float(src.w - (src.spare ? 2 : 3)), lastRow = float(src.h - (src.spare ? 2 : 3));
+    if (!(s.x >= 1.0f && s.x <= last && s.y >= 1.0f && s.y <= lastRow)) return false;
+    const int X = Trunc(s.x), Y = Trunc(s.y);
+    const float fx = s.x - float(X), fx2 = fx * fx, fx3 = fx2 * fx;
+    const float fy = s.y - float(Y), fy2 = fy * fy, fy3 = fy2 * fy;
+    const auto alongX = [=](const Cubic& c) { return c.Float(fx, fx2, fx3); };
+    const auto alongY = [=](const Cubic& c) { return c.Float(fy, fy2, fy3); };
+    SampleCubic(src, X, Y, alongX, alongY, out);
+    return true;
+}
+
+bool Usable(const GImage& target, const GImage& source) {
+    return target.Pixels() && source.Pixels() && source.Alpha() && !GImage::FormatIsIndexed(source.Format()) &&
+           source.Width() > 0 && source.Height() > 0;
+}
+
+GVector CentreOf(const GImage& source, int cx, int cy) {
+    if (cx == -1 && cy == -1) return GVector(source.Width() / 2.0f, source.Height() / 2.0f);
+    return GVector(float(cx), float(cy));
+}
+
+// Quarter turns: 'land' gives the landing point of source pixel (sx, sy).
+template <class Land>
+void BlitQuarter(GImage& target, const GImage& source, const GRect* clip, Land&& land) {
+    if (!target.Pixels() || !source.Pixels()) return;
+    GRect area;
+    target.GetRect(area);
+    if (clip && !IntersectRects(area, area, *clip)) return;
+    const Source src(source);
+    for (int sy = 0; sy < src.h; ++sy) {
+        for (int sx = 0; sx < src.w; ++sx) {
+            int tx, ty;
+            land(sx, sy, tx, ty);
+            if (!area.Contains(tx, ty) || tx != int16_t(tx) || ty != int16_t(ty)) continue;
+            const int a = src.alpha ? *src.Alpha(sx, sy) : 0;
+            if (a == 255) continue;
+            const uint8_t* s = src.Colour(sx, sy);
+            uint8_t* d = target.Pixels() + ty * target.Stride() + 3 * tx;
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t(a == 0 ? s[k] : s[k] + ((d[k] - s[k]) * a >> 8));
+        }
+    }
+}
+
+}  // namespace
+
+void BlitRotatedBilinear(GImage& target, const GImage& source, int x, int y, int ox, int oy, int angle,
+                         const GRect* box, const GRect* clip) {
+    if (!Usable(target, source)) return;
+    const Source src(source);
+    const Turn turn(angle, GVector(float(ox) + src.w / 2.0f, float(oy) + src.h / 2.0f));
+    // Right and bottom exclusive; a given clip is kept inside the target.
+    int cl = 0, ct = 0, cr = target.Width(), cb = target.Height();
+    if (clip) {
+        cl = clip->left > cl ? clip->left : cl;
+        ct = clip->top > ct ? clip->top : ct;
+        cr = clip->right < cr ? clip->right : cr;
+        cb = clip->bottom < cb ? clip->bottom : cb;
+    }
+    int left, top, w, h;
+    if (box) {
+        left = box->left, top = box->top, w = box->right - box->left, h = box->bottom - box->top;
+    } else {
+        const Box b(turn, src.w, src.h);
+        left = b.left, top = b.top, w = b.width, h = b.height;
+    }
+    int x0 = x - w / 2 + (w & 1), y0 = y - h / 2 + (h & 1);
+    if (x0 < cl) {
+        left += cl - x0;
+        w -= cl - x0;
+        x0 = cl;
+    }
+    if (y0 < ct) {
+        top += ct - y0;
+        h -= ct - y0;
+        y0 = ct;
+    }
+    if (x0 + w > cr) w = cr - x0;
+    if (y0 + h > cb) h = cb - y0;
+    for (int j = 0; j < h; ++j) {
+        uint8_t* d = target.Pixels() + (y0 + j) * target.Stride() + 3 * x0;
+        for (int i = 0; i < w; ++i, d += 3) {
+            Pixel p;
+            if (!SampleBilinear(src, turn.Back(GVector(float(left + i), float(top + j))), p)) continue;
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t(p.c[k] + ((d[k] - p.c[k]) * p.a >> 8));
+        }
+    }
+}
+
+void BlitRotatedBicubic(GImage& target, const GImage& source, int x, int y, int, int, int cx, int cy, int angle) {
+    if (!Usable(target, source)) return;
+    const Source src(source);
+    const Turn turn(angle, CentreOf(source, cx, cy));
+    const Box b(turn, src.w, src.h);
+    for (int j = 0; j < b.height; ++j) {
+        const int ty = y + b.top + j;
+        if (ty < 0 || ty >= target.Height()) continue;
+        for (int i = 0; i < b.width; ++i) {
+            const int tx = x + b.left + i;
+            if (tx < 0 || tx >= target.Width()) continue;
+            Pixel p;
+            if (!SampleCubicFixed(src, turn.Back(GVector(float(b.left + i), float(b.top + j))), p)) continue;
+            uint8_t* d = target.Pixels() + ty * target.Stride() + 3 * tx;
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t(p.c[k] + ((d[k] - p.c[k]) * p.a >> 8));
+        }
+    }
+}
+
+void BlitRotatedBicubicFloat(GImage& target, const GImage& source, int x, int y, int, int, int cx, int cy,
+                             int angle) {
+    if (!Usable(target, source)) return;
+    const Source src(source);
+    const Turn turn(angle, GVector(float(cx), float(cy)));
+    const Box b(turn, src.w, src.h);
+    int left = Trunc(b.minX), top = Trunc(b.minY);
+    int w = Trunc(b.maxX - b.minX + 1), h = Trunc(b.maxY - b.minY + 1);
+    int dx = Trunc(x + double(b.minX)), dy = Trunc(y + double(b.minY));
+    if (dx < 0) {
+        left = Trunc(left - (x + double(b.minX)));
+        dx = 0;
+    }
+    if (dx + w > target.Width()) w = target.Width() - dx;
+    if (dy < 0) {
+        top = Trunc(top - (y + double(b.minY)));
+        dy = 0;
+    }
+    if (dy + h > target.Height()) h = target.Height() - dy;
+    for (int j = 0; j < h; ++j) {
+        uint8_t* d = target.Pixels() + (dy + j) * target.Stride() + 3 * dx;
+        for (int i = 0; i < w; ++i, d += 3) {
+            Pixel p;
+            if (!SampleCubicFloat(src, turn.Back(GVector(float(left + i), float(top + j))), p)) continue;
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + ((p.c[k] - d[k]) * (255 - p.a) >> 8));
+        }
+    }
+}
+
+void BlitRotate90CW(GImage& target, const GImage& source, int x, int y, const GRect* clip) {
+    const int h = source.Height();
+    BlitQuarter(target, source, clip, [=](int sx, int sy, int& tx, int& ty) { tx = x + h - 1 - sy, ty = y + sx; });
+}
+
+void BlitRotate180(GImage& target, const GImage& source, int x, int y, const GRect* clip) {
+    const int w = source.Width(), h = source.Height();
+    BlitQuarter(target, source, clip,
+                [=](int sx, int sy, int& tx, int& ty) { tx = x + w - 1 - sx, ty = y + h - 1 - sy; });
+}
+
+void BlitRotate90CCW(GImage& target, const GImage& source, int x, int y, const GRect* clip) {
+    const int w = source.Width();
+    BlitQuarter(target, source, clip, [=](int sx, int sy, int& tx, int& ty) { tx = x + sy, ty = y + w - 1 - sx; });
+}
+
+void BlitRotatedEmpty(GImage&, const GImage&, int, int, int, int, int, const GRect*, const GRect*) {}
