@@ -48,20 +48,12 @@ struct Box {
 // A source's planes and sizes, read once per call.
 struct Source {
     explicit Source(const GImage& image)
-        : colour(image.Pixels()), alpha(image.Alpha()), stride(image.Stride()), w(image.Width()), h(image.Height()) {
-        // The 4 x 4 block may reach column w and row h, which the planes an
-        // image allocates for itself hold; a plane without them narrows the
-        // cubic's range by one.
-        const GImagePlane* p = image.GetPixelPlane();
-        const GImagePlane* a = image.GetAlphaPlane();
-        spare = (!p || p->Size() >= size_t(stride) * (h + 1) + 3) && (!a || a->Size() >= size_t(w) * (h + 1) + 1);
-    }
+        : colour(image.Pixels()), alpha(image.Alpha()), stride(image.Stride()), w(image.Width()), h(image.Height()) {}
     const uint8_t* Colour(int x, int y) const { return colour + y * stride + 3 * x; }
     const uint8_t* Alpha(int x, int y) const { return alpha + y * w + x; }
     const uint8_t* colour;
     const uint8_t* alpha;
     int stride, w, h;
-    bool spare;
 };
 
 // A sampled pixel: B, G, R and the alpha.
@@ -107,22 +99,27 @@ struct Cubic {
 
 // Runs the cubic over the rows of the 4 x 4 block at (X - 1, Y - 1) and then
 // over the four row results, for each channel; rows are not clamped, the
-// result is.
+// result is. Near the right and bottom edges the block's last column and row
+// repeat the image's last ones: nothing outside the image is read.
 template <class AlongX, class AlongY>
 void SampleCubic(const Source& src, int X, int Y, AlongX&& alongX, AlongY&& alongY, Pixel& out) {
+    int cols[4], rowsAt[4];
+    for (int n = 0; n < 4; ++n) {
+        cols[n] = X - 1 + n < src.w ? X - 1 + n : src.w - 1;
+        rowsAt[n] = Y - 1 + n < src.h ? Y - 1 + n : src.h - 1;
+    }
     const auto run = [&](auto&& at) {
         int rows[4];
         for (int r = 0; r < 4; ++r) rows[r] = alongX(Cubic(at(0, r), at(1, r), at(2, r), at(3, r)));
         return Clamp255(alongY(Cubic(rows[0], rows[1], rows[2], rows[3])));
     };
-    for (int k = 0; k < 3; ++k) out.c[k] = run([&](int i, int j) { return src.Colour(X - 1 + i, Y - 1 + j)[k]; });
-    out.a = run([&](int i, int j) { return int(*src.Alpha(X - 1 + i, Y - 1 + j)); });
+    for (int k = 0; k < 3; ++k) out.c[k] = run([&](int i, int j) { return src.Colour(cols[i], rowsAt[j])[k]; });
+    out.a = run([&](int i, int j) { return int(*src.Alpha(cols[i], rowsAt[j])); });
 }
 
 bool SampleCubicFixed(const Source& src, GVector s, Pixel& out) {
     const int X = Trunc(s.x), Y = Trunc(s.y);
-    const int last = src.spare ? 2 : 3;
-    if (X < 1 || X > src.w - last || Y < 1 || Y > src.h - last) return false;
+    if (X < 1 || X > src.w - 2 || Y < 1 || Y > src.h - 2) return false;
     const int f = Trunc((s.x - float(X)) * 256.0), g = Trunc((s.y - float(Y)) * 256.0);
     const int f2 = f * f >> 8, f3 = f2 * f >> 8, g2 = g * g >> 8, g3 = g2 * g >> 8;
     const auto alongX = [=](const Cubic& c) { return c.Fixed(f, f2, f3); };
@@ -132,8 +129,7 @@ bool SampleCubicFixed(const Source& src, GVector s, Pixel& out) {
 }
 
 bool SampleCubicFloat(const Source& src, GVector s, Pixel& out) {
-    const float last = float(src.w - (src.spare ? 2 : 3)), lastRow = float(src.h - (src.spare ? 2 : 3));
-    if (!(s.x >= 1.0f && s.x <= last && s.y >= 1.0f && s.y <= lastRow)) return false;
+    if (!(s.x >= 1.0f && s.x <= float(src.w - 2) && s.y >= 1.0f && s.y <= float(src.h - 2))) return false;
     const int X = Trunc(s.x), Y = Trunc(s.y);
     const float fx = s.x - float(X), fx2 = fx * fx, fx3 = fx2 * fx;
     const float fy = s.y - float(Y), fy2 = fy * fy, fy3 = fy2 * fy;

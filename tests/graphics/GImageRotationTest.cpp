@@ -124,7 +124,7 @@ TEST_F(Rotation, Goldens) {
     struct Case {
         int form, angle;
         uint32_t hash;
-    } cases[] = {{0, 30, 2595942443u}, {1, 45, 1914528368u}, {2, 60, 2898613815u}, {1, 200, 427619814u}, {2, 300, 1180452005u}};
+    } cases[] = {{0, 30, 2595942443u}, {1, 45, 1115260918u}, {2, 60, 2898613815u}, {1, 200, 2904433970u}, {2, 300, 1180452005u}};
     for (const Case& c : cases) {
         std::unique_ptr<GImage> t = Target(20, 18, 40);
         switch (c.form) {

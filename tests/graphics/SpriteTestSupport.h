@@ -39,6 +39,7 @@ inline GImage* MakeImage(Rng& rng, int w, int h, uint8_t format, bool ring = fal
         for (size_t i = 0; i < p->Size(); ++i) p->Data()[i] = uint8_t(rng());
     }
     if (uint8_t* a = image->Alpha()) {
+        std::memset(a, 255, image->GetAlphaPlane()->Size());
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int r = Uniform(rng, 0, 2);
