@@ -197,7 +197,8 @@ bool GXmlDocument::Load(const char* fileName, int key) {
 
 bool GXmlDocument::LoadFromMemory(const void* bytes, size_t size, int key) {
     DropDocument();
-    if (!bytes) return false;
+    // The scrambler counts bytes in 32 bits; no data file comes near that.
+    if (!bytes || size >= UINT32_MAX) return false;
     // One byte longer than the data, for the terminator the parser stops at.
     char* text = new (std::nothrow) char[size + 1];
     if (!text) return false;
