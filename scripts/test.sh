@@ -11,13 +11,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 "$root/scripts/setup.sh"
 
 echo "== plain build"
-"$root/scripts/build.sh" build -DORBANTA_BENCH=ON
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+# Tests on explicitly: the run script builds the same folder without them.
+"$root/scripts/build.sh" build -DORBANTA_TESTS=ON -DORBANTA_BENCH=ON
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== sanitizer build"
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANTA_SANITIZE=ON -DORBANTA_DEMO_DATA=OFF
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANTA_SANITIZE=ON -DORBANTA_TESTS=ON -DORBANTA_DEMO_DATA=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
 
 if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets"
