@@ -1,5 +1,6 @@
 #include "core/GWinApplication.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,25 @@ bool PointerPicture(int number, std::vector<uint32_t>& argb, int& width, int& he
         }
     }
     return true;
+}
+
+// The window's icon: a shaded orb, lit from the upper left.
+std::vector<uint32_t> WindowIcon(int size) {
+    std::vector<uint32_t> argb(size_t(size) * size_t(size), 0);
+    const double centre = (size - 1) / 2.0, radius = size / 2.0 - 1;
+    const double lightX = centre - radius * 0.35, lightY = centre - radius * 0.4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x - centre, dy = y - centre;
+            if (dx * dx + dy * dy > radius * radius) continue;
+            const double lx = x - lightX, ly = y - lightY;
+            double light = 1.0 - std::sqrt(lx * lx + ly * ly) / (radius * 1.6);
+            if (light < 0.15) light = 0.15;
+            const uint32_t r = uint32_t(240 * light), g = uint32_t(190 * light), b = uint32_t(60 * light);
+            argb[size_t(y) * size + x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    }
+    return argb;
 }
 
 bool WindowedByEnvironment() {
@@ -74,6 +94,8 @@ int GWinApplication::Create(const char* title, const char*, int width, int heigh
         platform.Alert("Error", "Cannot create window");
         return 0;
     }
+    const int kIconSize = 32;
+    platform.SetWindowIcon(WindowIcon(kIconSize).data(), kIconSize, kIconSize);
     m_title.assign(title ? title : "", 0, kMaxTitle);
     m_clientWidth = static_cast<int16_t>(width);
     m_clientHeight = static_cast<int16_t>(height);

@@ -49,6 +49,7 @@ public:
     bool windowCreated = false, windowShown = false, minimized = false, fullScreen = false;
     int windowX = 0, windowY = 0, clientWidth = 0, clientHeight = 0;
     std::string title;
+    int iconWidth = 0, iconHeight = 0;
     std::vector<uint8_t> front;  // the window's picture, B,G,R, clientWidth * 3 per row
     std::vector<GPresentRect> presented;
     std::vector<std::string> alerts;
@@ -74,6 +75,7 @@ public:
     void MinimizeWindow() override { minimized = true; }
     void RestoreWindow() override { minimized = false; }
     void SetTitle(const char* text) override { title = text; }
+    void SetWindowIcon(const uint32_t*, int width, int height) override { iconWidth = width, iconHeight = height; }
     void SetWindowPos(int x, int y) override { windowX = x; windowY = y; }
     void GetDesktopSize(int& width, int& height) override;
     bool SetFullScreen(bool on) override;

@@ -97,6 +97,8 @@ public:
     virtual void MinimizeWindow() = 0;
     virtual void RestoreWindow() = 0;
     virtual void SetTitle(const char* title) = 0;
+    // The window's icon from 0xAARRGGBB pixels, rows top-down.
+    virtual void SetWindowIcon(const uint32_t* argb, int width, int height) = 0;
     virtual void SetWindowPos(int x, int y) = 0;
     virtual void GetDesktopSize(int& width, int& height) = 0;
     // Desktop full screen with the client size kept as the logical size.

@@ -177,6 +177,15 @@ void GSdlPlatform::SetTitle(const char* title) {
     if (m_window) SDL_SetWindowTitle(m_window, title);
 }
 
+void GSdlPlatform::SetWindowIcon(const uint32_t* argb, int width, int height) {
+    if (!m_window || !argb) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+}
+
 void GSdlPlatform::SetWindowPos(int x, int y) {
     if (m_window) SDL_SetWindowPosition(m_window, x, y);
 }

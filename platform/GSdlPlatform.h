@@ -33,6 +33,7 @@ public:
     void MinimizeWindow() override;
     void RestoreWindow() override;
     void SetTitle(const char* title) override;
+    void SetWindowIcon(const uint32_t* argb, int width, int height) override;
     void SetWindowPos(int x, int y) override;
     void GetDesktopSize(int& width, int& height) override;
     bool SetFullScreen(bool on) override;

@@ -102,6 +102,7 @@ using Log = std::vector<std::string>;
 TEST_F(ShellTest, CreateMakesAHiddenCentredWindowWithABackBuffer) {
     EXPECT_TRUE(platform.windowCreated);
     EXPECT_FALSE(platform.windowShown);
+    EXPECT_EQ(32, platform.iconWidth);
     EXPECT_EQ(112, platform.windowX);  // (1024 - 800) / 2
     EXPECT_EQ(84, platform.windowY);
     ASSERT_NE(nullptr, app->BackBuffer());
