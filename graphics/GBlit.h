@@ -24,6 +24,7 @@
 //   palette entries past the palette's end are black.
 // - A mirrored member draws exactly what the plain member draws of the
 //   mirrored image, over the same destination rectangle.
+// - Source and destination are different images.
 //
 // Pixel rules, per channel B, G, R, with D the destination, S the source
 // colour, m the plane value (0 opaque .. 255 skipped), a the sprite alpha;

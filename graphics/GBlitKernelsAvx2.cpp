@@ -10,8 +10,10 @@ namespace {
 #else
 #define ORB_KERNEL
 #endif
+#define ORB_KERNEL_FUSED 1
 #include "graphics/GBlitKernels.inc"
 #undef ORB_KERNEL
+#undef ORB_KERNEL_FUSED
 }  // namespace
 
 const Kernels kKernelsAvx2 = kKernels;

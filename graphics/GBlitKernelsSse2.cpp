@@ -6,8 +6,10 @@
 namespace blit {
 namespace {
 #define ORB_KERNEL
+#define ORB_KERNEL_FUSED 0
 #include "graphics/GBlitKernels.inc"
 #undef ORB_KERNEL
+#undef ORB_KERNEL_FUSED
 }  // namespace
 
 const Kernels kKernelsSse2 = kKernels;
