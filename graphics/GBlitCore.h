@@ -122,7 +122,6 @@ const Kernels* FastKernels();
 // kChunk pixels so that scratch space lives on the stack.
 constexpr int kChunk = 256;
 
-
 // The n source colours of one chunk as B, G, R bytes, in destination order:
 // the source row itself when it runs forwards, else reversed into scratch,
 // or looked up through a palette.
