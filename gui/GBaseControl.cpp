@@ -1,0 +1,35 @@
+#include "gui/GBaseControl.h"
+
+#include "core/GXml.h"
+#include "gui/GCAnimator.h"
+
+GBaseControl::~GBaseControl() { delete m_animator; }
+
+int GBaseControl::SaveToXml(GXmlNode* node) {
+    if (!node) return 0;
+    node->SetAttrString("Type", m_typeName);
+    node->SetAttrInt("IsContainer", IsContainer() ? 1 : 0);
+    return 1;
+}
+
+void GBaseControl::SetAnimator(GCAnimator* animator) {
+    if (m_animator != animator) delete m_animator;
+    m_animator = animator;
+}
+
+int GBaseControl::HitTest(int x, int y) const { return m_animator ? m_animator->HitTest(x, y) : 0; }
+
+int GBaseControl::HitTestRegion(int x, int y) const { return m_animator ? m_animator->HitTestRegion(x, y) : 0; }
+
+void GBaseControl::SetAnimatorState(int16_t state) {
+    if (m_animator) m_animator->SetAnimState(state);
+}
+
+void GBaseControl::AddEventHandler(GInterfaceEventHandler* handler) {
+    if (handler) m_handlers.Add(handler);
+}
+
+GInterfaceEventHandler* GBaseControl::GetEventHandler(int index) const {
+    if (index < 0 || index >= GetEventHandlerCount()) return nullptr;
+    return m_handlers[uint32_t(index)];
+}
