@@ -6,16 +6,11 @@
 #include "core/GImage.h"
 #include "core/GTrig.h"
 #include "graphics/GBlit.h"
+#include "graphics/GTransformSpriteKernels.h"
 
 namespace {
 
-// v truncated toward zero, saturated to the int range; NaN gives 0.
-int Trunc(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
+using namespace transformkernels;
 
 // Degrees brought into [0, 360); NaN and infinities give 0.
 float NormalisedAngle(float angle) {
@@ -23,14 +18,6 @@ float NormalisedAngle(float angle) {
     if (!(a == a)) return 0.0f;
     if (a < 0.0f) a += 360.0f;
     return a < 360.0f ? a : 0.0f;
-}
-
-// Bilinear interpolation of one byte channel from four taps and 8-bit
-// fractions.
-inline int Lerp2(int p00, int p01, int p10, int p11, int fx, int fy) {
-    const int top = p00 + ((p01 - p00) * fx >> 8);
-    const int bottom = p10 + ((p11 - p10) * fx >> 8);
-    return top + ((bottom - top) * fy >> 8);
 }
 
 // 16.16 source position of the point (px, py) of the bitmap's coordinates
@@ -47,46 +34,18 @@ void SourcePosition(const GTransformParams& t, int px, int py, int32_t& X, int32
 }
 
 // Walks cols x rows destination pixels whose first one stands for the point
-// (px, py), stepping the 16.16 source position, and hands each pixel its
-// column, row, integer source position and fractions. 'inside' tells
-// whether the source position has its four taps inside a w x h source.
+// (px, py) and hands each its column, row, integer source position and
+// fractions; 'inside' tells whether the four taps lie in a w x h source.
 template <class Pixel>
 void WalkInverse(const GTransformParams& t, int px, int py, int cols, int rows, int w, int h, Pixel&& pixel) {
-    int32_t rowX, rowY;
-    SourcePosition(t, px, py, rowX, rowY);
-    for (int i = 0; i < rows; ++i) {
-        int32_t X = rowX, Y = rowY;
-        for (int j = 0; j < cols; ++j) {
-            const int sx = X >> 16, sy = Y >> 16;
-            const bool inside = sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1;
-            pixel(j, i, inside, sx, sy, (X >> 8) & 255, (Y >> 8) & 255);
-            X += t.cosInvX;
-            Y += t.sinInvY;
-        }
-        rowX -= t.sinInvX;
-        rowY += t.cosInvY;
-    }
-}
-
-// A source image's planes and sizes, read once per call.
-struct Source {
-    explicit Source(const GImage& image)
-        : colour(image.Pixels()), alpha(image.Alpha()), stride(image.Stride()), w(image.Width()), h(image.Height()) {}
-    const uint8_t* colour;
-    const uint8_t* alpha;
-    int stride, w, h;
-};
-
-// Colour taps lie 3 bytes apart, the next row's 3 * width bytes further.
-inline void SampleColour(const Source& src, int sx, int sy, int fx, int fy, uint8_t* c) {
-    const uint8_t* p = src.colour + sy * src.stride + sx * 3;
-    const uint8_t* q = p + 3 * src.w;
-    for (int k = 0; k < 3; ++k) c[k] = uint8_t(Lerp2(p[k], p[3 + k], q[k], q[3 + k], fx, fy));
-}
-
-inline int SampleAlpha(const Source& src, int sx, int sy, int fx, int fy) {
-    const uint8_t* p = src.alpha + sy * src.w + sx;
-    return Lerp2(p[0], p[1], p[src.w], p[src.w + 1], fx, fy);
+    int32_t X, Y;
+    SourcePosition(t, px, py, X, Y);
+    Walk(X, Y, Steps{t.cosInvX, t.sinInvY, -t.sinInvX, t.cosInvY}, cols, rows,
+         [&](int j, int i, int32_t sx16, int32_t sy16) {
+             const int sx = sx16 >> 16, sy = sy16 >> 16;
+             pixel(j, i, sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1, sx, sy, (sx16 >> 8) & 255,
+                   (sy16 >> 8) & 255);
+         });
 }
 
 // The kernels: renders the box, less 'less' columns and rows and within the
@@ -253,11 +212,7 @@ void BlitAdditiveMasked(GImage& dst, const GImage& src, int x, int y, int alpha,
         uint8_t* d = dst.Pixels() + v * stride + region.left * 3;
         for (int u = region.left; u <= region.right; ++u, ++m, s += 3, d += 3) {
             if (*m == 255) continue;
-            const int b = (255 - *m) * alpha;  // D := min(255, D + (S * b >> 16))
-            for (int k = 0; k < 3; ++k) {
-                const int sum = d[k] + (s[k] * b >> 16);
-                d[k] = uint8_t(sum > 255 ? 255 : sum);
-            }
+            AddPixel(d, s, (255 - *m) * alpha);  // D := min(255, D + (S * b >> 16)), b = (255 - m) a
         }
     }
 }
@@ -412,18 +367,24 @@ void GTransformSprite::Draw(GImage* target, const GRect* clip) {
         DrawRotated(*target, *bitmap, &isect, additive != 0);
         return;
     }
-    // Unturned at unit scale: the bitmap itself. The bounds can reach one
-    // column and row past what the family may be given.
+    DrawBitmapUnturned(*this, *target, *bitmap, isect);
+}
+
+void DrawBitmapUnturned(const GSprite& sprite, GImage& target, const GImage& bitmap, GRect isect) {
+    const int left = sprite.bounds.left, top = sprite.bounds.top;
+    // The bounds can reach one column and row past what the family may be
+    // given.
     if (isect.right > isect.left) isect.right = int16_t(isect.right - 1);
     if (isect.bottom > isect.top) isect.bottom = int16_t(isect.bottom - 1);
-    const int last = subPixel ? 2 : 1;
-    if (isect.right > left + bitmap->Width() - last) isect.right = int16_t(left + bitmap->Width() - last);
-    if (isect.bottom > top + bitmap->Height() - last) isect.bottom = int16_t(top + bitmap->Height() - last);
-    if (isect.right < isect.left || isect.bottom < isect.top || mirror > 3) return;
-    if (subPixel) {
-        BlitMaskedTranslucentSubpixel(mirror, *target, *bitmap, left, top, fx, fy, alpha, &isect);
+    const int last = sprite.subPixel ? 2 : 1;
+    if (isect.right > left + bitmap.Width() - last) isect.right = int16_t(left + bitmap.Width() - last);
+    if (isect.bottom > top + bitmap.Height() - last) isect.bottom = int16_t(top + bitmap.Height() - last);
+    if (isect.right < isect.left || isect.bottom < isect.top || sprite.mirror > 3) return;
+    const int fx = sprite.x.Raw() & 255, fy = sprite.y.Raw() & 255;
+    if (sprite.subPixel) {
+        BlitMaskedTranslucentSubpixel(sprite.mirror, target, bitmap, left, top, fx, fy, sprite.alpha, &isect);
     } else {
-        BlitMaskedTranslucent(mirror, *target, *bitmap, left, top, alpha, &isect);
+        BlitMaskedTranslucent(sprite.mirror, target, bitmap, left, top, sprite.alpha, &isect);
     }
 }
 
@@ -443,47 +404,16 @@ void GTransformSprite::DrawRotated(GImage& target, const GImage& bitmap, const G
     } else {
         target.GetRect(c);
     }
-    int dx = bounds.left, dy = bounds.top;
-    int bx = transform.box.left, by = transform.box.top;
-    int cols = transform.BoxWidth(), rows = transform.BoxHeight();
-    if (dx < c.left) {
-        bx += c.left - dx;
-        cols -= c.left - dx;
-        dx = c.left;
-    }
-    if (dy < c.top) {
-        by += c.top - dy;
-        rows -= c.top - dy;
-        dy = c.top;
-    }
-    if (dx + cols > c.right + 1) cols = c.right - dx + 1;
-    if (dy + rows > c.bottom + 1) rows = c.bottom - dy + 1;
-    if (cols <= 0 || rows <= 0) return;
-
-    uint8_t* origin = target.Pixels() + dy * target.Stride() + dx * 3;
-    const int stride = target.Stride();
-    const int spriteAlpha = alpha;
+    DirectArea area{bounds.left, bounds.top, transform.box.left, transform.box.top, transform.BoxWidth(),
+                    transform.BoxHeight()};
+    if (!area.Clip(c)) return;
+    uint8_t* origin = target.Pixels() + area.dy * target.Stride() + area.dx * 3;
+    const int stride = target.Stride(), spriteAlpha = alpha;
     const int px = pivotX, py = pivotY;
     const Source src(bitmap);
     // A pivot moves the turning centre; box and bounds stay.
-    WalkInverse(transform, bx - px, by - py, cols, rows, src.w, src.h,
+    WalkInverse(transform, area.bx - px, area.by - py, area.cols, area.rows, src.w, src.h,
                 [&](int j, int i, bool, int sx, int sy, int fx, int fy) {
-                    sx += px;
-                    sy += py;
-                    if (sx < 0 || sy < 0 || sx >= src.w - 1 || sy >= src.h - 1) return;
-                    const int o = 255 - SampleAlpha(src, sx, sy, fx, fy);
-                    if (o <= 0) return;
-                    const int m = o * spriteAlpha;
-                    uint8_t s[3];
-                    SampleColour(src, sx, sy, fx, fy, s);
-                    uint8_t* d = origin + i * stride + j * 3;
-                    for (int k = 0; k < 3; ++k) {
-                        if (add) {
-                            const int sum = d[k] + (s[k] * m >> 16);  // t + (c m >> 16), at most 255
-                            d[k] = uint8_t(sum > 255 ? 255 : sum);
-                        } else {
-                            d[k] = uint8_t(d[k] + ((s[k] - d[k]) * m >> 16));  // t + ((c - t) m >> 16)
-                        }
-                    }
+                    DrawSample(src, sx + px, sy + py, fx, fy, spriteAlpha, add, origin + i * stride + j * 3);
                 });
 }

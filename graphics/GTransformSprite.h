@@ -60,6 +60,11 @@ bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palett
 // skips; otherwise with b = (255 - m) * a, D := min(255, D + (S * b >> 16)).
 void BlitAdditiveMasked(GImage& dst, const GImage& src, int x, int y, int alpha, const GRect* clip);
 
+// The unturned drawing at unit scale: the sprite's bitmap at the top-left of
+// its bounds through the masked translucent family of its mirror mode
+// (sub-pixel when set), clipped to isect within the bitmap.
+void DrawBitmapUnturned(const GSprite& sprite, GImage& target, const GImage& bitmap, GRect isect);
+
 class GTransformSprite : public GSprite {
 public:
     GTransformSprite();
