@@ -50,6 +50,9 @@ inline constexpr uint8_t kDialogueScript = 0x95;
 // JPM pictures (JPEG with an alpha mask) other than font images, the
 // backgrounds among them.
 inline constexpr uint8_t kJpmImage = 0x4B;
+// The JPEG payloads of bitmap packs ("bmdt%d.bin"): every byte XORed with
+// this one key (not the index-stepped scrambler).
+inline constexpr uint8_t kBitmapPackJpeg = 0x5A;
 
 // Message files held in numbered data files.
 inline constexpr uint8_t kMessageFile = 0x1F;

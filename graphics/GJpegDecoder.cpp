@@ -1037,3 +1037,20 @@ int GJpegDecoder::NextRow(const uint8_t*& row, int& bytes) {
     --m_rowsLeft;
     return 0;
 }
+
+bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int height, uint8_t* out,
+                     size_t stride) {
+    if (decoder.Begin(stream) != 0 || decoder.Components() != 3 || decoder.Width() != width ||
+        decoder.Height() != height)
+        return false;
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    int result;
+    for (int y = 0; (result = decoder.NextRow(row, bytes)) == 0; ++y, out += stride)
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = row[4 * x + 2];
+            out[3 * x + 1] = row[4 * x + 1];
+            out[3 * x + 2] = row[4 * x];
+        }
+    return result == 1;
+}

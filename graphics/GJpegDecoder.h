@@ -231,6 +231,12 @@ private:
     GJpegDecoder m_decoder;
 };
 
+// Decodes a colour picture of exactly width x height pixels into rows of
+// B, G, R, stride bytes apart. False when the stream does not decode, is
+// greyscale or has another size; rows decoded before a failure stay written.
+bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int height, uint8_t* out,
+                     size_t stride);
+
 // The inverse DCT of one block: 64 dequantised coefficients of at most 16
 // bits, held column by column (row r, column c at c * 8 + r), into 8 x 8
 // samples. Rows first with 2 extra bits, then columns.

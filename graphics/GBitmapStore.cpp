@@ -1,0 +1,457 @@
+#include "graphics/GBitmapStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GImage.h"
+#include "core/GScramblerKeys.h"
+#include "graphics/GJpegDecoder.h"
+#include "graphics/GMemoryStream.h"
+#include "platform/GPlatform.h"
+
+// ---------------------------------------------------------------------------
+// The pack format.
+
+namespace BitmapPack {
+
+Payload PayloadOf(uint8_t type) {
+    if (type == 22 || type == 23) return Payload::Jpeg;
+    if (type >= 16 && type <= 20) return Payload::Palette;
+    if (type <= 11 || type == 13) return Payload::Rgb;
+    return Payload::Bytes;
+}
+
+bool MakesImage(uint8_t type) {
+    switch (type) {
+        case 0: case 1: case 2: case 12: case 14: case 16: case 18: case 20: case 22: case 23: return true;
+        default: return false;
+    }
+}
+
+bool TakesMask(uint8_t type) { return type == 2 || type == 12 || type == 20 || type == 23; }
+
+bool CountsAsSlot(uint8_t type) { return type <= 14 || (type >= 16 && type <= 21); }
+
+size_t PayloadSize(uint8_t type, int width, int height, uint32_t jpegLength, int paletteOffset) {
+    const size_t pixels = size_t(width) * size_t(height);
+    switch (PayloadOf(type)) {
+        case Payload::Jpeg: return 4 + size_t(jpegLength) + (jpegLength & 1);
+        case Payload::Palette: return size_t(paletteOffset) + pixels + (pixels & 1);
+        case Payload::Rgb: return pixels * 3;
+        case Payload::Bytes: break;
+    }
+    return pixels;
+}
+
+}  // namespace BitmapPack
+
+namespace {
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+GHtmlLog& Log() { return GDefaultHtmlLog::Instance(); }
+
+// Shows the alert and ends the program: the store cannot go on without its
+// packs.
+[[noreturn]] void Fatal(const std::string& text, int exitCode) {
+    Platform().ShowCursor(true);
+    ShowAlert(text.c_str());
+    std::exit(exitCode);
+}
+
+std::string PackFileName(const char* folder, const char* file) {
+    return folder ? std::string(folder) + "\\" + file : std::string(file);
+}
+
+// A new plane of size bytes holding one reference, the reader's.
+GImagePlane* NewPlane(size_t size) {
+    GImagePlane* plane = GImagePlane::Create(size);
+    AssertAllocated(plane);
+    if (plane) plane->AddRef();
+    return plane;
+}
+
+void ReleasePlane(GImagePlane* plane) {
+    if (plane && plane->Release()) delete plane;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading packs.
+
+int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
+                                int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) {
+    using namespace BitmapPack;
+    size_t pos = 0;
+    int index = first;
+    while (pos < size) {
+        if (size - pos < size_t(kEntryHeaderSize)) break;  // a short read ends the file
+        if (index >= capacity) {
+            Log().Error("Bitmap pack %s: more entries than the %d the table holds; the rest is left out", name,
+                        capacity);
+            break;
+        }
+        const uint8_t* h = data + pos;
+        Entry e;
+        e.type = h[0];
+        e.width = U16(h + 2);
+        e.height = U16(h + 4);
+        e.parameter = U32(h + 6);
+        std::memcpy(e.name, h + 10, kNameSize);
+        e.name[kNameSize - 1] = 0;
+        pos += kEntryHeaderSize;
+        const size_t left = size - pos;
+        const uint8_t* payload = data + pos;
+        const size_t pixels = size_t(e.width) * size_t(e.height);
+        const int w = e.width, hgt = e.height;
+
+        uint32_t jpegLength = 0;
+        int paletteOffset = 0;
+        const Payload kind = PayloadOf(e.type);
+        if (kind == Payload::Jpeg) {
+            if (left < 4) break;
+            jpegLength = U32(payload);
+            if (jpegLength > kMaxJpegSize) Fatal("Jpeg data too big!", 100);
+        } else if (kind == Payload::Palette) {
+            if (left < 2) break;
+            paletteOffset = U16(payload);
+        }
+        const size_t need = PayloadSize(e.type, w, hgt, jpegLength, paletteOffset);
+        // The pad byte of the last entry may be missing at the end of a file.
+        const bool padded = kind == Payload::Jpeg ? (jpegLength & 1) : kind == Payload::Palette ? (pixels & 1) : 0;
+        if (need - (padded ? 1 : 0) > left) break;
+        pos += need > left ? left : need;
+
+        // JPEG entries become 24-bit ones: 22 as type 0, 23 as type 2.
+        if (kind == Payload::Jpeg) e.type = e.type == 22 ? 0 : 2;
+        if (w > kMaxDimension || hgt > kMaxDimension) {
+            // Images hold signed 16-bit sizes. The entry keeps its number
+            // and its slot, empty.
+            Log().Error("Bitmap pack %s: entry %d (%s) is %dx%d, too large; skipped", name, index, e.name, w, hgt);
+            e.valid = false;
+        } else if (kind == Payload::Palette && (paletteOffset < 2 || paletteOffset > kMaxPaletteOffset)) {
+            Log().Error("Bitmap pack %s: entry %d (%s) has a palette offset of %d; skipped", name, index, e.name,
+                        paletteOffset);
+            e.valid = false;
+        } else if (kind == Payload::Jpeg) {
+            e.plane = NewPlane(GImage::PixelPlaneSize24(w, hgt));
+            if (!e.plane) break;
+            uint8_t* pixelsOut = e.plane->Data();
+            for (uint32_t i = 0; i < jpegLength; ++i) jpegBuffer[i] = payload[4 + i] ^ ScramblerKeys::kBitmapPackJpeg;
+            GMemoryStream stream(jpegLength, jpegBuffer);
+            if (!DecodeJpegToBgr(decoder, &stream, w, hgt, pixelsOut, size_t(w) * 3)) {
+                Log().Error("Bitmap pack %s: entry %d (%s) is not a %dx%d colour JPEG; left blank", name, index,
+                            e.name, w, hgt);
+                std::memset(pixelsOut, 0, e.plane->Size());
+            }
+        } else if (kind == Payload::Palette) {
+            e.plane = NewPlane(size_t(paletteOffset) + size_t(w) * size_t(hgt + 1) + 1);
+            if (!e.plane) break;
+            std::memcpy(e.plane->Data(), payload, size_t(paletteOffset) + pixels);
+        } else if (kind == Payload::Rgb) {
+            e.plane = NewPlane(GImage::PixelPlaneSize24(w, hgt));
+            if (!e.plane) break;
+            std::memcpy(e.plane->Data(), payload, pixels * 3);
+        } else {
+            e.plane = NewPlane(GImage::AlphaPlaneSize(w, hgt));
+            if (!e.plane) break;
+            std::memcpy(e.plane->Data(), payload, pixels);
+        }
+        entries[index++] = e;
+    }
+    return index;
+}
+
+bool GBitmapStore::ReadIndex(const char* folder, int* fileCount, int* entryCount) const {
+    FILE* f = OpenFile(PackFileName(folder, "bmst.bin").c_str(), "rb");
+    if (!f) return false;
+    uint8_t n[2], e[2];
+    const bool ok = ReadBlock(f, n, 2) && ReadBlock(f, e, 2);
+    std::fclose(f);
+    if (!ok) return false;
+    *fileCount = U16(n);
+    *entryCount = U16(e);
+    return true;
+}
+
+// Reads every data file of the pack into entries (their count is the
+// capacity); returns the number of entries read.
+int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert) {
+    std::unique_ptr<GJpegDecoder> decoder(GJpegDecoder::Create());
+    std::unique_ptr<uint8_t[]> jpegBuffer(new (std::nothrow) uint8_t[BitmapPack::kMaxJpegSize]);
+    AssertAllocated(decoder.get());
+    AssertAllocated(jpegBuffer.get());
+    if (!decoder || !jpegBuffer) return 0;
+    int count = 0;
+    for (int d = 0; d < fileCount; ++d) {
+        char file[32];
+        std::snprintf(file, sizeof file, "bmdt%d.bin", d);
+        const std::string name = PackFileName(folder, file);
+        const long fileSize = FileSize(name.c_str());
+        if (fileSize < 0)
+            Fatal("Cannot open file " + (nameFileInAlert || !folder ? name : std::string(folder)), 255);
+        if (fileSize == 0) continue;
+        size_t size = 0;
+        std::unique_ptr<char[]> data(ReadWholeFile(name.c_str(), &size));
+        if (!data) {
+            Log().Error("Bitmap pack %s cannot be read", name.c_str());
+            continue;
+        }
+        count = ParseDataFile(reinterpret_cast<const uint8_t*>(data.get()), size, name.c_str(), entries.data(),
+                              count, int(entries.size()), *decoder, jpegBuffer.get());
+        if (count >= int(entries.size()) && d + 1 < fileCount) {
+            Log().Error("Bitmap pack %s: the entry table is full; later data files are left out",
+                        folder ? folder : ".");
+            break;
+        }
+    }
+    return count;
+}
+
+// The image an entry makes, with the planes the entry table gives it; none
+// when its mask parameter names no usable entry of the pack.
+GImage* GBitmapStore::MakeImage(const Entry& e, const std::vector<Entry>& entries) {
+    if (!e.valid) return nullptr;
+    GImagePlane* pixels = nullptr;
+    GImagePlane* alpha = nullptr;
+    uint32_t key = 0;
+    if (e.type == 14) {
+        alpha = e.plane;
+    } else {
+        pixels = e.plane;
+        if (BitmapPack::TakesMask(e.type)) {
+            const uint32_t m = e.parameter;
+            const GImagePlane* mask = m < entries.size() ? entries[m].plane : nullptr;
+            if (!mask || mask->Size() < GImage::AlphaPlaneSize(e.width, e.height)) {
+                Log().Error("Bitmap %s: mask entry %u is missing or too small; image skipped", e.name, m);
+                return nullptr;
+            }
+            alpha = entries[m].plane;
+        } else {
+            key = e.parameter;
+        }
+    }
+    if (!e.plane && (e.width | e.height)) return nullptr;
+    GImage* image = GImage::Create(e.width, e.height, key, e.type, pixels, alpha);
+    if (image) image->SetName(e.name);
+    return image;
+}
+
+void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
+    FreeAll();
+    m_memCount = memCount < 0 ? 0 : memCount;
+    int fileCount = 0, packEntries = 0;
+    if (!ReadIndex(folder, &fileCount, &packEntries))
+        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
+    if (packEntries == 0 && m_memCount == 0 && loadCount == 0) std::exit(255);
+
+    int entryCount = loadCount > 0 ? 2 * loadCount : packEntries;
+    if (entryCount > 32767) entryCount = 32767;
+    std::vector<Entry> entries(static_cast<size_t>(entryCount));
+    ReadPack(folder, fileCount, entries, true);
+
+    m_entryCount = entryCount;
+    m_planes.assign(size_t(entryCount) + 2 * size_t(m_memCount), nullptr);
+    int fixed = 0;
+    for (int i = 0; i < entryCount; ++i) {
+        m_planes[size_t(i)] = entries[size_t(i)].plane;  // the reader's reference becomes the table's
+        fixed += BitmapPack::CountsAsSlot(entries[size_t(i)].type);
+    }
+    if (fixed < loadCount) fixed = loadCount;
+    m_fixedSlotCount = fixed;
+    m_images.assign(size_t(fixed) + size_t(m_memCount), nullptr);
+    m_slotTable = new (std::nothrow)
+        GBitmapSlotTable(this, m_images.data() + fixed, m_planes.data() + entryCount, m_memCount);
+    AssertAllocated(m_slotTable);
+
+    int slot = 0;
+    for (const Entry& e : entries) {
+        if (!BitmapPack::MakesImage(e.type)) continue;
+        if (slot >= fixed) break;
+        m_images[size_t(slot++)] = MakeImage(e, entries);
+    }
+}
+
+void GBitmapStore::Reload(const char* folder, int memCount) {
+    FreeAll();
+    Load(folder, memCount, 0);
+}
+
+int GBitmapStore::LoadRange(const char* folder, int first, int last) {
+    if (first < 0 || first > m_fixedSlotCount) return 0;
+    int fileCount = 0, packEntries = 0;
+    if (!ReadIndex(folder, &fileCount, &packEntries))
+        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
+    if (last < first) last = first + packEntries;
+    if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
+    FreeRange(first, last);
+
+    std::vector<Entry> entries(static_cast<size_t>(packEntries));
+    const int count = ReadPack(folder, fileCount, entries, false);
+    std::vector<char> kept(entries.size(), 0);
+    int slot = first;
+    for (int i = 0; i < count && slot <= last; ++i) {
+        const Entry& e = entries[size_t(i)];
+        if (!BitmapPack::MakesImage(e.type)) continue;
+        GImage* image = MakeImage(e, entries);
+        m_images[size_t(slot++)] = image;
+        if (!image) continue;
+        kept[size_t(i)] = 1;
+        if (BitmapPack::TakesMask(e.type)) kept[e.parameter] = 1;
+    }
+
+    // Kept planes go into the empty entries of the plane table, in order.
+    size_t free = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        GImagePlane* plane = entries[i].plane;
+        if (!plane) continue;
+        if (kept[i]) {
+            while (free < m_planes.size() && m_planes[free]) ++free;
+            if (free < m_planes.size()) {
+                m_planes[free] = plane;  // the reader's reference becomes the table's
+                continue;
+            }
+            Log().Error("Bitmap pack %s: the plane table is full; plane %d is held by its images only",
+                        folder ? folder : ".", int(i));
+        }
+        ReleasePlane(plane);
+    }
+    return 1;
+}
+
+void GBitmapStore::FreeRange(int first, int last) {
+    if (first < 0) first = 0;
+    if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
+    for (int s = first; s <= last; ++s) {
+        GImage*& image = m_images[size_t(s)];
+        if (!image) continue;
+        // Planes held only by the table and this image leave the table.
+        for (GImagePlane* plane : {image->GetPixelPlane(), image->GetAlphaPlane()}) {
+            if (!plane || plane->RefCount() > 2) continue;
+            for (GImagePlane*& held : m_planes)
+                if (held == plane) {
+                    held = nullptr;
+                    plane->Release();
+                }
+        }
+        delete image;
+        image = nullptr;
+    }
+}
+
+bool GBitmapStore::ForgetPlane(const GImagePlane* plane) {
+    for (GImagePlane*& held : m_planes)
+        if (held == plane) {
+            held = nullptr;
+            return true;
+        }
+    return false;
+}
+
+int GBitmapStore::FindBitmap(const char* name, int first, int end) {
+    const int count = int(m_images.size());
+    if (end < 0 || end > count) end = count;
+    if (first < 0) first = 0;
+    for (int s = first; s < end; ++s) {
+        const GImage* image = m_images[size_t(s)];
+        if (image && std::strcmp(image->Name(), name) == 0) return s;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "Cannot find bitmap %s", name);
+    ShowAlert(text);
+    return -1;
+}
+
+GImage* GBitmapStore::GetBitmap(int number) const {
+    return number >= 0 && size_t(number) < m_images.size() ? m_images[size_t(number)] : nullptr;
+}
+
+int GBitmapStore::CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
+                              GImagePlane* alpha, int slot) {
+    return m_slotTable ? m_slotTable->CreateImage(width, height, colorKey, format, pixels, alpha, slot) : 0;
+}
+
+void GBitmapStore::FreeBitmap(int slot) {
+    if (m_slotTable) m_slotTable->FreeSlot(slot);
+}
+
+void GBitmapStore::FreeAll() {
+    delete m_slotTable;
+    m_slotTable = nullptr;
+    for (size_t s = 0; s < size_t(m_fixedSlotCount) && s < m_images.size(); ++s) delete m_images[s];
+    m_images.clear();
+    for (size_t i = 0; i < size_t(m_entryCount) && i < m_planes.size(); ++i) ReleasePlane(m_planes[i]);
+    m_planes.clear();
+    m_entryCount = m_fixedSlotCount = 0;
+}
+
+GBitmapStore* GBitmapStore::Create(const char* folder, int memCount, int loadCount) {
+    GBitmapStore* store = new (std::nothrow) GBitmapStore();
+    AssertAllocated(store);
+    if (store) store->Load(folder, memCount, loadCount);
+    return store;
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic slots.
+
+GBitmapSlotTable::GBitmapSlotTable(GBitmapStore* store, GImage** images, GImagePlane** planes, int slotCount)
+    : m_images(images), m_planes(planes), m_store(store), m_slotCount(slotCount) {}
+
+int GBitmapSlotTable::CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
+                                  GImagePlane* alpha, int slot) {
+    if (slot & 0x8000) {
+        slot = -1;
+        for (int s = 0; s < m_slotCount; ++s)
+            if (!m_images[s]) {
+                slot = s;
+                break;
+            }
+        if (slot < 0) return -1;
+    } else if (slot < 0 || slot >= m_slotCount) {
+        return -1;
+    }
+    FreeSlot(slot);
+    GImage* image = GImage::Create(width, height, colorKey, format, pixels, alpha);
+    if (!image) return -1;
+    m_images[slot] = image;
+    // Planes made for the image are recorded without a reference of their own.
+    const int planeSlots = 2 * m_slotCount;
+    for (GImagePlane* made : {pixels ? nullptr : image->GetPixelPlane(), alpha ? nullptr : image->GetAlphaPlane()}) {
+        if (!made) continue;
+        for (int i = 0; i < planeSlots; ++i)
+            if (!m_planes[i]) {
+                m_planes[i] = made;
+                break;
+            }
+    }
+    return slot;
+}
+
+void GBitmapSlotTable::FreeSlot(int slot) {
+    if (slot < 0 || slot >= m_slotCount || !m_images[slot]) return;
+    GImage* image = m_images[slot];
+    GImagePlane* pixels = image->GetPixelPlane();
+    GImagePlane* alpha = image->GetAlphaPlane();
+    // Planes this image alone holds leave the plane table with it.
+    if (pixels && pixels->RefCount() == 1) m_store->ForgetPlane(pixels);
+    if (alpha && alpha->RefCount() == 1) m_store->ForgetPlane(alpha);
+    delete image;
+    m_images[slot] = nullptr;
+}
+
+GImage* GBitmapSlotTable::GetImage(int slot) const {
+    return slot >= 0 && slot < m_slotCount ? m_images[slot] : nullptr;
+}
+
+void GBitmapSlotTable::FreeAll() {
+    for (int s = 0; s < m_slotCount; ++s) FreeSlot(s);
+}

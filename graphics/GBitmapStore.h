@@ -1,0 +1,153 @@
+#pragma once
+// The store of every bitmap of the game, in numbered slots: fixed slots
+// filled from bitmap packs, then dynamic slots in which the interface and the
+// game make images at run time.
+//
+// A bitmap pack is a folder with an index "bmst.bin" (u16 number of data
+// files N, u16 number of entries E) and data files "bmdt0.bin" ..
+// "bmdt<N-1>.bin", each a run of entries up to its end (little-endian):
+//   u16 type (low byte counts), u16 width, u16 height,
+//   u32 parameter (colour key, or the number of the entry holding the mask),
+//   20 bytes of name (NUL-terminated), then the payload:
+//   types 22, 23  u32 length L, L JPEG bytes XORed with the pack key
+//   types 16..20  u16 data offset D, D - 2 palette bytes, w x h indices
+//   types 0..11, 13  w x h pixels of B, G, R
+//   other types   w x h bytes
+// and one pad byte when the payload's pixel count (JPEG: L) is odd. Entries
+// are numbered across the whole pack; every payload becomes one plane.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class GImage;
+class GImagePlane;
+class GBitmapStore;
+class GJpegDecoder;
+
+namespace BitmapPack {
+constexpr int kEntryHeaderSize = 30;
+constexpr int kNameSize = 20;
+constexpr uint32_t kMaxJpegSize = 1048576;
+constexpr int kMaxDimension = 32767;
+constexpr int kMaxPaletteOffset = 770;
+
+enum class Payload { Jpeg, Palette, Rgb, Bytes };
+Payload PayloadOf(uint8_t type);
+
+// Types whose entries make images (22 and 23 become 0 and 2).
+bool MakesImage(uint8_t type);
+// Types whose parameter names the entry holding their alpha plane.
+bool TakesMask(uint8_t type);
+// Types that count towards the fixed slots of a base load.
+bool CountsAsSlot(uint8_t type);
+// Bytes of payload after the header, pad byte included, for an entry of
+// this type and size; jpegLength is L for the JPEG types.
+size_t PayloadSize(uint8_t type, int width, int height, uint32_t jpegLength, int paletteOffset);
+}  // namespace BitmapPack
+
+// The dynamic slots. Slot numbers count from 0 at the first dynamic slot;
+// the image in slot s is bitmap number GetBitmapCount() + s of the store.
+class GBitmapSlotTable {
+public:
+    GBitmapSlotTable(GBitmapStore* store, GImage** images, GImagePlane** planes, int slotCount);
+    ~GBitmapSlotTable() { FreeAll(); }
+    GBitmapSlotTable(const GBitmapSlotTable&) = delete;
+    GBitmapSlotTable& operator=(const GBitmapSlotTable&) = delete;
+
+    // Makes an image in a slot and returns the slot, or -1. A slot with bit
+    // 15 set (-1 among them) means the lowest empty slot; any other slot is
+    // emptied first. Planes handed in are shared; missing ones are allocated
+    // by format and recorded in the store's plane table.
+    int CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
+                    GImagePlane* alpha, int slot);
+    // Deletes the image in the slot; an empty slot or a bad number is left alone.
+    void FreeSlot(int slot);
+    // The image in the slot; none for an empty slot or a number out of range.
+    GImage* GetImage(int slot) const;
+    void FreeAll();
+    int SlotCount() const { return m_slotCount; }
+
+private:
+    GImage** m_images;
+    GImagePlane** m_planes;
+    GBitmapStore* m_store;
+    int m_slotCount;
+};
+
+class GBitmapStore {
+public:
+    // A store loaded from the base pack of the folder (none: the current
+    // folder). None only when the store cannot be allocated.
+    static GBitmapStore* Create(const char* folder, int memCount, int loadCount);
+
+    GBitmapStore() = default;
+    ~GBitmapStore() { FreeAll(); }
+    GBitmapStore(const GBitmapStore&) = delete;
+    GBitmapStore& operator=(const GBitmapStore&) = delete;
+
+    // Reads the base pack into the fixed slots from 0 and sets up memCount
+    // dynamic slots; loadCount, when not 0, reserves fixed slots for range
+    // loads. A missing index or data file ends the program after an alert.
+    void Load(const char* folder, int memCount, int loadCount);
+    void Reload(const char* folder, int memCount);
+
+    // Replaces fixed slots first to last (both included) with the images of
+    // the pack in the folder. last below first means as many as the pack has.
+    // 1, or 0 when first lies beyond the fixed slots.
+    int LoadRange(const char* folder, int first, int last);
+    // Empties fixed slots first to last, both included.
+    void FreeRange(int first, int last);
+
+    // The first slot from first to end - 1 whose image has exactly this name;
+    // end below 0 searches every fixed and dynamic slot. Without a match the
+    // alert "Cannot find bitmap %s" and -1.
+    int FindBitmap(const char* name, int first = 0, int end = -1);
+    // The image in a slot; none for an empty slot or a number out of range.
+    GImage* GetBitmap(int number) const;
+    // The fixed slot count: the bitmap number of dynamic slot 0.
+    int GetBitmapCount() const { return m_fixedSlotCount; }
+    int GetImageCount() const { return int(m_images.size()); }
+
+    int CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
+                    GImagePlane* alpha, int slot);
+    void FreeBitmap(int slot);
+    GBitmapSlotTable* GetSlotTable() const { return m_slotTable; }
+
+    void FreeAll();
+
+    // The plane table: the planes of the packs, then the planes made for
+    // dynamic images. Exposed for the slot table and for tests.
+    int PlaneTableSize() const { return int(m_planes.size()); }
+    GImagePlane* PlaneAt(int index) const { return m_planes[size_t(index)]; }
+    // Empties the first table entry holding the plane; false when none does.
+    bool ForgetPlane(const GImagePlane* plane);
+
+    // One entry of a pack being read.
+    struct Entry {
+        uint8_t type = 0;
+        int width = 0, height = 0;
+        uint32_t parameter = 0;
+        char name[BitmapPack::kNameSize] = {};
+        GImagePlane* plane = nullptr;  // one reference, the reader's
+        bool valid = true;             // false: the entry makes nothing
+    };
+
+    // Parses one data file held in memory into entries from index first up
+    // to capacity; returns the index after the last entry read. A short entry
+    // ends the file. decoder and jpegBuffer (kMaxJpegSize bytes) serve the
+    // JPEG payloads. name is used in log lines.
+    static int ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
+                             int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer);
+
+private:
+    bool ReadIndex(const char* folder, int* fileCount, int* entryCount) const;
+    int ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert);
+    GImage* MakeImage(const Entry& entry, const std::vector<Entry>& entries);
+
+    std::vector<GImagePlane*> m_planes;
+    std::vector<GImage*> m_images;
+    GBitmapSlotTable* m_slotTable = nullptr;
+    int m_entryCount = 0;
+    int m_fixedSlotCount = 0;
+    int m_memCount = 0;
+};

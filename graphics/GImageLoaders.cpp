@@ -1,0 +1,303 @@
+#include "graphics/GImageLoaders.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <jpeglib.h>
+
+#include "core/GDataFileCache.h"
+#include "core/GFiles.h"
+#include "core/GImage.h"
+#include "core/GScrambler.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GJpegDecoder.h"
+#include "graphics/GMemoryStream.h"
+#include "graphics/GPackStream.h"
+
+namespace {
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+constexpr uint8_t kTgaHeaderTrueColor[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr uint8_t kTgaHeaderGrey[12] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// A data file read whole, released when it goes.
+class DataFile {
+public:
+    DataFile(int number, const char* folder)
+        : m_cache(GDataFileCache::Create(1)), m_number(number), m_folder(folder) {
+        AssertAllocated(m_cache.get());
+        if (m_cache) m_data = m_cache->Load(number, &m_size, folder);
+    }
+    ~DataFile() {
+        if (m_data) m_cache->Release(m_number, m_folder);
+    }
+    const uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_data ? m_size : 0; }
+
+private:
+    std::unique_ptr<GDataFileCache> m_cache;
+    int m_number;
+    const char* m_folder;
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+};
+
+// Makes the image in the caller's slot; the image, or none with *slot = -1.
+GImage* NewImage(GBitmapStore* store, int* slot, int width, int height, uint8_t format) {
+    GBitmapSlotTable* table = store ? store->GetSlotTable() : nullptr;
+    *slot = table ? table->CreateImage(width, height, 0, format, nullptr, nullptr, *slot) : -1;
+    return *slot >= 0 ? table->GetImage(*slot) : nullptr;
+}
+
+// Decodes the stream into a new format-0 image of the decoder's size.
+int LoadJpegStream(GInputStream* stream, int* slot, GBitmapStore* store) {
+    std::unique_ptr<GJpegDecoder> decoder(GJpegDecoder::Create());
+    AssertAllocated(decoder.get());
+    if (!decoder || decoder->Begin(stream) != 0) return 0;
+    // The image takes 3 bytes a pixel from rows of 4: greyscale is refused.
+    if (decoder->Components() != 3) return 0;
+    GImage* image = NewImage(store, slot, decoder->Width(), decoder->Height(), 0);
+    if (!image) return 0;
+    uint8_t* out = image->Pixels();
+    const int width = decoder->Width();
+    // Rows that a damaged stream does not deliver stay black.
+    std::memset(out, 0, size_t(width) * size_t(decoder->Height()) * 3);
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    while (decoder->NextRow(row, bytes) == 0)
+        for (int x = 0; x < bytes / 4; ++x, out += 3) {
+            out[0] = row[4 * x + 2];
+            out[1] = row[4 * x + 1];
+            out[2] = row[4 * x];
+        }
+    return 1;
+}
+
+}  // namespace
+
+bool ParseTga(const uint8_t* data, size_t size, GTgaInfo* info) {
+    if (!data || size < size_t(kTgaHeaderSize)) return false;
+    const bool trueColor = std::memcmp(data, kTgaHeaderTrueColor, 12) == 0;
+    const bool grey = std::memcmp(data, kTgaHeaderGrey, 12) == 0;
+    const int bits = data[16];
+    if (!((trueColor && (bits == 24 || bits == 32)) || (grey && bits == 8))) return false;
+    const int width = U16(data + 12), height = U16(data + 14);
+    if (width > BitmapPack::kMaxDimension || height > BitmapPack::kMaxDimension) return false;
+    if (size - size_t(kTgaHeaderSize) < size_t(width) * size_t(height) * size_t(bits / 8)) return false;
+    info->width = width;
+    info->height = height;
+    info->bitsPerPixel = bits;
+    info->pixels = data + kTgaHeaderSize;
+    return true;
+}
+
+bool ParseJpm(const uint8_t* data, size_t size, GJpmInfo* info) {
+    if (!data || size < size_t(kJpmHeaderSize) || std::memcmp(data, "JPM", 3) != 0) return false;
+    const uint32_t width = U32(data + 4), height = U32(data + 8);
+    const uint32_t jpegOffset = U32(data + 12), maskOffset = U32(data + 16);
+    if (width > uint32_t(BitmapPack::kMaxDimension) || height > uint32_t(BitmapPack::kMaxDimension)) return false;
+    if (jpegOffset < uint32_t(kJpmHeaderSize) || jpegOffset > maskOffset || maskOffset > size) return false;
+    if (size - maskOffset < size_t(width) * size_t(height)) return false;
+    info->width = int(width);
+    info->height = int(height);
+    info->jpeg = data + jpegOffset;
+    info->jpegSize = maskOffset - jpegOffset;
+    info->mask = data + maskOffset;
+    return true;
+}
+
+int LoadTgaImage(int fileNumber, int* slot, GBitmapStore* store, const char* folder) {
+    DataFile file(fileNumber, folder);
+    GTgaInfo tga;
+    if (!ParseTga(file.Data(), file.Size(), &tga)) return 0;
+    const uint8_t format = tga.bitsPerPixel == 32 ? 2 : tga.bitsPerPixel == 24 ? 0 : 14;
+    GImage* image = NewImage(store, slot, tga.width, tga.height, format);
+    if (!image) return 0;
+    const size_t w = size_t(tga.width), h = size_t(tga.height);
+    const uint8_t* in = tga.pixels;
+    if (format == 0) {
+        std::memcpy(image->Pixels(), in, w * h * 3);
+    } else if (format == 14) {
+        std::memcpy(image->Alpha(), in, w * h);
+    } else {
+        // Stored bottom row first; TGA alpha 255 (opaque) is transparency 0.
+        for (size_t y = 0; y < h; ++y) {
+            uint8_t* pixels = image->Pixels() + (h - 1 - y) * w * 3;
+            uint8_t* alpha = image->Alpha() + (h - 1 - y) * w;
+            for (size_t x = 0; x < w; ++x, in += 4) {
+                pixels[3 * x] = in[0];
+                pixels[3 * x + 1] = in[1];
+                pixels[3 * x + 2] = in[2];
+                alpha[x] = uint8_t(255 - in[3]);
+            }
+        }
+    }
+    return 1;
+}
+
+int LoadJpmImage(int fileNumber, int* slot, GBitmapStore* store, const char* folder, uint8_t key) {
+    DataFile file(fileNumber, folder);
+    GJpmInfo jpm;
+    if (!ParseJpm(file.Data(), file.Size(), &jpm)) return 0;
+    std::unique_ptr<uint8_t[]> jpeg(new (std::nothrow) uint8_t[jpm.jpegSize + 1]);
+    const size_t planeSize = size_t(jpm.width) * size_t(jpm.height) * 3;
+    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[planeSize + 1]);
+    std::unique_ptr<GJpegReader> reader(GJpegReader::Create());
+    if (!jpeg || !pixels || !reader) return 0;
+    DescrambleData(jpm.jpeg, jpeg.get(), uint32_t(jpm.jpegSize), key);
+    GMemoryStream stream(uint32_t(jpm.jpegSize), jpeg.get());
+    // A JPEG part that is not a colour picture of the header's size is refused.
+    if (!DecodeJpegToBgr(reader->Decoder(), &stream, jpm.width, jpm.height, pixels.get(), size_t(jpm.width) * 3))
+        return 0;
+    GImage* image = NewImage(store, slot, jpm.width, jpm.height, 2);
+    if (!image) return 0;
+    std::memcpy(image->Pixels(), pixels.get(), planeSize);
+    std::memcpy(image->Alpha(), jpm.mask, size_t(jpm.width) * size_t(jpm.height));
+    return 1;
+}
+
+int LoadJpegImage(int fileNumber, int* slot, GBitmapStore* store, const char* folder) {
+    std::unique_ptr<GPackStream> stream(GPackStream::Create(1));
+    AssertAllocated(stream.get());
+    if (!stream || !stream->Open(fileNumber, folder)) return 0;
+    const int result = LoadJpegStream(stream.get(), slot, store);
+    stream->Close();
+    return result;
+}
+
+int LoadJpegFromMemory(const uint8_t* data, uint32_t size, int* slot, GBitmapStore* store) {
+    GMemoryStream stream(size, data);
+    return LoadJpegStream(&stream, slot, store);
+}
+
+// ---------------------------------------------------------------------------
+// Writing JPEG through libjpeg. Its errors come back here through longjmp
+// instead of ending the program; the code between setjmp and the end of the
+// compression holds no objects with destructors.
+
+namespace {
+
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void JpegSilence(j_common_ptr, int) {}
+
+bool Compress(jpeg_compress_struct* cinfo, const uint8_t* rgb, int width, int height, int quality,
+              bool writeAllTables) {
+    JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    if (setjmp(err->jump)) return false;
+    cinfo->image_width = JDIMENSION(width);
+    cinfo->image_height = JDIMENSION(height);
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, TRUE);
+    jpeg_start_compress(cinfo, writeAllTables ? TRUE : FALSE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb + size_t(cinfo->next_scanline) * size_t(width) * 3);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool EncodeJpeg(const uint8_t* bgr, int width, int height, size_t stride, int quality, bool writeAllTables,
+                std::vector<uint8_t>* out) {
+    if (!bgr || width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = bgr + size_t(y) * stride;
+        uint8_t* to = &rgb[size_t(y) * size_t(width) * 3];
+        for (int x = 0; x < width; ++x) {
+            to[3 * x] = in[3 * x + 2];
+            to[3 * x + 1] = in[3 * x + 1];
+            to[3 * x + 2] = in[3 * x];
+        }
+    }
+    jpeg_compress_struct cinfo;
+    JpegErrorManager err;
+    cinfo.err = jpeg_std_error(&err.base);
+    err.base.error_exit = JpegErrorExit;
+    err.base.emit_message = JpegSilence;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    const bool ok = Compress(&cinfo, rgb.data(), width, height, quality, writeAllTables);
+    jpeg_destroy_compress(&cinfo);
+    if (ok) out->assign(buffer, buffer + size);
+    std::free(buffer);
+    return ok;
+}
+
+int SaveJpeg(const char* fileName, const GImage* image, int quality, bool writeAllTables) {
+    if (!fileName || !image || image->Format() >= 16 || !image->Pixels()) return 0;
+    if (quality < 10 || quality > 100) quality = 100;
+    std::vector<uint8_t> jpeg;
+    if (!EncodeJpeg(image->Pixels(), image->Width(), image->Height(), size_t(image->Stride()), quality,
+                    writeAllTables, &jpeg))
+        return 0;
+    return WriteWholeFile(fileName, jpeg.data(), jpeg.size());
+}
+
+// ---------------------------------------------------------------------------
+// Writing the data files.
+
+void BuildTgaFile(const uint8_t* pixels, const uint8_t* mask, int width, int height, int bitsPerPixel,
+                  std::vector<uint8_t>* out) {
+    out->assign(kTgaHeaderSize, 0);
+    std::memcpy(out->data(), bitsPerPixel == 8 ? kTgaHeaderGrey : kTgaHeaderTrueColor, 12);
+    (*out)[12] = uint8_t(width);
+    (*out)[13] = uint8_t(width >> 8);
+    (*out)[14] = uint8_t(height);
+    (*out)[15] = uint8_t(height >> 8);
+    (*out)[16] = uint8_t(bitsPerPixel);
+    const size_t w = size_t(width), h = size_t(height);
+    if (bitsPerPixel == 8) {
+        out->insert(out->end(), mask, mask + w * h);
+    } else if (bitsPerPixel == 24) {
+        out->insert(out->end(), pixels, pixels + w * h * 3);
+    } else {
+        // Bottom row first, TGA alpha = 255 - transparency.
+        for (size_t y = h; y-- > 0;)
+            for (size_t x = 0; x < w; ++x) {
+                const uint8_t* p = pixels + (y * w + x) * 3;
+                out->insert(out->end(), p, p + 3);
+                out->push_back(uint8_t(255 - mask[y * w + x]));
+            }
+    }
+}
+
+bool BuildJpmFile(const uint8_t* pixels, const uint8_t* mask, int width, int height, uint8_t key, int quality,
+                  std::vector<uint8_t>* out) {
+    std::vector<uint8_t> jpeg;
+    if (!EncodeJpeg(pixels, width, height, size_t(width) * 3, quality, true, &jpeg)) return false;
+    ScrambleData(jpeg.data(), nullptr, uint32_t(jpeg.size()), key);
+    const uint32_t fields[4] = {uint32_t(width), uint32_t(height), uint32_t(kJpmHeaderSize),
+                                uint32_t(kJpmHeaderSize + jpeg.size())};
+    out->assign({'J', 'P', 'M', 0});
+    for (const uint32_t v : fields)
+        for (int i = 0; i < 4; ++i) out->push_back(uint8_t(v >> (8 * i)));
+    out->insert(out->end(), jpeg.begin(), jpeg.end());
+    out->insert(out->end(), mask, mask + size_t(width) * size_t(height));
+    return true;
+}
+
+bool BuildJpegDataFile(const uint8_t* pixels, int width, int height, int quality, std::vector<uint8_t>* out) {
+    if (!EncodeJpeg(pixels, width, height, size_t(width) * 3, quality, true, out)) return false;
+    GPackStream::Scramble(out->data(), out->size(), 0x6D);
+    return true;
+}

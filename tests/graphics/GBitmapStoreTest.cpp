@@ -1,0 +1,319 @@
+#include "graphics/GBitmapStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/GFiles.h"
+#include "core/GImage.h"
+#include "graphics/GBitmapPackWriter.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+GPackImage Picture(const std::string& name, uint8_t type, int w, int h, uint8_t seed, const std::string& mask = "",
+                   uint32_t key = 0) {
+    GPackImage image;
+    image.name = name;
+    image.type = type;
+    image.width = w;
+    image.height = h;
+    image.mask = mask;
+    image.colorKey = key;
+    const int bpp = (type <= 11 || type == 13 || type == 22 || type == 23) ? 3 : 1;
+    image.pixels.resize(size_t(w) * size_t(h) * size_t(bpp));
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(seed + i * 7);
+    if (type >= 16 && type <= 20) {
+        image.palette.resize(768);
+        for (size_t i = 0; i < 768; ++i) image.palette[i] = uint8_t(i);
+    }
+    return image;
+}
+
+GPackImage Flat(const std::string& name, uint8_t type, int w, int h, const uint8_t bgr[3],
+                const std::string& mask = "") {
+    GPackImage image = Picture(name, type, w, h, 0, mask);
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = bgr[i % 3];
+    return image;
+}
+
+class BitmapStoreTest : public ::testing::Test {
+protected:
+    void WritePack(const std::string& folder, std::vector<GPackImage> images, size_t fileLimit = 8u << 20) {
+        GBitmapPackWriter writer(fileLimit);
+        std::string error;
+        for (GPackImage& image : images) ASSERT_TRUE(writer.Add(std::move(image), &error)) << error;
+        ASSERT_TRUE(writer.Write(folder, &error)) << error;
+    }
+    int PlanesHeld(const GBitmapStore& store, const GImagePlane* plane) const {
+        int n = 0;
+        for (int i = 0; i < store.PlaneTableSize(); ++i) n += store.PlaneAt(i) == plane;
+        return n;
+    }
+    int PlanesInTable(const GBitmapStore& store) const {
+        int n = 0;
+        for (int i = 0; i < store.PlaneTableSize(); ++i) n += store.PlaneAt(i) != nullptr;
+        return n;
+    }
+
+    ScopedDataFolder m_folder;
+    GHeadlessPlatform m_platform;
+    GHeadlessPlatform::Scope m_scope{m_platform};
+};
+
+TEST_F(BitmapStoreTest, PackRoundTripsEveryImageType) {
+    const uint8_t grey[3] = {90, 120, 150};
+    WritePack("pack", {
+                          Picture("mask", 15, 5, 3, 1),
+                          Picture("rgb", 0, 5, 3, 10, "", 0x123456),
+                          Picture("keyed", 1, 3, 3, 20, "", 0xFF00FF),
+                          Picture("masked", 2, 5, 3, 30, "mask"),
+                          Picture("indices", 12, 5, 3, 40, "mask"),
+                          Picture("alpha", 14, 3, 3, 50),  // odd: a pad byte follows
+                          Picture("pal16", 16, 3, 3, 60, "", 7),
+                          Picture("pal18", 18, 1, 1, 70, "", 8),
+                          Picture("pal20", 20, 5, 3, 80, "mask"),
+                          Flat("jpeg", 22, 17, 9, grey),
+                          Flat("jpegmask", 23, 5, 3, grey, "mask"),
+                      });
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 4, 0));
+    ASSERT_TRUE(store);
+    // The mask takes no slot; every other entry makes one image, in order.
+    const char* names[] = {"rgb", "keyed", "masked", "indices", "alpha", "pal16", "pal18", "pal20", "jpeg", "jpegmask"};
+    const uint8_t formats[] = {0, 1, 2, 12, 14, 16, 18, 20, 0, 2};
+    ASSERT_EQ(store->GetBitmapCount(), 10);
+    for (int s = 0; s < 10; ++s) {
+        const GImage* image = store->GetBitmap(s);
+        ASSERT_TRUE(image) << s;
+        EXPECT_STREQ(image->Name(), names[s]);
+        EXPECT_EQ(image->Format(), formats[s]) << names[s];
+    }
+    const GImage* rgb = store->GetBitmap(0);
+    EXPECT_EQ(rgb->ColorKey(), 0x123456u);
+    const GPackImage source = Picture("rgb", 0, 5, 3, 10);
+    EXPECT_EQ(std::memcmp(rgb->Pixels(), source.pixels.data(), source.pixels.size()), 0);
+
+    const GImagePlane* mask = store->GetBitmap(2)->GetAlphaPlane();
+    for (int s : {3, 7, 9}) EXPECT_EQ(store->GetBitmap(s)->GetAlphaPlane(), mask);
+    EXPECT_EQ(mask->RefCount(), 5);  // the table and four images
+
+    const GImage* alpha = store->GetBitmap(4);
+    EXPECT_EQ(alpha->Pixels(), nullptr);
+    const GPackImage alphaSource = Picture("alpha", 14, 3, 3, 50);
+    EXPECT_EQ(std::memcmp(alpha->Alpha(), alphaSource.pixels.data(), 9), 0);
+
+    const GImage* pal = store->GetBitmap(5);
+    EXPECT_EQ(pal->Pixels()[0] | (pal->Pixels()[1] << 8), 770);
+    EXPECT_EQ(pal->Pixels()[2 + 5], 5);  // palette as written
+    EXPECT_EQ(pal->Pixels()[770], 60);   // first index
+
+    const GImage* jpeg = store->GetBitmap(8);
+    EXPECT_EQ(jpeg->Width(), 17);
+    for (int i = 0; i < 17 * 9 * 3; ++i) EXPECT_NEAR(jpeg->Pixels()[i], grey[i % 3], 2) << i;
+}
+
+TEST_F(BitmapStoreTest, SharedMaskIsCountedAndFreedWithItsLastImage) {
+    WritePack("pack", {Picture("mask", 15, 4, 4, 1), Picture("a", 2, 4, 4, 2, "mask"), Picture("b", 2, 4, 4, 3, "mask")});
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 2, 0));
+    GImagePlane* mask = store->GetBitmap(0)->GetAlphaPlane();
+    ASSERT_EQ(mask, store->GetBitmap(1)->GetAlphaPlane());
+    EXPECT_EQ(mask->RefCount(), 3);
+    store->FreeRange(0, 0);
+    EXPECT_EQ(store->GetBitmap(0), nullptr);
+    EXPECT_EQ(mask->RefCount(), 2);
+    EXPECT_EQ(PlanesHeld(*store, mask), 1);
+    store->FreeRange(1, 1);
+    EXPECT_EQ(PlanesHeld(*store, mask), 0);  // and deleted with the image
+}
+
+TEST_F(BitmapStoreTest, RangeLoadFillsItsSlotsAndStopsAtTheLast) {
+    WritePack("base", {Picture("b0", 0, 2, 2, 1), Picture("b1", 0, 2, 2, 2)});
+    WritePack("game", {Picture("m", 15, 3, 3, 1), Picture("g0", 2, 3, 3, 2, "m"), Picture("g1", 0, 3, 3, 3),
+                       Picture("g2", 0, 3, 3, 4), Picture("g3", 2, 3, 3, 5, "m"), Picture("unused", 15, 3, 3, 6),
+                       Picture("g4", 0, 3, 3, 7), Picture("g5", 0, 3, 3, 8)});
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("base", 3, 6));
+    // LoadCount 6: an entry table of 12, the empty ones as placeholders.
+    ASSERT_EQ(store->GetBitmapCount(), 12);
+    EXPECT_STREQ(store->GetBitmap(1)->Name(), "b1");
+    EXPECT_EQ(store->GetBitmap(5)->Width(), 0);
+    const int planesBefore = PlanesInTable(*store);
+
+    ASSERT_EQ(store->LoadRange("game", 5, 8), 1);
+    const char* names[] = {"g0", "g1", "g2", "g3"};
+    for (int s = 5; s <= 8; ++s) EXPECT_STREQ(store->GetBitmap(s)->Name(), names[s - 5]);
+    EXPECT_STREQ(store->GetBitmap(9)->Name(), "");  // beyond the range: untouched
+    // Kept: the mask and g0..g3; "unused", g4 and g5 were deleted.
+    EXPECT_EQ(PlanesInTable(*store), planesBefore + 5);
+    EXPECT_EQ(store->GetBitmap(5)->GetAlphaPlane(), store->GetBitmap(8)->GetAlphaPlane());
+    EXPECT_EQ(store->FindBitmap("g4"), -1);
+    ASSERT_EQ(m_platform.alerts.size(), 1u);
+    EXPECT_NE(m_platform.alerts[0].find("Cannot find bitmap g4"), std::string::npos);
+
+    store->FreeRange(5, 8);
+    for (int s = 5; s <= 8; ++s) EXPECT_EQ(store->GetBitmap(s), nullptr);
+    EXPECT_EQ(PlanesInTable(*store), planesBefore);
+
+    EXPECT_EQ(store->LoadRange("game", 13, 20), 0);  // beyond the fixed slots
+    // last below first: as many as the pack has, up to the fixed slots.
+    ASSERT_EQ(store->LoadRange("game", 10, -1), 1);
+    EXPECT_STREQ(store->GetBitmap(11)->Name(), "g1");
+}
+
+TEST_F(BitmapStoreTest, DynamicSlots) {
+    WritePack("pack", {Picture("only", 0, 2, 2, 1)});
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 3, 0));
+    GBitmapSlotTable* table = store->GetSlotTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->CreateImage(4, 4, 0, 2, nullptr, nullptr, -1), 0);
+    EXPECT_EQ(table->CreateImage(4, 4, 0, 0, nullptr, nullptr, -1), 1);
+    EXPECT_EQ(table->CreateImage(4, 4, 0, 0, nullptr, nullptr, 2), 2);
+    EXPECT_EQ(table->CreateImage(4, 4, 0, 0, nullptr, nullptr, -1), -1);  // full
+    EXPECT_EQ(table->CreateImage(4, 4, 0, 0, nullptr, nullptr, 3), -1);   // out of range
+    const int recorded = PlanesInTable(*store);
+
+    // Slot -1 takes the lowest empty slot.
+    GImage* first = table->GetImage(0);
+    GImagePlane* pixels = first->GetPixelPlane();
+    store->FreeBitmap(0);
+    EXPECT_EQ(PlanesHeld(*store, pixels), 0);
+    EXPECT_EQ(PlanesInTable(*store), recorded - 2);  // its pixel and alpha planes
+    EXPECT_EQ(table->CreateImage(2, 2, 0, 0, nullptr, nullptr, 0x8000), 0);
+
+    // An occupied slot number replaces the image there.
+    table->GetImage(1)->SetName("dyn");
+    EXPECT_EQ(store->FindBitmap("dyn", 0, -1), store->GetBitmapCount() + 1);
+    EXPECT_EQ(table->CreateImage(3, 3, 0, 0, nullptr, nullptr, 1), 1);
+    EXPECT_STREQ(table->GetImage(1)->Name(), "");
+
+    // Shared planes are not recorded and survive the image.
+    GImagePlane* shared = table->GetImage(2)->GetPixelPlane();
+    EXPECT_EQ(table->CreateImage(4, 4, 0, 0, shared, nullptr, 1), 1);
+    EXPECT_EQ(shared->RefCount(), 2);
+    store->FreeBitmap(1);
+    EXPECT_EQ(shared->RefCount(), 1);
+    EXPECT_EQ(PlanesHeld(*store, shared), 1);
+
+    // Numbers out of range give nothing.
+    EXPECT_EQ(store->GetBitmap(-1), nullptr);
+    EXPECT_EQ(store->GetBitmap(store->GetImageCount()), nullptr);
+    EXPECT_EQ(table->GetImage(-1), nullptr);
+    EXPECT_EQ(table->GetImage(3), nullptr);
+}
+
+TEST_F(BitmapStoreTest, FindBitmapRanges) {
+    WritePack("pack", {Picture("a", 0, 1, 1, 1), Picture("b", 0, 1, 1, 2), Picture("c", 1, 1, 1, 3)});
+    // Two images may share a name (the writer refuses it in one pack, but
+    // packs and dynamic images mix): rename the third.
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 1, 0));
+    store->GetBitmap(2)->SetName("b");
+    EXPECT_EQ(store->FindBitmap("b"), 1);      // the first match
+    EXPECT_EQ(store->FindBitmap("b", 2), 2);   // from a later first slot
+    EXPECT_EQ(store->FindBitmap("B"), -1);     // case matters
+    EXPECT_EQ(store->FindBitmap("a", 0, 0), -1);
+    EXPECT_EQ(store->FindBitmap("a", 2, 1), -1);
+    EXPECT_EQ(m_platform.alerts.size(), 3u);
+}
+
+TEST(BitmapStoreDeathTest, MissingIndexEndsTheProgram) {
+    ScopedDataFolder folder;
+    EXPECT_EXIT(GBitmapStore::Create("nowhere", 1, 0), ::testing::ExitedWithCode(255), "nowhere.bmst.bin not found!");
+}
+
+// Packs made by hand that the reader must not trust.
+class BitmapStoreHostileTest : public BitmapStoreTest {
+protected:
+    std::vector<uint8_t> Header(uint8_t type, int w, int h, uint32_t parameter, const char* name) {
+        std::vector<uint8_t> e = {type, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
+                                  uint8_t(parameter), uint8_t(parameter >> 8), uint8_t(parameter >> 16),
+                                  uint8_t(parameter >> 24)};
+        char n[20] = {};
+        std::strncpy(n, name, 19);
+        e.insert(e.end(), n, n + 20);
+        return e;
+    }
+    void WriteRaw(const std::vector<uint8_t>& data, int entries) {
+        const uint8_t index[4] = {1, 0, uint8_t(entries), uint8_t(entries >> 8)};
+        ASSERT_TRUE(WriteWholeFile("raw/bmst.bin", index, 4));
+        ASSERT_TRUE(WriteWholeFile("raw/bmdt0.bin", data.data(), data.size()));
+    }
+};
+
+TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
+    std::vector<uint8_t> data;
+    const auto add = [&data](const std::vector<uint8_t>& bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); };
+    // 0: masked image naming entry 9, which does not exist: no image.
+    add(Header(2, 2, 2, 9, "nomask"));
+    add(std::vector<uint8_t>(12, 1));
+    // 1: a 40000-pixel-wide 8-bit entry: skipped, its slot left empty.
+    add(Header(14, 40000, 0, 0, "wide"));
+    // 2: a JPEG entry whose bytes are not a JPEG: a black plane.
+    add(Header(22, 2, 2, 0, "notjpeg"));
+    add({4, 0, 0, 0, 1, 2, 3, 4});
+    // 3: an image after them, cut short by the end of the file.
+    add(Header(0, 4, 4, 0, "cut"));
+    add(std::vector<uint8_t>(20, 5));
+    WriteRaw(data, 4);
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+    EXPECT_EQ(store->GetBitmap(0), nullptr);
+    EXPECT_EQ(store->GetBitmap(1), nullptr);
+    const GImage* blank = store->GetBitmap(2);
+    ASSERT_TRUE(blank);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(blank->Pixels()[i], 0);
+    // The short entry ends the file: slot 3 is an empty placeholder.
+    ASSERT_TRUE(store->GetBitmap(3));
+    EXPECT_STREQ(store->GetBitmap(3)->Name(), "");
+}
+
+TEST_F(BitmapStoreHostileTest, MoreEntriesThanTheIndexSays) {
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<uint8_t> e = Header(0, 1, 1, 0, ("e" + std::to_string(i)).c_str());
+        data.insert(data.end(), e.begin(), e.end());
+        data.insert(data.end(), {1, 2, 3});
+    }
+    WriteRaw(data, 2);
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+    ASSERT_EQ(store->GetBitmapCount(), 2);
+    EXPECT_STREQ(store->GetBitmap(1)->Name(), "e1");
+}
+
+TEST(BitmapPackWriter, RefusesWhatTheReaderCannotHold) {
+    GBitmapPackWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Add(Picture("t3", 3, 1, 1, 0), &error));
+    EXPECT_FALSE(writer.Add(Picture("a name of twenty chr", 0, 1, 1, 0), &error));
+    EXPECT_FALSE(writer.Add(Picture("nomask", 2, 1, 1, 0), &error));
+    EXPECT_FALSE(writer.Add(Picture("keyed", 0, 1, 1, 0, "m"), &error));
+    GPackImage shortPixels = Picture("short", 0, 2, 2, 0);
+    shortPixels.pixels.pop_back();
+    EXPECT_FALSE(writer.Add(shortPixels, &error));
+    ASSERT_TRUE(writer.Add(Picture("m", 15, 2, 2, 0), &error));
+    ASSERT_TRUE(writer.Add(Picture("a", 2, 3, 3, 0, "m"), &error));
+    EXPECT_FALSE(writer.Write("out", &error));  // the mask differs in size
+    EXPECT_NE(error.find("differs in size"), std::string::npos);
+}
+
+TEST_F(BitmapStoreTest, BorderMakesATransparentFrameAndDataFilesSplit) {
+    GPackImage mask = Picture("m", 15, 2, 2, 0);
+    std::fill(mask.pixels.begin(), mask.pixels.end(), 0);
+    mask.border = true;
+    GPackImage image = Picture("framed", 2, 2, 2, 9, "m");
+    image.border = true;
+    // A tiny data-file limit puts every entry in a file of its own.
+    WritePack("pack", {mask, image, Picture("next", 0, 1, 1, 1)}, 1);
+    EXPECT_GE(FileSize("pack/bmdt2.bin"), 0);
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 1, 0));
+    const GImage* framed = store->GetBitmap(0);
+    ASSERT_EQ(framed->Width(), 4);
+    const uint8_t* a = framed->Alpha();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(a[y * 4 + x], (x == 0 || y == 0 || x == 3 || y == 3) ? 255 : 0);
+    EXPECT_EQ(framed->Pixels()[0], 0);
+    EXPECT_EQ(framed->Pixels()[(4 + 1) * 3], 9);
+    EXPECT_STREQ(store->GetBitmap(1)->Name(), "next");
+}
+
+}  // namespace
