@@ -143,6 +143,22 @@ int ComputeTransform(GTransformParams& t, int width, int height, float angle, fl
     return 1;
 }
 
+int ComputeRotation(GTransformParams& t, int width, int height, float angle, const GVector* centre) {
+    return ComputeTransform(t, width, height, angle, 1.0f, 1.0f, 1.0f, centre);
+}
+
+int ComputeScaling(GTransformParams& t, int width, int height, float scale, float scaleX, float scaleY,
+                   const GVector* centre) {
+    return ComputeTransform(t, width, height, 0.0f, scale, scaleX, scaleY, centre);
+}
+
+int ComputeScalingToSize(GTransformParams& t, int width, int height, int newWidth, int newHeight) {
+    // A source without pixels has no factor: refused like one of 0.
+    if (width <= 0 || height <= 0) return 0;
+    return ComputeScaling(t, width, height, 1.0f, float(newWidth) / float(width), float(newHeight) / float(height),
+                          nullptr);
+}
+
 bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (src.Pixels() && src.Alpha()) return RotateColourAlphaToImage(dst, src, t);
     if (src.Pixels()) return RotateColourToImage(dst, src, t);

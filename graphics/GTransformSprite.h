@@ -45,6 +45,13 @@ void RotateScale(GVector& v, int a, float kx, float ky);
 int ComputeTransform(GTransformParams& t, int width, int height, float angle, float scale, float scaleX,
                      float scaleY, const GVector* centre);
 
+// Shortcuts: all factors 1; angle 0; angle 0 with the factors that take the
+// size to newWidth x newHeight.
+int ComputeRotation(GTransformParams& t, int width, int height, float angle, const GVector* centre);
+int ComputeScaling(GTransformParams& t, int width, int height, float scale, float scaleX, float scaleY,
+                   const GVector* centre);
+int ComputeScalingToSize(GTransformParams& t, int width, int height, int newWidth, int newHeight);
+
 // Render the transformed source into the destination's top-left box-sized
 // area, bilinearly; false, writing nothing, when a plane they need is
 // missing on either image.

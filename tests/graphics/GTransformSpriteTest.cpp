@@ -81,6 +81,20 @@ TEST(ComputeTransform, Steps) {
     EXPECT_EQ(0, t.cosInvX);
 }
 
+TEST(ComputeTransform, Shortcuts) {
+    GTransformParams t;
+    ASSERT_EQ(1, ComputeScalingToSize(t, 20, 10, 40, 5));
+    EXPECT_EQ(2.0f, t.scaleX);
+    EXPECT_EQ(0.5f, t.scaleY);
+    EXPECT_EQ(GRect(-10, 2, 31, 8), t.box);
+    ASSERT_EQ(1, ComputeRotation(t, 32, 32, 45.0f, nullptr));
+    EXPECT_EQ(GRect(-6, -6, 39, 39), t.box);
+    const GVector centre(0, 0);
+    ASSERT_EQ(1, ComputeScaling(t, 10, 10, 2.0f, 1.0f, 1.0f, &centre));
+    EXPECT_EQ(GRect(-10, -10, 11, 11), t.box);
+    EXPECT_EQ(0, ComputeScalingToSize(t, 0, 10, 40, 5));
+}
+
 TEST_F(TransformTest, AngleNormalisation) {
     bitmaps.Add(MakeImage(rng, 8, 8, 2));
     const float inf = std::numeric_limits<float>::infinity();
