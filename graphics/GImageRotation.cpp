@@ -2,6 +2,7 @@
 
 #include "core/GTrig.h"
 #include "core/GVector.h"
+#include "graphics/GTransformSpriteKernels.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ bool SampleCubicFloat(const Source& src, GVector s, Pixel& out) {
 }
 
 bool Usable(const GImage& target, const GImage& source) {
-    return target.Pixels() && source.Pixels() && source.Alpha() && !GImage::FormatIsIndexed(source.Format()) &&
+    return target.Pixels() && source.Pixels() && source.Alpha() && transformkernels::HoldsColour(source.Format()) &&
            source.Width() > 0 && source.Height() > 0;
 }
 
@@ -152,7 +153,7 @@ GVector CentreOf(const GImage& source, int cx, int cy) {
 // Quarter turns: 'land' gives the landing point of source pixel (sx, sy).
 template <class Land>
 void BlitQuarter(GImage& target, const GImage& source, const GRect* clip, Land&& land) {
-    if (!target.Pixels() || !source.Pixels()) return;
+    if (!target.Pixels() || !source.Pixels() || !transformkernels::HoldsColour(source.Format())) return;
     GRect area;
     target.GetRect(area);
     if (clip && !IntersectRects(area, area, *clip)) return;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "graphics/GTransformSpriteKernels.h"
+
 std::vector<GAreaWeight> BuildAreaWeights(int sourceSize, int destinationSize) {
     std::vector<GAreaWeight> weights(sourceSize > 0 ? size_t(sourceSize) : 0);
     const int whole = destinationSize * 4096 / sourceSize;
@@ -142,7 +144,7 @@ void Scale(GImage& destination, int sw, int sh, bool alpha, const GRect& rect, T
 }  // namespace
 
 void ResizeBilinear(GImage& destination, const GImage& source, const GRect& rect) {
-    if (!source.Pixels() || !destination.Pixels() || GImage::FormatIsIndexed(source.Format())) return;
+    if (!source.Pixels() || !destination.Pixels() || !transformkernels::HoldsColour(source.Format())) return;
     const uint8_t* colour = source.Pixels();
     const uint8_t* alpha = source.Alpha();
     const int stride = source.Stride(), sw = source.Width();
@@ -167,7 +169,7 @@ void ResizeIndexedBilinear(GImage& destination, const GImage& source, const uint
 
 void SharpenImage(GImage& image) {
     const int w = image.Width(), h = image.Height(), stride = image.Stride();
-    if (!image.Pixels() || GImage::FormatIsIndexed(image.Format()) || w < 4 || h < 4) return;
+    if (!image.Pixels() || !transformkernels::HoldsColour(image.Format()) || w < 4 || h < 4) return;
     const int strength = 5;
     const int k = 1024 / ((10 - strength) * 5 + 1);      // 39
     const int edge = -(1048576 / (4 * k + 4096));         // -246

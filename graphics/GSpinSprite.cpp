@@ -34,7 +34,7 @@ GSpinSprite::~GSpinSprite() { DeleteCache(); }
 const GImage* GSpinSprite::Bitmap() const {
     if (!store) return nullptr;
     const GImage* bitmap = store->GetBitmap(BitmapIndex());
-    return bitmap && bitmap->Pixels() && bitmap->Alpha() && !GImage::FormatIsIndexed(bitmap->Format()) ? bitmap
+    return bitmap && bitmap->Pixels() && bitmap->Alpha() && HoldsColour(bitmap->Format()) ? bitmap
                                                                                                         : nullptr;
 }
 

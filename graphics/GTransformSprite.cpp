@@ -167,7 +167,7 @@ bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
 }
 
 bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
-    if (!src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
+    if (!HoldsColour(src.Format()) || !src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
     const Source source(src);
     RenderBox<true, true>(dst, source, t, 1, 255, [&source](int sx, int sy, int fx, int fy, uint8_t* c) {
         SampleColour(source, sx, sy, fx, fy, c);
@@ -176,7 +176,7 @@ bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformPa
 }
 
 bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
-    if (!src.Pixels() || !dst.Pixels()) return false;
+    if (!HoldsColour(src.Format()) || !src.Pixels() || !dst.Pixels()) return false;
     const Source source(src);
     RenderBox<true, false>(dst, source, t, 0, 0, [&source](int sx, int sy, int fx, int fy, uint8_t* c) {
         SampleColour(source, sx, sy, fx, fy, c);
@@ -413,7 +413,7 @@ void GTransformSprite::DrawRotatedAdditive(GImage& target, const GImage& bitmap,
 }
 
 void GTransformSprite::DrawRotated(GImage& target, const GImage& bitmap, const GRect* clip, bool add) {
-    if (!bitmap.Pixels() || !bitmap.Alpha() || GImage::FormatIsIndexed(bitmap.Format()) || !target.Pixels()) return;
+    if (!bitmap.Pixels() || !bitmap.Alpha() || !HoldsColour(bitmap.Format()) || !target.Pixels()) return;
     GRect c;
     if (clip) {
         c = *clip;

@@ -9,6 +9,10 @@
 
 namespace transformkernels {
 
+// Whether an image of this format holds 24-bit colour in its pixel plane:
+// the indexed formats 10 and 12 and the palettised 16 and up hold indices.
+inline bool HoldsColour(uint8_t format) { return format < 16 && format != 10 && format != 12; }
+
 // v truncated toward zero, saturated to the int range; NaN gives 0.
 inline int Trunc(double v) {
     if (!(v == v)) return 0;
