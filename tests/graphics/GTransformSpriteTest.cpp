@@ -269,6 +269,42 @@ TEST_F(TransformTest, PalettisedBitmapsDrawNothing) {
     }
 }
 
+// An indexed bitmap as a pack gives it: one byte per pixel. Cached, it is
+// turned through the palette; drawn directly it draws nothing, since the
+// direct drawing reads 24-bit colour.
+TEST_F(TransformTest, IndexedBitmaps) {
+    const int n = 16;
+    GImagePlane* indices = GImagePlane::Create(n * n);
+    std::memset(indices->Data(), 3, n * n);
+    GImagePlane* mask = GImagePlane::Create(n * n);
+    std::memset(mask->Data(), 0, n * n);
+    bitmaps.Add(GImage::Create(n, n, 0, 12, indices, mask));
+    uint32_t palette[256] = {};
+    palette[3] = 0x00302010;
+    std::unique_ptr<GImage> target(GImage::Create(200, 200, 0, 0));
+    std::memset(target->Pixels(), 0, target->GetPixelPlane()->Size());
+
+    GTransformSprite& cached = Make();
+    cached.palette = palette;
+    cached.angle = 30;
+    cached.Tick();
+    ASSERT_NE(nullptr, cached.cache);
+    EXPECT_EQ(2, cached.cacheFormat);
+    const int mid = cached.transform.BoxWidth() / 2;
+    const uint8_t* c = CachePixel(cached, mid, mid);
+    EXPECT_EQ(0x10, c[0]);
+    EXPECT_EQ(0x20, c[1]);
+    EXPECT_EQ(0x30, c[2]);
+
+    GTransformSprite& direct = Make();
+    direct.useCache = 0;
+    direct.palette = palette;
+    direct.angle = 30;
+    direct.Tick();
+    direct.Draw(target.get(), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(size_t(target->Stride()) * 200, 0), Bytes(*target));
+}
+
 TEST_F(TransformTest, HiddenSpriteTicksNothing) {
     bitmaps.Add(MakeImage(rng, 8, 8, 2));
     GTransformSprite& s = Make();
