@@ -31,8 +31,16 @@ if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
     args=("$root/build-fuzz/corpus/$name")
     [ -d "$corpus" ] && args+=("$corpus")
     echo "-- $name"
-    "$target" -max_total_time="${ORBANTA_FUZZ_SECONDS:-20}" -print_final_stats=0 "${args[@]}" 2>&1 | tail -n 3
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a crash"; exit 1; }
+    # The whole output goes to a log and the failing input to build-fuzz/,
+    # so a crash shows its report and leaves nothing in the source tree.
+    log="$root/build-fuzz/$name.log"
+    if ! "$target" -max_total_time="${ORBANTA_FUZZ_SECONDS:-20}" -print_final_stats=0 \
+        -artifact_prefix="$root/build-fuzz/$name-" "${args[@]}" >"$log" 2>&1; then
+      grep -v -E '^#[0-9]+' "$log" | tail -n 60 || true
+      echo "$name found a crash (full output: $log)"
+      exit 1
+    fi
+    tail -n 1 "$log"
   done
 fi
 echo "All tests passed."
