@@ -94,7 +94,7 @@ constexpr WeightRule KeyedBlendWeight(int a) { return {uint16_t(256 - a), 0, uin
 struct Kernels {
     // D := (D * (256 - a) + S * a) >> 8 over n bytes  (Blend)
     void (*blend)(uint8_t* d, const uint8_t* s, int n, int a);
-    // D := (S * (256 - w) + D * w) >> 8, w up to 256  (Masked, Keyed, KeyedBlend)
+    // D := (S * (256 - w) + D * w) >> 8, w up to 256  (Masked, KeyedBlend)
     void (*mix)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
     // D := (D * (65536 - b) + S * b) >> 16  (MaskedBlend)
     void (*mixWide)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
@@ -104,6 +104,8 @@ struct Kernels {
     void (*glow)(uint8_t* d, const uint8_t* m, WeightRule r, int n);
     // out[i] := 1 where the key of pixel i is the colour key, else 0
     void (*matchKey)(uint8_t* out, const uint8_t* s, uint32_t key, int n);
+    // D := S for the pixels whose key is not the colour key  (Keyed)
+    void (*copyUnkeyed)(uint8_t* d, const uint8_t* s, uint32_t key, int n);
     // C := S for the pixels whose h is 0
     void (*pickWhereZero)(uint8_t* c, const uint8_t* s, const uint8_t* h, int n);
     // Bilinear row: out[i] := (fy * H(r0, i) + (256 - fy) * H(r1, i)) >> 16 with

@@ -1,5 +1,6 @@
 // Row kernels compiled for AVX2; used only when the processor has it.
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/GBlitCore.h"
 

@@ -1,5 +1,6 @@
 // Row kernels at the base level of the processor (SSE2 on x86-64).
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/GBlitCore.h"
 

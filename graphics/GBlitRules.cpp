@@ -45,9 +45,11 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
             const uint8_t* M = m ? AlphaRow(m + c0 * r.alphaStep, r.alphaStep, n, plane) : nullptr;
             if constexpr (R == Rule::Copy) {
                 std::memcpy(d, S, size_t(3) * n);
-            } else if constexpr (R == Rule::Keyed || R == Rule::KeyedBlend) {
+            } else if constexpr (R == Rule::Keyed) {
+                k.copyUnkeyed(d, S, key, n);
+            } else if constexpr (R == Rule::KeyedBlend) {
                 k.matchKey(plane, S, key, n);
-                k.mix(d, S, plane, KeyedBlendWeight(R == Rule::Keyed ? 256 : a), n);
+                k.mix(d, S, plane, KeyedBlendWeight(a), n);
             } else if constexpr (R == Rule::Blend) {
                 k.blend(d, S, 3 * n, a);
             } else if constexpr (R == Rule::Masked) {

@@ -83,7 +83,7 @@ void ExpectAllPairs(const char* what, int weight, Rule rule, Kernel... kernels) 
 
 }  // namespace
 
-// Blend, and Keyed and KeyedBlend on rows of key misses (0) and matches (1).
+// Blend and KeyedBlend (on rows of key misses, 0, and matches, 1), and Keyed.
 TEST(GBlitKernels, BlendEveryCase) {
     const std::vector<uint8_t> misses(AllPairs::kPixels, 0), matches(AllPairs::kPixels, 1);
     for (int a : SweepValues()) {
@@ -98,9 +98,14 @@ TEST(GBlitKernels, BlendEveryCase) {
                            k.mix(d, s, matches.data(), blit::KeyedBlendWeight(a), AllPairs::kPixels);
                        });
     }
-    ExpectAllPairs("Keyed", -1, [](int, int s) { return uint8_t(s); },
+    // Keyed: the grey 0x80 is the key; with its top byte set it matches nothing.
+    ExpectAllPairs("Keyed", 0x808080, [](int d, int s) { return uint8_t(s == 0x80 ? d : s); },
                    [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
-                       k.mix(d, s, misses.data(), blit::KeyedBlendWeight(256), AllPairs::kPixels);
+                       k.copyUnkeyed(d, s, 0x808080, AllPairs::kPixels);
+                   });
+    ExpectAllPairs("Keyed", 0x1808080, [](int, int s) { return uint8_t(s); },
+                   [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                       k.copyUnkeyed(d, s, 0x1808080, AllPairs::kPixels);
                    });
 }
 
