@@ -2,7 +2,7 @@
 // stb_image on the same 800 x 600 pictures held in memory (baseline 4:2:0,
 // baseline 4:4:4, progressive 4:2:0). Every decoder delivers 24-bit pixels
 // into one buffer. After the runs a table gives Mpixel/s and our speed as a
-// multiple of each reference.
+// multiple of each reference. Also: a base load of a 20 MB bitmap pack.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,7 +21,12 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <unistd.h>
+
 #include "JpegTestSupport.h"
+#include "core/GFiles.h"
+#include "graphics/GBitmapPackWriter.h"
+#include "graphics/GBitmapStore.h"
 #include "graphics/GJpegDecoder.h"
 #include "graphics/GMemoryStream.h"
 
@@ -130,6 +135,61 @@ void BM_StbImage(benchmark::State& state) {
     }
     Finish(state);
 }
+
+// A pack of about 20 MB read by a base load: 24-bit frames with their
+// masks and 800 x 600 JPEG backgrounds, as the game's packs mix them.
+void BM_LoadPack20MB(benchmark::State& state) {
+    static const std::string folder = [] {
+        char name[] = "/tmp/orbanta-bench-XXXXXX";
+        if (!mkdtemp(name)) return std::string();
+        GBitmapPackWriter writer;
+        std::string error;
+        const std::vector<uint8_t> rgb = MakePicture();
+        for (int i = 0; i < 24; ++i) {
+            GPackImage frame;
+            frame.name = "frame" + std::to_string(i);
+            frame.type = i % 2 ? 0 : 2;
+            frame.width = 400;
+            frame.height = 300;
+            for (int y = 0; y < 300; ++y)
+                frame.pixels.insert(frame.pixels.end(), &rgb[size_t(y) * kWidth * 3], &rgb[size_t(y) * kWidth * 3] + 1200);
+            if (frame.type == 2) {
+                GPackImage mask;
+                mask.name = "mask" + std::to_string(i);
+                mask.type = 15;
+                mask.width = 400;
+                mask.height = 300;
+                mask.pixels.assign(400 * 300, uint8_t(i));
+                writer.Add(mask, &error);
+                frame.mask = mask.name;
+            }
+            writer.Add(frame, &error);
+        }
+        for (int i = 0; i < 45; ++i) {
+            GPackImage background;
+            background.name = "background" + std::to_string(i);
+            background.type = 22;
+            background.width = kWidth;
+            background.height = kHeight;
+            background.pixels = rgb;
+            background.quality = 92;
+            writer.Add(background, &error);
+        }
+        return writer.Write(name, &error) ? std::string(name) : std::string();
+    }();
+    if (folder.empty()) return state.SkipWithError("pack not written");
+    long bytes = 0;
+    for (int d = 0; FileSize((folder + "/bmdt" + std::to_string(d) + ".bin").c_str()) >= 0; ++d)
+        bytes += FileSize((folder + "/bmdt" + std::to_string(d) + ".bin").c_str());
+    for (auto _ : state) {
+        GBitmapStore* store = GBitmapStore::Create(folder.c_str(), 16, 0);
+        benchmark::DoNotOptimize(store);
+        delete store;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.SetLabel(std::to_string(bytes / 1000000) + " MB");
+}
+BENCHMARK(BM_LoadPack20MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK(BM_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibjpegTurbo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
