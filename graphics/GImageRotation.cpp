@@ -1,6 +1,10 @@
 #include "graphics/GImageRotation.h"
 
+#include <cstring>
+
 #include "core/GTrig.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GTransformSprite.h"
 #include "core/GVector.h"
 #include "graphics/GTransformSpriteKernels.h"
 
@@ -172,6 +176,58 @@ void BlitQuarter(GImage& target, const GImage& source, const GRect* clip, Land&&
     }
 }
 
+// The mask sampler: the 2 x 2 block at (X - 1, Y - 1) with 8-bit fractions.
+bool SampleMask(const Source& src, GVector s, int& out) {
+    const int X = Trunc(s.x), Y = Trunc(s.y);
+    if (X < 1 || X > src.w - 2 || Y < 1 || Y > src.h - 2) return false;
+    const int fx = Trunc((s.x - float(X)) * 256.0), fy = Trunc((s.y - float(Y)) * 256.0);
+    const uint8_t* a0 = src.Alpha(X - 1, Y - 1);
+    const uint8_t* a1 = src.Alpha(X - 1, Y);
+    const int top = a0[0] + ((a0[1] - a0[0]) * fx >> 8);
+    const int bottom = a1[0] + ((a1[1] - a1[0]) * fx >> 8);
+    out = top + ((bottom - top) * fy >> 8);
+    return true;
+}
+
+// A new dynamic bitmap for a turned copy, its pixel plane cleared; slot
+// becomes its absolute index. None when the store gives no slot.
+GImage* MakeTurned(GBitmapStore& store, int16_t& slot, int w, int h, uint8_t format, GImagePlane* alpha) {
+    const int made = store.CreateImage(w, h, 0, format, nullptr, alpha, slot);
+    if (made < 0) return nullptr;
+    GImage* image = store.GetBitmap(store.GetBitmapCount() + made);
+    if (!image) return nullptr;
+    slot = int16_t(store.GetBitmapCount() + made);
+    if (GImagePlane* p = image->GetPixelPlane()) std::memset(p->Data(), 0, p->Size());
+    return image;
+}
+
+template <class Sampler>
+int RotateBitmap(GBitmapStore& store, int index, int16_t& slot, int angle, GImagePlane* alpha, int cx, int cy,
+                 Sampler&& sample) {
+    const GImage* source = store.GetBitmap(index);
+    if (!source || !source->Pixels() || !source->Alpha() || !transformkernels::HoldsColour(source->Format())) return 0;
+    const Source src(*source);
+    const Turn turn(angle, CentreOf(*source, cx, cy));
+    const Box b(turn, src.w, src.h);
+    if (alpha && alpha->Size() < size_t(b.width) * b.height) return 0;
+    GImage* image = MakeTurned(store, slot, b.width, b.height, source->Format(), alpha);
+    if (!image) return 0;
+    // The alpha plane is written only when the bitmap has one of its own.
+    uint8_t* ownAlpha = alpha ? nullptr : image->Alpha();
+    for (int j = 0; j < b.height; ++j) {
+        uint8_t* c = image->Pixels() + j * image->Stride();
+        for (int i = 0; i < b.width; ++i, c += 3) {
+            Pixel p;
+            const bool in = sample(src, turn.Back(GVector(float(b.left + i), float(b.top + j))), p);
+            if (in) {
+                for (int k = 0; k < 3; ++k) c[k] = uint8_t(p.c[k]);
+            }
+            if (ownAlpha) ownAlpha[j * b.width + i] = uint8_t(in ? p.a : 255);
+        }
+    }
+    return 1;
+}
+
 }  // namespace
 
 void BlitRotatedBilinear(GImage& target, const GImage& source, int x, int y, int ox, int oy, int angle,
@@ -282,3 +338,58 @@ void BlitRotate90CCW(GImage& target, const GImage& source, int x, int y, const G
 }
 
 void BlitRotatedEmpty(GImage&, const GImage&, int, int, int, int, int, const GRect*, const GRect*) {}
+
+int RotateMaskBilinear(GBitmapStore& store, int index, int16_t& slot, int angle, int, int cx, int cy) {
+    const GImage* source = store.GetBitmap(index);
+    if (!source || !source->Alpha()) return 0;
+    const Source src(*source);
+    const Turn turn(angle, CentreOf(*source, cx, cy));
+    const Box b(turn, src.w, src.h);
+    GImage* image = MakeTurned(store, slot, b.width, b.height, 14, nullptr);
+    if (!image || !image->Alpha()) return 0;
+    for (int j = 0; j < b.height; ++j) {
+        for (int i = 0; i < b.width; ++i) {
+            int v;
+            const bool in = SampleMask(src, turn.Back(GVector(float(b.left + i), float(b.top + j))), v);
+            image->Alpha()[j * b.width + i] = uint8_t(in ? v : 255);
+        }
+    }
+    return 1;
+}
+
+int RotateBitmapBilinear(GBitmapStore& store, int index, int16_t& slot, int angle, GImagePlane* alpha, int, int cx,
+                         int cy) {
+    return RotateBitmap(store, index, slot, angle, alpha, cx, cy, SampleBilinear);
+}
+
+int RotateBitmapBicubic(GBitmapStore& store, int index, int16_t& slot, int angle, GImagePlane* alpha, int, int cx,
+                        int cy) {
+    return RotateBitmap(store, index, slot, angle, alpha, cx, cy, SampleCubicFixed);
+}
+
+int CreateRotatedBitmap(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha, const GTransformParams& t) {
+    outIndex = -1;
+    const GImage* bitmap = store.GetBitmap(index);
+    if (!bitmap) return 0;
+    bool (*kernel)(GImage&, const GImage&, const GTransformParams&) = nullptr;
+    int slot = -1;
+    if (bitmap->Pixels()) {
+        if (!transformkernels::HoldsColour(bitmap->Format())) return 0;
+        kernel = !bitmap->Alpha() || alpha ? RotateColourToImage : RotateColourAlphaToImage;
+        slot = store.CreateImage(t.BoxWidth(), t.BoxHeight(), 0, bitmap->Format(), nullptr, alpha, -1);
+    } else if (bitmap->Alpha()) {
+        kernel = RotateAlphaToImage;
+        slot = store.CreateImage(t.BoxWidth(), t.BoxHeight(), 0, 14, nullptr, nullptr, -1);
+    }
+    if (!kernel || slot < 0) return 0;
+    GImage* image = store.GetBitmap(store.GetBitmapCount() + slot);
+    // What the kernel leaves out stays defined: black, transparent.
+    if (image && image->GetPixelPlane()) std::memset(image->Pixels(), 0, image->GetPixelPlane()->Size());
+    if (image && !alpha && image->GetAlphaPlane()) std::memset(image->Alpha(), 255, image->GetAlphaPlane()->Size());
+    if (!image || !kernel(*image, *bitmap, t)) {
+        store.FreeBitmap(slot);
+        return 0;
+    }
+    outIndex = store.GetBitmapCount() + slot;
+    return 1;
+}

@@ -15,6 +15,36 @@
 #include "core/GImage.h"
 #include "core/GRect.h"
 
+class GBitmapStore;
+struct GTransformParams;
+
+// Store forms: turn bitmap 'index' of the store about (cx, cy) ((-1, -1):
+// its centre) into a new bitmap of the turned box's size in a dynamic slot.
+// slot: in, the requested dynamic slot (negative: the first free one); out,
+// the new bitmap's absolute index. 0, with slot unchanged, when the store
+// gives no slot or the source lacks what the form reads.
+//
+// An alpha mask (format 14), sampled bilinearly; 255 where the source has no
+// four taps.
+int RotateMaskBilinear(GBitmapStore& store, int index, int16_t& slot, int angle, int unused, int cx, int cy);
+// A bitmap of the source's format, bilinear or fixed-point cubic. With an
+// alpha plane given (it must hold the box's pixels, as a mask made by
+// RotateMaskBilinear with the same angle and centre does) the new bitmap
+// shares it and only its colour is written; without one the new bitmap's own
+// alpha plane is written too. Pixels without a sample stay 0 in colour.
+int RotateBitmapBilinear(GBitmapStore& store, int index, int16_t& slot, int angle, GImagePlane* alpha, int unused,
+                         int cx, int cy);
+int RotateBitmapBicubic(GBitmapStore& store, int index, int16_t& slot, int angle, GImagePlane* alpha, int unused,
+                        int cx, int cy);
+
+// Turned copies by a transform record: bitmap 'index' rendered through the
+// rotate-and-scale kernels into a new dynamic bitmap of the record's box
+// size (sharing the alpha plane given, if any). 1 with outIndex the new
+// bitmap's absolute index; 0 with outIndex -1 when the bitmap has no planes,
+// holds indices, no slot is free or the kernel fails.
+int CreateRotatedBitmap(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha,
+                        const GTransformParams& t);
+
 // Draws the source turned about (ox + width / 2, oy + height / 2), its box
 // centred on (x, y), blending by the bilinear alpha: D := S + ((D - S) m >> 8).
 // box: the box to use (left, top, right, bottom with right and bottom

@@ -3,7 +3,11 @@
 #include <memory>
 
 #include "SpriteTestSupport.h"
+#include "graphics/GBitmapPackWriter.h"
+#include "graphics/GBitmapStore.h"
 #include "graphics/GImageRotation.h"
+#include "graphics/GTransformSprite.h"
+#include "support/ScopedDataFolder.h"
 
 using namespace spritetest;
 
@@ -134,6 +138,86 @@ TEST_F(Rotation, Goldens) {
         }
         EXPECT_EQ(c.hash, HashPixels(*t, 20, 18)) << "form " << c.form << " angle " << c.angle;
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+// A store with one 8 x 6 bitmap of format 2 (random colours, mask 0 inside
+// a ring of 255) and two dynamic slots.
+struct StoreRotation : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(folder.Ok());
+        GPackImage mask, colour;
+        mask.name = "m";
+        mask.type = 15;
+        mask.width = 8, mask.height = 6;
+        colour.name = "c";
+        colour.type = 2;
+        colour.width = 8, colour.height = 6;
+        colour.mask = "m";
+        Rng rng(9);
+        for (int i = 0; i < 48; ++i) {
+            mask.pixels.push_back(uint8_t(rng()));
+            for (int k = 0; k < 3; ++k) colour.pixels.push_back(uint8_t(rng()));
+        }
+        GBitmapPackWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Add(mask, &error) && writer.Add(colour, &error)) << error;
+        ASSERT_TRUE(writer.Write("pack", &error)) << error;
+        store.reset(GBitmapStore::Create("pack", 2, 0));
+        ASSERT_EQ(1, store->GetBitmapCount());
+    }
+    ScopedDataFolder folder;
+    std::unique_ptr<GBitmapStore> store;
+};
+
+TEST_F(StoreRotation, MaskAtAngleZeroAndFullStore) {
+    const GImage& src = *store->GetBitmap(0);
+    for (int angle : {0, 360}) {
+        int16_t slot = -1;
+        ASSERT_EQ(1, RotateMaskBilinear(*store, 0, slot, angle, 0, -1, -1));
+        const GImage& mask = *store->GetBitmap(slot);
+        ASSERT_EQ(9, mask.Width());
+        ASSERT_EQ(7, mask.Height());
+        for (int j = 0; j < 7; ++j) {
+            for (int i = 0; i < 9; ++i) {
+                const bool in = i >= 1 && i <= 6 && j >= 1 && j <= 4;
+                ASSERT_EQ(in ? src.Alpha()[(j - 1) * 8 + i - 1] : 255, mask.Alpha()[j * 9 + i]) << i << "," << j;
+            }
+        }
+        store->FreeBitmap(slot - store->GetBitmapCount());
+    }
+    int16_t a = -1, b = -1, c = -1;
+    ASSERT_EQ(1, RotateMaskBilinear(*store, 0, a, 30, 0, -1, -1));
+    ASSERT_EQ(1, RotateMaskBilinear(*store, 0, b, 30, 0, -1, -1));
+    EXPECT_EQ(0, RotateMaskBilinear(*store, 0, c, 30, 0, -1, -1));  // no free slot
+    EXPECT_EQ(-1, c);
+}
+
+TEST_F(StoreRotation, BitmapSharesTheMaskItWasGiven) {
+    int16_t mask = -1, turned = -1;
+    ASSERT_EQ(1, RotateMaskBilinear(*store, 0, mask, 45, 0, -1, -1));
+    GImagePlane* plane = store->GetBitmap(mask)->GetAlphaPlane();
+    ASSERT_EQ(1, RotateBitmapBicubic(*store, 0, turned, 45, plane, 0, -1, -1));
+    EXPECT_EQ(plane, store->GetBitmap(turned)->GetAlphaPlane());
+    EXPECT_EQ(store->GetBitmap(mask)->Width(), store->GetBitmap(turned)->Width());
+}
+
+TEST_F(StoreRotation, CreateRotatedBitmapMatchesTheKernel) {
+    GTransformParams t;
+    ASSERT_EQ(1, ComputeTransform(t, 8, 6, 90.0f, 1.0f, 1.0f, 1.0f, nullptr));
+    int out = 0;
+    ASSERT_EQ(1, CreateRotatedBitmap(*store, 0, out, nullptr, t));
+    const GImage& made = *store->GetBitmap(out);
+    std::unique_ptr<GImage> ref(GImage::Create(t.BoxWidth(), t.BoxHeight(), 0, 2));
+    std::memset(ref->Pixels(), 0, ref->GetPixelPlane()->Size());
+    ASSERT_TRUE(RotateToImage(*ref, *store->GetBitmap(0), t));
+    EXPECT_EQ(HashPixels(*ref, t.BoxWidth() - 1, t.BoxHeight() - 1), HashPixels(made, t.BoxWidth() - 1, t.BoxHeight() - 1));
+    EXPECT_EQ(0, CreateRotatedBitmap(*store, 7, out, nullptr, t));  // an empty slot
+    EXPECT_EQ(-1, out);
 }
 
 }  // namespace
