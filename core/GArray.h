@@ -12,6 +12,8 @@
 // slots at or beyond count stay constructed and keep what they last held.
 // Elements are copied by assignment (plain types bit for bit).
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -72,7 +74,10 @@ public:
             PushBackGrowing(T(value));  // value may live in the storage that growing frees
             return;
         }
-        m_items[m_count++] = value;
+        T* items = m_items;  // read before the store, which may alias the fields
+        const uint32_t count = m_count;
+        items[count] = value;
+        m_count = count + 1;
     }
     void PushBack(T&& value) {
         if (m_count == m_capacity) {
@@ -92,7 +97,7 @@ public:
         T* items = new (std::nothrow) T[n];
         if (!items) return false;
         const uint32_t keep = m_count < n ? m_count : n;
-        MoveRange(items, m_items, keep);
+        MoveItems(items, m_items, keep);
         delete[] m_items;
         m_items = items;
         m_count = keep;
@@ -109,8 +114,7 @@ public:
             m_count = index;
             return;
         }
-        for (uint32_t from = uint32_t(end), to = index; from < m_count; ++from, ++to)
-            m_items[to] = std::move(m_items[from]);
+        MoveItems(m_items + index, m_items + end, m_count - uint32_t(end));
         m_count -= n;
     }
     void Remove(uint32_t index, uint32_t n) { RemoveRange(index, n); }
@@ -124,7 +128,7 @@ public:
         }
         T copy(value);  // value may be one of the elements that move
         if (m_count == m_capacity && !Grow()) return;
-        for (uint32_t i = m_count; i > index; --i) m_items[i] = std::move(m_items[i - 1]);
+        MoveItems(m_items + index + 1, m_items + index, m_count - index);
         m_items[index] = std::move(copy);
         ++m_count;
     }
@@ -199,7 +203,11 @@ public:
             if (!m_items) return;
             m_capacity = n;
         }
-        for (uint32_t i = 0; i < n; ++i) m_items[i] = source[i];
+        if constexpr (kPlain) {
+            if (n) std::memmove(m_items, source, size_t(n) * sizeof(T));
+        } else {
+            for (uint32_t i = 0; i < n; ++i) m_items[i] = source[i];
+        }
         m_count = n;
     }
 
@@ -227,8 +235,18 @@ private:
         if (Grow()) m_items[m_count++] = std::move(value);
     }
 
-    static void MoveRange(T* to, T* from, uint32_t n) {
-        for (uint32_t i = 0; i < n; ++i) to[i] = std::move(from[i]);
+    // Plain elements are copied bit for bit, as assignment would copy them.
+    static constexpr bool kPlain = std::is_trivially_copyable<T>::value;
+
+    // Moves n elements from `from` to `to`; the ranges may overlap.
+    static void MoveItems(T* to, T* from, uint32_t n) {
+        if constexpr (kPlain) {
+            if (n) std::memmove(to, from, size_t(n) * sizeof(T));
+        } else if (std::less<T*>()(to, from)) {
+            for (uint32_t i = 0; i < n; ++i) to[i] = std::move(from[i]);
+        } else {
+            for (uint32_t i = n; i-- > 0;) to[i] = std::move(from[i]);
+        }
     }
 
     T* m_items = nullptr;

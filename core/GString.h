@@ -52,7 +52,14 @@ public:
     // --- Changing the text (each frees the narrow copy) ---
 
     void Append(const GString& other) { AppendUnits(other.m_chars, other.m_length); }
-    void AppendChar(char16_t c) { AppendUnits(&c, 1); }
+    void AppendChar(char16_t c) {
+        if (m_length < m_capacity && !m_narrow) {  // room and nothing to free
+            m_chars[m_length] = c;
+            SetLength(m_length + 1);
+            return;
+        }
+        AppendUnits(&c, 1);
+    }
     void AppendWide(const char16_t* wide);
     void AppendNarrow(const char* narrow);
     // A NUL byte appends nothing.

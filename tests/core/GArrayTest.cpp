@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -12,13 +13,43 @@ std::vector<T> Items(const GArray<T>& a) {
     return std::vector<T>(a.begin(), a.end());
 }
 
-GArray<char> Letters(const char* text) {
-    GArray<char> a;
-    for (; *text; ++text) a.PushBack(*text);
+// The letters of text as plain elements (char) or as class elements
+// (std::string), which move by assignment instead of bit for bit.
+template <class T>
+T Element(char c) {
+    if constexpr (std::is_same<T, char>::value)
+        return c;
+    else
+        return T(1, c);
+}
+
+template <class T>
+GArray<T> Letters(const char* text) {
+    GArray<T> a;
+    for (; *text; ++text) a.PushBack(Element<T>(*text));
     return a;
 }
 
 std::string Text(const GArray<char>& a) { return std::string(a.begin(), a.end()); }
+std::string Text(const GArray<std::string>& a) {
+    std::string text;
+    for (const std::string& s : a) text += s;
+    return text;
+}
+
+template <class T>
+std::string RemovedRange(uint32_t index, uint32_t n) {
+    GArray<T> a = Letters<T>("abcdef");
+    a.RemoveRange(index, n);
+    return Text(a);
+}
+
+template <class T>
+std::string InsertedAt(uint32_t index) {
+    GArray<T> a = Letters<T>("abc");
+    a.InsertAt(Element<T>('x'), index);
+    return Text(a);
+}
 
 // An element whose array allocations can be made to fail.
 struct Failing {
@@ -66,9 +97,8 @@ TEST(GArray, RemoveRangeTable) {
         {2, 3, "abf"}, {4, 10, "abcd"}, {6, 1, "abcdef"}, {0, 6, ""}, {5, 1, "abcde"}, {1, 0xFFFFFFFF, "a"},
     };
     for (const Case& c : cases) {
-        GArray<char> a = Letters("abcdef");
-        a.RemoveRange(c.index, c.n);
-        EXPECT_EQ(c.expected, Text(a)) << c.index << "," << c.n;
+        EXPECT_EQ(c.expected, RemovedRange<char>(c.index, c.n)) << c.index << "," << c.n;
+        EXPECT_EQ(c.expected, RemovedRange<std::string>(c.index, c.n)) << c.index << "," << c.n;
     }
 }
 
@@ -78,9 +108,8 @@ TEST(GArray, InsertAtTable) {
         const char* expected;
     } cases[] = {{0, "xabc"}, {1, "axbc"}, {2, "abxc"}, {3, "abcx"}, {7, "abcx"}};
     for (const Case& c : cases) {
-        GArray<char> a = Letters("abc");
-        a.InsertAt('x', c.index);
-        EXPECT_EQ(c.expected, Text(a)) << c.index;
+        EXPECT_EQ(c.expected, InsertedAt<char>(c.index)) << c.index;
+        EXPECT_EQ(c.expected, InsertedAt<std::string>(c.index)) << c.index;
     }
 }
 
