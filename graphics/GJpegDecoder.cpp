@@ -650,6 +650,20 @@ void GJpegDecoder::ResetBits() {
 }
 
 void GJpegDecoder::FillBits() {
+    if (!m_marker) {
+        // Plain bytes straight from the buffer while none of them is FF.
+        uint64_t bits = m_bits;
+        int count = m_bitCount;
+        const uint8_t* pos = m_inPos;
+        const uint8_t* end = m_inEnd;
+        while (count <= 56 && pos < end && *pos != 0xFF) {
+            bits |= uint64_t(*pos++) << (56 - count);
+            count += 8;
+        }
+        m_bits = bits;
+        m_bitCount = count;
+        m_inPos = const_cast<uint8_t*>(pos);
+    }
     while (m_bitCount <= 56) {
         int b = 0xFF;
         if (!m_marker) {
