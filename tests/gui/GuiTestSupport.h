@@ -109,6 +109,12 @@ public:
         m_state = kStateNormal;
     }
     void SetFocusable(int f) { m_focusable = f; }
+    // Visible, focusable and idle, as a button after its factory.
+    void Ready() {
+        m_visible = 1;
+        m_focusable = 1;
+        m_state = kStateNormal;
+    }
 
     std::string classId = "TestControl";
     int keyboard = 0;

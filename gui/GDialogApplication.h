@@ -1,0 +1,81 @@
+#pragma once
+// The layer between the application shell and the dialogs: the stack of open
+// dialogs (bottom first, owned), the current top dialog that gets input and
+// the per-frame tick, the removal of dialogs that reached CanDelete, the
+// command queue run once per frame, and full repaints of uncovered dialogs.
+// At most one left press and one left release reach the dialogs per frame.
+#include <cstdint>
+
+#include "core/GArray.h"
+#include "core/GString.h"
+#include "core/GWinApplication.h"
+
+class GDialog;
+class GInterface;
+
+class GDialogApplication : public GWinApplication {
+public:
+    GDialogApplication() = default;
+    ~GDialogApplication() override;
+
+    void OnUpdate(int elapsed) override;
+    void OnLButtonDown(int16_t x, int16_t y) override;
+    void OnLButtonUp(int16_t x, int16_t y) override;
+    void OnLButtonDblClk(int16_t x, int16_t y) override;
+    void OnRButtonDblClk(int16_t x, int16_t y) override;
+    void OnRButtonDown(int16_t x, int16_t y) override;
+    void OnRButtonUp(int16_t x, int16_t y) override;
+    void OnMouseMove(int16_t x, int16_t y) override;
+    void OnMouseWheel(int16_t x, int16_t y, int16_t delta) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnChar(int ch) override;
+
+    // Takes the GUI root; 1.
+    virtual int SetInterface(GInterface* root);
+    // Puts a created dialog on top and switches it to Appear; the one below
+    // waits.
+    virtual void PushDialog(GDialog* dialog);
+    // Removes and deletes the dialog; returns the new count.
+    virtual int RemoveDialogAt(int16_t index);
+    // Removes and deletes the top dialog, never the last one left.
+    virtual int PopDialog();
+    virtual GDialog* GetTopDialog() const { return m_top; }
+    virtual GDialog* GetDialogAt(int16_t index) const;
+    // The lowest dialog of that name, or null.
+    virtual GDialog* FindDialogByName(const char* name) const;
+    virtual int GetDialogCount() const { return int(m_stack.Count()); }
+    // Queues a non-null dialog for a full repaint in the next frame.
+    virtual void QueueRepaint(GDialog* dialog);
+    // Releases and loads every dialog again (a skin change).
+    virtual int ReinitDialogs();
+    virtual void ExtraHook(GDialog* previous, GDialog* top) { (void)previous, (void)top; }
+    virtual void OnTopDialogChanged(GDialog* top) { (void)top; }
+    virtual void ProcessRepaints();
+    // Removes every repaint entry of the dialog.
+    virtual void CancelRepaint(GDialog* dialog);
+
+    // Copies the system clipboard's text into the root's buffer (at most its
+    // size - 1 bytes); returns the count.
+    int16_t ReadClipboard();
+    // Puts the root's buffer on the system clipboard.
+    void WriteClipboard();
+
+    GInterface* GetInterface() const { return m_root; }
+    // The stack with no dialog left: the application ends as closing the
+    // window would.
+    void CloseWhenEmpty();
+
+private:
+    // Removes every dialog in CanDelete, from the top down; true when one
+    // was removed. The highest index of a dialog that stayed is stored.
+    bool SweepCanDelete(int& kept);
+
+    GInterface* m_root = nullptr;
+    GDialog* m_top = nullptr;
+    GArray<GDialog*> m_stack;
+    GArray<GDialog*> m_repaints;
+    GString m_lastTopName;
+    int m_pressed = 0;
+    int m_released = 0;
+};

@@ -1,0 +1,126 @@
+#include "gui/GInterface.h"
+
+#include <new>
+
+#include "core/GDictionary.h"
+#include "core/GHtmlLog.h"
+#include "graphics/GClipArray.h"
+#include "gui/GClassRegistry.h"
+#include "gui/GCommand.h"
+#include "gui/GCommandFactory.h"
+#include "gui/GListener.h"
+#include "gui/GOldFont.h"
+
+GInterface::GInterface() : m_interfaceDir(GString(kDefaultFolder) + GString("\\")) {}
+
+int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFactory,
+                     GListenerFactory* listenerFactory, GDictionary* dictionary, const char* logName) {
+    m_application = application;
+    // The root takes the given objects at once, so a failing step leaves
+    // nothing for the caller to free.
+    m_commandFactory = commandFactory;
+    m_listenerFactory = listenerFactory;
+    m_dictionary = dictionary;
+
+    m_log = new (std::nothrow) GHtmlLog(logName ? logName : GHtmlLog::kDefaultName);
+    if (m_log && !m_log->Open()) {
+        delete m_log;  // an unwritable log only costs the log lines
+        m_log = nullptr;
+    }
+    if (m_log) m_log->Close();
+
+    m_clipArray = GClipArray::Create(kClipCount);
+    if (!m_clipArray) {
+        if (m_log) m_log->Error("Cannot create clip array. NUM_CLIPS=%d", kClipCount);
+        return 0;
+    }
+    m_rectArray = GRectArray::Create(kRectCount);
+    if (!m_rectArray) {
+        if (m_log) m_log->Error("Cannot create rect array. NUM_RECTS=%d", kRectCount);
+        return 0;
+    }
+    m_clipboard = new (std::nothrow) char[kClipboardSize]();
+    if (!m_clipboard) {
+        if (m_log) m_log->Error("Cannot initialize clipboard buffer. CLIPBOARD_SIZE=%d", kClipboardSize);
+        return 0;
+    }
+    m_invoker = new (std::nothrow) GCommandInvoker;
+    if (!m_invoker) {
+        if (m_log) m_log->Error("Cannot create %s object", "GCommandInvoker");
+        return 0;
+    }
+    m_oldFontManager = new (std::nothrow) GOldFontManager;
+    if (!m_oldFontManager) {
+        if (m_log) m_log->Error("Cannot create %s object", "GOldFontManager");
+        return 0;
+    }
+    if (!m_dictionary) {
+        m_dictionary = new (std::nothrow) GDictionary;
+        if (!m_dictionary && m_log) m_log->Error("Cannot create dictionary");
+    }
+    if (!m_commandFactory) {
+        m_commandFactory = new (std::nothrow) GCommandFactory;
+        if (!m_commandFactory) {
+            if (m_log) m_log->Error("Cannot create command factory");
+            return 0;
+        }
+        m_commandFactory->SetInterface(this);
+    }
+    GClassRegistry::Instance().SetInterface(this);
+    return 1;
+}
+
+GInterface::~GInterface() {
+    GClassRegistry& registry = GClassRegistry::Instance();
+    registry.ClearAll();
+    if (registry.GetInterface() == this) registry.SetInterface(nullptr);
+    GStateRegistry::Instance().ClearAll();
+    delete m_oldFontManager;
+    delete m_clipArray;
+    delete m_rectArray;
+    delete[] m_clipboard;
+    delete m_log;
+    delete m_dictionary;
+    delete m_invoker;
+    delete m_commandFactory;
+    delete m_listenerFactory;
+    delete m_eventHandler;
+}
+
+void GInterface::SetOldFontManager(GOldFontManager* manager) {
+    if (manager == m_oldFontManager) return;
+    delete m_oldFontManager;
+    m_oldFontManager = manager;
+}
+
+int GInterface::PostCommand(const char* name, const char* params) {
+    if (!m_commandFactory || !m_invoker) return 0;
+    if (GCommand* command = m_commandFactory->Create(name, params)) {
+        m_invoker->Enqueue(command);
+        return 1;
+    }
+    if (m_log) {
+        if (params && *params)
+            m_log->Error("Cannot create command: %s with parameters: %s. Error description: %s", name ? name : "",
+                         params, m_commandFactory->GetError());
+        else
+            m_log->Error("Cannot create command: %s without parameters. Error description: %s", name ? name : "",
+                         m_commandFactory->GetError());
+    }
+    return 0;
+}
+
+int16_t GInterface::PostCommandList(const char* list) {
+    m_parser.Reset();
+    m_parser.Parse(list);
+    int failures = 0;
+    const int count = m_parser.GetCommandCount();
+    for (int i = 0; i < count; ++i) {
+        m_parser.SelectCommand(i, list);
+        const char* name = m_parser.GetName(i, list);
+        // The parser's buffers change with the next selection; the command
+        // is made before that.
+        if (!PostCommand(name, m_parser.GetParams())) ++failures;
+    }
+    return int16_t(failures);
+}

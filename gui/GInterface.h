@@ -1,0 +1,91 @@
+#pragma once
+// The root of the GUI: it owns the services every dialog, control and command
+// needs (log, draw and dirty lists shared by all dialog screens, clipboard
+// buffer, dictionary, command invoker, command and listener factories,
+// interface event handler, strip font manager, random generator) and turns
+// command lists into queued commands.
+#include <cstdint>
+
+#include "core/GRandom.h"
+#include "core/GString.h"
+#include "core/GXml.h"
+#include "gui/GCommandList.h"
+
+class GClipArray;
+class GCommandFactory;
+class GCommandInvoker;
+class GDialogApplication;
+class GDictionary;
+class GHtmlLog;
+class GInterfaceEventHandler;
+class GListenerFactory;
+class GOldFontManager;
+class GRectArray;
+class GSpriteBitmaps;
+
+class GInterface {
+public:
+    static constexpr int kClipCount = 15000;   // sprite slots shared by all dialogs
+    static constexpr int kRectCount = 15000;   // dirty rectangles shared by all dialogs
+    static constexpr int kClipboardSize = 2048;
+    static constexpr const char* kDefaultFolder = "800x600";
+
+    GInterface();
+    GInterface(const GInterface&) = delete;
+    GInterface& operator=(const GInterface&) = delete;
+
+    // 1 when the root is ready. Given factories, dictionary and handler
+    // become the root's. A log that cannot be written leaves the root without
+    // one; without a command factory Init fails, as no command could be made.
+    virtual int Init(GDialogApplication* application, GCommandFactory* commandFactory,
+                     GListenerFactory* listenerFactory, GDictionary* dictionary, const char* logName);
+    virtual ~GInterface();
+    virtual GString GetInterfaceDir() const { return m_interfaceDir; }
+    virtual void QueryMusicState() {}
+
+    GDialogApplication* GetApplication() const { return m_application; }
+    GDictionary* GetDictionary() const { return m_dictionary; }
+    // Not owned: the graphics subsystem's store of bitmaps.
+    GSpriteBitmaps* GetBitmapStore() const { return m_bitmapStore; }
+    void SetBitmapStore(GSpriteBitmaps* store) { m_bitmapStore = store; }
+    GClipArray* GetClipArray() const { return m_clipArray; }
+    GRectArray* GetRectArray() const { return m_rectArray; }
+    GHtmlLog* GetLog() const { return m_log; }
+    GHtmlLog* GetErrorLog() const { return m_log; }
+    char* GetClipboardBuffer() const { return m_clipboard; }
+    int GetClipboardSize() const { return kClipboardSize; }
+    GRandom* GetRandom() { return &m_random; }
+    GCommandInvoker* GetCommandInvoker() const { return m_invoker; }
+    GCommandFactory* GetCommandFactory() const { return m_commandFactory; }
+    GListenerFactory* GetListenerFactory() const { return m_listenerFactory; }
+    GOldFontManager* GetOldFontManager() const { return m_oldFontManager; }
+    GXmlDocument* GetDictionaryDocument() { return &m_dictionaryDocument; }
+    GInterfaceEventHandler* GetEventHandler() const { return m_eventHandler; }
+    // The old handler is not deleted; the new one becomes the root's.
+    void SetEventHandler(GInterfaceEventHandler* handler) { m_eventHandler = handler; }
+    void SetOldFontManager(GOldFontManager* manager);
+    void SetInterfaceDir(const char* folder) { m_interfaceDir = GString(folder ? folder : ""); }
+
+    // 1 when the command was made and queued; a failure is logged.
+    int PostCommand(const char* name, const char* params);
+    // The number of commands of the list that could not be posted.
+    int16_t PostCommandList(const char* list);
+
+private:
+    GSpriteBitmaps* m_bitmapStore = nullptr;
+    GInterfaceEventHandler* m_eventHandler = nullptr;
+    GCommandFactory* m_commandFactory = nullptr;
+    GDialogApplication* m_application = nullptr;
+    GHtmlLog* m_log = nullptr;
+    char* m_clipboard = nullptr;
+    GDictionary* m_dictionary = nullptr;
+    GCommandInvoker* m_invoker = nullptr;
+    GRandom m_random;
+    GCommandListParser m_parser;
+    GClipArray* m_clipArray = nullptr;
+    GRectArray* m_rectArray = nullptr;
+    GString m_interfaceDir;
+    GListenerFactory* m_listenerFactory = nullptr;
+    GOldFontManager* m_oldFontManager = nullptr;
+    GXmlDocument m_dictionaryDocument;
+};

@@ -1,0 +1,195 @@
+#include "gui/GDialog.h"
+
+#include <algorithm>
+
+#include "gui/GDialogState.h"
+#include "tests/gui/GuiFixture.h"
+
+namespace {
+
+using namespace guitest;
+
+// Records what reaches it and answers with its verdict.
+class RecordingListener : public GListener {
+public:
+    RecordingListener(std::string name, int verdict) : m_name(std::move(name)), m_verdict(verdict) {}
+    int OnControlCommand(GDialog*, GControlCollection*, GBaseControl*, int) override {
+        TestControl::Journal().push_back(m_name + " command");
+        return m_verdict;
+    }
+
+private:
+    std::string m_name;
+    int m_verdict;
+};
+
+class RecordingListeners : public GListenerFactory {
+public:
+    GListener* CreateListener(const char* classId) override {
+        const std::string id = classId;
+        if (id == "Stop") return new RecordingListener("Stop", 1);
+        if (id == "Pass") return new RecordingListener("Pass", 0);
+        return nullptr;
+    }
+};
+
+class RecordingNormalState : public GDialogNormalState {
+public:
+    int OnControlCommand(GBaseControl*) override {
+        TestControl::Journal().push_back("state command");
+        return 0;
+    }
+};
+
+// A container whose one child is found by name.
+class TestContainer : public TestControl, public GControlContainer {
+public:
+    explicit TestContainer(const char* childName) : child(childName) {}
+    int IsContainer() const override { return 1; }
+    GBaseControl* FindChild(const char* name) override { return child.GetName() == name ? &child : nullptr; }
+    GBaseControl* FindControlAt(int, int) override { return &child; }
+    GBaseControl* GetFocusedLeaf() override { return &child; }
+    int HasPressedChild() override { return child.IsStatePressed(); }
+    TestControl child;
+};
+
+class GDialogTest : public GuiFixture {
+protected:
+    GListenerFactory* MakeListenerFactory() override { return new RecordingListeners; }
+    void SetUp() override {
+        GuiFixture::SetUp();
+        GStateRegistry::Instance().Register("RecordingNormalState", [] {
+            return static_cast<GDialogState*>(new RecordingNormalState);
+        });
+    }
+};
+
+TEST_F(GDialogTest, AReportPostsTheListThenTellsTheStateThenListenersUntilOneAnswers) {
+    WriteDialog("r.xml",
+                "<Dialog Name=\"R\" StateNormal=\"RecordingNormalState\">"
+                "<Listeners><Listener Class=\"Pass\"/><Listener Class=\"Stop\"/><Listener Class=\"Pass\"/></Listeners>" +
+                    Button("btnGo", 0, 0, "OnClick=\"cmCancelWait;cmNope\"") + "</Dialog>");
+    GDialog* dialog = Push("r.xml");
+    Journal().clear();
+    EXPECT_EQ(dialog->OnControlCommand(Control(dialog, "btnGo")), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"state command", "Pass command", "Stop command"}));
+    EXPECT_EQ(Invoker()->QueueCount(), 1);  // posted first; cmNope failed
+}
+
+TEST_F(GDialogTest, NegativeFocusIndexesClearTheFocusAndIndexesPastTheEndDoNothing) {
+    WriteDialog("f.xml", "<Dialog>" + Button("btn0", 0, 0) + Button("btn1", 20, 0) + "</Dialog>");
+    GDialog* dialog = Push("f.xml");
+    GControlCollection* controls = dialog->GetControlCollection();
+    controls->SetFocus(1);
+    EXPECT_TRUE(Control(dialog, "btn1")->IsHover());
+    controls->SetFocus(2);
+    EXPECT_EQ(controls->GetFocusIndex(), 1);
+    controls->SetFocus(-5);
+    EXPECT_EQ(controls->GetFocusIndex(), -1);
+    EXPECT_EQ(controls->GetFocusedControl(), nullptr);
+    EXPECT_FALSE(Control(dialog, "btn1")->IsHover());
+    controls->SetFocus(0);
+    dialog->Release();
+    EXPECT_EQ(controls->GetFocusedControl(), nullptr);
+}
+
+TEST_F(GDialogTest, FindControlSearchesAContainerBeforeALaterControlOfTheSameName) {
+    GControlCollection controls;
+    auto* container = new TestContainer("btnX");
+    auto* plain = new TestControl("btnX");
+    controls.AddControl(new TestControl("btnA"));
+    controls.AddControl(container);
+    controls.AddControl(plain);
+    EXPECT_EQ(controls.FindControl("btnX"), &container->child);
+    EXPECT_EQ(controls.FindTopLevelControl("btnX"), plain);
+    EXPECT_EQ(controls.FindControl("none"), nullptr);
+}
+
+TEST_F(GDialogTest, OverlappingControlsPressTheUpperReleaseBothAndFocusTheLower) {
+    WriteDialog("o.xml", "<Dialog>" + Button("btnLow", 0, 0, "", 20, 20) + Button("btnHigh", 5, 5) + "</Dialog>");
+    GDialog* dialog = Push("o.xml");
+    Journal().clear();
+    dialog->OnLButtonDown(7, 7);
+    EXPECT_TRUE(Control(dialog, "btnHigh")->IsStatePressed());
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "btnLow Down"), 0);
+    Journal().clear();
+    dialog->OnLButtonUp(7, 7);
+    const auto& j = Journal();
+    const auto highUp = std::find(j.begin(), j.end(), "btnHigh Up");
+    const auto lowUp = std::find(j.begin(), j.end(), "btnLow Up");
+    ASSERT_NE(highUp, j.end());
+    ASSERT_NE(lowUp, j.end());
+    EXPECT_LT(highUp, lowUp);
+    EXPECT_EQ(dialog->GetControlCollection()->GetFocusedControl(), Control(dialog, "btnLow"));
+}
+
+TEST_F(GDialogTest, TheFocusFollowsThePointerAndLeavesWithIt) {
+    WriteDialog("m.xml", "<Dialog>" + Button("btnA", 0, 0) + "</Dialog>");
+    GDialog* dialog = Push("m.xml");
+    dialog->OnMouseMove(3, 3);
+    EXPECT_EQ(dialog->GetControlCollection()->GetFocusIndex(), 0);
+    dialog->OnMouseMove(300, 300);
+    EXPECT_EQ(dialog->GetControlCollection()->GetFocusIndex(), -1);
+    EXPECT_EQ(dialog->OnLButtonDblClk(3, 3), 0);  // no focused control with DblClick
+}
+
+TEST_F(GDialogTest, StandardAppearReachesNormalInsideSetAppearAndDisappearReachesCanDelete) {
+    WriteDialog("s.xml", "<Dialog>" + Button("btnA", 0, 0) + "</Dialog>");
+    GDialog* dialog = Build("s.xml");
+    EXPECT_EQ(dialog->Tick(), 0);  // no state yet: everything is ignored
+    EXPECT_EQ(dialog->OnKeyDown(13), 0);
+    dialog->SetAppear();
+    EXPECT_TRUE(dialog->IsNormal());
+    EXPECT_EQ(Journal().front(), "btnA StartAppear");
+    dialog->SetDisappear();
+    EXPECT_TRUE(dialog->IsCanDelete());
+    EXPECT_TRUE(Control(dialog, "btnA")->IsHidden());
+    dialog->AdvanceState();  // CanDelete has no successor
+    EXPECT_TRUE(dialog->IsCanDelete());
+    EXPECT_TRUE(LogHas("Setting uninitialized dialog state! (dialog s.xml)"));
+    dialog->Detach();
+    delete dialog;
+}
+
+TEST_F(GDialogTest, EnterAndEscapeListsRunOnKeyRelease) {
+    WriteDialog("k.xml", "<Dialog OkCommand=\"cmCancelWait\">" + Button("btnA", 0, 0, "Keyboard=\"1\"") + "</Dialog>");
+    GDialog* dialog = Push("k.xml");
+    dialog->OnLButtonDown(1, 1);  // takes the keyboard
+    Journal().clear();
+    EXPECT_EQ(dialog->OnKeyUp(0x1B), 0);  // no EscCommand
+    EXPECT_EQ(dialog->OnKeyUp(0x0D), 1);
+    EXPECT_EQ(Journal().front(), "btnA KeyUp 27");
+    EXPECT_EQ(Invoker()->QueueCount(), 1);
+}
+
+TEST_F(GDialogTest, CopyAndPasteGoThroughTheSystemClipboard) {
+    WriteDialog("c.xml", "<Dialog>" + Button("btnA", 0, 0) + "</Dialog>");
+    GDialog* dialog = Push("c.xml");
+    dialog->GetControlCollection()->SetFocus(0);
+    TestControl* control = Control(dialog, "btnA");
+    control->clip = "copied";
+    EXPECT_EQ(dialog->OnKeyDown(0x8000), 1);
+    EXPECT_EQ(platform.clipboard, "copied");
+    platform.clipboard = "pasted";
+    EXPECT_EQ(dialog->OnKeyDown(0x8001), 1);
+    EXPECT_EQ(control->pasted, "pasted");
+}
+
+TEST_F(GDialogTest, RadioGroupSelectionIsCountedFromTheFirstMember) {
+    GControlCollection controls;
+    auto* first = new TestControl("rb0");
+    auto* second = new TestControl("rb1");
+    first->SetGroup(3);
+    second->SetGroup(3);
+    controls.AddControl(first);
+    controls.AddControl(second);
+    controls.SelectInGroup(3, 0);
+    EXPECT_EQ(controls.GetSelectedInGroup(3), 0);
+    EXPECT_EQ(controls.DeselectInGroup(3), 0);
+    EXPECT_EQ(controls.GetSelectedInGroup(3), -1);
+    EXPECT_EQ(controls.DeselectInGroup(0), -1);
+    controls.SelectInGroup(3, 1);
+    EXPECT_EQ(second->IsSelected(), 1);
+}
+
+}  // namespace
