@@ -367,18 +367,23 @@ int RotateBitmapBicubic(GBitmapStore& store, int index, int16_t& slot, int angle
     return RotateBitmap(store, index, slot, angle, alpha, cx, cy, SampleCubicFixed);
 }
 
-int CreateRotatedBitmap(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha, const GTransformParams& t) {
+namespace {
+
+using RotateKernel = bool (*)(GImage&, const GImage&, const GTransformParams&);
+
+int CreateTurnedCopy(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha, const GTransformParams& t,
+                     RotateKernel colourAlpha, RotateKernel colour, RotateKernel alphaOnly) {
     outIndex = -1;
     const GImage* bitmap = store.GetBitmap(index);
     if (!bitmap) return 0;
-    bool (*kernel)(GImage&, const GImage&, const GTransformParams&) = nullptr;
+    RotateKernel kernel = nullptr;
     int slot = -1;
     if (bitmap->Pixels()) {
         if (!transformkernels::HoldsColour(bitmap->Format())) return 0;
-        kernel = !bitmap->Alpha() || alpha ? RotateColourToImage : RotateColourAlphaToImage;
+        kernel = !bitmap->Alpha() || alpha ? colour : colourAlpha;
         slot = store.CreateImage(t.BoxWidth(), t.BoxHeight(), 0, bitmap->Format(), nullptr, alpha, -1);
     } else if (bitmap->Alpha()) {
-        kernel = RotateAlphaToImage;
+        kernel = alphaOnly;
         slot = store.CreateImage(t.BoxWidth(), t.BoxHeight(), 0, 14, nullptr, nullptr, -1);
     }
     if (!kernel || slot < 0) return 0;
@@ -392,4 +397,17 @@ int CreateRotatedBitmap(GBitmapStore& store, int index, int& outIndex, GImagePla
     }
     outIndex = store.GetBitmapCount() + slot;
     return 1;
+}
+
+}  // namespace
+
+int CreateRotatedBitmap(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha, const GTransformParams& t) {
+    return CreateTurnedCopy(store, index, outIndex, alpha, t, RotateColourAlphaToImage, RotateColourToImage,
+                            RotateAlphaToImage);
+}
+
+int CreateRotatedBitmapCentred(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha,
+                               const GTransformParams& t) {
+    return CreateTurnedCopy(store, index, outIndex, alpha, t, RotateColourAlphaToImageCentred,
+                            RotateColourToImageCentred, RotateAlphaToImageCentred);
 }

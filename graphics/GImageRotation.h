@@ -44,6 +44,10 @@ int RotateBitmapBicubic(GBitmapStore& store, int index, int16_t& slot, int angle
 // holds indices, no slot is free or the kernel fails.
 int CreateRotatedBitmap(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha,
                         const GTransformParams& t);
+// The same with the centred kernels: the centre added in 16.16, colour and
+// alpha by the spinning sprite's cubic.
+int CreateRotatedBitmapCentred(GBitmapStore& store, int index, int& outIndex, GImagePlane* alpha,
+                               const GTransformParams& t);
 
 // Draws the source turned about (ox + width / 2, oy + height / 2), its box
 // centred on (x, y), blending by the bilinear alpha: D := S + ((D - S) m >> 8).

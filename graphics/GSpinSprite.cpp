@@ -10,18 +10,6 @@
 
 using namespace transformkernels;
 
-namespace {
-
-inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
-// The cubic through p0..p3 at -1, 0, 1, 2, evaluated at the fraction f.
-inline int Cubic(int p0, int p1, int p2, int p3, int f, int f2, int f3) {
-    const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
-    const int l = -3 * d0 + 6 * d2 - d3, q = 3 * (d0 + d2), c = d3 - d0 - 3 * d2;
-    return p1 + ((l * f + q * f2 + c * f3) >> 8) / 6;
-}
-
-}  // namespace
 
 GSpinSprite::GSpinSprite() {
     drawMode = kDrawSelf;
@@ -168,16 +156,11 @@ void GSpinSprite::RenderCache(const GImage& bitmap) {
                  *a = uint8_t(SampleAlpha(src, sx, sy, fx, fy));
                  return;
              }
-             const int fx2 = fx * fx / 256, fx3 = fx2 * fx >> 8, fy2 = fy * fy / 256, fy3 = fy2 * fy >> 8;
-             const auto block = [&](auto&& at) {
-                 int r[4];
-                 for (int n = 0; n < 4; ++n) r[n] = Cubic(at(0, n), at(1, n), at(2, n), at(3, n), fx, fx2, fx3);
-                 return uint8_t(Clamp255(Cubic(r[0], r[1], r[2], r[3], fy, fy2, fy3)));
-             };
              for (int k = 0; k < 3; ++k) {
-                 c[k] = block([&](int u, int v) { return int(src.colour[(sy + v) * src.stride + 3 * (sx + u) + k]); });
+                 c[k] = SpinBicubic([&](int u, int v) { return int(src.colour[(sy + v) * src.stride + 3 * (sx + u) + k]); },
+                                    fx, fy);
              }
-             *a = block([&](int u, int v) { return int(src.alpha[(sy + v) * src.w + sx + u]); });
+             *a = SpinBicubic([&](int u, int v) { return int(src.alpha[(sy + v) * src.w + sx + u]); }, fx, fy);
          });
 }
 

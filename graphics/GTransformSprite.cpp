@@ -21,25 +21,32 @@ float NormalisedAngle(float angle) {
 }
 
 // 16.16 source position of the point (px, py) of the bitmap's coordinates
-// under the inverse transform.
-void SourcePosition(const GTransformParams& t, int px, int py, int32_t& X, int32_t& Y) {
+// under the inverse transform. The centre is added back as a float, or,
+// 'centred', in 16.16 (the same position within 1/65536 of a pixel).
+void SourcePosition(const GTransformParams& t, int px, int py, int32_t& X, int32_t& Y, bool centred = false) {
     const int a = 360 - t.inverseAngle;
     const float s = SinDegrees(a), c = CosDegrees(a);
     const float vx = static_cast<float>(px) - t.centre.x;
     const float vy = static_cast<float>(py) - t.centre.y;
-    const float mx = t.invScaleX * (vx * c - vy * s) + t.centre.x;
-    const float my = t.invScaleY * (vx * s + vy * c) + t.centre.y;
-    X = Trunc(65536.0 * static_cast<double>(mx));
-    Y = Trunc(65536.0 * static_cast<double>(my));
+    const float mx = t.invScaleX * (vx * c - vy * s);
+    const float my = t.invScaleY * (vx * s + vy * c);
+    if (centred) {
+        X = Trunc(65536.0 * static_cast<double>(mx)) + Trunc(65536.0 * static_cast<double>(t.centre.x));
+        Y = Trunc(65536.0 * static_cast<double>(my)) + Trunc(65536.0 * static_cast<double>(t.centre.y));
+    } else {
+        X = Trunc(65536.0 * static_cast<double>(mx + t.centre.x));
+        Y = Trunc(65536.0 * static_cast<double>(my + t.centre.y));
+    }
 }
 
 // Walks cols x rows destination pixels whose first one stands for the point
 // (px, py) and hands each its column, row, integer source position and
 // fractions; 'inside' tells whether the four taps lie in a w x h source.
 template <class Pixel>
-void WalkInverse(const GTransformParams& t, int px, int py, int cols, int rows, int w, int h, Pixel&& pixel) {
+void WalkInverse(const GTransformParams& t, int px, int py, int cols, int rows, int w, int h, Pixel&& pixel,
+                 bool centred = false) {
     int32_t X, Y;
-    SourcePosition(t, px, py, X, Y);
+    SourcePosition(t, px, py, X, Y, centred);
     Walk(X, Y, Steps{t.cosInvX, t.sinInvY, -t.sinInvX, t.cosInvY}, cols, rows,
          [&](int j, int i, int32_t sx16, int32_t sy16) {
              const int sx = sx16 >> 16, sy = sy16 >> 16;
@@ -50,30 +57,39 @@ void WalkInverse(const GTransformParams& t, int px, int py, int cols, int rows, 
 
 // The kernels: renders the box, less 'less' columns and rows and within the
 // destination, into the destination's top-left corner. Where the source
-// position has its four taps, the colour comes from sampleColour and the
-// alpha is interpolated; elsewhere the colour is outsideColour in every
-// channel and the alpha 255.
-template <bool kColour, bool kAlpha, class ColourSampler>
+// position has its four taps, sample(sx, sy, fx, fy, colour, alpha) gives
+// the colour and the alpha (either may be null); elsewhere the colour is
+// outsideColour in every channel and the alpha 255.
+template <bool kColour, bool kAlpha, class Sampler>
 void RenderBox(GImage& dst, const Source& src, const GTransformParams& t, int less, uint8_t outsideColour,
-               ColourSampler&& sampleColour) {
+               bool centred, Sampler&& sample) {
     int cols = t.BoxWidth() - less, rows = t.BoxHeight() - less;
     if (cols > dst.Width()) cols = dst.Width();
     if (rows > dst.Height()) rows = dst.Height();
     uint8_t* colour = dst.Pixels();
     uint8_t* alpha = dst.Alpha();
     const int stride = dst.Stride(), dw = dst.Width();
-    WalkInverse(t, t.box.left, t.box.top, cols, rows, src.w, src.h,
-                [&](int j, int i, bool inside, int sx, int sy, int fx, int fy) {
-                    if (kColour) {
-                        uint8_t* c = colour + i * stride + j * 3;
-                        if (inside) {
-                            sampleColour(sx, sy, fx, fy, c);
-                        } else {
-                            c[0] = c[1] = c[2] = outsideColour;
-                        }
-                    }
-                    if (kAlpha) alpha[i * dw + j] = inside ? uint8_t(SampleAlpha(src, sx, sy, fx, fy)) : 255;
-                });
+    WalkInverse(
+        t, t.box.left, t.box.top, cols, rows, src.w, src.h,
+        [&](int j, int i, bool inside, int sx, int sy, int fx, int fy) {
+            uint8_t* c = kColour ? colour + i * stride + j * 3 : nullptr;
+            uint8_t* a = kAlpha ? alpha + i * dw + j : nullptr;
+            if (inside) {
+                sample(sx, sy, fx, fy, c, a);
+                return;
+            }
+            if (c) c[0] = c[1] = c[2] = outsideColour;
+            if (a) *a = 255;
+        },
+        centred);
+}
+
+// The bilinear sampler of a 24-bit source.
+auto BilinearSampler(const Source& src) {
+    return [&src](int sx, int sy, int fx, int fy, uint8_t* c, uint8_t* a) {
+        if (c) SampleColour(src, sx, sy, fx, fy, c);
+        if (a) *a = uint8_t(SampleAlpha(src, sx, sy, fx, fy));
+    };
 }
 
 }  // namespace
@@ -169,24 +185,54 @@ bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
 bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!HoldsColour(src.Format()) || !src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
     const Source source(src);
-    RenderBox<true, true>(dst, source, t, 1, 255, [&source](int sx, int sy, int fx, int fy, uint8_t* c) {
-        SampleColour(source, sx, sy, fx, fy, c);
-    });
+    RenderBox<true, true>(dst, source, t, 1, 255, false, BilinearSampler(source));
     return true;
 }
 
 bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!HoldsColour(src.Format()) || !src.Pixels() || !dst.Pixels()) return false;
     const Source source(src);
-    RenderBox<true, false>(dst, source, t, 0, 0, [&source](int sx, int sy, int fx, int fy, uint8_t* c) {
-        SampleColour(source, sx, sy, fx, fy, c);
-    });
+    RenderBox<true, false>(dst, source, t, 0, 0, false, BilinearSampler(source));
     return true;
 }
 
 bool RotateAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!src.Alpha() || !dst.Alpha()) return false;
-    RenderBox<false, true>(dst, Source(src), t, 0, 0, [](int, int, int, int, uint8_t*) {});
+    const Source source(src);
+    RenderBox<false, true>(dst, source, t, 0, 0, false, BilinearSampler(source));
+    return true;
+}
+
+bool RotateColourAlphaToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (!HoldsColour(src.Format()) || !src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
+    const Source source(src);
+    // The 4 x 4 block repeats the last column and row where it reaches past
+    // them.
+    const auto column = [&source](int x) { return x < source.w ? x : source.w - 1; };
+    const auto row = [&source](int y) { return y < source.h ? y : source.h - 1; };
+    RenderBox<true, true>(dst, source, t, 1, 255, true, [&](int sx, int sy, int fx, int fy, uint8_t* c, uint8_t* a) {
+        for (int k = 0; k < 3; ++k) {
+            c[k] = SpinBicubic(
+                [&](int u, int v) { return int(source.colour[row(sy + v) * source.stride + 3 * column(sx + u) + k]); },
+                fx, fy);
+        }
+        *a = SpinBicubic([&](int u, int v) { return int(source.alpha[row(sy + v) * source.w + column(sx + u)]); }, fx,
+                         fy);
+    });
+    return true;
+}
+
+bool RotateColourToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (!HoldsColour(src.Format()) || !src.Pixels() || !dst.Pixels()) return false;
+    const Source source(src);
+    RenderBox<true, false>(dst, source, t, 0, 0, true, BilinearSampler(source));
+    return true;
+}
+
+bool RotateAlphaToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t) {
+    if (!src.Alpha() || !dst.Alpha()) return false;
+    const Source source(src);
+    RenderBox<false, true>(dst, source, t, 0, 0, true, BilinearSampler(source));
     return true;
 }
 
@@ -195,7 +241,8 @@ bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palett
     const int sw = src.Width();
     const uint8_t* index = src.Pixels();
     // The four taps' colours are looked up first, then interpolated.
-    RenderBox<true, true>(dst, Source(src), t, 0, 0, [=](int sx, int sy, int fx, int fy, uint8_t* c) {
+    const Source source(src);
+    RenderBox<true, true>(dst, source, t, 0, 0, false, [&](int sx, int sy, int fx, int fy, uint8_t* c, uint8_t* a) {
         const uint8_t* p = index + sy * sw + sx;
         const uint32_t e00 = palette[p[0]], e01 = palette[p[1]];
         const uint32_t e10 = palette[p[sw]], e11 = palette[p[sw + 1]];
@@ -204,6 +251,7 @@ bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palett
             c[k] = uint8_t(Lerp2((e00 >> shift) & 255, (e01 >> shift) & 255, (e10 >> shift) & 255,
                                  (e11 >> shift) & 255, fx, fy));
         }
+        *a = uint8_t(SampleAlpha(source, sx, sy, fx, fy));
     });
     return true;
 }

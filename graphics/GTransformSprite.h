@@ -59,6 +59,12 @@ bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t);
 bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t);
 bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t);
 bool RotateAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t);
+// The same three with the centre added in 16.16; the colour-and-alpha one
+// samples with the spinning sprite's cubic over the 4 x 4 block from the
+// integer position on.
+bool RotateColourAlphaToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t);
+bool RotateColourToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t);
+bool RotateAlphaToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t);
 // 8-bit indices through a palette of 256 entries 0x00RRGGBB, with the alpha
 // plane; writes colour and alpha.
 bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palette, const GTransformParams& t);

@@ -50,6 +50,26 @@ inline int SampleAlpha(const Source& src, int sx, int sy, int fx, int fy) {
     return Lerp2(p[0], p[1], p[src.w], p[src.w + 1], fx, fy);
 }
 
+// The spinning sprite's cubic through p0..p3 at -1, 0, 1, 2, evaluated at
+// the 8-bit fraction f (f2 = f f / 256, f3 = f2 f >> 8).
+inline int SpinCubic(int p0, int p1, int p2, int p3, int f, int f2, int f3) {
+    const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
+    const int l = -3 * d0 + 6 * d2 - d3, q = 3 * (d0 + d2), c = d3 - d0 - 3 * d2;
+    return p1 + ((l * f + q * f2 + c * f3) >> 8) / 6;
+}
+
+// The cubic over the 4 x 4 block from (sx, sy) on: each row along x, then
+// the four rows along y, limited to 0..255. 'at' gives the value at a
+// column and row of the block.
+template <class At>
+uint8_t SpinBicubic(At&& at, int fx, int fy) {
+    const int fx2 = fx * fx / 256, fx3 = fx2 * fx >> 8, fy2 = fy * fy / 256, fy3 = fy2 * fy >> 8;
+    int r[4];
+    for (int n = 0; n < 4; ++n) r[n] = SpinCubic(at(0, n), at(1, n), at(2, n), at(3, n), fx, fx2, fx3);
+    const int v = SpinCubic(r[0], r[1], r[2], r[3], fy, fy2, fy3);
+    return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
 // 16.16 steps of a source position: per destination column, and per row
 // for the row's first pixel.
 struct Steps {

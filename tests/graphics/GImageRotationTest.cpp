@@ -220,4 +220,21 @@ TEST_F(StoreRotation, CreateRotatedBitmapMatchesTheKernel) {
     EXPECT_EQ(-1, out);
 }
 
+// The centred copy samples colour and alpha with the cubic: a uniform
+// bitmap stays uniform inside, up to its last column and row.
+TEST_F(StoreRotation, CentredCopyOfAUniformBitmap) {
+    GImage& src = *store->GetBitmap(0);
+    std::memset(src.Pixels(), 77, size_t(src.Stride()) * src.Height());
+    std::memset(src.Alpha(), 0, 48);
+    GTransformParams t;
+    ASSERT_EQ(1, ComputeTransform(t, 8, 6, 30.0f, 1.0f, 1.0f, 1.0f, nullptr));
+    int out = 0;
+    ASSERT_EQ(1, CreateRotatedBitmapCentred(*store, 0, out, nullptr, t));
+    const GImage& made = *store->GetBitmap(out);
+    const int cx = t.BoxWidth() / 2, cy = t.BoxHeight() / 2;
+    EXPECT_EQ(77, made.Pixels()[cy * made.Stride() + 3 * cx]);
+    EXPECT_EQ(0, made.Alpha()[cy * made.Width() + cx]);
+    EXPECT_EQ(255, made.Alpha()[0]);  // a corner outside the turned bitmap
+}
+
 }  // namespace
