@@ -7,9 +7,10 @@
 // changes or dies. The characters themselves are always stored with a
 // terminator, which CStrWide hands out directly.
 //
-// Short texts (up to kInlineLength code units) live inside the object; longer
-// ones on the heap, allocated first with 256 code units and then doubling.
-// A failed allocation leaves the string as it was.
+// Short texts (up to kInlineLength code units) live inside the object. A
+// text that grows beyond that moves to the heap with room for 256 code
+// units, doubling from there; a copy takes exactly its length. A failed
+// allocation leaves the string as it was.
 #include <cstdint>
 
 #include "core/GArray.h"
