@@ -1,0 +1,194 @@
+#include "gui/GBmpFont.h"
+
+#include <new>
+#include <vector>
+
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GImage.h"
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GImageLoaders.h"
+#include "gui/GBmpFontCut.h"
+#include "gui/GCodePage.h"
+
+GBmpFont::~GBmpFont() {
+    GBitmapSlotTable* slots = m_store ? m_store->GetSlotTable() : nullptr;
+    if (slots)
+        for (int16_t slot : m_glyphs) slots->FreeSlot(slot);
+}
+
+GBmpFont* GBmpFont::CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag) {
+    if (!image || !store) return nullptr;
+    std::vector<GGlyphRun> runs;
+    if (!FindGlyphRuns(*image, firstRowFlag, runs)) {
+        GDefaultHtmlLog::Instance().Error("Font image %s (format %d, %dx%d) has no marker row to cut", image->Name(),
+                                          image->Format(), image->Width(), image->Height());
+        return nullptr;
+    }
+    GBmpFont* font = new (std::nothrow) GBmpFont();
+    if (!font) return nullptr;
+    font->m_store = store;
+    font->m_codePage = codePage;
+    font->m_format = image->Format();
+    GBitmapSlotTable* slots = store->GetSlotTable();
+    const int height = image->Height() - 1;
+    for (const GGlyphRun& run : runs) {
+        GImagePlane* alpha = nullptr;
+        if (image->Format() == 12) alpha = GImagePlane::Create(size_t(run.width) * image->Height() + 1);
+        const int slot = slots ? slots->CreateImage(run.width, height, image->ColorKey(), image->Format(), nullptr,
+                                                    alpha, -1)
+                               : -1;
+        GImage* glyph = slot >= 0 ? slots->GetImage(slot) : nullptr;
+        if (!glyph) {
+            if (alpha && alpha->RefCount() == 0) delete alpha;
+            GDefaultHtmlLog::Instance().Error("No free bitmap slot for glyph %u of font image %s; cutting stopped",
+                                              font->m_glyphs.Count(), image->Name());
+            break;
+        }
+        CopyGlyph(*glyph, *image, run);
+        font->m_glyphs.PushBack(int16_t(slot));
+    }
+    return font;
+}
+
+int GBmpFont::GetGlyphBitmap(char16_t character) const {
+    if (!m_codePage) return -1;
+    const int count = int(m_glyphs.Count());
+    int glyph = m_codePage->Find(character);
+    if (glyph >= count) glyph = m_codePage->Fallback();
+    if (glyph >= count) return -1;
+    return m_glyphs[uint32_t(glyph)] + m_store->GetBitmapCount();
+}
+
+void GBmpFont::GetBitmapSize(int index, int* width, int* height) const {
+    const GImage* image = index >= 0 && m_store ? m_store->GetBitmap(index) : nullptr;
+    *width = image ? image->Width() : 0;
+    *height = image ? image->Height() : 0;
+}
+
+GBmpFontManager* GBmpFontManager::Create(GBitmapStore* store) {
+    if (!store) return nullptr;
+    return new (std::nothrow) GBmpFontManager(store);
+}
+
+int GBmpFontManager::LoadConfig(const char* fileName, const char* folder) {
+    GXmlDocument* document = new (std::nothrow) GXmlDocument();
+    if (!document) {
+        ShowAlert("Failed to allocate memory for font dataset!");
+        return 0;
+    }
+    const GString path = GString(folder ? folder : "") + GString(fileName ? fileName : "");
+    int result = 0;
+    if (!document->Load(path.CStr(), ScramblerKeys::kFontConfig)) {
+        ShowAlert("Failed to load fonts config");
+    } else if (GXmlNode* element = document->GetFirstChild("FontManager")) {
+        result = LoadFromXml(element, folder);
+    } else {
+        ShowAlert("Failed to get \"FontManager\" Node in config");
+    }
+    delete document;
+    return result;
+}
+
+int GBmpFontManager::LoadFromXml(GXmlNode* element, const char* folder) {
+    Clear();
+    m_configNames.Clear();
+    m_configIndexes.Clear();
+    if (!element) return 0;
+    m_imageFolder = GString(folder ? folder : "") + element->GetAttrString("CurrentDir", "");
+    const GString currentName = element->GetAttrString("CurrentFontName", "");
+    for (GXmlNode* font = element->GetFirstChild("Font"); font; font = element->GetNextChild(font, "Font")) {
+        m_configNames.PushBack(font->GetAttrString("FontName", ""));
+        m_configIndexes.PushBack(font->GetAttrInt("FontIndex", -1));
+        GXmlNode* page = font->GetFirstChild("CodePage");
+        m_codePages.PushBack(page ? GCodePage::ReadXml(page) : new (std::nothrow) GCodePage());
+    }
+    BuildFonts();
+    m_current = 0;
+    if (!currentName.IsEmpty()) m_current = int16_t(IndexOfFont(currentName));
+    return m_current < 0 ? 0 : 1;
+}
+
+int GBmpFontManager::LoadFontImage(int number) {
+    if (number == -1) return -1;
+    const char* folder = m_imageFolder.CStr();
+    int slot = -1;
+    if (LoadTgaImage(number, &slot, m_store, folder) ||
+        LoadJpmImage(number, &slot, m_store, folder, ScramblerKeys::kFontImage) ||
+        LoadJpegImage(number, &slot, m_store, folder))
+        return slot + m_store->GetBitmapCount();
+    return -1;
+}
+
+void GBmpFontManager::BuildFonts() {
+    for (uint32_t i = 0; i < m_configNames.Count(); ++i) {
+        int index = LoadFontImage(m_configIndexes[i]);
+        if (index < 0) index = m_store->FindBitmap(m_configNames[i].CStr(), 0, -1);
+        GImage* image = index >= 0 ? m_store->GetBitmap(index) : nullptr;
+        GCodePage* page = i < m_codePages.Count() ? m_codePages[i] : nullptr;
+        GBmpFont* font = image && page ? GBmpFont::CreateFromImage(image, m_store, page, 0) : nullptr;
+        if (!font) continue;
+        font->SetName(m_configNames[i]);
+        m_fonts.PushBack(font);
+    }
+}
+
+int GBmpFontManager::IndexOfFont(const GString& name) const {
+    for (uint32_t i = 0; i < m_fonts.Count(); ++i)
+        if (m_fonts[i]->Name() == name) return int(i);
+    return -1;
+}
+
+GBmpFont* GBmpFontManager::FindFont(const GString& name) const {
+    const int index = IndexOfFont(name);
+    return index >= 0 ? m_fonts[uint32_t(index)] : GetCurrentFont();
+}
+
+GBmpFont* GBmpFontManager::GetCurrentFont() const {
+    if (m_current < 0 || m_current >= GetFontCount()) return nullptr;
+    return m_fonts[uint32_t(m_current)];
+}
+
+GBmpFont* GBmpFontManager::GetFont(int index) const {
+    const int16_t i = int16_t(index);
+    if (i < 0 || i >= GetFontCount()) return GetCurrentFont();
+    return m_fonts[uint32_t(i)];
+}
+
+int GBmpFontManager::SelectFont(const GString& name) {
+    const int index = IndexOfFont(name);
+    if (index < 0) return 0;
+    m_current = int16_t(index);
+    return 1;
+}
+
+int GBmpFontManager::SetCurrentIndex(int index) {
+    if (index < 0 || index >= GetFontCount()) return 0;
+    m_current = int16_t(index);
+    return 1;
+}
+
+int GBmpFontManager::RemoveFontAt(int index) {
+    if (index < 0 || index >= GetFontCount()) return 0;
+    delete m_fonts[uint32_t(index)];
+    m_fonts.RemoveRange(uint32_t(index), 1);
+    return 1;
+}
+
+void GBmpFontManager::ClearFonts() {
+    for (GBmpFont* font : m_fonts) delete font;
+    m_fonts.Free();
+}
+
+void GBmpFontManager::Clear() {
+    ClearFonts();
+    for (GCodePage* page : m_codePages) delete page;
+    m_codePages.Free();
+}
+
+GString GBmpFontManager::MakeFontName(const GString& base, int size, int style) {
+    static const char* const kSuffixes[4] = {"", "_i", "_b", "_bi"};
+    return base + GString(size, 10) + GString(style >= 1 && style <= 3 ? kSuffixes[style] : "");
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Bitmap fonts. A font image (a strip of glyphs, see GBmpFontCut.h) is cut
+// once into one store image per glyph; a code page says which character
+// each glyph shows. The manager reads "fonts.xml", cuts every configured
+// font and keeps the fonts by name.
+//
+// fonts.xml (scrambled with the font key):
+//   <FontManager CurrentDir="..." CurrentFontName="...">
+//     <Font FontName="..." FontIndex="n">        n: data file of the image
+//       <CodePage Symbols="..." Indexes="0,1,..." BaseSymbol="?"/>
+//     </Font> ...
+//   </FontManager>
+// A font without FontIndex (or whose file does not load) is cut from the
+// store bitmap of its name; one without a CodePage uses the default page.
+#include <cstdint>
+
+#include "core/GArray.h"
+#include "core/GString.h"
+
+class GBitmapStore;
+class GCodePage;
+class GImage;
+class GXmlNode;
+
+class GBmpFont {
+public:
+    ~GBmpFont();
+    GBmpFont(const GBmpFont&) = delete;
+    GBmpFont& operator=(const GBmpFont&) = delete;
+
+    // Cuts the image into glyphs in free dynamic slots of the store. Null
+    // for a null image or store, and for the palettised formats 16 and up.
+    // A store that fills up ends the cutting (logged); the glyphs cut so
+    // far stay.
+    static GBmpFont* CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag);
+
+    // The absolute bitmap index of the character's glyph: its code-page
+    // glyph, else the fallback glyph when the image yielded no such glyph,
+    // else -1.
+    int GetGlyphBitmap(char16_t character) const;
+    // The size of a store image; 0 x 0 for an empty slot or -1.
+    void GetBitmapSize(int index, int* width, int* height) const;
+    void GetGlyphSize(char16_t character, int* width, int* height) const {
+        GetBitmapSize(GetGlyphBitmap(character), width, height);
+    }
+
+    GString GetName() const { return m_name; }
+    const GString& Name() const { return m_name; }
+    void SetName(const GString& name) { m_name = name; }
+    int GetFormat() const { return m_format; }
+    int GetGlyphCount() const { return int(m_glyphs.Count()); }
+    GBitmapStore* GetBitmapStore() const { return m_store; }
+
+private:
+    GBmpFont() = default;
+
+    GString m_name;
+    GBitmapStore* m_store = nullptr;
+    GArray<int16_t> m_glyphs;  // dynamic slots, by glyph number
+    GCodePage* m_codePage = nullptr;
+    int16_t m_format = 0;
+};
+
+class GBmpFontManager {
+public:
+    ~GBmpFontManager() { Clear(); }
+    GBmpFontManager(const GBmpFontManager&) = delete;
+    GBmpFontManager& operator=(const GBmpFontManager&) = delete;
+
+    // Null when the store is null.
+    static GBmpFontManager* Create(GBitmapStore* store);
+
+    // Loads folder + fileName (scrambled with the font key) and its
+    // FontManager element; alerts and answers 0 on failure.
+    int LoadConfig(const char* fileName, const char* folder);
+    // Reads the configuration, cuts the fonts and selects the current one:
+    // 1 when a current font is valid (an empty CurrentFontName takes the
+    // first font, even when there is none), else 0. Starts from empty lists.
+    int LoadFromXml(GXmlNode* element, const char* folder);
+    void BuildFonts();
+    // The absolute bitmap index of the font image in data file number of the
+    // image folder (TGA, JPM or JPEG), or -1.
+    int LoadFontImage(int number);
+
+    // The first font of that name (exact case), else the current font.
+    GBmpFont* FindFont(const GString& name) const;
+    GBmpFont* GetCurrentFont() const;
+    GBmpFont* GetFont(int index) const;
+    int SelectFont(const GString& name);
+    int SetCurrentIndex(int index);
+    int GetCurrentIndex() const { return m_current; }
+    int GetFontCount() const { return int(m_fonts.Count()); }
+    int IndexOfFont(const GString& name) const;
+    int RemoveFont(const GString& name) { return RemoveFontAt(IndexOfFont(name)); }
+    int RemoveFontAt(int index);
+    void ClearFonts();
+    void Clear();
+    int GetConfiguredCount() const { return int(m_configNames.Count()); }
+
+    // base + size + "_i", "_b" or "_bi" for styles 1, 2, 3.
+    static GString MakeFontName(const GString& base, int size, int style);
+
+private:
+    explicit GBmpFontManager(GBitmapStore* store) : m_store(store) {}
+
+    GBitmapStore* m_store;
+    GArray<GCodePage*> m_codePages;
+    GString m_imageFolder;
+    GArray<GString> m_configNames;
+    GArray<int32_t> m_configIndexes;
+    GArray<GBmpFont*> m_fonts;
+    int16_t m_current = -1;
+};
