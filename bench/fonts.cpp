@@ -1,15 +1,28 @@
 // Text on the HUD: measuring and drawing one 40-character line per call, in
-// a TrueType font (the glyph cache warm, as on every frame after the first)
-// and, for comparison, with FreeType loading and rendering every glyph.
+// a TrueType font (the glyph cache warm, as on every frame after the first;
+// for comparison also with FreeType loading and rendering every glyph) and
+// in a bitmap font (layout into glyph sprites and their masked blits).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/GImage.h"
+#include "core/GString.h"
+#include "graphics/GBitmapPackWriter.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GBlit.h"
+#include "graphics/GSprite.h"
+#include "gui/GBmpFont.h"
+#include "gui/GBmpText.h"
+#include "gui/GCodePage.h"
 #include "gui/GTtfFont.h"
 
 namespace {
@@ -71,6 +84,84 @@ void BM_TtfDrawHudLineUncached(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TtfDrawHudLineUncached);
+// A bitmap font of 95 glyphs of 8 x 14 pixels (with the marker row), cut
+// into a store over an empty pack, as the HUD's captions use them.
+struct BitmapHud {
+    BitmapHud() {
+        char pattern[] = "/tmp/orbbenchfontXXXXXX";
+        folder = mkdtemp(pattern);
+        GBitmapPackWriter writer;
+        std::string error;
+        writer.Write(folder, &error);
+        store.reset(GBitmapStore::Create(folder.c_str(), 256, 0));
+        const int glyphs = GCodePage::kDefaultCount, w = 9 * glyphs, h = 15;
+        const int slot = store->CreateImage(w, h, 0, 2, nullptr, nullptr, -1);
+        GImage* strip = store->GetBitmap(slot + store->GetBitmapCount());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = strip->Pixels() + (size_t(y) * w + x) * 3;
+                const bool separator = y == 1 && x % 9 == 8;
+                p[0] = p[1] = p[2] = separator ? 0 : uint8_t(200 + x % 7);
+                strip->Alpha()[size_t(y) * w + x] = uint8_t((x * 37 + y * 11) % 3 == 0 ? 255 : 0);
+            }
+        font.reset(GBmpFont::CreateFromImage(strip, store.get(), &page, 0));
+        text.reset(GBmpText::Create(font.get(), 40));
+        text->SetVisible(1);
+        backBuffer.reset(GImage::Create(800, 600, 0, 0));
+    }
+    ~BitmapHud() {
+        text.reset();
+        font.reset();
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+    GCodePage page;
+    std::unique_ptr<GBitmapStore> store;
+    std::unique_ptr<GBmpFont> font;
+    std::unique_ptr<GBmpText> text;
+    std::unique_ptr<GImage> backBuffer;
+};
+
+void BM_BitmapMeasureHudLine(benchmark::State& state) {
+    BitmapHud hud;
+    const GString line(kHudLine);
+    int w = 0, h = 0;
+    for (auto _ : state) {
+        hud.text->MeasureText(line, &w, &h);
+        benchmark::DoNotOptimize(w);
+    }
+}
+BENCHMARK(BM_BitmapMeasureHudLine);
+
+// Laying the line out into its glyph sprites and blitting them, as the
+// renderer does for a changed HUD caption.
+void BM_BitmapDrawHudLine(benchmark::State& state) {
+    BitmapHud hud;
+    const GString line(kHudLine);
+    hud.text->MoveBy(GFixed(20), GFixed(560));
+    for (auto _ : state) {
+        hud.text->SetText(line);
+        for (int i = 0; i < hud.text->GetSlotsUsed(); ++i) {
+            const GSprite* sprite = hud.text->GetGlyphSprite(i);
+            const GImage* glyph = sprite->BitmapIndex() >= 0 ? hud.store->GetBitmap(sprite->BitmapIndex()) : nullptr;
+            if (glyph) BlitMasked(0, *hud.backBuffer, *glyph, ToInt(sprite->x), ToInt(sprite->y), nullptr);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BitmapDrawHudLine);
+
+void BM_BitmapLayoutHudLine(benchmark::State& state) {
+    BitmapHud hud;
+    const GString line(kHudLine);
+    for (auto _ : state) {
+        hud.text->SetText(line);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BitmapLayoutHudLine);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/GImage.h"
+#include "graphics/GBitmapStore.h"
 
 int GOldFont::BuildFromImage(GImage* bitmap, int spaceWidth, int lastCode, int firstCode) {
     m_image = bitmap;
@@ -135,6 +136,23 @@ void GOldFont::DrawTextAlpha(GImage* target, int x, int y, const char* text, uin
         const int weight = (255 - t) * alpha;
         for (int k = 0; k < 3; ++k) p[k] = uint8_t(p[k] + (((channel[k] - p[k]) * weight) >> 16));
     });
+}
+
+int GOldFontManager::AddFont(const char* entryName, const char* bitmapName, int spaceWidth, int lastCode,
+                             int firstCode) {
+    if (!entryName || !bitmapName || !m_store) return 0;
+    const int index = m_store->FindBitmap(bitmapName, 0, -1);
+    GImage* bitmap = index >= 0 ? m_store->GetBitmap(index) : nullptr;
+    if (!bitmap) return 0;
+    GOldFont* font = new (std::nothrow) GOldFont();
+    Entry* entry = font ? new (std::nothrow) Entry{font, GCString(entryName)} : nullptr;
+    if (!entry) {
+        delete font;
+        return 0;
+    }
+    font->BuildFromImage(bitmap, spaceWidth, lastCode, firstCode);
+    m_entries.PushBack(entry);
+    return 1;
 }
 
 int GOldFontManager::IndexOf(const char* name) const {

@@ -11,6 +11,7 @@
 #include "core/GFiles.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
+#include "graphics/GBitmapStore.h"
 
 namespace {
 // One FreeType library for every font; it lives while any font does.
@@ -300,7 +301,20 @@ int GTtfFont::RenderString(const char16_t* text, GImage* target, const GFontStyl
     if (!cache) return -1;
     if (!text) text = u"";
     int result = -1;
-    if (!target) return -1;
+    if (!target) {
+        // A new image of the text's size in the store, transparent black
+        // where no glyph covers it.
+        if (!m_store) return -1;
+        int width = 0, height = 0;
+        Measure(*cache, text, &width, &height);
+        const int slot = m_store->CreateImage(width, height, 0, 2, nullptr, nullptr, -1);
+        if (slot < 0) return -1;
+        result = slot + m_store->GetBitmapCount();
+        target = m_store->GetBitmap(result);
+        if (!target || !target->Pixels() || !target->Alpha()) return -1;
+        std::memset(target->Pixels(), 0, size_t(width) * size_t(height) * 3);
+        std::memset(target->Alpha(), 255, size_t(width) * size_t(height));
+    }
 
     // The style only labels the face; the glyph shapes come from its file.
     m_face->style_flags &= ~FT_Long(FT_STYLE_FLAG_BOLD | FT_STYLE_FLAG_ITALIC);

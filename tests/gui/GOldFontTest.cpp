@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GImage.h"
+#include "gui/BmpFontTestSupport.h"
 
 namespace {
 // A strip font for the codes 33..126 with two glyphs: A (2 columns at plane
@@ -138,6 +139,32 @@ TEST_F(OldFontTest, RecordsOutsideThePlaneDrawNothing) {
     std::memset(tiny->Alpha(), 0, 16);
     EXPECT_EQ(font.BuildFromImage(tiny.get(), 4, 126, 33), 1);
     EXPECT_EQ(font.GetCount(), 1);
+}
+
+TEST(OldFontManager, AddsFontsFromNamedStoreBitmaps) {
+    bmpfonttest::FontFolder folder(4);
+    const int slot = folder.store->CreateImage(4 + 94 * 8, 4, 0, 14, nullptr, nullptr, -1);
+    GImage* strip = folder.store->GetBitmap(slot + folder.store->GetBitmapCount());
+    std::memset(strip->Alpha(), 0, size_t(strip->Width()) * 4);
+    strip->Alpha()[0] = 7;  // A: glyph height 7
+    strip->SetName("oldstrip");
+
+    GOldFontManager manager;
+    manager.SetBitmapStore(folder.store.get());
+    EXPECT_EQ(manager.AddFont("Small", "nosuch", 4, 126, 33), 0);
+    EXPECT_EQ(manager.AddFont(nullptr, "oldstrip", 4, 126, 33), 0);
+    ASSERT_EQ(manager.AddFont("Small", "oldstrip", 4, 126, 33), 1);
+    ASSERT_EQ(manager.AddFont("Wide", "oldstrip", 9, 126, 33), 1);
+    EXPECT_EQ(manager.GetCount(), 2);
+    EXPECT_EQ(manager.GetCurrentFont(), manager.FindFont("Small"));
+    EXPECT_EQ(manager.FindFont("Wide")->GetTextWidth(" "), 9);
+    EXPECT_EQ(manager.FindFont("Small")->GetHeight(), 7);
+    EXPECT_EQ(manager.FindFont("small"), nullptr);
+    EXPECT_EQ(manager.SelectFont("Wide"), 1);
+    EXPECT_EQ(manager.GetCurrentFont(), manager.GetFont(1));
+    EXPECT_EQ(manager.RemoveFont("Small"), 1);
+    EXPECT_EQ(manager.FindFont("Small"), nullptr);
+    EXPECT_EQ(manager.GetFont(0), manager.FindFont("Wide"));
 }
 
 TEST(OldFontManager, EmptyListAnswersNull) {

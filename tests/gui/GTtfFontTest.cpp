@@ -17,6 +17,7 @@
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
+#include "gui/BmpFontTestSupport.h"
 
 namespace {
 constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
@@ -119,6 +120,31 @@ TEST_F(TtfFontTest, DrawingMatchesGlyphByGlyphBlitsFromFreeType) {
         EXPECT_EQ(0, std::memcmp(drawn->Pixels(), expected->Pixels(), 200 * 30 * 3));
         EXPECT_EQ(0, std::memcmp(drawn->Alpha(), expected->Alpha(), 200 * 30));
     }
+}
+
+TEST_F(TtfFontTest, WithoutATargetDrawsIntoANewClearedStoreImage) {
+    EXPECT_EQ(font.DrawString(u"Hi", nullptr, 12, 0x00FF00, 0, 0), -1);  // no store
+    bmpfonttest::FontFolder folder(4);
+    font.SetBitmapStore(folder.store.get());
+    const int index = font.DrawString(u"Hi", nullptr, 12, 0x00FF00, 0, 0);
+    ASSERT_GE(index, folder.store->GetBitmapCount());
+    const GImage* image = folder.store->GetBitmap(index);
+    int w = 0, h = 0;
+    font.MeasureString(u"Hi", 12, &w, &h);
+    ASSERT_EQ(image->Width(), w);
+    ASSERT_EQ(image->Height(), h);
+    EXPECT_EQ(image->Format(), 2);
+    int covered = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const uint8_t* p = image->Pixels() + i * 3;
+        if (image->Alpha()[i] == 255) {
+            EXPECT_EQ(p[0] | p[1] | p[2], 0) << i;
+        } else {
+            ++covered;
+            EXPECT_EQ(p[1], 0xFF);
+        }
+    }
+    EXPECT_GT(covered, 10);
 }
 
 // A 3x2 grey bitmap with a pitch of 4 and one of 1-bit rows, blitted by hand.
