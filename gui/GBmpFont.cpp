@@ -1,11 +1,15 @@
 #include "gui/GBmpFont.h"
 
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "core/GCfg.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
+#include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "graphics/GBitmapStore.h"
@@ -92,23 +96,61 @@ int GBmpFontManager::LoadConfig(const char* fileName, const char* folder) {
     return result;
 }
 
-int GBmpFontManager::LoadFromXml(GXmlNode* element, const char* folder) {
+void GBmpFontManager::BeginLoad(const char* folder, const GString& currentDir) {
     Clear();
     m_configNames.Clear();
     m_configIndexes.Clear();
-    if (!element) return 0;
-    m_imageFolder = GString(folder ? folder : "") + element->GetAttrString("CurrentDir", "");
-    const GString currentName = element->GetAttrString("CurrentFontName", "");
-    for (GXmlNode* font = element->GetFirstChild("Font"); font; font = element->GetNextChild(font, "Font")) {
-        m_configNames.PushBack(font->GetAttrString("FontName", ""));
-        m_configIndexes.PushBack(font->GetAttrInt("FontIndex", -1));
-        GXmlNode* page = font->GetFirstChild("CodePage");
-        m_codePages.PushBack(page ? GCodePage::ReadXml(page) : new (std::nothrow) GCodePage());
-    }
+    m_imageFolder = GString(folder ? folder : "") + currentDir;
+}
+
+void GBmpFontManager::AddConfigured(const GString& name, int32_t index, GCodePage* codePage) {
+    m_configNames.PushBack(name);
+    m_configIndexes.PushBack(index);
+    m_codePages.PushBack(codePage);
+}
+
+int GBmpFontManager::FinishLoad(const GString& currentName) {
     BuildFonts();
     m_current = 0;
     if (!currentName.IsEmpty()) m_current = int16_t(IndexOfFont(currentName));
     return m_current < 0 ? 0 : 1;
+}
+
+int GBmpFontManager::LoadFromXml(GXmlNode* element, const char* folder) {
+    BeginLoad(folder, element ? element->GetAttrString("CurrentDir", "") : GString());
+    if (!element) return 0;
+    for (GXmlNode* font = element->GetFirstChild("Font"); font; font = element->GetNextChild(font, "Font")) {
+        GXmlNode* page = font->GetFirstChild("CodePage");
+        AddConfigured(font->GetAttrString("FontName", ""), font->GetAttrInt("FontIndex", -1),
+                      page ? GCodePage::ReadXml(page) : new (std::nothrow) GCodePage());
+    }
+    return FinishLoad(element->GetAttrString("CurrentFontName", ""));
+}
+
+int GBmpFontManager::LoadCfgConfig(const char* fileName, const char* folder) {
+    const GString path = GString(folder ? folder : "") + GString(fileName ? fileName : "");
+    size_t size = 0;
+    std::unique_ptr<char[]> text(ReadWholeFile(path.CStr(), &size));
+    if (!text || size > UINT32_MAX) return 0;
+    DescrambleData(text.get(), nullptr, uint32_t(size), ScramblerKeys::kBitmapFontCfg);
+    text[size] = 0;
+    GCfgNode root;
+    if (!root.ParseBuffer(text.get(), uint32_t(size)) || root.Objects().empty()) return 0;
+    const GCfgNode::NodeList& first = root.Objects().begin()->second;
+    return first.empty() ? 0 : LoadFromCfg(first.front(), folder);
+}
+
+int GBmpFontManager::LoadFromCfg(const GCfgNode& node, const char* folder) {
+    BeginLoad(folder, CfgText(node, "FontDir"));
+    if (const GCfgNode::NodeList* fonts = node.FindObjectList("Font")) {
+        for (const GCfgNode& font : *fonts) {
+            const GCfgNode::NodeList* pages = font.FindObjectList("CodePage");
+            AddConfigured(CfgText(font, "FontName"), font.GetI("FontIndex", -1),
+                          pages && !pages->empty() ? GCodePage::ReadCfg(pages->front())
+                                                   : new (std::nothrow) GCodePage());
+        }
+    }
+    return FinishLoad(CfgText(node, "CurrentFontName"));
 }
 
 int GBmpFontManager::LoadFontImage(int number) {

@@ -18,6 +18,7 @@
 #include "core/GString.h"
 
 class GBitmapStore;
+class GCfgNode;
 class GCodePage;
 class GImage;
 class GXmlNode;
@@ -77,6 +78,11 @@ public:
     // 1 when a current font is valid (an empty CurrentFontName takes the
     // first font, even when there is none), else 0. Starts from empty lists.
     int LoadFromXml(GXmlNode* element, const char* folder);
+    // The same configuration in the cfg text format (scrambled with the
+    // cfg font key): the first object with FontDir, CurrentFontName and
+    // Font objects of FontName, FontIndex and an optional CodePage.
+    int LoadCfgConfig(const char* fileName, const char* folder);
+    int LoadFromCfg(const GCfgNode& node, const char* folder);
     void BuildFonts();
     // The absolute bitmap index of the font image in data file number of the
     // image folder (TGA, JPM or JPEG), or -1.
@@ -102,6 +108,11 @@ public:
 
 private:
     explicit GBmpFontManager(GBitmapStore* store) : m_store(store) {}
+    // The steps both configuration forms share: empty lists, one entry per
+    // configured font, then cutting and choosing the current font.
+    void BeginLoad(const char* folder, const GString& currentDir);
+    void AddConfigured(const GString& name, int32_t index, GCodePage* codePage);
+    int FinishLoad(const GString& currentName);
 
     GBitmapStore* m_store;
     GArray<GCodePage*> m_codePages;

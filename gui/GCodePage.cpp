@@ -3,6 +3,8 @@
 #include <new>
 
 #include "core/GArray.h"
+#include "core/GCString.h"
+#include "core/GCfg.h"
 #include "core/GHtmlLog.h"
 #include "core/GString.h"
 #include "core/GXml.h"
@@ -49,13 +51,31 @@ GCodePage* GCodePage::Build(const int* indexes, int indexCount, const char16_t* 
     return page;
 }
 
+namespace {
+// Building from read values: an empty index list gives the symbols glyphs
+// in order; the base symbol's first character names the fallback.
+GCodePage* BuildRead(const GString& symbols, GArray<int32_t>& indexes, const GString& base) {
+    if (indexes.IsEmpty())
+        for (uint32_t j = 0; j < symbols.Length(); ++j) indexes.PushBack(int32_t(j));
+    return GCodePage::Build(indexes.begin(), int(indexes.Count()), symbols.CStrWide(), int(symbols.Length()),
+                            base.IsEmpty() ? char16_t(0) : base.At(0));
+}
+}  // namespace
+
+GString CfgText(const GCfgNode& node, const char* name) {
+    const GCString text = node.Get(name, "");
+    return GString(text.CStr());
+}
+
 GCodePage* GCodePage::ReadXml(GXmlNode* element) {
     if (!element) return new (std::nothrow) GCodePage();
-    const GString symbols = element->GetAttrString("Symbols", "");
-    const GString base = element->GetAttrString("BaseSymbol", "");
     GArray<int32_t> indexes;
-    if (!element->GetAttrIntList("Indexes", indexes, " ,\t\n"))
-        for (uint32_t j = 0; j < symbols.Length(); ++j) indexes.PushBack(int32_t(j));
-    return Build(indexes.begin(), int(indexes.Count()), symbols.CStrWide(), int(symbols.Length()),
-                 base.IsEmpty() ? char16_t(0) : base.At(0));
+    element->GetAttrIntList("Indexes", indexes, " ,\t\n");
+    return BuildRead(element->GetAttrString("Symbols", ""), indexes, element->GetAttrString("BaseSymbol", ""));
+}
+
+GCodePage* GCodePage::ReadCfg(const GCfgNode& node) {
+    GArray<int32_t> indexes;
+    node.GetIArray("Indexes", indexes);
+    return BuildRead(CfgText(node, "Symbols"), indexes, CfgText(node, "BaseSymbol"));
 }

@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+class GCfgNode;
+class GString;
 class GXmlNode;
+
+// A parameter of a cfg object as text (UTF-8 decoded); "" when absent.
+GString CfgText(const GCfgNode& node, const char* name);
 
 class GCodePage {
 public:
@@ -36,6 +41,8 @@ public:
     // The code page of a CodePage element: Symbols, Indexes (0, 1, ...
     // when empty) and BaseSymbol.
     static GCodePage* ReadXml(GXmlNode* element);
+    // The same from a cfg CodePage object.
+    static GCodePage* ReadCfg(const GCfgNode& node);
 
     int Count() const { return m_count; }
     int Fallback() const { return m_fallback; }

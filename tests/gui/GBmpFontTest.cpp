@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GFiles.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
@@ -126,6 +127,32 @@ TEST(BmpFontManager, LoadsFontsFromDataFilesAndStoreBitmaps) {
     EXPECT_EQ(manager->GetConfiguredCount(), 1);
     EXPECT_EQ(manager->GetCurrentFont(), nullptr);
     EXPECT_EQ(manager->FindFont(GString("Other")), nullptr);
+}
+
+TEST(BmpFontManager, LoadsTheCfgFormOfTheConfiguration) {
+    FontFolder folder(64);
+    folder.WriteTgaStrip("img/Data7.dat", {5, 3, 4}, 9);
+    folder.AddStrip("Named", {2, 2}, 5);
+    std::string cfg =
+        "FontConfig {\n"
+        "  FontDir = img CurrentFontName = Named CurrentFontSize = 12\n"
+        "  Font { FontName = FromFile FontIndex = 7\n"
+        "         CodePage { Symbols = xyz Indexes [2, 1, 0] BaseSymbol = y } }\n"
+        "  Font { FontName = Named }\n"
+        "}\n";
+    ScrambleData(cfg.data(), nullptr, uint32_t(cfg.size()), ScramblerKeys::kBitmapFontCfg);
+    const std::string base = folder.path + "/";
+    ASSERT_EQ(WriteWholeFile((base + "fonts.cfg").c_str(), cfg.data(), cfg.size()), 1);
+    std::unique_ptr<GBmpFontManager> manager(GBmpFontManager::Create(folder.store.get()));
+    ASSERT_EQ(manager->LoadCfgConfig("fonts.cfg", base.c_str()), 1);
+    ASSERT_EQ(manager->GetFontCount(), 2);
+    EXPECT_EQ(manager->GetCurrentIndex(), 1);
+    GBmpFont* fromFile = manager->FindFont(GString("FromFile"));
+    int w = 0, h = 0;
+    fromFile->GetGlyphSize(u'x', &w, &h);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(fromFile->GetGlyphBitmap(u'q'), fromFile->GetGlyphBitmap(u'y'));
+    EXPECT_EQ(manager->LoadCfgConfig("nosuch.cfg", base.c_str()), 0);
 }
 
 TEST(BmpFontManager, FailuresOfTheConfigurationFile) {
