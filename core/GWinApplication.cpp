@@ -1,5 +1,7 @@
 #include "core/GWinApplication.h"
 
+#include "core/GCharHelpers.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -67,13 +69,7 @@ bool WindowedByEnvironment() {
 int Utf8Prefix(const char* text, int max) {
     int n = 0;
     while (n < max && text[n]) ++n;
-    if (n == max && text[n]) {
-        // Step back over the continuation bytes of a cut sequence.
-        int start = n;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-        n = start;
-    }
-    return n;
+    return n == max && text[n] ? static_cast<int>(Utf8CutLength(text, static_cast<uint32_t>(max))) : n;
 }
 
 }  // namespace
