@@ -61,17 +61,17 @@ TEST_F(GFrameworkCommandsTest, WaitEndStateSwitchesTheFilterOnAtItsThreshold) {
     EXPECT_FALSE(Invoker()->IsPriorityFilterOn());  // the unlock passed the new filter
 }
 
-TEST_F(GFrameworkCommandsTest, ADialogClosedByNameThatIsNotOpenRunsWithoutEffect) {
+TEST_F(GFrameworkCommandsTest, AClickRunsTheButtonsListAndADialogClosedByAnAbsentNameStays) {
     WriteDialog("a.xml", "<Dialog Name=\"A\">" + Button("btnA", 0, 0, "OnClick=\"cmDisappearDialog\"") + "</Dialog>");
     Root()->PostCommandList("cmShowDialog(a.xml);cmCloseDialog(Store)");
     app->OnUpdate(30);
     ASSERT_EQ(app->GetDialogCount(), 1);
     // A click on the button runs its list on the next frame: the dialog
     // disappears and the frame after removes it.
+    GDialog* dialog = app->GetTopDialog();
     app->OnLButtonDown(2, 2);
     app->OnLButtonUp(2, 2);
-    GDialog* dialog = app->GetTopDialog();
-    dialog->OnControlCommand(Control(dialog, "btnA"));
+    EXPECT_EQ(Invoker()->QueueCount(), 1);
     app->OnUpdate(30);
     EXPECT_TRUE(dialog->IsCanDelete());
     app->OnUpdate(30);

@@ -7,6 +7,7 @@
 #include "core/GXml.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
+#include "gui/GListener.h"
 
 namespace guitest {
 
@@ -83,7 +84,15 @@ public:
     int IsDisappearing() const override { return Animating(GCAnimator::kAnimDisappear); }
     void Update() override { Note("Update"); }
     int OnLButtonDown(int, int) override { return Note("Down"), 1; }
-    int OnLButtonUp(int, int) override { return Note("Up"), 1; }
+    // A release on a pressed button activates it: it reports to its owner.
+    int OnLButtonUp(int, int) override {
+        Note("Up");
+        if (IsStatePressed() && m_owner) {
+            m_state = kStateNormal;
+            m_owner->OnControlCommand(this);
+        }
+        return 1;
+    }
     int OnMouseMove(int, int) override { return Note("Move"), 1; }
     int OnKeyDown(int key) override { return Note("KeyDown " + std::to_string(key)), 1; }
     int OnKeyUp(int key) override { return Note("KeyUp " + std::to_string(key)), 1; }
