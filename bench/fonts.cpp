@@ -20,10 +20,10 @@
 #include "graphics/GBitmapStore.h"
 #include "graphics/GBlit.h"
 #include "graphics/GSprite.h"
-#include "gui/GBmpFont.h"
-#include "gui/GBmpText.h"
-#include "gui/GCodePage.h"
-#include "gui/GTtfFont.h"
+#include "gui/fonts/GBmpFont.h"
+#include "gui/fonts/GBmpText.h"
+#include "gui/fonts/GCodePage.h"
+#include "gui/fonts/GTtfFont.h"
 
 namespace {
 constexpr const char16_t* kHudLine = u"Score: 1,234,560   Level 3-2   Balls: 87";

@@ -9,7 +9,7 @@
 #include "gui/GCommand.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GListener.h"
-#include "gui/GOldFont.h"
+#include "gui/fonts/GOldFont.h"
 
 GInterface::GInterface() : m_interfaceDir(GString(kDefaultFolder) + GString("\\")) {}
 

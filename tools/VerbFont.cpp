@@ -20,8 +20,8 @@
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
-#include "gui/GCodePage.h"
-#include "gui/GTtfFont.h"
+#include "gui/fonts/GCodePage.h"
+#include "gui/fonts/GTtfFont.h"
 #include "tools/ToolVerbs.h"
 
 namespace {

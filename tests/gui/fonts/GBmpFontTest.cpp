@@ -1,4 +1,4 @@
-#include "gui/GBmpFont.h"
+#include "gui/fonts/GBmpFont.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "core/GXml.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
-#include "gui/BmpFontTestSupport.h"
-#include "gui/GCodePage.h"
+#include "gui/fonts/BmpFontTestSupport.h"
+#include "gui/fonts/GCodePage.h"
 
 namespace {
 using bmpfonttest::FontFolder;

@@ -1,10 +1,10 @@
-#include "gui/GFontFamily.h"
+#include "gui/fonts/GFontFamily.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "gui/GTtfFont.h"
+#include "gui/fonts/GTtfFont.h"
 
 const char* const GTtfFontManager::kStyleSuffixes[GTtfFontFamily::kStyleCount] = {"",  "bd", "i",  "bi",
                                                                                  "u", "ui", "ubi"};

@@ -1,4 +1,4 @@
-#include "gui/GCodePage.h"
+#include "gui/fonts/GCodePage.h"
 
 #include <gtest/gtest.h>
 

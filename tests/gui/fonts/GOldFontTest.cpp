@@ -1,4 +1,4 @@
-#include "gui/GOldFont.h"
+#include "gui/fonts/GOldFont.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/GImage.h"
-#include "gui/BmpFontTestSupport.h"
+#include "gui/fonts/BmpFontTestSupport.h"
 
 namespace {
 // A strip font for the codes 33..126 with two glyphs: A (2 columns at plane

@@ -1,4 +1,4 @@
-#include "gui/GOldFont.h"
+#include "gui/fonts/GOldFont.h"
 
 #include <algorithm>
 #include <cstring>

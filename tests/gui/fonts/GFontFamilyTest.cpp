@@ -1,4 +1,4 @@
-#include "gui/GFontFamily.h"
+#include "gui/fonts/GFontFamily.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gui/GTtfFont.h"
+#include "gui/fonts/GTtfFont.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "gui/GBmpText.h"
+#include "gui/fonts/GBmpText.h"
 
 #include <algorithm>
 #include <new>
@@ -6,7 +6,7 @@
 #include "core/GColorRamp.h"
 #include "graphics/GScreen.h"
 #include "graphics/GSprite.h"
-#include "gui/GBmpFont.h"
+#include "gui/fonts/GBmpFont.h"
 
 namespace {
 // The sprite alpha forms of the draw modes, used once the text fades.

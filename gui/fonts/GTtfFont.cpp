@@ -1,4 +1,4 @@
-#include "gui/GTtfFont.h"
+#include "gui/fonts/GTtfFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

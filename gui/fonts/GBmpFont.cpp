@@ -1,4 +1,4 @@
-#include "gui/GBmpFont.h"
+#include "gui/fonts/GBmpFont.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +14,8 @@
 #include "core/GXml.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GImageLoaders.h"
-#include "gui/GBmpFontCut.h"
-#include "gui/GCodePage.h"
+#include "gui/fonts/GBmpFontCut.h"
+#include "gui/fonts/GCodePage.h"
 
 GBmpFont::~GBmpFont() {
     GBitmapSlotTable* slots = m_store ? m_store->GetSlotTable() : nullptr;

@@ -1,4 +1,4 @@
-#include "gui/GTtfFont.h"
+#include "gui/fonts/GTtfFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,7 +17,7 @@
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
-#include "gui/BmpFontTestSupport.h"
+#include "gui/fonts/BmpFontTestSupport.h"
 
 namespace {
 constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";

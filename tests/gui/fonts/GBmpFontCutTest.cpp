@@ -1,4 +1,4 @@
-#include "gui/GBmpFontCut.h"
+#include "gui/fonts/GBmpFontCut.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "core/GImage.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
-#include "gui/GCodePage.h"
+#include "gui/fonts/GCodePage.h"
 
 namespace bmpfonttest {
 

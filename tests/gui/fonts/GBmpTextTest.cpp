@@ -1,4 +1,4 @@
-#include "gui/GBmpText.h"
+#include "gui/fonts/GBmpText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
 #include "graphics/GSprite.h"
-#include "gui/BmpFontTestSupport.h"
-#include "gui/GBmpFont.h"
-#include "gui/GCodePage.h"
+#include "gui/fonts/BmpFontTestSupport.h"
+#include "gui/fonts/GBmpFont.h"
+#include "gui/fonts/GCodePage.h"
 
 namespace {
 using bmpfonttest::FontFolder;
