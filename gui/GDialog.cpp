@@ -181,7 +181,7 @@ int GDialog::Create(GInterface* root, const char* fileName) {
     m_controls.SetInterface(root);
     m_controls.SetFileName(GString(fileName ? fileName : ""));
     if (root)
-        Attach(root->GetApplication(), root->GetBitmapStore(),
+        Attach(root->GetApplication(), root->GetSpriteBitmaps(),
                root->GetClipArray(), root->GetRectArray());
     return CanLoad() ? Load(root) : 0;
 }

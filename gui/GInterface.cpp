@@ -1,14 +1,20 @@
 #include "gui/GInterface.h"
 
+#include <cstring>
 #include <new>
 
 #include "core/GDictionary.h"
 #include "core/GHtmlLog.h"
+#include "core/GImage.h"
+#include "graphics/GBitmapStore.h"
 #include "graphics/GClipArray.h"
+#include "graphics/GScreen.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandFactory.h"
+#include "gui/GDialogApplication.h"
 #include "gui/GListener.h"
+#include "gui/fonts/GBmpFont.h"
 #include "gui/fonts/GOldFont.h"
 
 GInterface::GInterface() : m_interfaceDir(GString(kDefaultFolder) + GString("\\")) {}
@@ -29,6 +35,14 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
     }
     if (m_log) m_log->Close();
 
+    m_bitmapStore = GBitmapStore::Create(kDefaultFolder, kBitmapMemCount, kBitmapLoadCount);
+    m_spriteBitmaps.store = m_bitmapStore;
+    if (!m_bitmapStore) {
+        if (m_log)
+            m_log->Error("Graphics resources initialization failed. Path=%s, MemCount=%d, LoadCount=%d",
+                         kDefaultFolder, kBitmapMemCount, kBitmapLoadCount);
+        return 0;
+    }
     m_clipArray = GClipArray::Create(kClipCount);
     if (!m_clipArray) {
         if (m_log) m_log->Error("Cannot create clip array. NUM_CLIPS=%d", kClipCount);
@@ -49,11 +63,17 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
         if (m_log) m_log->Error("Cannot create %s object", "GCommandInvoker");
         return 0;
     }
+    m_bmpFontManager = GBmpFontManager::Create(m_bitmapStore);
+    if (!m_bmpFontManager) {
+        if (m_log) m_log->Error("Cannot create %s object", "GBmpFontManager");
+        return 0;
+    }
     m_oldFontManager = new (std::nothrow) GOldFontManager;
     if (!m_oldFontManager) {
         if (m_log) m_log->Error("Cannot create %s object", "GOldFontManager");
         return 0;
     }
+    m_oldFontManager->SetBitmapStore(m_bitmapStore);
     if (!m_dictionary) {
         m_dictionary = new (std::nothrow) GDictionary;
         if (!m_dictionary && m_log) m_log->Error("Cannot create dictionary");
@@ -75,16 +95,52 @@ GInterface::~GInterface() {
     registry.ClearAll();
     if (registry.GetInterface() == this) registry.SetInterface(nullptr);
     GStateRegistry::Instance().ClearAll();
+    delete m_bmpFontManager;
+    m_bmpFontManager = nullptr;
     delete m_oldFontManager;
+    m_oldFontManager = nullptr;
+    m_spriteBitmaps.store = nullptr;
+    delete m_bitmapStore;
+    m_bitmapStore = nullptr;
     delete m_clipArray;
+    m_clipArray = nullptr;
     delete m_rectArray;
+    m_rectArray = nullptr;
     delete[] m_clipboard;
+    m_clipboard = nullptr;
     delete m_log;
+    m_log = nullptr;
     delete m_dictionary;
+    m_dictionary = nullptr;
     delete m_invoker;
+    m_invoker = nullptr;
     delete m_commandFactory;
+    m_commandFactory = nullptr;
     delete m_listenerFactory;
+    m_listenerFactory = nullptr;
     delete m_eventHandler;
+    m_eventHandler = nullptr;
+}
+
+void GInterface::MakeGrayClip(uint32_t colour) {
+    if (!m_bitmapStore || !m_application) {
+        m_grayIndex = -1;
+        return;
+    }
+    const int fixed = m_bitmapStore->GetBitmapCount();
+    // A second call remakes the image in the slot of the first.
+    const int wanted = m_grayIndex >= 0 ? m_grayIndex - fixed : -1;
+    const int width = m_application->Width(), height = m_application->Height();
+    const int slot = m_bitmapStore->CreateImage(width, height, 0, 2, nullptr, nullptr, wanted);
+    GImage* image = slot >= 0 ? m_bitmapStore->GetBitmap(fixed + slot) : nullptr;
+    if (!image) {
+        m_grayIndex = -1;
+        return;
+    }
+    image->SetName("BGR_GRAY");
+    FillImage(image, colour);
+    if (uint8_t* alpha = image->Alpha()) std::memset(alpha, 0, size_t(width) * size_t(height));
+    m_grayIndex = int16_t(fixed + slot);
 }
 
 void GInterface::SetOldFontManager(GOldFontManager* manager) {

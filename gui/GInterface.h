@@ -2,15 +2,18 @@
 // The root of the GUI: it owns the services every dialog, control and command
 // needs (log, draw and dirty lists shared by all dialog screens, clipboard
 // buffer, dictionary, command invoker, command and listener factories,
-// interface event handler, strip font manager, random generator) and turns
-// command lists into queued commands.
+// interface event handler, bitmap store, bitmap and strip font managers,
+// random generator) and turns command lists into queued commands.
 #include <cstdint>
 
 #include "core/GRandom.h"
 #include "core/GString.h"
 #include "core/GXml.h"
+#include "graphics/GSpriteBitmaps.h"
 #include "gui/GCommandList.h"
 
+class GBitmapStore;
+class GBmpFontManager;
 class GClipArray;
 class GCommandFactory;
 class GCommandInvoker;
@@ -21,7 +24,6 @@ class GInterfaceEventHandler;
 class GListenerFactory;
 class GOldFontManager;
 class GRectArray;
-class GSpriteBitmaps;
 
 class GInterface {
 public:
@@ -29,6 +31,8 @@ public:
     static constexpr int kRectCount = 15000;   // dirty rectangles shared by all dialogs
     static constexpr int kClipboardSize = 2048;
     static constexpr const char* kDefaultFolder = "800x600";
+    static constexpr int kBitmapMemCount = 5000;    // dynamic bitmap slots
+    static constexpr int kBitmapLoadCount = 11100;  // fixed slots reserved for range loads
 
     GInterface();
     GInterface(const GInterface&) = delete;
@@ -42,12 +46,17 @@ public:
     virtual ~GInterface();
     virtual GString GetInterfaceDir() const { return m_interfaceDir; }
     virtual void QueryMusicState() {}
+    // Makes (or remakes in its slot) a window-sized image "BGR_GRAY" of the
+    // colour 0xRRGGBB with a fully transparent alpha plane in a dynamic slot
+    // of the store; its bitmap index is then kept, -1 when it failed.
+    virtual void MakeGrayClip(uint32_t colour);
 
     GDialogApplication* GetApplication() const { return m_application; }
     GDictionary* GetDictionary() const { return m_dictionary; }
-    // Not owned: the graphics subsystem's store of bitmaps.
-    GSpriteBitmaps* GetBitmapStore() const { return m_bitmapStore; }
-    void SetBitmapStore(GSpriteBitmaps* store) { m_bitmapStore = store; }
+    GBitmapStore* GetBitmapStore() const { return m_bitmapStore; }
+    // The store as the image source of the dialog screens' sprites.
+    GSpriteBitmaps* GetSpriteBitmaps() { return &m_spriteBitmaps; }
+    GBmpFontManager* GetBmpFontManager() const { return m_bmpFontManager; }
     GClipArray* GetClipArray() const { return m_clipArray; }
     GRectArray* GetRectArray() const { return m_rectArray; }
     GHtmlLog* GetLog() const { return m_log; }
@@ -72,7 +81,8 @@ public:
     int16_t PostCommandList(const char* list);
 
 private:
-    GSpriteBitmaps* m_bitmapStore = nullptr;
+    GBitmapStore* m_bitmapStore = nullptr;
+    GStoreBitmaps m_spriteBitmaps;
     GInterfaceEventHandler* m_eventHandler = nullptr;
     GCommandFactory* m_commandFactory = nullptr;
     GDialogApplication* m_application = nullptr;
@@ -86,6 +96,8 @@ private:
     GRectArray* m_rectArray = nullptr;
     GString m_interfaceDir;
     GListenerFactory* m_listenerFactory = nullptr;
+    GBmpFontManager* m_bmpFontManager = nullptr;
     GOldFontManager* m_oldFontManager = nullptr;
     GXmlDocument m_dictionaryDocument;
+    int16_t m_grayIndex = -1;
 };

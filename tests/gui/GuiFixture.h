@@ -2,7 +2,8 @@
 // A headless application with a GUI root over a fresh data folder, the
 // framework's classes and the test control "TESTBUTTON" with its animator
 // "TestAnimator" registered. Dialog files are written scrambled with the
-// dialog key into the interface folder "ui/".
+// dialog key into the interface folder "ui/"; the root's bitmap store opens
+// a one-image pack ("DOT", 1 x 1) in the folder "800x600".
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
+#include "graphics/GBitmapPackWriter.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
@@ -72,6 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.Ok());
         mkdir("ui", 0755);
+        WriteBitmapPack();
         TestControl::Journal().clear();
         RegisterFrameworkClasses();
         GClassRegistry::Instance().RegisterControl("TESTBUTTON", "TestAnimator", MakeTestButton);
@@ -84,6 +87,17 @@ protected:
     void TearDown() override { app.reset(); }
 
     virtual GListenerFactory* MakeListenerFactory() { return nullptr; }
+
+    static void WriteBitmapPack() {
+        GPackImage dot;
+        dot.name = "DOT";
+        dot.width = dot.height = 1;
+        dot.pixels = {0, 0, 0};
+        GBitmapPackWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Add(dot, &error)) << error;
+        ASSERT_TRUE(writer.Write(GInterface::kDefaultFolder, &error)) << error;
+    }
 
     GInterface* Root() const { return app->GetInterface(); }
     GCommandInvoker* Invoker() const { return Root()->GetCommandInvoker(); }
