@@ -26,6 +26,21 @@ protected:
     ~GSpriteBitmaps() = default;
 };
 
+// The draw mode that also applies a sprite's own alpha to a bitmap of the
+// given format or draw mode; modes without such a form stay as they are.
+constexpr int SpriteAlphaDrawMode(int mode) {
+    switch (mode) {
+        case 0: return 7;
+        case 1: return 8;
+        case 2: return 3;
+        case 12: return 10;
+        case 16: return 17;
+        case 18: return 19;
+        case 20: return 21;
+        default: return mode;
+    }
+}
+
 class GSprite {
 public:
     // Where the position lies on the image.

@@ -32,31 +32,15 @@ void GCAnimator::SetCenter(int16_t x, int16_t y) {
 
 GPoint GCAnimator::GetPos() const { return GPoint(m_x, m_y); }
 
-namespace {
-// The draw mode that applies the sprite's alpha, or the mode itself.
-int AlphaVariant(int mode) {
-    switch (mode) {
-        case 0: return 7;
-        case 1: return 8;
-        case 2: return 3;
-        case 12: return 10;
-        case 16: return 17;
-        case 18: return 19;
-        case 20: return 21;
-        default: return mode;
-    }
-}
-}  // namespace
-
 void SetSpriteAlphaDrawMode(GSprite* sprite, const GSpriteBitmaps* store) {
     if (!sprite) return;
     if (sprite->drawMode != GSprite::kDrawImageFormat) {
-        sprite->drawMode = uint8_t(AlphaVariant(sprite->drawMode));
+        sprite->drawMode = uint8_t(SpriteAlphaDrawMode(sprite->drawMode));
         return;
     }
     if (!store) return;
     const GImage* image = store->GetBitmap(sprite->BitmapIndex());
     if (!image) return;
-    const int mode = AlphaVariant(image->Format());
+    const int mode = SpriteAlphaDrawMode(image->Format());
     if (mode != image->Format()) sprite->drawMode = uint8_t(mode);  // formats outside the table keep 6
 }

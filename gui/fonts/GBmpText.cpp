@@ -9,19 +9,6 @@
 #include "gui/fonts/GBmpFont.h"
 
 namespace {
-// The sprite alpha forms of the draw modes, used once the text fades.
-uint8_t AlphaDrawMode(int format) {
-    switch (format) {
-        case 0: return 7;
-        case 1: return 8;
-        case 2: return 3;
-        case 12: return 10;
-        case 16: return 17;
-        case 18: return 19;
-        case 20: return 21;
-        default: return uint8_t(format);
-    }
-}
 
 constexpr char16_t kSpace = u' ';
 
@@ -85,7 +72,7 @@ void GBmpText::UseSprites(const GArray<GSprite*>& sprites) {
 void GBmpText::SelectDrawModes() {
     if (m_keepDrawModes || !m_font) return;
     const int format = m_font->GetFormat();
-    const uint8_t mode = m_alphaMode ? AlphaDrawMode(format) : uint8_t(format);
+    const uint8_t mode = m_alphaMode ? uint8_t(SpriteAlphaDrawMode(format)) : uint8_t(format);
     for (GSprite* sprite : m_sprites) sprite->drawMode = mode;
 }
 
