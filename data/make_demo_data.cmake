@@ -31,6 +31,24 @@ if(TOOL)
     message(FATAL_ERROR "bmpfont failed: ${rc}")
   endif()
 endif()
+# The interface: pictures drawn from the manifest into the pack "800x600"
+# that the GUI root opens, numbered backgrounds beside the dialog files, and
+# the dialog files, written scrambled with the dialog key.
+if(TOOL)
+  execute_process(COMMAND "${TOOL}" drawui "${SRC}/800x600/pictures.txt" "${OUT}/800x600"
+                          "${OUT}/800x600/INTERFACE" "${OUT}" RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "drawui failed: ${rc}")
+  endif()
+  file(GLOB dialogs RELATIVE "${SRC}/800x600/INTERFACE" "${SRC}/800x600/INTERFACE/*.xml")
+  foreach(dialog ${dialogs})
+    execute_process(COMMAND "${TOOL}" xml dialog "${SRC}/800x600/INTERFACE/${dialog}"
+                            "${OUT}/800x600/INTERFACE/${dialog}" RESULT_VARIABLE rc)
+    if(rc)
+      message(FATAL_ERROR "xml ${dialog} failed: ${rc}")
+    endif()
+  endforeach()
+endif()
 # The sprite scene the game shows until its screens exist.
 if(TOOL)
   execute_process(COMMAND "${TOOL}" spritedemo "${OUT}/800x600/SPRITEDEMO" RESULT_VARIABLE rc)
