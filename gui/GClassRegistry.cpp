@@ -62,6 +62,20 @@ int AddRecord(GArray<Record>& records, const char* name, Factory Record::*slot, 
     records.Add(record);
     return 1;
 }
+
+// Fills that slot of the first record of the name that has it empty, else
+// appends a record; 0 when the name has the slot filled already.
+template <class Record, class Factory>
+int FillRecord(GArray<Record>& records, const char* name, Factory Record::*slot, Factory factory) {
+    if (!name) return 0;
+    for (Record& record : records) {
+        if (!Same(record.name, name)) continue;
+        if (record.*slot) return 0;
+        record.*slot = factory;
+        return 1;
+    }
+    return AddRecord(records, name, slot, factory);
+}
 }  // namespace
 
 int GClassRegistry::RegisterControl(const char* typeName, const char* defaultAnimator, ControlXmlFactory factory) {
@@ -71,9 +85,7 @@ int GClassRegistry::RegisterControl(const char* typeName, const char* defaultAni
 }
 
 int GClassRegistry::RegisterControlCfg(const char* typeName, ControlCfgFactory factory) {
-    if (!AddRecord(m_controls, typeName, &ControlKind::cfg, factory)) return 0;
-    m_controls[m_controls.Count() - 1].defaultAnimator = "";
-    return 1;
+    return FillRecord(m_controls, typeName, &ControlKind::cfg, factory);
 }
 
 int GClassRegistry::RegisterAnimator(const char* className, AnimatorXmlFactory factory) {
@@ -81,7 +93,7 @@ int GClassRegistry::RegisterAnimator(const char* className, AnimatorXmlFactory f
 }
 
 int GClassRegistry::RegisterAnimatorCfg(const char* className, AnimatorCfgFactory factory) {
-    return AddRecord(m_animators, className, &AnimatorClass::cfg, factory);
+    return FillRecord(m_animators, className, &AnimatorClass::cfg, factory);
 }
 
 int GClassRegistry::RegisterUserDataStorage(const char* className, UserDataCfgFactory factory) {
@@ -89,7 +101,7 @@ int GClassRegistry::RegisterUserDataStorage(const char* className, UserDataCfgFa
 }
 
 int GClassRegistry::RegisterUserDataStorageXml(const char* className, UserDataXmlFactory factory) {
-    return AddRecord(m_userData, className, &UserDataClass::xml, factory);
+    return FillRecord(m_userData, className, &UserDataClass::xml, factory);
 }
 
 GCString GClassRegistry::GetDefaultAnimator(const char* typeName) {
@@ -98,56 +110,109 @@ GCString GClassRegistry::GetDefaultAnimator(const char* typeName) {
     return GCString("");
 }
 
-GBaseControl* GClassRegistry::CreateControl(GXmlNode* element, GControlEventSink* owner) {
-    if (!element) return nullptr;
-    const GString type = element->GetAttrString("Type", "");
-    if (type.IsEmpty()) return nullptr;
-    const char* typeText = type.CStr();
+GBaseControl* GClassRegistry::MakeControl(const ControlKind& kind, GXmlNode* element) const {
+    return kind.xml ? kind.xml(element, m_root) : nullptr;
+}
 
+GBaseControl* GClassRegistry::MakeControl(const ControlKind& kind, const GCfgNode* node) const {
+    return kind.cfg ? kind.cfg(node, m_root) : nullptr;
+}
+
+namespace {
+GXmlNode* AnimatorDescription(GXmlNode* element) { return element->GetFirstChild("Animator"); }
+
+const GCfgNode* AnimatorDescription(const GCfgNode* node) {
+    const GCfgNode::NodeList* animators = node->FindObjectList("animator");
+    return animators && !animators->empty() ? &animators->front() : nullptr;
+}
+}  // namespace
+
+GCAnimator* GClassRegistry::MakeAnimator(const char* className, GXmlNode* element, GBaseControl* control) {
+    return CreateAnimator(className, element, control);
+}
+
+GCAnimator* GClassRegistry::MakeAnimator(const char* className, const GCfgNode* node, GBaseControl* control) {
+    return CreateAnimatorFromCfg(className, node, control);
+}
+
+template <class Description>
+GBaseControl* GClassRegistry::BuildControl(Description* description, const char* type, GControlEventSink* owner) {
     GBaseControl* control = nullptr;
     for (const ControlKind& kind : m_controls) {
-        if (!Same(kind.name, typeText) || !kind.xml) continue;
-        control = kind.xml(element, m_root);
+        if (!Same(kind.name, type)) continue;
+        control = MakeControl(kind, description);
         if (control) break;
     }
     if (!control) {
-        LogError("Control class with id:%s: not registered", typeText);
+        LogError("Control class with id:%s: not registered", type);
         return nullptr;
     }
 
     GString animatorClass = control->GetAnimatorClassName();
-    GCString animatorName = animatorClass.IsEmpty() ? GetDefaultAnimator(typeText) : GCString(animatorClass.CStr());
-    if (GXmlNode* animatorElement = element->GetFirstChild("Animator")) {
+    GCString animatorName = animatorClass.IsEmpty() ? GetDefaultAnimator(type) : GCString(animatorClass.CStr());
+    if (Description* animatorDescription = AnimatorDescription(description)) {
         const char* name = animatorName.CStr() ? animatorName.CStr() : "";
-        GCAnimator* animator = CreateAnimator(name, animatorElement, control);
-        if (!animator) LogError("Cannot create animator %s.Control class with id:%s:", name, typeText);
+        GCAnimator* animator = MakeAnimator(name, animatorDescription, control);
+        if (!animator) LogError("Cannot create animator %s.Control class with id:%s:", name, type);
         control->SetAnimator(animator);
     }
     control->SetOwner(owner);
     if (m_root) control->AddEventHandler(m_root->GetEventHandler());
-    control->SetTypeName(type);
+    control->SetTypeName(GString(type));
     return control;
 }
 
-GCAnimator* GClassRegistry::CreateAnimator(const char* className, GXmlNode* element, GBaseControl* control) {
+GBaseControl* GClassRegistry::CreateControl(GXmlNode* element, GControlEventSink* owner) {
+    if (!element) return nullptr;
+    const GString type = element->GetAttrString("Type", "");
+    if (type.IsEmpty()) return nullptr;
+    return BuildControl(element, type.CStr(), owner);
+}
+
+GBaseControl* GClassRegistry::CreateControlFromCfg(const GCfgNode* node, GControlEventSink* owner) {
+    if (!node) return nullptr;
+    const GCString type = node->Get("Type", "");
+    if (!type.CStr() || !*type.CStr()) return nullptr;
+    return BuildControl(node, type.CStr(), owner);
+}
+
+const GClassRegistry::AnimatorClass* GClassRegistry::FindAnimator(const char* className) {
     const AnimatorClass* record = Find(m_animators, className ? className : "");
-    if (!record) {
-        LogError("DefAnimator class with id:%s: not registered", className ? className : "");
-        return nullptr;
-    }
-    return record->xml ? record->xml(element, m_root, control) : nullptr;
+    if (!record) LogError("DefAnimator class with id:%s: not registered", className ? className : "");
+    return record;
+}
+
+GCAnimator* GClassRegistry::CreateAnimator(const char* className, GXmlNode* element, GBaseControl* control) {
+    const AnimatorClass* record = FindAnimator(className);
+    return record && record->xml ? record->xml(element, m_root, control) : nullptr;
+}
+
+GCAnimator* GClassRegistry::CreateAnimatorFromCfg(const char* className, const GCfgNode* node,
+                                                  GBaseControl* control) {
+    const AnimatorClass* record = FindAnimator(className);
+    return record && record->cfg ? record->cfg(node, m_root, control) : nullptr;
+}
+
+const GClassRegistry::UserDataClass* GClassRegistry::FindUserData(const char* className) {
+    const UserDataClass* record = Find(m_userData, className);
+    if (!record) LogError("UserDataStorage class with id:%s: not registered", className);
+    return record;
 }
 
 GUserDataStorage* GClassRegistry::CreateUserDataStorage(GXmlNode* element) {
     if (!element) return nullptr;
     const GString name = element->GetAttrString("class", "");
     if (name.IsEmpty()) return nullptr;
-    const UserDataClass* record = Find(m_userData, name.CStr());
-    if (!record) {
-        LogError("UserDataStorage class with id:%s: not registered", name.CStr());
-        return nullptr;
-    }
-    return record->xml ? record->xml(element) : nullptr;
+    const UserDataClass* record = FindUserData(name.CStr());
+    return record && record->xml ? record->xml(element) : nullptr;
+}
+
+GUserDataStorage* GClassRegistry::CreateUserDataStorageFromCfg(const GCfgObjectList& objects) {
+    if (objects == GCfgObjectList() || objects.Count() == 0) return nullptr;
+    const GCString name = objects.Node(0).Get("class", "");
+    if (!name.CStr() || !*name.CStr()) return nullptr;
+    const UserDataClass* record = FindUserData(name.CStr());
+    return record && record->cfg ? record->cfg(objects) : nullptr;
 }
 
 void GClassRegistry::GetControlTypes(GArray<GString>& out) const {

@@ -6,11 +6,11 @@
 // exactly; the first registration of a name wins.
 #include "core/GArray.h"
 #include "core/GCString.h"
+#include "core/GCfg.h"
 #include "core/GString.h"
 
 class GBaseControl;
 class GCAnimator;
-class GCfgNode;
 class GControlCollection;
 class GControlEventSink;
 class GDialog;
@@ -27,11 +27,11 @@ public:
 class GClassRegistry {
 public:
     using ControlXmlFactory = GBaseControl* (*)(GXmlNode* element, GInterface* root);
-    using ControlCfgFactory = GBaseControl* (*)(GCfgNode* node, GInterface* root);
+    using ControlCfgFactory = GBaseControl* (*)(const GCfgNode* node, GInterface* root);
     using AnimatorXmlFactory = GCAnimator* (*)(GXmlNode* element, GInterface* root, GBaseControl* control);
-    using AnimatorCfgFactory = GCAnimator* (*)(GCfgNode* node, GInterface* root, GBaseControl* control);
+    using AnimatorCfgFactory = GCAnimator* (*)(const GCfgNode* node, GInterface* root, GBaseControl* control);
     using UserDataXmlFactory = GUserDataStorage* (*)(GXmlNode* element);
-    using UserDataCfgFactory = GUserDataStorage* (*)(GCfgNode* objects);
+    using UserDataCfgFactory = GUserDataStorage* (*)(const GCfgObjectList& objects);
 
     static GClassRegistry& Instance();
 
@@ -42,11 +42,14 @@ public:
 
     // Each returns 0 for a name already registered, else 1.
     int RegisterControl(const char* typeName, const char* defaultAnimator, ControlXmlFactory factory);
-    int RegisterControlCfg(const char* typeName, ControlCfgFactory factory);
     int RegisterAnimator(const char* className, AnimatorXmlFactory factory);
-    int RegisterAnimatorCfg(const char* className, AnimatorCfgFactory factory);
     // Fills the cfg factory of the class; the XML factory stays empty.
     int RegisterUserDataStorage(const char* className, UserDataCfgFactory factory);
+    // These fill the other factory slot of a name: the record of that name
+    // when it has the slot empty, else a new record. 0 when the slot of that
+    // name is filled already.
+    int RegisterControlCfg(const char* typeName, ControlCfgFactory factory);
+    int RegisterAnimatorCfg(const char* className, AnimatorCfgFactory factory);
     int RegisterUserDataStorageXml(const char* className, UserDataXmlFactory factory);
 
     GCString GetDefaultAnimator(const char* typeName);
@@ -55,6 +58,13 @@ public:
     GBaseControl* CreateControl(GXmlNode* element, GControlEventSink* owner);
     GCAnimator* CreateAnimator(const char* className, GXmlNode* element, GBaseControl* control);
     GUserDataStorage* CreateUserDataStorage(GXmlNode* element);
+
+    // The same from the cfg form: the node's "Type" and its cfg factory; the
+    // animator from the node's sub-object "animator".
+    GBaseControl* CreateControlFromCfg(const GCfgNode* node, GControlEventSink* owner);
+    GCAnimator* CreateAnimatorFromCfg(const char* className, const GCfgNode* node, GBaseControl* control);
+    // The class named by "class" of the list's first node, made from the list.
+    GUserDataStorage* CreateUserDataStorageFromCfg(const GCfgObjectList& objects);
 
     void GetControlTypes(GArray<GString>& out) const;
     void GetAnimatorClasses(GArray<GString>& out) const;
@@ -81,6 +91,17 @@ private:
 
     GClassRegistry() = default;
     void LogError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The steps both forms of CreateControl share; Description is the XML
+    // element or the cfg node.
+    template <class Description>
+    GBaseControl* BuildControl(Description* description, const char* type, GControlEventSink* owner);
+    GBaseControl* MakeControl(const ControlKind& kind, GXmlNode* element) const;
+    GBaseControl* MakeControl(const ControlKind& kind, const GCfgNode* node) const;
+    GCAnimator* MakeAnimator(const char* className, GXmlNode* element, GBaseControl* control);
+    GCAnimator* MakeAnimator(const char* className, const GCfgNode* node, GBaseControl* control);
+    // The record of the name, or null after the "not registered" line.
+    const AnimatorClass* FindAnimator(const char* className);
+    const UserDataClass* FindUserData(const char* className);
 
     GInterface* m_root = nullptr;
     GArray<ControlKind> m_controls;

@@ -95,12 +95,8 @@ TEST_F(GDialogBuilderTest, AnUnknownAnimatorWritesTwoLinesAndLeavesTheControlWit
     WriteDialog("anim.xml",
                 "<Dialog><Control Type=\"TESTBUTTON\" Name=\"btnA\"><Animator Class=\"GNoAnimator\"/></Control></Dialog>");
     GDialog* dialog = Build("anim.xml");
-    const std::string log = LogText();
-    const size_t first = log.find("DefAnimator class with id:GNoAnimator: not registered");
-    const size_t second = log.find("Cannot create animator GNoAnimator.Control class with id:TESTBUTTON:");
-    EXPECT_NE(first, std::string::npos);
-    EXPECT_NE(second, std::string::npos);
-    EXPECT_LT(first, second);
+    EXPECT_TRUE(LogHasInOrder("DefAnimator class with id:GNoAnimator: not registered",
+                              "Cannot create animator GNoAnimator.Control class with id:TESTBUTTON:"));
     ASSERT_NE(Control(dialog, "btnA"), nullptr);
     EXPECT_EQ(Control(dialog, "btnA")->GetAnimator(), nullptr);
     EXPECT_EQ(Control(dialog, "btnA")->GetEventHandlerCount(), 0);  // the root has no handler yet

@@ -125,6 +125,12 @@ protected:
         return text.str();
     }
     static bool LogHas(const std::string& line) { return LogText().find(line) != std::string::npos; }
+    // Both lines are in the log, the first before the second.
+    static bool LogHasInOrder(const std::string& first, const std::string& second) {
+        const std::string log = LogText();
+        const size_t at = log.find(first);
+        return at != std::string::npos && log.find(second, at + first.size()) != std::string::npos;
+    }
     static std::vector<std::string>& Journal() { return TestControl::Journal(); }
     static TestControl* Control(GDialog* dialog, const char* name) {
         return static_cast<TestControl*>(dialog->GetControlCollection()->FindControl(name));
