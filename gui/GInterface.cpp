@@ -1,5 +1,6 @@
 #include "gui/GInterface.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -15,7 +16,27 @@
 #include "gui/GDialogApplication.h"
 #include "gui/GListener.h"
 #include "gui/fonts/GBmpFont.h"
+#include "gui/fonts/GFontFamily.h"
 #include "gui/fonts/GOldFont.h"
+
+namespace {
+// Lists hold 16-bit counts, so a capacity beyond that is refused.
+bool ListCapacityFits(int n) { return n >= 0 && n <= INT16_MAX; }
+}  // namespace
+
+GClipArray* CreateClipArray(int n) {
+    if (!ListCapacityFits(n)) return nullptr;
+    GClipArray* list = GClipArray::Create(n);
+    for (int i = 0; list && i < list->Capacity(); ++i) *list->At(i) = nullptr;
+    return list;
+}
+
+GRectArray* CreateRectArray(int n) {
+    if (!ListCapacityFits(n)) return nullptr;
+    GRectArray* list = GRectArray::Create(n);
+    for (int i = 0; list && i < list->Capacity(); ++i) *list->At(i) = GRect(0, 0, 0, 0);
+    return list;
+}
 
 GInterface::GInterface() : m_interfaceDir(GString(kDefaultFolder) + GString("\\")) {}
 
@@ -43,12 +64,12 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
                          kDefaultFolder, kBitmapMemCount, kBitmapLoadCount);
         return 0;
     }
-    m_clipArray = GClipArray::Create(kClipCount);
+    m_clipArray = CreateClipArray(kClipCount);
     if (!m_clipArray) {
         if (m_log) m_log->Error("Cannot create clip array. NUM_CLIPS=%d", kClipCount);
         return 0;
     }
-    m_rectArray = GRectArray::Create(kRectCount);
+    m_rectArray = CreateRectArray(kRectCount);
     if (!m_rectArray) {
         if (m_log) m_log->Error("Cannot create rect array. NUM_RECTS=%d", kRectCount);
         return 0;
@@ -74,6 +95,12 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
         return 0;
     }
     m_oldFontManager->SetBitmapStore(m_bitmapStore);
+    m_ttfFontManager = new (std::nothrow) GTtfFontManager;
+    if (!m_ttfFontManager) {
+        if (m_log) m_log->Error("Cannot create %s object", "GTtfFontManager");
+        return 0;
+    }
+    m_ttfFontManager->Init(m_bitmapStore);
     if (!m_dictionary) {
         m_dictionary = new (std::nothrow) GDictionary;
         if (!m_dictionary && m_log) m_log->Error("Cannot create dictionary");
@@ -99,6 +126,8 @@ GInterface::~GInterface() {
     m_bmpFontManager = nullptr;
     delete m_oldFontManager;
     m_oldFontManager = nullptr;
+    delete m_ttfFontManager;  // its fonts keep the store, which goes next
+    m_ttfFontManager = nullptr;
     m_spriteBitmaps.store = nullptr;
     delete m_bitmapStore;
     m_bitmapStore = nullptr;

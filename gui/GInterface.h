@@ -2,8 +2,8 @@
 // The root of the GUI: it owns the services every dialog, control and command
 // needs (log, draw and dirty lists shared by all dialog screens, clipboard
 // buffer, dictionary, command invoker, command and listener factories,
-// interface event handler, bitmap store, bitmap and strip font managers,
-// random generator) and turns command lists into queued commands.
+// interface event handler, bitmap store, bitmap, strip and TrueType font
+// managers, random generator) and turns command lists into queued commands.
 #include <cstdint>
 
 #include "core/GRandom.h"
@@ -24,6 +24,7 @@ class GInterfaceEventHandler;
 class GListenerFactory;
 class GOldFontManager;
 class GRectArray;
+class GTtfFontManager;
 
 class GInterface {
 public:
@@ -68,6 +69,8 @@ public:
     GCommandFactory* GetCommandFactory() const { return m_commandFactory; }
     GListenerFactory* GetListenerFactory() const { return m_listenerFactory; }
     GOldFontManager* GetOldFontManager() const { return m_oldFontManager; }
+    // Made empty for the bitmap store by Init; the game adds its families.
+    GTtfFontManager* GetTtfFontManager() const { return m_ttfFontManager; }
     GXmlDocument* GetDictionaryDocument() { return &m_dictionaryDocument; }
     GInterfaceEventHandler* GetEventHandler() const { return m_eventHandler; }
     // The old handler is not deleted; the new one becomes the root's.
@@ -98,6 +101,13 @@ private:
     GListenerFactory* m_listenerFactory = nullptr;
     GBmpFontManager* m_bmpFontManager = nullptr;
     GOldFontManager* m_oldFontManager = nullptr;
+    GTtfFontManager* m_ttfFontManager = nullptr;
     GXmlDocument m_dictionaryDocument;
     int16_t m_grayIndex = -1;
 };
+
+// A sprite list or dirty list of n empty slots (null sprites, all-zero
+// rectangles), count 0; null when n is negative, beyond the 16-bit capacity
+// of the lists or cannot be allocated.
+GClipArray* CreateClipArray(int n);
+GRectArray* CreateRectArray(int n);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/GImage.h"
 #include "graphics/GBitmapStore.h"
+#include "graphics/GClipArray.h"
 #include "gui/fonts/GBmpFont.h"
+#include "gui/fonts/GFontFamily.h"
 #include "gui/fonts/GOldFont.h"
+#include "gui/fonts/GTtfFont.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -25,6 +29,39 @@ TEST_F(GInterfaceTest, InitOpensTheStoreOfTheDefaultFolderAndItsFontManagers) {
     EXPECT_EQ(Root()->GetSpriteBitmaps()->GetBitmap(0), store->GetBitmap(0));
     ASSERT_NE(Root()->GetBmpFontManager(), nullptr);
     ASSERT_NE(Root()->GetOldFontManager(), nullptr);
+
+    // The TrueType manager starts empty; its fonts make their text images in the root's store.
+    GTtfFontManager* fonts = Root()->GetTtfFontManager();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->GetCount(), 0);
+    ASSERT_EQ(fonts->AddFont("ARIAL.TTF", 0), 1);
+    GTtfFont* font = fonts->GetFont("ARIAL.TTF", 0);
+    ASSERT_NE(font, nullptr);
+    const int index = font->DrawString(u"Ok", nullptr, 12, 0xFFFFFF, 0, 0);
+    EXPECT_EQ(index, store->GetBitmapCount());
+    EXPECT_NE(store->GetBitmap(index), nullptr);
+}
+
+TEST(GInterfaceLists, ListsAreMadeEmptyWithTheirCapacityOrRefused) {
+    for (int n : {0, 1, 3, 15000, 32767}) {
+        std::unique_ptr<GClipArray> clips(CreateClipArray(n));
+        std::unique_ptr<GRectArray> rects(CreateRectArray(n));
+        ASSERT_NE(clips.get(), nullptr) << n;
+        ASSERT_NE(rects.get(), nullptr) << n;
+        EXPECT_EQ(clips->Count(), 0);
+        EXPECT_EQ(rects->Count(), 0);
+        EXPECT_EQ(clips->Capacity(), n);
+        EXPECT_EQ(rects->Capacity(), n);
+        for (int i = 0; i < n; ++i) {
+            const GRect& r = *rects->At(i);
+            ASSERT_TRUE(*clips->At(i) == nullptr && r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) << i;
+        }
+    }
+    // Counts are 16-bit: a capacity beyond them is refused, not wrapped.
+    for (int n : {-1, 32768, 40000}) {
+        EXPECT_EQ(std::unique_ptr<GClipArray>(CreateClipArray(n)).get(), nullptr) << n;
+        EXPECT_EQ(std::unique_ptr<GRectArray>(CreateRectArray(n)).get(), nullptr) << n;
+    }
 }
 
 TEST_F(GInterfaceTest, GrayClipIsAWindowSizedTransparentImageRemadeInItsSlot) {
