@@ -202,16 +202,24 @@ int GShowDialogCommand::SetParams(GInterface* root, const char* fileName) {
     return 1;
 }
 
-int GShowDialogCommand::Execute() {
+int GShowDialogCommand::Execute() { return Show(false); }
+
+int GShowDialogCommand::ExecuteWithControls() { return Show(true); }
+
+int GShowDialogCommand::Show(bool handControls) {
     GDialogApplication* application = m_root ? m_root->GetApplication() : nullptr;
     if (!application) return 0;
     GDialog* dialog = new (std::nothrow) GDialog;
     if (!dialog) return 0;
-    if (!dialog->Create(m_root, m_fileName.c_str())) {
+    GControlCollection* controls = nullptr;
+    const int made = handControls ? (controls = dialog->CreateAndGetControls(m_root, m_fileName.c_str())) != nullptr
+                                  : dialog->Create(m_root, m_fileName.c_str());
+    if (!made) {
         dialog->Detach();
         delete dialog;
         return 0;
     }
+    if (handControls) OnControlsCreated(controls);
     application->PushDialog(dialog);
     if (dialog->IsAppear() && m_root->GetCommandInvoker())
         m_root->GetCommandInvoker()->EnablePriorityFilter(kHighPriority);

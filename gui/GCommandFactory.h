@@ -8,6 +8,7 @@
 #include "gui/GCommand.h"
 #include "gui/GCommandList.h"
 
+class GControlCollection;
 class GDialog;
 class GDialogApplication;
 class GInterface;
@@ -98,9 +99,19 @@ public:
     // 0 without a root or with an empty file name.
     virtual int SetParams(GInterface* root, const char* fileName);
     int Execute() override;
+    // The older way to show the dialog: it is made through
+    // GDialog::CreateAndGetControls and its controls are handed to
+    // OnControlsCreated before it goes on the stack. Otherwise as Execute.
+    virtual int ExecuteWithControls();
     const std::string& FileName() const { return m_fileName; }
 
+protected:
+    // Nothing in the base.
+    virtual void OnControlsCreated(GControlCollection* controls) { (void)controls; }
+
 private:
+    int Show(bool handControls);
+
     GInterface* m_root = nullptr;
     std::string m_fileName;
 };

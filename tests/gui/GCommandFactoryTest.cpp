@@ -78,6 +78,33 @@ TEST_F(GFrameworkCommandsTest, AClickRunsTheButtonsListAndADialogClosedByAnAbsen
     EXPECT_EQ(app->GetDialogCount(), 0);
 }
 
+// Records the controls the older way of showing a dialog hands over.
+class ControlsShowDialogCommand : public GShowDialogCommand {
+public:
+    void OnControlsCreated(GControlCollection* controls) override { handed = controls; }
+    GControlCollection* handed = nullptr;
+};
+
+TEST_F(GFrameworkCommandsTest, ShowDialogWithControlsHandsThemOverBeforeShowing) {
+    WriteDialog("a.xml", "<Dialog Name=\"A\">" + Button("btnA", 0, 0) + "</Dialog>");
+    ControlsShowDialogCommand missing;
+    ASSERT_EQ(missing.SetParams(Root(), "missing.xml"), 1);
+    EXPECT_EQ(missing.ExecuteWithControls(), 0);
+    EXPECT_EQ(missing.handed, nullptr);
+    EXPECT_EQ(app->GetDialogCount(), 0);
+
+    ControlsShowDialogCommand show;
+    ASSERT_EQ(show.SetParams(Root(), "a.xml"), 1);
+    EXPECT_EQ(show.ExecuteWithControls(), 1);
+    ASSERT_EQ(app->GetDialogCount(), 1);
+    GDialog* dialog = app->GetTopDialog();
+    EXPECT_EQ(show.handed, dialog->GetControlCollection());
+    EXPECT_NE(show.handed->FindControl("btnA"), nullptr);
+    EXPECT_EQ(show.Execute(), 1);  // the usual way hands nothing over
+    EXPECT_EQ(app->GetDialogCount(), 2);
+    EXPECT_EQ(show.handed, dialog->GetControlCollection());
+}
+
 TEST_F(GFrameworkCommandsTest, InitWithoutALogGoesOnAndTheRegistriesCanBeFilledAgain) {
     app.reset();  // the root's destruction empties the registries
     GArray<GString> ids;
