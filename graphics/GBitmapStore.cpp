@@ -376,7 +376,7 @@ GImage* GBitmapStore::GetBitmap(int number) const {
 
 int GBitmapStore::CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
                               GImagePlane* alpha, int slot) {
-    return m_slotTable ? m_slotTable->CreateImage(width, height, colorKey, format, pixels, alpha, slot) : 0;
+    return m_slotTable ? m_slotTable->CreateImage(width, height, colorKey, format, pixels, alpha, slot) : -1;
 }
 
 void GBitmapStore::FreeBitmap(int slot) {

@@ -108,6 +108,7 @@ public:
     int GetBitmapCount() const { return m_fixedSlotCount; }
     int GetImageCount() const { return int(m_images.size()); }
 
+    // The slot table's CreateImage; -1 when the store has no slot table.
     int CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
                     GImagePlane* alpha, int slot);
     void FreeBitmap(int slot);

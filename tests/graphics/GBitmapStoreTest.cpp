@@ -201,6 +201,10 @@ TEST_F(BitmapStoreTest, DynamicSlots) {
     EXPECT_EQ(store->GetBitmap(store->GetImageCount()), nullptr);
     EXPECT_EQ(table->GetImage(-1), nullptr);
     EXPECT_EQ(table->GetImage(3), nullptr);
+
+    // A store without its slot table makes no image and says so.
+    store->FreeAll();
+    EXPECT_EQ(store->CreateImage(2, 2, 0, 0, nullptr, nullptr, -1), -1);
 }
 
 TEST_F(BitmapStoreTest, FindBitmapRanges) {
