@@ -122,6 +122,11 @@ int GTtfFontManager::RemoveFont(const char* name) {
     if (index < 0) return 0;
     delete m_families[uint32_t(index)];
     m_families.RemoveRange(uint32_t(index), 1);
+    // The current family stays current; when it is the one removed there is none.
+    if (m_current == index)
+        m_current = -1;
+    else if (m_current > index)
+        --m_current;
     return 1;
 }
 

@@ -66,6 +66,7 @@ public:
     GTtfFont* GetFont(const char* name, int styleMask) const;
     GTtfFont* GetCurrentFont(int styleMask) const;
     GCString GetCurrentName() const;
+    // Deletes the family; the current one stays current (none when removed).
     int RemoveFont(const char* name);
     void Clear();
 

@@ -78,6 +78,20 @@ TEST_F(FontFamilyTest, ManagerFindsFamiliesByExactNameAndFallsBackToTheCurrent) 
     EXPECT_EQ(manager.RemoveFont("missing.ttf"), 0);
 }
 
+TEST_F(FontFamilyTest, RemovingAFamilyKeepsTheCurrentOneOrLeavesNone) {
+    ASSERT_EQ(manager.AddFont("first.ttf", 0), 1);
+    ASSERT_EQ(manager.AddFont(family.c_str(), 0), 1);
+    ASSERT_EQ(manager.AddFont("last.ttf", 0), 1);
+    ASSERT_EQ(manager.SelectFont(family.c_str()), 1);
+    EXPECT_EQ(manager.RemoveFont("first.ttf"), 1);  // a family before the current one
+    EXPECT_EQ(manager.GetCurrentName().CStr(), family);
+    EXPECT_EQ(manager.RemoveFont("last.ttf"), 1);   // and one after it
+    EXPECT_EQ(manager.GetCurrentName().CStr(), family);
+    EXPECT_EQ(manager.RemoveFont(family.c_str()), 1);
+    EXPECT_STREQ(manager.GetCurrentName().CStr(), "");
+    EXPECT_EQ(manager.GetCurrentFont(0), nullptr);
+}
+
 TEST_F(FontFamilyTest, WindowsFamiliesOpenFromTheSystemStandIns) {
     ASSERT_EQ(manager.AddFont("TIMES.TTF", 0), 1);
     ASSERT_EQ(manager.SelectFont("TIMES.TTF"), 1);
