@@ -94,6 +94,9 @@ public:
     virtual void SetAnimatorState(int16_t state);
 
     GCAnimator* GetAnimator() const { return m_animator; }
+    // The element the control was made from; owned by the dialog's document.
+    void SetXmlNode(GXmlNode* node) { m_xmlNode = node; }
+    GXmlNode* GetXmlNode() const { return m_xmlNode; }
     void SetGroup(int16_t group) { m_group = group; }
     int16_t GetGroup() const { return m_group; }
     // A null handler is ignored; handlers are not owned.
@@ -119,6 +122,7 @@ protected:
     GString m_animatorClass;
     GString m_onClick;
     int m_dblClick = 0;
+    GXmlNode* m_xmlNode = nullptr;
     GSpriteBitmaps* m_bitmapStore = nullptr;
     GString m_typeName;
 };
