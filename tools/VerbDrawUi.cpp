@@ -10,7 +10,8 @@
 //   background <number>  a gradient sky with soft orbs (a data file)
 //   button     three pictures in consecutive slots, normal, hover, pressed,
 //              named <name>, <name>_h, <name>_p; caption=, colour=RRGGBB
-//   panel      a rounded translucent frame with a soft shadow
+//   panel      a rounded translucent frame with a soft shadow; colour=,
+//              opacity= (percent, 90)
 //   title      large text filled with a gold gradient, outlined; caption=
 //   text       lines of text ('|' breaks a line); caption=, colour=
 //   ball       a lit sphere; colour=
@@ -307,7 +308,7 @@ void DrawPanel(const Spec& spec, Canvas& canvas) {
         if (d > -4) return Colour(0x3A2A10, 0.9);
         if (d > -5) return Colour(0xFFFFFF, 0.18);
         Rgba inside = Mix(Scale(body, 1.35), Scale(body, 0.7), t);
-        inside.a = 0.9;
+        inside.a = spec.Int("opacity", 90) / 100.0;
         return inside;
     });
 }

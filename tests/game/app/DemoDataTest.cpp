@@ -1,0 +1,311 @@
+// The demo data folder as the build makes it, read by the game's own start-up:
+// the game boots into its first dialog and the dialogs answer the mouse and
+// the keys; every dialog file builds without an error line and finds every
+// picture it names; every class the game registers can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/GHtmlLog.h"
+#include "core/GImage.h"
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
+#include "game/app/GGameApplication.h"
+#include "gui/GListener.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GImageLoaders.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
+#include "gui/GClassRegistry.h"
+#include "gui/GDialog.h"
+#include "gui/GDialogState.h"
+#include "gui/GInterface.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kVirtualKeyEscape = 0x1B;
+constexpr const char* kInterfaceFolder = "800x600/INTERFACE/";
+
+std::string DemoDataFolder() {
+    const char* build = std::getenv("ORBANTA_BUILD_DIR");
+    return build ? std::string(build) + "/data" : std::string();
+}
+
+// The game started headless in a copy of the demo data folder, so that the
+// log it writes stays out of the build.
+class DemoData : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GGameApplication> app;
+
+    void SetUp() override {
+        const std::string source = DemoDataFolder();
+        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
+        ASSERT_TRUE(folder.Ok());
+        std::error_code ec;
+        fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        app.reset(new GGameApplication);
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+    }
+    void TearDown() override { app.reset(); }
+
+    GInterface* Root() const { return app->GetInterface(); }
+    int Errors() const { return Root()->GetLog() ? Root()->GetLog()->ErrorCount() : 0; }
+    static std::string LogText() {
+        std::ifstream in(GHtmlLog::kDefaultName);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string TopName() const {
+        GDialog* top = app->GetTopDialog();
+        return top ? std::string(top->GetDialogName().CStr()) : std::string("(none)");
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) app->OnUpdate(GGameApplication::kFrameInterval);
+    }
+    // A click as the player makes it: the pointer arrives, the button goes
+    // down and comes up in later frames.
+    void Click(int x, int y) {
+        platform.mouseX = x;
+        platform.mouseY = y;
+        app->OnMouseMove(int16_t(x), int16_t(y));
+        Frames(1);
+        app->OnLButtonDown(int16_t(x), int16_t(y));
+        Frames(1);
+        app->OnLButtonUp(int16_t(x), int16_t(y));
+        Frames(2);
+    }
+    void Key(int virtualKey) {
+        app->OnKeyDown(virtualKey);
+        Frames(1);
+        app->OnKeyUp(virtualKey);
+        Frames(2);
+    }
+    // The centre of a control's bounds.
+    void CentreOf(const char* name, int* x, int* y) const {
+        GBaseControl* control = app->GetTopDialog()->GetControlCollection()->FindControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_NE(control->GetAnimator(), nullptr) << name;
+        GPoint topLeft, bottomRight;
+        control->GetAnimator()->GetBoundsCorners(topLeft, bottomRight);
+        *x = (topLeft.x + bottomRight.x) / 2;
+        *y = (topLeft.y + bottomRight.y) / 2;
+    }
+    // The window's picture at a point, 0xRRGGBB.
+    uint32_t Shown(int x, int y) const {
+        const uint8_t* p = &platform.front[(size_t(y) * platform.clientWidth + x) * 3];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+};
+
+TEST_F(DemoData, BootsIntoTheFirstDialogWithTheShellsTitleAndPeriod) {
+    EXPECT_EQ(platform.title, "Orbanta");
+    EXPECT_EQ(app->FrameInterval(), 30);
+    EXPECT_EQ(app->GetDialogCount(), 1);
+    EXPECT_EQ(TopName(), "DemoStart");
+    app->Show();
+    Frames(3);
+    // The sky and the buttons reach the window: neither black nor one colour.
+    int x = 0, y = 0;
+    CentreOf("btnOpen", &x, &y);
+    EXPECT_NE(Shown(x, y), Shown(5, 5));
+    EXPECT_NE(Shown(5, 5), 0u);
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog) {
+    // The pointer stays where it was; a button of the first dialog under it
+    // shows its hover look again.
+    struct Way {
+        const char* name;
+        bool escape;
+        const char* hoveredAfter;
+    };
+    const Way ways[] = {{"the Close button", false, nullptr}, {"Escape", true, "btnOpen"}};
+    app->Show();
+    Frames(2);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        int x = 0, y = 0;
+        CentreOf("btnOpen", &x, &y);
+        const uint32_t before = Shown(300, 450);
+        Click(x, y);
+        ASSERT_EQ(app->GetDialogCount(), 2);
+        ASSERT_EQ(TopName(), "DemoPanel");
+        EXPECT_NE(Shown(300, 450), before);  // the panel covers the menu
+        if (way.escape) {
+            Key(kVirtualKeyEscape);
+        } else {
+            CentreOf("btnClose", &x, &y);
+            Click(x, y);
+        }
+        EXPECT_EQ(app->GetDialogCount(), 1);
+        EXPECT_EQ(TopName(), "DemoStart");
+        EXPECT_EQ(Shown(300, 450), before);  // the first dialog is whole again
+        for (const char* name : {"btnOpen", "btnQuit"}) {
+            GBaseControl* button = app->GetTopDialog()->GetControlCollection()->FindControl(name);
+            EXPECT_EQ(button->IsHover() != 0, way.hoveredAfter && std::string(name) == way.hoveredAfter) << name;
+        }
+    }
+    EXPECT_TRUE(platform.windowCreated);
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+TEST_F(DemoData, QuitEndsTheGame) {
+    app->Show();
+    Frames(2);
+    int x = 0, y = 0;
+    CentreOf("btnQuit", &x, &y);
+    Click(x, y);
+    EXPECT_FALSE(platform.windowCreated);
+}
+
+// The pictures each animator class takes from the store, counted from its ID.
+int PicturesOf(const std::string& animatorClass) {
+    static const struct {
+        const char* name;
+        int count;
+    } kSets[] = {{"GStButtonAnimator", 3}, {"GStStaticLabelAnimator", 1}, {"GStCheckBoxAnimator", 6}};
+    for (const auto& set : kSets)
+        if (animatorClass == set.name) return set.count;
+    return 0;
+}
+
+// Every "Control" element, nested ones included.
+void CollectControls(GXmlNode* parent, std::vector<GXmlNode*>* out) {
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child)) {
+        if (child->GetName() != GString("Control")) continue;
+        out->push_back(child);
+        CollectControls(child, out);
+    }
+}
+
+TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
+    std::set<std::string> dialogs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kInterfaceFolder)) {
+        if (entry.path().extension() != ".xml") continue;
+        GXmlDocument document;
+        ASSERT_TRUE(document.Load(entry.path().c_str(), ScramblerKeys::kDialogXml)) << entry.path();
+        // The folder holds other XML files too (the bitmap fonts' list).
+        if (document.GetFirstChild("Dialog")) dialogs.insert(entry.path().filename().string());
+    }
+    ASSERT_TRUE(dialogs.count(GGameApplication::kFirstDialog));
+
+    GBitmapStore* store = Root()->GetBitmapStore();
+    GClassRegistry& registry = GClassRegistry::Instance();
+    for (const std::string& name : dialogs) {
+        SCOPED_TRACE(name);
+        const int errors = Errors();
+        GDialog dialog;
+        EXPECT_EQ(dialog.Create(Root(), name.c_str()), 1);
+        EXPECT_EQ(Errors(), errors) << LogText();
+        std::vector<GXmlNode*> controls;
+        CollectControls(dialog.GetXmlDocument()->GetFirstChild("Dialog"), &controls);
+        EXPECT_EQ(dialog.GetControlCollection()->Count() > 0, !controls.empty());
+        for (GXmlNode* control : controls) {
+            GXmlNode* animator = control->GetFirstChild("Animator");
+            if (!animator) continue;
+            std::string animatorClass = animator->GetAttrString("Class", "").CStr();
+            if (animatorClass.empty())
+                animatorClass = registry.GetDefaultAnimator(control->GetAttrString("Type", "").CStr()).CStr();
+            const std::string id = animator->GetAttrString("ID", "").CStr();
+            SCOPED_TRACE(animatorClass + " " + id);
+            if (animatorClass == "GStBackgroundAnimator") {
+                // A numbered image of the interface folder, in a format the
+                // background loads.
+                const int number = std::atoi(id.c_str());
+                int slot = -1;
+                const int loaded = LoadTgaImage(number, &slot, store, kInterfaceFolder) ||
+                                   LoadJpmImage(number, &slot, store, kInterfaceFolder, ScramblerKeys::kJpmImage) ||
+                                   LoadJpegImage(number, &slot, store, kInterfaceFolder);
+                EXPECT_TRUE(loaded);
+                if (slot >= 0) store->FreeBitmap(slot);
+                continue;
+            }
+            const int count = PicturesOf(animatorClass);
+            if (count == 0) continue;
+            const int first = store->FindBitmap(id.c_str());
+            ASSERT_GE(first, 0);
+            const GImage* picture = store->GetBitmap(first);
+            for (int i = 1; i < count; ++i) {
+                const GImage* next = store->GetBitmap(first + i);
+                ASSERT_NE(next, nullptr) << "picture " << i << " of the set";
+                EXPECT_EQ(next->Width(), picture->Width());
+                EXPECT_EQ(next->Height(), picture->Height());
+            }
+        }
+        dialog.Detach();
+    }
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(DemoData, EveryRegisteredClassCanBeMade) {
+    GClassRegistry& registry = GClassRegistry::Instance();
+    GArray<GString> types, animators, states;
+    registry.GetControlTypes(types);
+    registry.GetAnimatorClasses(animators);
+    GStateRegistry::Instance().GetClassIds(states);
+    ASSERT_GT(types.Count(), 0u);
+    GDialog dialog;
+
+    // Each control kind with its default animator; an animator class that is
+    // no kind's default is made without a control.
+    std::set<std::string> defaults;
+    for (uint32_t i = 0; i < types.Count(); ++i) {
+        const std::string type = types[i].CStr();
+        SCOPED_TRACE(type);
+        GXmlDocument document;
+        ASSERT_TRUE(document.LoadFromText(GString(("<Control Type=\"" + type + "\"><Animator/></Control>").c_str())));
+        std::unique_ptr<GBaseControl> control(registry.CreateControl(document.GetFirstChild("Control"), &dialog));
+        ASSERT_NE(control, nullptr);
+        EXPECT_NE(control->GetAnimator(), nullptr);
+        defaults.insert(registry.GetDefaultAnimator(type.c_str()).CStr());
+    }
+    for (uint32_t i = 0; i < animators.Count(); ++i) {
+        const std::string name = animators[i].CStr();
+        if (defaults.count(name)) continue;
+        SCOPED_TRACE(name);
+        GXmlDocument document;
+        ASSERT_TRUE(document.LoadFromText(GString(("<Animator Class=\"" + name + "\"/>").c_str())));
+        std::unique_ptr<GCAnimator> animator(registry.CreateAnimator(name.c_str(), document.GetFirstChild("Animator"), nullptr));
+        EXPECT_NE(animator, nullptr);
+    }
+    for (uint32_t i = 0; i < states.Count(); ++i) {
+        SCOPED_TRACE(states[i].CStr());
+        std::unique_ptr<GDialogState> state(
+            GStateRegistry::Instance().Create(states[i].CStr(), &dialog, dialog.GetControlCollection()));
+        EXPECT_NE(state, nullptr);
+    }
+}
+
+TEST_F(DemoData, UnknownListenersAreRefusedWithAnErrorLine) {
+    const struct {
+        const char* classId;
+        const char* line;
+    } cases[] = {{"GNoSuchListener", "Undeclared class user listener: GNoSuchListener"},
+                 {nullptr, "Empty name class user listener"}};
+    for (const auto& c : cases) {
+        const int errors = Errors();
+        EXPECT_EQ(Root()->GetListenerFactory()->CreateListener(c.classId), nullptr);
+        EXPECT_EQ(Errors(), errors + 1);
+        EXPECT_NE(LogText().find(c.line), std::string::npos) << c.line;
+    }
+}
+
+}  // namespace
