@@ -212,8 +212,13 @@ int GShowDialogCommand::Show(bool handControls) {
     GDialog* dialog = new (std::nothrow) GDialog;
     if (!dialog) return 0;
     GControlCollection* controls = nullptr;
-    const int made = handControls ? (controls = dialog->CreateAndGetControls(m_root, m_fileName.c_str())) != nullptr
-                                  : dialog->Create(m_root, m_fileName.c_str());
+    int made = 0;
+    if (handControls) {
+        controls = dialog->CreateAndGetControls(m_root, m_fileName.c_str());
+        made = controls != nullptr;
+    } else {
+        made = dialog->Create(m_root, m_fileName.c_str());
+    }
     if (!made) {
         dialog->Detach();
         delete dialog;
