@@ -33,3 +33,16 @@ GInterfaceEventHandler* GBaseControl::GetEventHandler(int index) const {
     if (index < 0 || index >= GetEventHandlerCount()) return nullptr;
     return m_handlers[uint32_t(index)];
 }
+
+int NextFocusIndex(GBaseControl* const* controls, int count, int start, int forward, int wrap) {
+    const int step = forward ? 1 : -1;
+    for (int i = start + step;; i += step) {
+        if (i < 0 || i >= count) {
+            if (!wrap) return kFocusPastEnd;
+            i = i < 0 ? count - 1 : 0;
+        }
+        if (i == start) return kNoFocusCandidate;
+        const GBaseControl* control = controls[i];
+        if (control && control->CanFocus() && !control->IsDisabled() && !control->IsHidden()) return i;
+    }
+}

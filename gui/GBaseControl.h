@@ -139,3 +139,11 @@ public:
     virtual GBaseControl* GetFocusedLeaf() = 0;
     virtual int HasPressedChild() = 0;
 };
+
+// The focus order over a row of controls: from the index start (inside the
+// row), steps forward or backward to the next control that can take the
+// focus and is neither disabled nor hidden, and returns its index. Returns
+// kNoFocusCandidate when the walk came back to start, and kFocusPastEnd when
+// it ran off an end of a row that does not wrap.
+enum { kNoFocusCandidate = -1, kFocusPastEnd = -2 };
+int NextFocusIndex(GBaseControl* const* controls, int count, int start, int forward, int wrap);

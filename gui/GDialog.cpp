@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
@@ -104,14 +103,7 @@ void GControlCollection::MoveFocus(int forward, int fromStart) {
     }
     int start = (m_focus >= 0 && m_focus < count) ? m_focus : 0;
     if (fromStart) start = 0;
-    int target = -1;
-    for (int i = (start + (forward ? 1 : count - 1)) % count; i != start; i = (i + (forward ? 1 : count - 1)) % count) {
-        GBaseControl* control = m_controls[uint32_t(i)];
-        if (control && control->CanFocus() && Usable(control)) {
-            target = i;
-            break;
-        }
-    }
+    const int target = NextFocusIndex(m_controls.begin(), count, start, forward, 1);
     if (target < 0 || target == m_focus) return;
     if (GBaseControl* old = GetFocusedControl()) old->Unfocus();
     m_focus = target;
@@ -313,56 +305,23 @@ int GDialog::OnControlCommand(GBaseControl* control) {
     GInterface* root = GetInterface();
     if (!commands.IsEmpty() && root) root->PostCommandList(commands.CStr());
     if (m_current) m_current->OnControlCommand(control);
-    for (uint32_t i = 0; i < m_listeners.Count(); ++i) {
-        GListener* listener = m_listeners[i];
-        if (listener && listener->OnControlCommand(this, &m_controls, control, 0)) break;
-    }
+    m_listeners.OnControlCommand(this, &m_controls, control, nullptr);
     return 1;
 }
 
 int GDialog::OnControlEvent(GBaseControl* control) {
-    for (uint32_t i = 0; i < m_listeners.Count(); ++i) {
-        GListener* listener = m_listeners[i];
-        if (listener && listener->OnControlEvent(this, &m_controls, control, 0)) break;
-    }
+    m_listeners.OnControlEvent(this, &m_controls, control, nullptr);
     return 1;
 }
 
 int GDialog::NotifyListeners(int a, int b) {
     int asked = 0;
-    for (uint32_t i = 0; i < m_listeners.Count(); ++i) {
-        GListener* listener = m_listeners[i];
-        if (!listener) continue;
+    for (int i = 0; i < m_listeners.Count(); ++i) {
+        GListener* listener = m_listeners.At(i);
         asked = 1;
         if (listener->OnDialogEvent(this, &m_controls, a, b)) break;
     }
     return asked;
-}
-
-void GDialog::AddListener(GListener* listener) {
-    if (listener) m_listeners.Add(listener);
-}
-
-GListener* GDialog::GetListener(int index) const {
-    if (index < 0 || index >= GetListenerCount()) return nullptr;
-    return m_listeners[uint32_t(index)];
-}
-
-int GDialog::SwapListeners(int i, int j) {
-    if (!GetListener(i) || !GetListener(j)) return 0;
-    std::swap(m_listeners[uint32_t(i)], m_listeners[uint32_t(j)]);
-    return 1;
-}
-
-void GDialog::DeleteListenerAt(int index) {
-    if (index < 0 || index >= GetListenerCount()) return;
-    delete m_listeners[uint32_t(index)];
-    m_listeners.RemoveRange(uint32_t(index), 1);
-}
-
-void GDialog::DeleteListeners() {
-    for (uint32_t i = m_listeners.Count(); i-- > 0;) delete m_listeners[i];
-    m_listeners.Clear();
 }
 
 int GDialog::SaveXml(GXmlNode* element) {

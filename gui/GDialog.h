@@ -190,12 +190,12 @@ public:
     int SaveXml(GXmlNode* element);
     GInterface* GetInterface() const { return m_controls.GetInterface(); }
 
-    void AddListener(GListener* listener);
-    int GetListenerCount() const { return int(m_listeners.Count()); }
-    GListener* GetListener(int index) const;
-    int SwapListeners(int i, int j);
-    void DeleteListenerAt(int index);
-    void DeleteListeners();
+    void AddListener(GListener* listener) { m_listeners.Add(listener); }
+    int GetListenerCount() const { return m_listeners.Count(); }
+    GListener* GetListener(int index) const { return m_listeners.At(index); }
+    int SwapListeners(int i, int j) { return m_listeners.Swap(i, j); }
+    void DeleteListenerAt(int index) { m_listeners.DeleteAt(index); }
+    void DeleteListeners() { m_listeners.DeleteAll(); }
 
 private:
     int Is(StateId id) const { return m_current && m_current == m_states[id]; }
@@ -207,7 +207,7 @@ private:
     GString m_name;
     GXmlDocument m_document;
     GDialogBuilderNewDataset m_builder;
-    GArray<GListener*> m_listeners;
+    GListenerList m_listeners;
     int m_attached = 0;
     GSprite m_shade;
     int m_blockBG = 0;

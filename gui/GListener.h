@@ -6,7 +6,10 @@
 // made by class id through the GUI root's listener factory).
 #include <cstdint>
 
+#include "core/GArray.h"
+
 class GBaseControl;
+class GBaseGroupControl;
 class GControlCollection;
 class GDialog;
 
@@ -31,17 +34,22 @@ public:
     virtual void OnRelease(GBaseControl* control) { (void)control; }
 };
 
-// A non-zero result stops the dialog from asking the later listeners.
+// A non-zero result stops the dialog or group control from asking the later
+// listeners. A dialog's listeners get the dialog and its controls and no
+// group; a group control's listeners get no dialog and no collection but
+// the group the control belongs to.
 class GListener {
 public:
     virtual ~GListener() = default;
     virtual void SetOwner(void* owner) { (void)owner; }
-    virtual int OnControlCommand(GDialog* dialog, GControlCollection* controls, GBaseControl* control, int value) {
-        (void)dialog, (void)controls, (void)control, (void)value;
+    virtual int OnControlCommand(GDialog* dialog, GControlCollection* controls, GBaseControl* control,
+                                 GBaseGroupControl* group) {
+        (void)dialog, (void)controls, (void)control, (void)group;
         return 0;
     }
-    virtual int OnControlEvent(GDialog* dialog, GControlCollection* controls, GBaseControl* control, int value) {
-        (void)dialog, (void)controls, (void)control, (void)value;
+    virtual int OnControlEvent(GDialog* dialog, GControlCollection* controls, GBaseControl* control,
+                               GBaseGroupControl* group) {
+        (void)dialog, (void)controls, (void)control, (void)group;
         return 0;
     }
     virtual int OnDialogEvent(GDialog* dialog, GControlCollection* controls, int a, int b) {
@@ -55,4 +63,34 @@ public:
     virtual ~GListenerFactory() = default;
     // A new listener, or null for an unknown class id.
     virtual GListener* CreateListener(const char* classId) = 0;
+};
+
+// The listeners of a dialog or group control, in the order they were added.
+// The list owns them.
+class GListenerList {
+public:
+    GListenerList() = default;
+    ~GListenerList() { DeleteAll(); }
+    GListenerList(const GListenerList&) = delete;
+    GListenerList& operator=(const GListenerList&) = delete;
+
+    // A null listener is ignored; one that cannot be stored is deleted.
+    void Add(GListener* listener);
+    int Count() const { return int(m_listeners.Count()); }
+    // Null for an index out of range.
+    GListener* At(int index) const;
+    // 0 when either index is out of range.
+    int Swap(int i, int j);
+    void DeleteAt(int index);
+    // Last to first, then the list is empty.
+    void DeleteAll();
+
+    // Ask each listener in turn until one answers non-zero; that answer, or 0.
+    int OnControlCommand(GDialog* dialog, GControlCollection* controls, GBaseControl* control,
+                         GBaseGroupControl* group) const;
+    int OnControlEvent(GDialog* dialog, GControlCollection* controls, GBaseControl* control,
+                       GBaseGroupControl* group) const;
+
+private:
+    GArray<GListener*> m_listeners;
 };

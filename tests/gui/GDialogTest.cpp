@@ -13,7 +13,7 @@ using namespace guitest;
 class RecordingListener : public GListener {
 public:
     RecordingListener(std::string name, int verdict) : m_name(std::move(name)), m_verdict(verdict) {}
-    int OnControlCommand(GDialog*, GControlCollection*, GBaseControl*, int) override {
+    int OnControlCommand(GDialog*, GControlCollection*, GBaseControl*, GBaseGroupControl*) override {
         TestControl::Journal().push_back(m_name + " command");
         return m_verdict;
     }
