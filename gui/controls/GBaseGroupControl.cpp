@@ -1,11 +1,14 @@
 #include "gui/controls/GBaseGroupControl.h"
 
 #include <new>
+#include <string>
 
+#include "core/GCfg.h"
 #include "core/GKeyCodes.h"
 #include "core/GXml.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GInterface.h"
+#include "gui/controls/GStandardControls.h"
 
 // --- GFocusList ---
 
@@ -345,10 +348,8 @@ int GBaseGroupControl::GetDblClick() const {
 
 int GBaseGroupControl::LoadFromXml(GXmlNode* element, GInterface* root) {
     m_root = root;
+    ReadControlXml(this, element);
     if (!element) return 1;
-    if (GXmlNode* animator = element->GetFirstChild("Animator"))
-        SetAnimatorClassName(animator->GetAttrString("Class", "").CStr());
-    SetNameString(element->GetAttrString("Name", ""));
     SetCycled(element->GetAttrInt("Cycled", 0));
     LoadChildrenFromXml(element);
     if (GXmlNode* listeners = element->GetFirstChild("Listeners"))
@@ -375,9 +376,43 @@ int GBaseGroupControl::LoadListenersFromXml(GXmlNode* element, GListenerFactory*
     return 1;
 }
 
+int GBaseGroupControl::LoadFromCfg(const GCfgNode* node, GInterface* root) {
+    m_root = root;
+    ReadControlCfg(this, node);
+    if (!node) return 1;
+    SetCycled(node->GetI("Cycled", 0));
+    LoadChildrenFromCfg(node);
+    if (const GCfgNode::NodeList* listeners = node->FindObjectList("Listeners"))
+        if (!listeners->empty())
+            LoadListenersFromCfg(&listeners->front(), root ? root->GetListenerFactory() : nullptr);
+    return 1;
+}
+
+int GBaseGroupControl::LoadChildrenFromCfg(const GCfgNode* node) {
+    if (!node) return 1;
+    // "control0" to "control99", up to the first that is missing.
+    for (int i = 0; i < 100; ++i) {
+        const GCfgNode::NodeList* children = node->FindObjectList("control" + std::to_string(i));
+        if (!children || children->empty()) break;
+        AddChild(GClassRegistry::Instance().CreateControlFromCfg(&children->front(), this));
+    }
+    return 1;
+}
+
+int GBaseGroupControl::LoadListenersFromCfg(const GCfgNode* node, GListenerFactory* factory) {
+    if (!factory) return 0;
+    if (!node) return 1;
+    // "listener0" to "listener9", up to the first that is empty.
+    for (int i = 0; i < 10; ++i) {
+        const GCString classId = node->Get(("listener" + std::to_string(i)).c_str(), "");
+        if (classId.IsEmpty()) break;
+        m_listeners.Add(factory->CreateListener(classId.CStr()));
+    }
+    return 1;
+}
+
 int GBaseGroupControl::SaveToXml(GXmlNode* node) {
-    if (!GBaseControl::SaveToXml(node)) return 0;
-    node->SetAttrString("Name", GetName());
+    if (!WriteControlXml(this, node)) return 0;
     node->SetAttrInt("Cycled", m_cycled);
     return 1;
 }
@@ -461,12 +496,25 @@ GBaseControl* CreateGroupControlFromXml(GXmlNode* element, GInterface* root) {
     return control;
 }
 
+GBaseControl* CreateGroupControlFromCfg(const GCfgNode* node, GInterface* root) {
+    auto* control = new (std::nothrow) GBaseGroupControl;
+    if (control) control->LoadFromCfg(node, root);
+    return control;
+}
+
 GCAnimator* CreateGroupControlAnimatorFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
     (void)root;
     auto* animator = new (std::nothrow) GBaseGroupControlAnimator;
     if (!animator) return nullptr;
     animator->SetXmlNode(element);
     animator->SetControl(dynamic_cast<GBaseGroupControl*>(control));
+    return animator;
+}
+
+GCAnimator* CreateGroupControlAnimatorFromCfg(const GCfgNode* node, GInterface* root, GBaseControl* control) {
+    (void)node, (void)root;
+    auto* animator = new (std::nothrow) GBaseGroupControlAnimator;
+    if (animator) animator->SetControl(dynamic_cast<GBaseGroupControl*>(control));
     return animator;
 }
 

@@ -14,6 +14,7 @@
 #include "gui/GCAnimator.h"
 #include "gui/GListener.h"
 
+class GCfgNode;
 class GInterface;
 class GXmlNode;
 
@@ -112,14 +113,22 @@ public:
     // Each "Control" child element made through the class registry, with
     // this container as its owner, in document order; 1.
     virtual int LoadChildrenFromXml(GXmlNode* element);
+    // The cfg form: the objects "control0" to "control99" up to the first
+    // missing one; 1.
+    virtual int LoadChildrenFromCfg(const GCfgNode* node);
     // Each "Listener" child's "Class" made by the factory; 0 without one.
     virtual int LoadListenersFromXml(GXmlNode* element, GListenerFactory* factory);
+    // The cfg form: "listener0" to "listener9" up to the first empty one.
+    virtual int LoadListenersFromCfg(const GCfgNode* node, GListenerFactory* factory);
     virtual int HasPressedChild() override;
     // Null for an index outside the list.
     virtual GBaseControl* GetChild(int index) const;
     virtual int GetChildCount() const { return int(m_children.Count()); }
     // The container's own keys, its children and its listeners; 1.
     virtual int LoadFromXml(GXmlNode* element, GInterface* root);
+    // The same from the cfg form ("animator.class", "Name", "Cycled", the
+    // children, the object "Listeners").
+    virtual int LoadFromCfg(const GCfgNode* node, GInterface* root);
 
     // The innermost control under the point: at each level the first child
     // (from the first) whose hit test holds the point; null when none does
@@ -206,9 +215,13 @@ private:
     GBaseGroupControl* m_control = nullptr;  // not owned
 };
 
-// The class registry's factories for "CONTAINER" and its animator.
+// The factories of "CONTAINER" and its animator. The animator reads nothing
+// and binds itself to the control when it is a group control.
 GBaseControl* CreateGroupControlFromXml(GXmlNode* element, GInterface* root);
+GBaseControl* CreateGroupControlFromCfg(const GCfgNode* node, GInterface* root);
 GCAnimator* CreateGroupControlAnimatorFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);
+GCAnimator* CreateGroupControlAnimatorFromCfg(const GCfgNode* node, GInterface* root, GBaseControl* control);
 // Registers "CONTAINER" (default animator "GBaseGroupControlAnimator") and
-// the animator class; what is registered already stays.
+// the animator class with their XML factories; the cfg factories are not
+// registered. What is registered already stays.
 void RegisterGroupControl();

@@ -11,6 +11,7 @@
 #include "gui/GCAnimator.h"
 #include "gui/GClassRegistry.h"
 #include "gui/controls/GBackground.h"
+#include "gui/controls/GBaseGroupControl.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GStaticLabel.h"
 
@@ -23,6 +24,8 @@ void RegisterStandardControls() {
     registry.RegisterAnimator(GStButtonAnimator::kClassId, GStButtonAnimator::CreateFromXml);
     registry.RegisterAnimator(GStStaticLabelAnimator::kClassId, GStStaticLabelAnimator::CreateFromXml);
     registry.RegisterAnimator(GStBackgroundAnimator::kClassId, GStBackgroundAnimator::CreateFromXml);
+
+    RegisterGroupControl();
 }
 
 // --- Controls ---

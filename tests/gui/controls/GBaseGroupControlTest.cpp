@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GCfg.h"
 #include "core/GKeyCodes.h"
 #include "gui/GDialogState.h"
+#include "gui/controls/GButton.h"
+#include "gui/controls/GStandardControls.h"
 #include "platform/GPlatform.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/gui/controls/ControlsFixture.h"
 
 namespace {
 
@@ -436,6 +440,108 @@ TEST_F(GroupControlDialogTest, TheDialogPassesOverAContainerOfStaticChildren) {
     EXPECT_EQ(dialog->OnLButtonDown(5, 5), 0);
     EXPECT_EQ(dialog->GetControlCollection()->GetFocusIndex(), -1);
     EXPECT_TRUE(Journal().empty());
+}
+
+GBaseControl* MakeCfgButton(const GCfgNode* node, GInterface*) {
+    auto* button = new TestControl;
+    ReadControlCfg(button, node);
+    button->Ready();
+    return button;
+}
+
+TEST_F(GroupControlDialogTest, TheCfgFormReadsTheSameKeys) {
+    GClassRegistry& registry = GClassRegistry::Instance();
+    registry.RegisterControlCfg("TESTBUTTON", MakeCfgButton);
+    registry.RegisterControlCfg("CONTAINER", CreateGroupControlFromCfg);
+    registry.RegisterAnimatorCfg("GBaseGroupControlAnimator", CreateGroupControlAnimatorFromCfg);
+    std::string text =
+        "Type = CONTAINER  Name = ctCfg  Cycled = 1\n"
+        "animator { class = GBaseGroupControlAnimator }\n"
+        "control0 { Type = TESTBUTTON  Name = btnA }\n"
+        "control1 { Type = CONTAINER  Name = ctIn  control0 { Type = TESTBUTTON  Name = btnB } }\n"
+        "control3 { Type = TESTBUTTON  Name = btnAfterAGap }\n"
+        "Listeners { listener0 = Pass  listener1 = Unknown  listener2 = Stop  listener4 = Pass }\n";
+    GCfgNode node;
+    ASSERT_EQ(node.ParseBuffer(&text[0], uint32_t(text.size())), 1);
+    RecordingSink owner;
+    std::unique_ptr<GBaseControl> made(registry.CreateControlFromCfg(&node, &owner));
+    auto* group = dynamic_cast<GBaseGroupControl*>(made.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetName(), "ctCfg");
+    EXPECT_EQ(group->IsCycled(), 1);
+    EXPECT_EQ(group->GetChildCount(), 2);
+    EXPECT_NE(group->FindChild("btnB"), nullptr);
+    EXPECT_EQ(group->FindChild("btnAfterAGap"), nullptr);
+    EXPECT_EQ(group->Listeners().Count(), 2);  // Unknown is skipped, listener3 ends the list
+    auto* animator = dynamic_cast<GBaseGroupControlAnimator*>(group->GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetControl(), group);
+}
+
+// Containers of the standard controls.
+class GroupOfStandardControlsTest : public ctltest::ControlsFixture {
+protected:
+    void SetUp() override {
+        ControlsFixture::SetUp();
+        AddButtonPictures("btn", 10, 10);
+        AddPicture("lbl", 10, 10);
+    }
+};
+
+TEST_F(GroupOfStandardControlsTest, KeysAndClicksDriveRealButtonsThroughTheContainer) {
+    using ctltest::StdButton;
+    WriteDialog("keys.xml", "<Dialog><Control Type=\"CONTAINER\" Name=\"ctRow\"><Animator/>" +
+                                StdButton("b0", "btn", 0, 0, "OnClick=\"cmCancelWait\"") + StdButton("b1", "btn", 20, 0) +
+                                StdButton("b2", "btn", 40, 0, "OnClick=\"cmCancelWait\"") + "</Control></Dialog>");
+    GDialog* dialog = Push("keys.xml");
+    auto* row = dynamic_cast<GBaseGroupControl*>(Control(dialog, "ctRow"));
+    ASSERT_NE(row, nullptr);
+    GBaseControl* b[] = {row->GetChild(0), row->GetChild(1), row->GetChild(2)};
+    b[1]->Disable();
+    row->SetFocusIndex(0);
+    EXPECT_EQ(b[0]->GetAnimator()->GetAnimState(), kLookHover);
+
+    // Tab walks over the disabled button, the looks follow, and the end of
+    // a container that does not wrap leaves the key unhandled.
+    EXPECT_EQ(row->OnKeyDown(vk::kTab), 1);
+    EXPECT_EQ(row->GetFocusIndex(), 2);
+    EXPECT_EQ(b[0]->GetAnimator()->GetAnimState(), kLookLeave);
+    EXPECT_EQ(b[2]->GetAnimator()->GetAnimState(), kLookHover);
+    EXPECT_EQ(row->OnKeyDown(vk::kTab), 0);
+    row->SetCycled(1);
+    EXPECT_EQ(row->OnKeyDown(vk::kTab), 1);
+    EXPECT_EQ(row->GetFocusIndex(), 0);
+
+    // Space presses the focused button, whose own key handling takes it;
+    // the release clicks once and the dialog posts its list.
+    const int queued = Invoker()->QueueCount();
+    EXPECT_EQ(row->OnKeyDown(vk::kSpace), 1);
+    EXPECT_TRUE(b[0]->IsStatePressed());
+    EXPECT_EQ(row->OnKeyUp(vk::kSpace), 1);
+    EXPECT_EQ(Count("click b0"), 1);
+    EXPECT_EQ(Invoker()->QueueCount(), queued + 1);
+    EXPECT_TRUE(b[0]->IsHover());
+
+    // A mouse click: the container and the dialog each hand the release on,
+    // and the button clicks once.
+    EXPECT_EQ(dialog->OnLButtonDown(45, 5), 1);
+    dialog->OnLButtonUp(45, 5);
+    EXPECT_EQ(Count("click b2"), 1);
+    EXPECT_EQ(Invoker()->QueueCount(), queued + 2);
+}
+
+TEST_F(GroupOfStandardControlsTest, AContainerOfLabelsIsNeverHitOrFocused) {
+    using ctltest::StdLabel;
+    WriteDialog("labels.xml", "<Dialog><Control Type=\"CONTAINER\" Name=\"ctLabels\"><Animator/>" +
+                                  StdLabel("l0", "lbl", 0, 0) + StdLabel("l1", "lbl", 20, 0) + "</Control></Dialog>");
+    GDialog* dialog = Push("labels.xml");
+    auto* labels = dynamic_cast<GBaseGroupControl*>(Control(dialog, "ctLabels"));
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->CanFocus(), 0);
+    EXPECT_EQ(dialog->OnLButtonDown(5, 5), 0);
+    dialog->OnMouseMove(25, 5);
+    EXPECT_EQ(dialog->GetControlCollection()->GetFocusIndex(), -1);
+    EXPECT_EQ(labels->GetFocusIndex(), -1);
 }
 
 }  // namespace

@@ -23,9 +23,12 @@ TEST_F(GStandardControlsTest, RegistrationRunsAgainWithoutDoubles) {
     GArray<GString> types, animators;
     GClassRegistry::Instance().GetControlTypes(types);
     GClassRegistry::Instance().GetAnimatorClasses(animators);
-    for (const char* type : {"BUTTON", "STATIC LABEL", "BACKGROUND"}) EXPECT_EQ(Occurrences(types, type), 1) << type;
-    for (const char* cls : {"GStButtonAnimator", "GStStaticLabelAnimator", "GStBackgroundAnimator"})
+    for (const char* type : {"BUTTON", "STATIC LABEL", "BACKGROUND", "CONTAINER"})
+        EXPECT_EQ(Occurrences(types, type), 1) << type;
+    for (const char* cls :
+         {"GStButtonAnimator", "GStStaticLabelAnimator", "GStBackgroundAnimator", "GBaseGroupControlAnimator"})
         EXPECT_EQ(Occurrences(animators, cls), 1) << cls;
+    EXPECT_EQ(GClassRegistry::Instance().GetDefaultAnimator("CONTAINER"), GCString("GBaseGroupControlAnimator"));
     EXPECT_EQ(GClassRegistry::Instance().GetDefaultAnimator("STATIC LABEL"), GCString("GStStaticLabelAnimator"));
 
     // A new GUI root starts from an empty registry.
