@@ -234,7 +234,8 @@ int GBaseGroupControl::OnKeyDown(int key) {
         case kKeyTab:
             return MoveFocus(1);
         case kKeyCentre:
-            if (GBaseControl* child = GetFocused()) child->Press();
+            // A focused child that was disabled or hidden since stays as it is.
+            if (focused) focused->Press();
             return 1;
         case kKeyEscape:
             return 0;
@@ -244,9 +245,10 @@ int GBaseGroupControl::OnKeyDown(int key) {
 }
 
 int GBaseGroupControl::OnKeyUp(int key) {
-    if (GBaseControl* focused = ActiveFocused()) focused->OnKeyUp(key);
-    if (VirtualKeyToKeyCode(key) == kKeyCentre)
-        if (GBaseControl* child = GetFocused()) child->Focus();
+    GBaseControl* focused = ActiveFocused();
+    if (!focused) return 1;
+    focused->OnKeyUp(key);
+    if (VirtualKeyToKeyCode(key) == kKeyCentre) focused->Focus();
     return 1;
 }
 
@@ -261,10 +263,9 @@ int GBaseGroupControl::MoveFocus(int forward) {
     const int start = GetFocused() ? m_focus : 0;
     const int target = NextFocusIndex(m_children.begin(), count, start, forward, m_cycled);
     if (target == kFocusPastEnd) return 0;
-    if (target == kNoFocusCandidate || target == m_focus) return 1;
-    if (GBaseControl* old = GetFocused()) old->Unfocus();
-    m_focus = target;
-    m_children[uint32_t(target)]->Focus();
+    // The child left behind loses the focus only when it is still usable:
+    // Unfocus would show a hidden child again and enable a disabled one.
+    if (target != kNoFocusCandidate && target != m_focus) SetFocusIndex(target);
     return 1;
 }
 

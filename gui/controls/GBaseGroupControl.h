@@ -77,7 +77,8 @@ public:
     int IsAppearing() const override { return SomeChild(&GBaseControl::IsAppearing); }
     int IsDisappearing() const override { return SomeChild(&GBaseControl::IsDisappearing); }
     // Keys go to the focused child first. Up and Left move the focus back,
-    // Right, Down and Tab forward, Space presses the focused child. 0 when
+    // Right, Down and Tab forward, Space presses the focused child (unless
+    // it is disabled or hidden: then nothing happens to it). 0 when
     // the key was Escape or a move ran off the end of a container that does
     // not wrap (or found no children).
     int OnKeyDown(int key) override;

@@ -168,6 +168,30 @@ TEST(GBaseGroupControlTest, TheFocusedChildGetsKeysFirstAndSpacePressesIt) {
     EXPECT_EQ(TestControl::Journal(), (std::vector<std::string>{"b1 Press", "b1 KeyUp 32", "b1 Focus"}));
 }
 
+TEST(GBaseGroupControlTest, AFocusedChildDisabledOrHiddenSinceStaysSoThroughKeys) {
+    const struct {
+        const char* name;
+        void (GBaseControl::*change)();
+        int (GBaseControl::*still)() const;
+    } changes[] = {{"disabled", &GBaseControl::Disable, &GBaseControl::IsDisabled},
+                   {"hidden", &GBaseControl::Hide, &GBaseControl::IsHidden}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto row = Row("nn");
+        row->SetFocusIndex(0);
+        GBaseControl* first = row->GetChild(0);
+        (first->*c.change)();
+        TestControl::Journal().clear();
+        EXPECT_EQ(row->OnKeyDown(vk::kSpace), 1);
+        EXPECT_EQ(row->OnKeyUp(vk::kSpace), 1);
+        EXPECT_EQ(row->OnKeyDown(vk::kTab), 1);
+        EXPECT_EQ(row->GetFocusIndex(), 1);
+        EXPECT_TRUE((first->*c.still)());
+        EXPECT_FALSE(first->IsStatePressed());
+        EXPECT_EQ(TestControl::Journal(), std::vector<std::string>{"b1 Focus"});  // nothing reached b0
+    }
+}
+
 TEST(GBaseGroupControlTest, AReleaseOverTheFocusedChildReachesItTwiceAndClicksOnce) {
     RecordingSink owner;
     auto row = Row("nn");
