@@ -287,6 +287,20 @@ TEST(GBaseGroupControlTest, HoverEnableAndVisibilityPassToTheChildren) {
     EXPECT_EQ(row->IsStateNormal(), 1);
 }
 
+TEST(GBaseGroupControlTest, TheEditorPicksTheLastVisibleControlLookingIntoContainersFirst) {
+    auto outer = Row("nn");  // b0 at x 0, b1 at x 20
+    auto inner = Row("nn");  // over the outer ones
+    auto* innerFirst = static_cast<TestControl*>(inner->GetChild(0));
+    outer->AddChild(inner.release());
+    EXPECT_EQ(outer->PickControlAt(5, 5), innerFirst);
+    innerFirst->Hide();
+    EXPECT_EQ(outer->PickControlAt(5, 5), outer->GetChild(0));
+    innerFirst->Ready();
+    innerFirst->SetFocusable(0);  // shown again as a static control: it is picked too
+    EXPECT_EQ(outer->PickControlAt(5, 5), innerFirst);
+    EXPECT_EQ(outer->PickControlAt(100, 5), nullptr);
+}
+
 TEST(GBaseGroupControlTest, AContainerOfStaticChildrenNeverTakesTheFocus) {
     auto row = Row("ss");
     EXPECT_EQ(row->CanFocus(), 0);
