@@ -364,9 +364,7 @@ int GBitmapStore::FindBitmap(const char* name, int first, int end) {
         const GImage* image = m_images[size_t(s)];
         if (image && std::strcmp(image->Name(), name) == 0) return s;
     }
-    char text[96];
-    std::snprintf(text, sizeof text, "Cannot find bitmap %s", name);
-    ShowAlert(text);
+    ShowAlert((std::string("Cannot find bitmap ") + name).c_str());
     return -1;
 }
 
