@@ -1,46 +1,19 @@
 // The scramble, unscramble and xml verbs, run as the build runs them.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/GDictionary.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "support/ScopedDataFolder.h"
-
-extern char** environ;
+#include "tests/tools/ToolTestSupport.h"
 
 namespace {
-// Runs orbanta-tool with the arguments; its exit code, or -1.
-int RunTool(std::vector<std::string> args) {
-    const char* buildDir = std::getenv("ORBANTA_BUILD_DIR");
-    const std::string tool = std::string(buildDir ? buildDir : ".") + "/tools/orbanta-tool";
-    args.insert(args.begin(), tool);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string FileBytes(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteText(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+using tooltest::FileBytes;
+using tooltest::RunTool;
+using tooltest::WriteText;
 
 TEST(ToolScramble, ScramblesWithNamedAndNumberedKeysBothWays) {
     ScopedDataFolder folder;
