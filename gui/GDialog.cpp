@@ -105,7 +105,10 @@ void GControlCollection::MoveFocus(int forward, int fromStart) {
     if (fromStart) start = 0;
     const int target = NextFocusIndex(m_controls.begin(), count, start, forward, 1);
     if (target < 0 || target == m_focus) return;
-    if (GBaseControl* old = GetFocusedControl()) old->Unfocus();
+    // A control disabled or hidden since it took the focus stays as it is:
+    // Unfocus would enable or show it again.
+    GBaseControl* old = GetFocusedControl();
+    if (old && Usable(old)) old->Unfocus();
     m_focus = target;
     m_controls[uint32_t(target)]->Focus();
 }

@@ -93,6 +93,21 @@ TEST_F(GDialogTest, NegativeFocusIndexesClearTheFocusAndIndexesPastTheEndDoNothi
     EXPECT_EQ(controls->GetFocusedControl(), nullptr);
 }
 
+TEST_F(GDialogTest, MovingTheFocusOnLeavesAControlDisabledSinceAsItIs) {
+    WriteDialog("m.xml", "<Dialog>" + Button("btn0", 0, 0) + Button("btn1", 20, 0) + Button("btn2", 40, 0) + "</Dialog>");
+    GDialog* dialog = Push("m.xml");
+    GControlCollection* controls = dialog->GetControlCollection();
+    controls->SetFocus(0);
+    Control(dialog, "btn0")->Disable();
+    controls->MoveFocus(1, 0);
+    EXPECT_EQ(controls->GetFocusIndex(), 1);
+    EXPECT_TRUE(Control(dialog, "btn0")->IsDisabled());
+    controls->MoveFocus(1, 0);
+    EXPECT_EQ(controls->GetFocusIndex(), 2);
+    EXPECT_FALSE(Control(dialog, "btn1")->IsHover());
+    EXPECT_TRUE(Control(dialog, "btn2")->IsHover());
+}
+
 TEST_F(GDialogTest, FindControlSearchesAContainerBeforeALaterControlOfTheSameName) {
     GControlCollection controls;
     auto* container = new TestContainer("btnX");
