@@ -91,6 +91,29 @@ constexpr WeightRule Strength(int scale) { return {0, 0, uint16_t(scale), 0}; }
 // (Keyed is KeyedBlend with a = 256: 0 copies S).
 constexpr WeightRule KeyedBlendWeight(int a) { return {uint16_t(256 - a), 0, uint16_t(a), 0}; }
 
+// The sub-pixel rules, per destination pixel with h the interpolated plane
+// value, C the interpolated colour, S(s, t) the sample's first source pixel:
+enum class SubRule {
+    Masked,       // h = 255 skip; h = 0 D := S(s, t); else D := C + ((D - C) * h >> 8)
+    MaskedBlend,  // h = 255 skip; else D := D + ((C - D) * (255 - h) * a >> 16)
+    Shadow,       // h = 255 skip; else D := D * h >> 8
+    Glow,         // h = 0 skip;   else D := D + ((255 - D) * h * a >> 16)
+};
+struct SubpixelArgs {
+    SubRule rule;
+    int fx, fy;  // 0 to 256
+    int a;       // sprite alpha, 1 to 255 where the rule reads it
+};
+// The two source rows of one destination row of samples, in destination
+// order and one pixel longer than the row: colour bytes B, G, R (null for
+// the rules that read no colour) and plane values.
+struct SubpixelRow {
+    const uint8_t* colour0;
+    const uint8_t* colour1;
+    const uint8_t* alpha0;
+    const uint8_t* alpha1;
+};
+
 struct Kernels {
     // D := (D * (256 - a) + S * a) >> 8 over n bytes  (Blend)
     void (*blend)(uint8_t* d, const uint8_t* s, int n, int a);
@@ -106,11 +129,8 @@ struct Kernels {
     void (*matchKey)(uint8_t* out, const uint8_t* s, uint32_t key, int n);
     // D := S for the pixels whose key is not the colour key  (Keyed)
     void (*copyUnkeyed)(uint8_t* d, const uint8_t* s, uint32_t key, int n);
-    // C := S for the pixels whose h is 0
-    void (*pickWhereZero)(uint8_t* c, const uint8_t* s, const uint8_t* h, int n);
-    // Bilinear row: out[i] := (fy * H(r0, i) + (256 - fy) * H(r1, i)) >> 16 with
-    // H(r, i) = fx * r[i] + (256 - fx) * r[i + step]; n outputs.
-    void (*interpolate)(uint8_t* out, const uint8_t* r0, const uint8_t* r1, int step, int n, int fx, int fy);
+    // One row of a sub-pixel family (may be null: the reference form runs).
+    void (*subpixel)(uint8_t* d, const SubpixelRow& row, const SubpixelArgs& args, int n);
 };
 
 extern const Kernels kKernelsSse2;

@@ -1,6 +1,9 @@
 // Row kernels compiled for AVX2; used only when the processor has it.
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/GBlitCore.h"
 
@@ -15,6 +18,7 @@ namespace {
 #include "graphics/GBlitKernels.inc"
 #undef ORB_KERNEL
 #undef ORB_KERNEL_FUSED
+#undef ORB_SUBPIXEL_KERNEL
 }  // namespace
 
 const Kernels kKernelsAvx2 = kKernels;

@@ -1,6 +1,9 @@
 // Row kernels at the base level of the processor (SSE2 on x86-64).
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/GBlitCore.h"
 
@@ -11,6 +14,7 @@ namespace {
 #include "graphics/GBlitKernels.inc"
 #undef ORB_KERNEL
 #undef ORB_KERNEL_FUSED
+#undef ORB_SUBPIXEL_KERNEL
 }  // namespace
 
 const Kernels kKernelsSse2 = kKernels;

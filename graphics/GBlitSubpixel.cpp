@@ -13,7 +13,7 @@ using blit::Kernels;
 using blit::kChunk;
 using blit::Region;
 
-enum class SubRule { Masked, MaskedBlend, Shadow, Glow };
+using blit::SubRule;
 
 // The four weights of a sample, in the order (s, t), (s + 1, t), (s, t + 1),
 // (s + 1, t + 1); they add up to 65536.
@@ -78,39 +78,35 @@ void DrawReference(const Region& r, SubRule rule, const Weights& wt, int a) {
     }
 }
 
-// Fast form: per chunk of a row, the two source rows of the samples in
-// destination order (one pixel longer than the chunk), interpolated plane
-// values h and colours C, then one kernel over the bytes.
-void DrawFast(const Kernels& k, const Region& r, SubRule rule, const Weights& wt, int a) {
-    uint8_t plane0[kChunk + 1], plane1[kChunk + 1], h[kChunk];
-    uint8_t colours0[3 * (kChunk + 1)], colours1[3 * (kChunk + 1)], C[3 * kChunk];
+// Fast form: per destination row the two source rows of its samples in
+// destination order, one pixel longer than the row, and the row kernel over
+// them. Rows that run forwards are read in place; a mirrored row is turned
+// round into scratch a chunk at a time.
+void DrawFast(const Kernels& k, const Region& r, const blit::SubpixelArgs& args) {
+    uint8_t plane0[kChunk + 1], plane1[kChunk + 1];
+    uint8_t colours0[3 * (kChunk + 1)], colours1[3 * (kChunk + 1)];
+    const bool forwards = r.alphaStep > 0;
     for (int i = 0; i < r.rows; ++i) {
-        uint8_t* row = r.dst + int64_t(i) * r.dstStride;
+        uint8_t* d = r.dst + int64_t(i) * r.dstStride;
         const uint8_t* p = r.pix ? r.pix + int64_t(i) * r.pixRowStep : nullptr;
         const uint8_t* m = r.alpha + int64_t(i) * r.alphaRowStep;
+        if (forwards) {
+            const blit::SubpixelRow row = {p, p ? p + r.pixRowStep : nullptr, m, m + r.alphaRowStep};
+            k.subpixel(d, row, args, r.cols);
+            continue;
+        }
         for (int c0 = 0; c0 < r.cols; c0 += kChunk) {
             const int n = std::min(r.cols - c0, kChunk);
-            uint8_t* d = row + 3 * c0;
+            blit::SubpixelRow row = {nullptr, nullptr, nullptr, nullptr};
             const uint8_t* m0 = m + c0 * r.alphaStep;
-            const uint8_t* a0 = blit::AlphaRow(m0, r.alphaStep, n + 1, plane0);
-            const uint8_t* a1 = blit::AlphaRow(m0 + r.alphaRowStep, r.alphaStep, n + 1, plane1);
-            k.interpolate(h, a0, a1, 1, n, wt.fx, wt.fy);
-            const uint8_t* top = nullptr;
+            row.alpha0 = blit::AlphaRow(m0, r.alphaStep, n + 1, plane0);
+            row.alpha1 = blit::AlphaRow(m0 + r.alphaRowStep, r.alphaStep, n + 1, plane1);
             if (p) {
                 const uint8_t* p0 = p + c0 * r.pixStep;
-                top = blit::ColourRow(p0, r.pixStep, n + 1, nullptr, colours0);
-                const uint8_t* bottom = blit::ColourRow(p0 + r.pixRowStep, r.pixStep, n + 1, nullptr, colours1);
-                k.interpolate(C, top, bottom, 3, 3 * n, wt.fx, wt.fy);
+                row.colour0 = blit::ColourRow(p0, r.pixStep, n + 1, nullptr, colours0);
+                row.colour1 = blit::ColourRow(p0 + r.pixRowStep, r.pixStep, n + 1, nullptr, colours1);
             }
-            switch (rule) {
-                case SubRule::Masked:
-                    k.pickWhereZero(C, top, h, n);  // h = 0 takes the pixel (s, t) as stored
-                    k.mix(d, C, h, blit::kOpacity, n);
-                    break;
-                case SubRule::MaskedBlend: k.mixWide(d, C, h, blit::Transparency(a), n); break;
-                case SubRule::Shadow: k.scale(d, h, blit::kOpacity, n); break;
-                case SubRule::Glow: k.glow(d, h, blit::Strength(a), n); break;
-            }
+            k.subpixel(d + 3 * c0, row, args, n);
         }
     }
 }
@@ -128,8 +124,9 @@ void BlitSubpixel(int mirror, GImage& dst, const GImage& src, int x, int y, int 
                            colour ? blit::PixelPlane::Colour24 : blit::PixelPlane::None, true, true))
         return;
     const Weights wt(Fraction(fx), Fraction(fy));
-    if (const Kernels* k = blit::FastKernels())
-        DrawFast(*k, r, rule, wt, a);
+    const Kernels* k = blit::FastKernels();
+    if (k && k->subpixel)
+        DrawFast(*k, r, {rule, wt.fx, wt.fy, a});
     else
         DrawReference(r, rule, wt, a);
 }

@@ -26,6 +26,14 @@ void FillAlphaMix(Rng& rng, uint8_t* p, size_t n) {
     }
 }
 
+void FillAlphaRuns(Rng& rng, uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n;) {
+        const size_t len = 1 + rng() % 24;
+        const uint32_t kind = rng() % 3;
+        for (size_t j = 0; j < len && i < n; ++j, ++i) p[i] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng() >> 24);
+    }
+}
+
 namespace {
 
 template <class Fn>

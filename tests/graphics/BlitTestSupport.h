@@ -52,6 +52,9 @@ inline int Uniform(Rng& rng, int lo, int hi) { return lo + int(rng() % uint32_t(
 void FillRandom(Rng& rng, uint8_t* p, size_t n);
 // Plane values: a third 0, a third 255, a third in between.
 void FillAlphaMix(Rng& rng, uint8_t* p, size_t n);
+// Plane values in runs of 1 to 24 of 0, of 255 or of values in between, as
+// the opaque inside and clear surround of a sprite give.
+void FillAlphaRuns(Rng& rng, uint8_t* p, size_t n);
 
 // Extra arguments of a family.
 struct Extra {

@@ -1,6 +1,6 @@
 // Every fast level against the reference form, whole blits at a time:
-// seeded random images, placements, mirror modes and clips (off-target ones
-// too), with the guard bytes around the destination compared as well; and
+// seeded random images (plane values at random or in runs), placements,
+// fractions, alphas, mirror modes and clips (off-target ones too), with the guard bytes around the destination compared as well; and
 // one 800x600 blit per family hashed against its stored value.
 #include <gtest/gtest.h>
 
@@ -47,9 +47,11 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
     ASSERT_GE(levels.size(), 2u);
     for (const Family& f : Families()) {
         Rng rng(0x5eed0000u + unsigned(f.drawMode) * 97 + f.subpixel);
+        Rng runs(0x7275u + unsigned(f.drawMode) * 97 + f.subpixel);
         for (int n = 0; n < 400 / kSweepStep + 40; ++n) {
             Case c = RandomCase(rng);
             std::unique_ptr<GImage> src = MakeSource(f, c.w, c.h, rng);
+            if (n % 2 && src->Alpha()) FillAlphaRuns(runs, src->Alpha(), size_t(c.w) * c.h);
             const std::vector<uint32_t> palette = MakePalette(rng);
             c.extra.palette = palette.data();
             Target original(c.tw, c.th, int(rng() % 8));

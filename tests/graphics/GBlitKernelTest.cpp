@@ -1,10 +1,13 @@
 // The row kernels of every fast level against the reference pixel rules,
 // exhaustively: every destination, source and weight of Blend, Masked,
 // Shadow and Glow; every difference and weight of MaskedBlend and of the
-// sub-pixel glow; the bilinear identity on seeded random samples.
+// sub-pixel glow. The sub-pixel row kernel joins those sweeps with its
+// fractions at 256, where the sample is its first pixel unchanged, and is
+// checked against the four-weight sum on seeded random rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -57,6 +60,19 @@ struct AllPairs {
 const AllPairs& Pairs() {
     static const AllPairs pairs;
     return pairs;
+}
+
+// The sub-pixel row kernel over n pixels with the fractions at 256: each
+// sample is then its pixel (s, t) itself, so the kernel applies its rule to
+// s and the plane value directly. The rows are copied one pixel longer, as
+// the kernel reads them.
+void SubpixelUnmixed(const blit::Kernels& k, blit::SubRule rule, int a, uint8_t* d, const uint8_t* s,
+                     const uint8_t* plane, int n) {
+    std::vector<uint8_t> colours(size_t(3) * (n + 1)), values(size_t(n) + 1);
+    if (s) std::memcpy(colours.data(), s, size_t(3) * n);
+    std::memcpy(values.data(), plane, size_t(n));
+    const uint8_t* c = s ? colours.data() : nullptr;
+    k.subpixel(d, {c, c, values.data(), values.data()}, {rule, 256, 256, a}, n);
 }
 
 // The bytes of one rule over all pairs for one weight must be those of each
@@ -118,6 +134,9 @@ TEST(GBlitKernels, MaskedEveryCase) {
             [m](int d, int s) { return m == 255 ? uint8_t(d) : m == 0 ? uint8_t(s) : blit::Masked(d, s, m); },
             [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
                 k.mix(d, s, plane.data(), blit::kOpacity, AllPairs::kPixels);
+            },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                SubpixelUnmixed(k, blit::SubRule::Masked, 0, d, s, plane.data(), AllPairs::kPixels);
             });
     }
 }
@@ -129,6 +148,9 @@ TEST(GBlitKernels, ShadowAndGlowEveryCase) {
         "Shadow", -1, [](int d, int v) { return v == 255 ? uint8_t(d) : blit::Shadow(d, v); },
         [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
             k.scale(d, m.data(), blit::kOpacity, AllPairs::kPixels);
+        },
+        [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
+            SubpixelUnmixed(k, blit::SubRule::Shadow, 0, d, nullptr, m.data(), AllPairs::kPixels);
         });
     ExpectAllPairs(
         "Glow", -1, [](int d, int v) { return v == 0 ? uint8_t(d) : blit::Glow(d, v); },
@@ -141,6 +163,9 @@ TEST(GBlitKernels, ShadowAndGlowEveryCase) {
             "GlowScaled", a, [a](int d, int h) { return blit::GlowScaled(d, h * a); },
             [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
                 k.glow(d, m.data(), blit::Strength(a), AllPairs::kPixels);
+            },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t*) {
+                SubpixelUnmixed(k, blit::SubRule::Glow, a, d, nullptr, m.data(), AllPairs::kPixels);
             });
 }
 
@@ -174,32 +199,72 @@ TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
                 d = d0;
                 level.kernels->mixWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
                 ASSERT_EQ(expected, d) << "MaskedBlend at " << level.name << ", m " << m << " a " << a;
+                if (a == 0) continue;  // the sub-pixel families return before at a = 0
+                d = d0;
+                SubpixelUnmixed(*level.kernels, blit::SubRule::MaskedBlend, a, d.data(), s0.data(), plane.data(),
+                                pixels);
+                ASSERT_EQ(expected, d) << "sub-pixel MaskedBlend at " << level.name << ", m " << m << " a " << a;
             }
         }
     }
 }
-// (fy * H0 + (256 - fy) * H1) >> 16 with H = fx * left + (256 - fx) * right
-// equals the four-weight sum of the reference, for any samples.
-TEST(GBlitKernels, InterpolationEqualsFourWeightSum) {
+// The sub-pixel row kernel against the four-weight sum and the rules of the
+// reference, on seeded random rows whose plane values come in runs of 0,
+// of 255 and of mixed values (so that whole groups are skipped, copied or
+// mixed), at every length up to a few groups and one long row.
+TEST(GBlitKernels, SubpixelRowsMatchTheFourWeightSum) {
     std::mt19937 rng(2143);
-    const int n = 4096;
-    std::vector<uint8_t> r0(n + 3), r1(n + 3), out(n);
-    for (int round = 0; round < 64; ++round) {
-        const int fx = round < 4 ? (round & 1) * 256 : int(rng() % 257);
-        const int fy = round < 4 ? (round >> 1) * 256 : int(rng() % 257);
-        for (size_t i = 0; i < r0.size(); ++i) {
-            r0[i] = round % 8 == 7 ? 255 : uint8_t(rng());
-            r1[i] = round % 8 == 7 ? 255 : uint8_t(rng());
+    const blit::SubRule rules[] = {blit::SubRule::Masked, blit::SubRule::MaskedBlend, blit::SubRule::Shadow,
+                                   blit::SubRule::Glow};
+    auto runs = [&](std::vector<uint8_t>& v) {
+        for (size_t i = 0; i < v.size();) {
+            const size_t len = 1 + rng() % 20;
+            const int kind = int(rng() % 3);
+            for (size_t j = 0; j < len && i < v.size(); ++j, ++i) v[i] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
         }
-        for (int step : {1, 3}) {
-            for (const Level& level : FastLevels()) {
-                level.kernels->interpolate(out.data(), r0.data(), r1.data(), step, n, fx, fy);
-                for (int i = 0; i < n; ++i) {
-                    const int sum = fx * fy * r0[i] + (256 - fx) * fy * r0[i + step] + fx * (256 - fy) * r1[i] +
-                                    (256 - fx) * (256 - fy) * r1[i + step];
-                    ASSERT_EQ(sum >> 16, out[i]) << level.name << " fx " << fx << " fy " << fy << " i " << i;
+    };
+    for (int round = 0; round < 600; ++round) {
+        const int n = round < 500 ? 1 + round % 50 : 300 + int(rng() % 200);
+        const int fractions[] = {0, 1, 128, 255, 256, int(rng() % 257)};
+        const int fx = fractions[rng() % 6], fy = fractions[rng() % 6];
+        const int a = round % 7 == 0 ? 255 : 1 + int(rng() % 255);
+        const blit::SubRule rule = rules[round % 4];
+        const bool colour = rule == blit::SubRule::Masked || rule == blit::SubRule::MaskedBlend;
+        std::vector<uint8_t> c0(size_t(3) * (n + 1)), c1(c0.size()), a0(size_t(n) + 1), a1(a0.size()), d0(size_t(3) * n);
+        for (auto* v : {&c0, &c1, &d0})
+            for (uint8_t& b : *v) b = uint8_t(rng());
+        runs(a0);
+        if (round % 3 == 0)
+            a1 = a0;  // equal rows keep long runs of h = 0 and 255
+        else
+            runs(a1);
+        auto sum = [&](const uint8_t* r0, const uint8_t* r1, int i, int step) {
+            return (fx * fy * r0[i] + (256 - fx) * fy * r0[i + step] + fx * (256 - fy) * r1[i] +
+                    (256 - fx) * (256 - fy) * r1[i + step]) >> 16;
+        };
+        std::vector<uint8_t> expected = d0;
+        for (int i = 0; i < n; ++i) {
+            const int h = sum(a0.data(), a1.data(), i, 1);
+            for (int c = 0; c < 3; ++c) {
+                uint8_t& D = expected[3 * i + c];
+                const int C = sum(c0.data(), c1.data(), 3 * i + c, 3);
+                switch (rule) {
+                    case blit::SubRule::Masked:
+                        D = h == 255 ? D : h == 0 ? c0[3 * i + c] : blit::Masked(D, C, h);
+                        break;
+                    case blit::SubRule::MaskedBlend: D = h == 255 ? D : blit::MaskedBlend(D, C, (255 - h) * a); break;
+                    case blit::SubRule::Shadow: D = h == 255 ? D : blit::Shadow(D, h); break;
+                    case blit::SubRule::Glow: D = h == 0 ? D : blit::GlowScaled(D, h * a); break;
                 }
             }
+        }
+        for (const Level& level : FastLevels()) {
+            std::vector<uint8_t> d = d0;
+            const blit::SubpixelRow row = {colour ? c0.data() : nullptr, colour ? c1.data() : nullptr, a0.data(),
+                                           a1.data()};
+            level.kernels->subpixel(d.data(), row, {rule, fx, fy, a}, n);
+            ASSERT_EQ(expected, d) << level.name << " rule " << int(rule) << " n " << n << " fx " << fx << " fy "
+                                   << fy << " a " << a << " round " << round;
         }
     }
 }
