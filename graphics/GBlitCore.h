@@ -114,6 +114,28 @@ struct SubpixelRow {
     const uint8_t* alpha1;
 };
 
+// A run of destination pixels of a turned copy (the rotate-and-scale
+// kernels) whose source positions all have their four taps inside the
+// source: 16.16 position of the first, steps per pixel. Each channel is
+// interpolated as top = p00 + ((p01 - p00) * fx >> 8), bottom likewise from
+// p10 and p11, value = top + ((bottom - top) * fy >> 8), with fx, fy the
+// bits 8 to 15 of the positions; colour taps 3 bytes apart, the next row's
+// 3 * w bytes further, plane values w bytes further.
+enum class TurnPlanes {
+    ColourAlpha,  // 24-bit colour and plane values
+    Colour,       // 24-bit colour
+    Alpha,        // plane values
+    Indexed,      // indices through a palette of 0x00RRGGBB (looked up first), and plane values
+};
+struct TurnSpan {
+    TurnPlanes planes;
+    const uint8_t* colour;  // the source's pixel plane: colour or indices
+    const uint8_t* alpha;
+    const uint32_t* palette;
+    int stride, w;          // colour rows start stride bytes apart; indices and plane values w
+    int32_t x, y, dx, dy;
+};
+
 struct Kernels {
     // D := (D * (256 - a) + S * a) >> 8 over n bytes  (Blend)
     void (*blend)(uint8_t* d, const uint8_t* s, int n, int a);
@@ -131,6 +153,9 @@ struct Kernels {
     void (*copyUnkeyed)(uint8_t* d, const uint8_t* s, uint32_t key, int n);
     // One row of a sub-pixel family (may be null: the reference form runs).
     void (*subpixel)(uint8_t* d, const SubpixelRow& row, const SubpixelArgs& args, int n);
+    // n pixels of a turned copy: colour bytes B, G, R and plane values (either
+    // may be null when the planes do not give it).
+    void (*turn)(const TurnSpan& s, int n, uint8_t* colour, uint8_t* alpha);
 };
 
 extern const Kernels kKernelsSse2;

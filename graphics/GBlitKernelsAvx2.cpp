@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "graphics/GBlitCore.h"
 
@@ -19,6 +22,7 @@ namespace {
 #undef ORB_KERNEL
 #undef ORB_KERNEL_FUSED
 #undef ORB_SUBPIXEL_KERNEL
+#undef ORB_TURN_KERNEL
 }  // namespace
 
 const Kernels kKernelsAvx2 = kKernels;

@@ -15,6 +15,7 @@ namespace {
 #undef ORB_KERNEL
 #undef ORB_KERNEL_FUSED
 #undef ORB_SUBPIXEL_KERNEL
+#undef ORB_TURN_KERNEL
 }  // namespace
 
 const Kernels kKernelsSse2 = kKernels;

@@ -1,7 +1,5 @@
 #include "graphics/GSpinSprite.h"
 
-#include <cstring>
-
 #include "core/GImage.h"
 #include "core/GTrig.h"
 #include "graphics/GBlit.h"
@@ -10,20 +8,13 @@
 
 using namespace transformkernels;
 
-
-GSpinSprite::GSpinSprite() {
-    drawMode = kDrawSelf;
-    alpha = 255;
-    prevFrame = GFixed::FromRaw(-256);
-}
+GSpinSprite::GSpinSprite() { InitSelfDrawnSprite(*this); }
 
 GSpinSprite::~GSpinSprite() { DeleteCache(); }
 
 const GImage* GSpinSprite::Bitmap() const {
-    if (!store) return nullptr;
-    const GImage* bitmap = store->GetBitmap(BitmapIndex());
-    return bitmap && bitmap->Pixels() && bitmap->Alpha() && HoldsColour(bitmap->Format()) ? bitmap
-                                                                                                        : nullptr;
+    const GImage* bitmap = FrameBitmap(*this, store);
+    return bitmap && bitmap->Pixels() && bitmap->Alpha() && HoldsColour(bitmap->Format()) ? bitmap : nullptr;
 }
 
 void GSpinSprite::DeleteCache() {
@@ -109,12 +100,8 @@ void GSpinSprite::Tick() {
                 // The box must fit, whatever the axis factors.
                 if (side < bw) side = bw;
                 if (side < bh) side = bh;
-                if (side <= INT16_MAX) cache = GImage::Create(side, side, 0, 2);
-                if (cache) {
-                    std::memset(cache->Pixels(), 0, cache->GetPixelPlane()->Size());
-                    std::memset(cache->Alpha(), 255, cache->GetAlphaPlane()->Size());
-                    render = true;
-                }
+                cache = CreateClearCache(side, 2);
+                if (cache) render = true;
             }
             if (cache && render) RenderCache(*bitmap);
         }
@@ -166,12 +153,8 @@ void GSpinSprite::RenderCache(const GImage& bitmap) {
 
 void GSpinSprite::Draw(GImage* target, const GRect* clip) {
     const GImage* bitmap = Bitmap();
-    if (!target || !bitmap) return;
-    GRect c;
-    target->GetRect(c);
-    if (clip && !IntersectRects(c, c, *clip)) return;
     GRect isect;
-    if (!IntersectRects(isect, bounds, c)) return;
+    if (!target || !bitmap || !SelfDrawnArea(*this, *target, clip, isect)) return;
     const int fx = x.Raw() & 255, fy = y.Raw() & 255;
     if (useCache && cache) {
         if (subPixel) {

@@ -6,6 +6,7 @@
 #include "core/GImage.h"
 #include "core/GTrig.h"
 #include "graphics/GBlit.h"
+#include "graphics/GBlitCore.h"
 #include "graphics/GTransformSpriteKernels.h"
 
 namespace {
@@ -84,12 +85,99 @@ void RenderBox(GImage& dst, const Source& src, const GTransformParams& t, int le
         centred);
 }
 
+// Floor and ceiling of a / b for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [from, to) to the columns j with 0 <= v + j * d < limit; the
+// positions along a row are linear, so they form one run. The run is empty
+// when to <= from.
+void NarrowRun(int64_t v, int64_t d, int64_t limit, int64_t& from, int64_t& to) {
+    if (d == 0) {
+        if (v < 0 || v >= limit) to = from;
+        return;
+    }
+    const int64_t first = d > 0 ? CeilDiv(-v, d) : CeilDiv(v - limit + 1, -d);
+    const int64_t last = d > 0 ? FloorDiv(limit - 1 - v, d) : FloorDiv(v, -d);
+    if (first > from) from = first;
+    if (last + 1 < to) to = last + 1;
+}
+
+// The fast form of RenderBox for the bilinear kernels: per row the run of
+// columns whose four taps lie in the source goes to the span kernel of the
+// active level, the columns before and after it take the outside values.
+void RenderBoxFast(const blit::Kernels& k, GImage& dst, blit::TurnSpan span, int srcHeight,
+                   const GTransformParams& t, int less, uint8_t outsideColour, bool centred) {
+    int cols = t.BoxWidth() - less, rows = t.BoxHeight() - less;
+    if (cols > dst.Width()) cols = dst.Width();
+    if (rows > dst.Height()) rows = dst.Height();
+    const bool colour = span.planes != blit::TurnPlanes::Alpha;
+    const bool alpha = span.planes != blit::TurnPlanes::Colour;
+    const int stride = dst.Stride(), dw = dst.Width();
+    int32_t X, Y;
+    SourcePosition(t, t.box.left, t.box.top, X, Y, centred);
+    span.dx = t.cosInvX;
+    span.dy = t.sinInvY;
+    const int64_t limitX = (int64_t(span.w) - 1) * 65536, limitY = (int64_t(srcHeight) - 1) * 65536;
+    for (int i = 0; i < rows; ++i, X += -t.sinInvX, Y += t.cosInvY) {
+        uint8_t* c = colour ? dst.Pixels() + int64_t(i) * stride : nullptr;
+        uint8_t* a = alpha ? dst.Alpha() + int64_t(i) * dw : nullptr;
+        int64_t from = 0, to = cols;
+        NarrowRun(X, span.dx, limitX, from, to);
+        NarrowRun(Y, span.dy, limitY, from, to);
+        const int j0 = to > from ? int(from) : cols, j1 = to > from ? int(to) : cols;
+        auto outside = [&](int j, int end) {
+            if (c && end > j) std::memset(c + 3 * j, outsideColour, size_t(3) * (end - j));
+            if (a && end > j) std::memset(a + j, 255, size_t(end - j));
+        };
+        outside(0, j0);
+        outside(j1, cols);
+        if (j1 > j0) {
+            span.x = int32_t(X + int64_t(j0) * span.dx);
+            span.y = int32_t(Y + int64_t(j0) * span.dy);
+            k.turn(span, j1 - j0, c ? c + 3 * j0 : nullptr, a ? a + j0 : nullptr);
+        }
+    }
+}
+
+// The span kernel of the active level, or none for the reference form.
+const blit::Kernels* TurnKernels() {
+    const blit::Kernels* k = blit::FastKernels();
+    return k && k->turn ? k : nullptr;
+}
+
+// The span description of a source with the given planes.
+blit::TurnSpan SpanOf(const Source& src, blit::TurnPlanes planes, const uint32_t* palette = nullptr) {
+    blit::TurnSpan s{};
+    s.planes = planes;
+    s.colour = src.colour;
+    s.alpha = src.alpha;
+    s.palette = palette;
+    s.stride = src.stride;
+    s.w = src.w;
+    return s;
+}
+
 // The bilinear sampler of a 24-bit source.
 auto BilinearSampler(const Source& src) {
     return [&src](int sx, int sy, int fx, int fy, uint8_t* c, uint8_t* a) {
         if (c) SampleColour(src, sx, sy, fx, fy, c);
         if (a) *a = uint8_t(SampleAlpha(src, sx, sy, fx, fy));
     };
+}
+
+// The bilinear kernels over a 24-bit source: the span kernel of the active
+// level, or the reference form.
+template <bool kColour, bool kAlpha>
+void RenderBilinear(GImage& dst, const Source& src, const GTransformParams& t, int less, uint8_t outsideColour,
+                    bool centred) {
+    constexpr blit::TurnPlanes planes = kColour && kAlpha ? blit::TurnPlanes::ColourAlpha
+                                        : kColour         ? blit::TurnPlanes::Colour
+                                                          : blit::TurnPlanes::Alpha;
+    if (const blit::Kernels* k = TurnKernels())
+        RenderBoxFast(*k, dst, SpanOf(src, planes), src.h, t, less, outsideColour, centred);
+    else
+        RenderBox<kColour, kAlpha>(dst, src, t, less, outsideColour, centred, BilinearSampler(src));
 }
 
 }  // namespace
@@ -184,22 +272,19 @@ bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
 
 bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!HoldsColour(src.Format()) || !src.Pixels() || !src.Alpha() || !dst.Pixels() || !dst.Alpha()) return false;
-    const Source source(src);
-    RenderBox<true, true>(dst, source, t, 1, 255, false, BilinearSampler(source));
+    RenderBilinear<true, true>(dst, Source(src), t, 1, 255, false);
     return true;
 }
 
 bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!HoldsColour(src.Format()) || !src.Pixels() || !dst.Pixels()) return false;
-    const Source source(src);
-    RenderBox<true, false>(dst, source, t, 0, 0, false, BilinearSampler(source));
+    RenderBilinear<true, false>(dst, Source(src), t, 0, 0, false);
     return true;
 }
 
 bool RotateAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!src.Alpha() || !dst.Alpha()) return false;
-    const Source source(src);
-    RenderBox<false, true>(dst, source, t, 0, 0, false, BilinearSampler(source));
+    RenderBilinear<false, true>(dst, Source(src), t, 0, 0, false);
     return true;
 }
 
@@ -224,15 +309,13 @@ bool RotateColourAlphaToImageCentred(GImage& dst, const GImage& src, const GTran
 
 bool RotateColourToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!HoldsColour(src.Format()) || !src.Pixels() || !dst.Pixels()) return false;
-    const Source source(src);
-    RenderBox<true, false>(dst, source, t, 0, 0, true, BilinearSampler(source));
+    RenderBilinear<true, false>(dst, Source(src), t, 0, 0, true);
     return true;
 }
 
 bool RotateAlphaToImageCentred(GImage& dst, const GImage& src, const GTransformParams& t) {
     if (!src.Alpha() || !dst.Alpha()) return false;
-    const Source source(src);
-    RenderBox<false, true>(dst, source, t, 0, 0, true, BilinearSampler(source));
+    RenderBilinear<false, true>(dst, Source(src), t, 0, 0, true);
     return true;
 }
 
@@ -242,6 +325,10 @@ bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palett
     const uint8_t* index = src.Pixels();
     // The four taps' colours are looked up first, then interpolated.
     const Source source(src);
+    if (const blit::Kernels* k = TurnKernels()) {
+        RenderBoxFast(*k, dst, SpanOf(source, blit::TurnPlanes::Indexed, palette), source.h, t, 0, 0, false);
+        return true;
+    }
     RenderBox<true, true>(dst, source, t, 0, 0, false, [&](int sx, int sy, int fx, int fy, uint8_t* c, uint8_t* a) {
         const uint8_t* p = index + sy * sw + sx;
         const uint32_t e00 = palette[p[0]], e01 = palette[p[1]];
@@ -281,18 +368,41 @@ void BlitAdditiveMasked(GImage& dst, const GImage& src, int x, int y, int alpha,
     }
 }
 
+void InitSelfDrawnSprite(GSprite& sprite) {
+    sprite.drawMode = GSprite::kDrawSelf;
+    sprite.alpha = 255;
+    sprite.prevFrame = GFixed::FromRaw(-256);
+}
+
+const GImage* FrameBitmap(const GSprite& sprite, const GSpriteBitmaps* store) {
+    return store ? store->GetBitmap(sprite.BitmapIndex()) : nullptr;
+}
+
+GImage* CreateClearCache(int side, uint8_t format) {
+    if (side > INT16_MAX) return nullptr;
+    GImage* cache = GImage::Create(side, side, 0, format);
+    if (!cache) return nullptr;
+    if (GImagePlane* p = cache->GetPixelPlane()) std::memset(p->Data(), 0, p->Size());
+    if (GImagePlane* p = cache->GetAlphaPlane()) std::memset(p->Data(), 255, p->Size());
+    return cache;
+}
+
+bool SelfDrawnArea(const GSprite& sprite, const GImage& target, const GRect* clip, GRect& isect) {
+    GRect c;
+    target.GetRect(c);
+    if (clip && !IntersectRects(c, c, *clip)) return false;
+    return IntersectRects(isect, sprite.bounds, c);
+}
+
 GTransformSprite::GTransformSprite() {
-    drawMode = kDrawSelf;
+    InitSelfDrawnSprite(*this);
     hotSpot = kHotCentre;
-    alpha = 255;
-    prevFrame = GFixed::FromRaw(-256);
 }
 
 GTransformSprite::~GTransformSprite() { DeleteCache(); }
 
 const GImage* GTransformSprite::Bitmap() const {
-    if (!store) return nullptr;
-    const GImage* bitmap = store->GetBitmap(BitmapIndex());
+    const GImage* bitmap = FrameBitmap(*this, store);
     return bitmap && !GImage::FormatIsIndexed(bitmap->Format()) ? bitmap : nullptr;
 }
 
@@ -314,13 +424,8 @@ bool GTransformSprite::MakeCache(const GImage& bitmap) {
     if (side > INT16_MAX) return false;
     const int format = bitmap.Format();
     cacheFormat = format == 12 ? 2 : format == 10 ? 3 : format;
-    cache = GImage::Create(side, side, 0, uint8_t(cacheFormat));
-    if (!cache) return false;
-    // Nothing outside the rendered area is shown, but the sub-pixel blit
-    // reads one column and row past it: keep them defined and transparent.
-    if (GImagePlane* p = cache->GetPixelPlane()) std::memset(p->Data(), 0, p->Size());
-    if (GImagePlane* p = cache->GetAlphaPlane()) std::memset(p->Data(), 255, p->Size());
-    return true;
+    cache = CreateClearCache(side, uint8_t(cacheFormat));
+    return cache != nullptr;
 }
 
 void GTransformSprite::UpdateBounds() {
@@ -388,12 +493,8 @@ void GTransformSprite::Tick() {
 
 void GTransformSprite::Draw(GImage* target, const GRect* clip) {
     const GImage* bitmap = Bitmap();
-    if (!target || !bitmap) return;
-    GRect c;
-    target->GetRect(c);
-    if (clip && !IntersectRects(c, c, *clip)) return;
     GRect isect;
-    if (!IntersectRects(isect, bounds, c)) return;
+    if (!target || !bitmap || !SelfDrawnArea(*this, *target, clip, isect)) return;
     const int fx = x.Raw() & 255, fy = y.Raw() & 255;
     const int left = bounds.left, top = bounds.top;
     const bool masked = cacheFormat == 2 || cacheFormat == 3;

@@ -78,6 +78,20 @@ void BlitAdditiveMasked(GImage& dst, const GImage& src, int x, int y, int alpha,
 // (sub-pixel when set), clipped to isect within the bitmap.
 void DrawBitmapUnturned(const GSprite& sprite, GImage& target, const GImage& bitmap, GRect isect);
 
+// What the self-drawing sprites (this one and the spinning sprite) share:
+// - the constructor's defaults: draw mode 15, alpha 255 and the previous
+//   frame -1, so that the first render draws the sprite;
+void InitSelfDrawnSprite(GSprite& sprite);
+// - the frame's bitmap, none when the store is unset or the slot empty;
+const GImage* FrameBitmap(const GSprite& sprite, const GSpriteBitmaps* store);
+// - a square cache image of the format, black and (where it has plane
+//   values) clear, since the sub-pixel blit reads one column and row past
+//   what is rendered; none when it cannot be made;
+GImage* CreateClearCache(int side, uint8_t format);
+// - what a Draw paints: the clip (none: the whole target) limited to the
+//   target and intersected with the bounds; false when nothing is left.
+bool SelfDrawnArea(const GSprite& sprite, const GImage& target, const GRect* clip, GRect& isect);
+
 class GTransformSprite : public GSprite {
 public:
     GTransformSprite();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "BlitTestSupport.h"
 #include "SpriteTestSupport.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
@@ -359,6 +363,129 @@ TEST(BlitAdditiveMasked, RuleAndClip) {
     BlitAdditiveMasked(*dst, *src, 1, 1, 255, &clip);
     EXPECT_EQ(255, dst->Pixels()[dst->Stride() + 3]);
     EXPECT_EQ(100, dst->Pixels()[dst->Stride() + 6]);  // clipped away
+}
+
+// The kernels of a turned copy at every fast level against the reference:
+// seeded random bitmaps of odd and even sizes down to 1 x 1 with exactly
+// sized planes (so that the sanitizer build sees any read past them), every
+// plane kind, right and odd angles, scales and axis factors, destinations
+// smaller and larger than the box.
+TEST(TurnedCopies, FastLevelsMatchReference) {
+    Rng rng(2181);
+    const float angles[] = {0.0f, 90.0f, 45.0f, -90.0f, 720.5f, 180.0f, 270.0f, 359.9f, 1.0f, 30.3f};
+    const float scales[] = {1.0f, 0.5f, 1.5f, 2.3f, 0.02f, 0.7f};
+    enum Kind { kColourAlpha, kColour, kAlpha, kIndexed, kColourCentred, kAlphaCentred, kKinds };
+    std::vector<uint32_t> palette(256);
+    for (uint32_t& e : palette) e = rng();
+    for (int n = 0; n < 600; ++n) {
+        const int kind = n % kKinds;
+        const int w = n % 23 == 0 ? 1 : Uniform(rng, 2, n % 5 == 0 ? 90 : 24);
+        const int h = n % 29 == 0 ? 1 : Uniform(rng, 2, n % 7 == 0 ? 70 : 24);
+        const float angle = n < 60 ? angles[n / kKinds] : rng() % 2 ? angles[rng() % 10]
+                                                                    : float(int(rng() % 144001) - 72000) / 100.0f;
+        const float scale = n % 3 == 0 ? 1.0f : rng() % 2 ? scales[rng() % 6] : 0.05f + float(rng() % 300) / 100.0f;
+        const float scaleX = n % 4 == 3 ? 0.3f + float(rng() % 200) / 100.0f : 1.0f;
+        const float scaleY = n % 8 == 7 ? 0.3f + float(rng() % 200) / 100.0f : 1.0f;
+        GTransformParams t;
+        if (!ComputeTransform(t, w, h, angle, scale, scaleX, scaleY, nullptr)) continue;
+
+        // The source's planes hold exactly its pixels.
+        const bool colour = kind != kAlpha && kind != kAlphaCentred;
+        const bool alpha = kind == kColourAlpha || kind == kIndexed || kind == kAlpha || kind == kAlphaCentred;
+        const size_t pixelBytes = size_t(w) * h * (kind == kIndexed ? 1 : 3);
+        GImagePlane* pixels = colour ? GImagePlane::Create(pixelBytes) : nullptr;
+        GImagePlane* mask = alpha ? GImagePlane::Create(size_t(w) * h) : nullptr;
+        const uint8_t format = kind == kIndexed ? 12 : alpha && colour ? 2 : alpha ? 14 : 0;
+        std::unique_ptr<GImage> src(GImage::Create(w, h, 0, format, pixels, mask));
+        ASSERT_TRUE(src);
+        if (pixels) blittest::FillRandom(rng, pixels->Data(), pixels->Size());
+        if (mask) blittest::FillAlphaRuns(rng, mask->Data(), mask->Size());
+
+        const int dw = std::max(1, t.BoxWidth() + Uniform(rng, -3, 2));
+        const int dh = std::max(1, t.BoxHeight() + Uniform(rng, -3, 2));
+        std::unique_ptr<GImage> expected(GImage::Create(dw, dh, 0, 2));
+        blittest::FillRandom(rng, expected->GetPixelPlane()->Data(), expected->GetPixelPlane()->Size());
+        blittest::FillRandom(rng, expected->GetAlphaPlane()->Data(), expected->GetAlphaPlane()->Size());
+        const std::vector<uint8_t> colourBefore = Bytes(*expected);
+        const std::vector<uint8_t> alphaBefore(expected->Alpha(), expected->Alpha() + expected->GetAlphaPlane()->Size());
+        auto render = [&](GImage& dst) {
+            switch (kind) {
+                case kColourAlpha: return RotateColourAlphaToImage(dst, *src, t);
+                case kColour: return RotateColourToImage(dst, *src, t);
+                case kAlpha: return RotateAlphaToImage(dst, *src, t);
+                case kIndexed: return RotateIndexedToImage(dst, *src, palette.data(), t);
+                case kColourCentred: return RotateColourToImageCentred(dst, *src, t);
+                default: return RotateAlphaToImageCentred(dst, *src, t);
+            }
+        };
+        {
+            blittest::LevelScope scope(GBlitLevel::Reference);
+            ASSERT_TRUE(render(*expected));
+        }
+        for (GBlitLevel level : blittest::Levels()) {
+            if (level == GBlitLevel::Reference) continue;
+            std::unique_ptr<GImage> actual(GImage::Create(dw, dh, 0, 2));
+            std::copy(colourBefore.begin(), colourBefore.end(), actual->Pixels());
+            std::copy(alphaBefore.begin(), alphaBefore.end(), actual->Alpha());
+            blittest::LevelScope scope(level);
+            ASSERT_TRUE(render(*actual));
+            const std::string what = testing::PrintToString(n) + ": kind " + std::to_string(kind) + " " +
+                                     std::to_string(w) + "x" + std::to_string(h) + " angle " +
+                                     std::to_string(angle) + " scale " + std::to_string(scale) + " at " +
+                                     BlitLevelName(level);
+            ASSERT_EQ(Bytes(*expected), Bytes(*actual)) << what;
+            ASSERT_TRUE(std::equal(expected->Alpha(), expected->Alpha() + alphaBefore.size(), actual->Alpha()))
+                << what;
+        }
+    }
+}
+
+// Whole sprites at every fast level against the reference: turned, scaled,
+// mirrored, sub-pixel or not, faded, cached or drawn directly, blended or
+// added, clipped; the target's bytes must agree.
+TEST_F(TransformTest, SpritesDrawAlikeAtEveryLevel) {
+    bitmaps.Add(MakeImage(rng, 21, 17, 2, true));
+    bitmaps.Add(MakeImage(rng, 16, 16, 2, true));
+    bitmaps.Add(MakeImage(rng, 9, 13, 0));
+    const float angles[] = {0.0f, 90.0f, 45.0f, -90.0f, 720.5f, 200.0f, 13.0f};
+    for (int n = 0; n < 200; ++n) {
+        const int frame = n % 3;
+        const float angle = angles[Uniform(rng, 0, 6)];
+        const float scale = n % 2 ? 1.0f : 0.4f + float(Uniform(rng, 0, 200)) / 100.0f;
+        const int x = Uniform(rng, 0, 120 * 256), y = Uniform(rng, 0, 100 * 256);
+        const uint8_t mirror = uint8_t(Uniform(rng, 0, 3)), subPixel = uint8_t(n % 4 != 0);
+        const uint8_t alpha = n % 5 == 0 ? 255 : uint8_t(rng());
+        const int32_t useCache = n % 3 != 2, additive = n % 7 == 3;
+        const GRect clip(int16_t(Uniform(rng, 0, 60)), int16_t(Uniform(rng, 0, 50)), int16_t(Uniform(rng, 60, 130)),
+                         int16_t(Uniform(rng, 50, 110)));
+        std::unique_ptr<GImage> start(GImage::Create(130, 110, 0, 0));
+        blittest::FillRandom(rng, start->GetPixelPlane()->Data(), start->GetPixelPlane()->Size());
+        std::vector<uint8_t> expected;
+        for (GBlitLevel level : blittest::Levels()) {
+            blittest::LevelScope scope(level);
+            GTransformSprite s;
+            s.store = &bitmaps;
+            s.frame = GFixed(frame);
+            s.x = GFixed::FromRaw(x);
+            s.y = GFixed::FromRaw(y);
+            s.visible = 1;
+            s.angle = angle;
+            s.scale = scale;
+            s.mirror = mirror;
+            s.subPixel = subPixel;
+            s.alpha = alpha;
+            s.useCache = useCache;
+            s.additive = additive;
+            s.Tick();
+            std::unique_ptr<GImage> target(GImage::Create(130, 110, 0, 0));
+            std::memcpy(target->Pixels(), start->Pixels(), start->GetPixelPlane()->Size());
+            s.Draw(target.get(), n % 2 ? &clip : nullptr);
+            if (level == GBlitLevel::Reference)
+                expected = Bytes(*target);
+            else
+                ASSERT_EQ(expected, Bytes(*target)) << "case " << n << " at " << BlitLevelName(level);
+        }
+    }
 }
 
 // Turning sprites in a renderer: each frame equals a full redraw.
