@@ -1,5 +1,6 @@
 #include "graphics/GTransformSprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -103,6 +104,17 @@ void NarrowRun(int64_t v, int64_t d, int64_t limit, int64_t& from, int64_t& to) 
     if (last + 1 < to) to = last + 1;
 }
 
+// The run [j0, j1) of the columns 0 to cols - 1 of a row whose source
+// positions, from (X, Y) on by steps (dx, dy) in 16.16, have their four taps
+// in a w x h source; j0 = j1 = cols when there is none.
+void InsideRun(int64_t X, int64_t Y, int64_t dx, int64_t dy, int cols, int w, int h, int& j0, int& j1) {
+    int64_t from = 0, to = cols;
+    NarrowRun(X, dx, (int64_t(w) - 1) * 65536, from, to);
+    NarrowRun(Y, dy, (int64_t(h) - 1) * 65536, from, to);
+    j0 = to > from ? int(from) : cols;
+    j1 = to > from ? int(to) : cols;
+}
+
 // The fast form of RenderBox for the bilinear kernels: per row the run of
 // columns whose four taps lie in the source goes to the span kernel of the
 // active level, the columns before and after it take the outside values.
@@ -118,14 +130,11 @@ void RenderBoxFast(const blit::Kernels& k, GImage& dst, blit::TurnSpan span, int
     SourcePosition(t, t.box.left, t.box.top, X, Y, centred);
     span.dx = t.cosInvX;
     span.dy = t.sinInvY;
-    const int64_t limitX = (int64_t(span.w) - 1) * 65536, limitY = (int64_t(srcHeight) - 1) * 65536;
     for (int i = 0; i < rows; ++i, X += -t.sinInvX, Y += t.cosInvY) {
         uint8_t* c = colour ? dst.Pixels() + int64_t(i) * stride : nullptr;
         uint8_t* a = alpha ? dst.Alpha() + int64_t(i) * dw : nullptr;
-        int64_t from = 0, to = cols;
-        NarrowRun(X, span.dx, limitX, from, to);
-        NarrowRun(Y, span.dy, limitY, from, to);
-        const int j0 = to > from ? int(from) : cols, j1 = to > from ? int(to) : cols;
+        int j0, j1;
+        InsideRun(X, Y, span.dx, span.dy, cols, span.w, srcHeight, j0, j1);
         auto outside = [&](int j, int end) {
             if (c && end > j) std::memset(c + 3 * j, outsideColour, size_t(3) * (end - j));
             if (a && end > j) std::memset(a + j, 255, size_t(end - j));
@@ -576,9 +585,45 @@ void GTransformSprite::DrawRotated(GImage& target, const GImage& bitmap, const G
     const int stride = target.Stride(), spriteAlpha = alpha;
     const int px = pivotX, py = pivotY;
     const Source src(bitmap);
+    if (const blit::Kernels* k = TurnKernels()) {
+        DrawRotatedFast(*k, origin, stride, src, area.bx - px, area.by - py, area.cols, area.rows, add);
+        return;
+    }
     // A pivot moves the turning centre; box and bounds stay.
     WalkInverse(transform, area.bx - px, area.by - py, area.cols, area.rows, src.w, src.h,
                 [&](int j, int i, bool, int sx, int sy, int fx, int fy) {
                     DrawSample(src, sx + px, sy + py, fx, fy, spriteAlpha, add, origin + i * stride + j * 3);
                 });
+}
+
+void GTransformSprite::DrawRotatedFast(const blit::Kernels& k, uint8_t* origin, int stride, const Source& src, int px,
+                                       int py, int cols, int rows, bool add) {
+    // The samples of a row's inside run, a chunk at a time, then the rule
+    // over them: blended is MaskedBlend with the plane values as sampled.
+    uint8_t colour[3 * blit::kChunk], plane[blit::kChunk];
+    blit::TurnSpan span = SpanOf(src, blit::TurnPlanes::ColourAlpha);
+    span.dx = transform.cosInvX;
+    span.dy = transform.sinInvY;
+    // The pivot shifts the integer source position: in 16.16, the start.
+    int32_t X, Y;
+    SourcePosition(transform, px, py, X, Y);
+    const int64_t shiftX = int64_t(pivotX) * 65536, shiftY = int64_t(pivotY) * 65536;
+    for (int i = 0; i < rows; ++i, X += -transform.sinInvX, Y += transform.cosInvY) {
+        int j0, j1;
+        InsideRun(X + shiftX, Y + shiftY, span.dx, span.dy, cols, src.w, src.h, j0, j1);
+        uint8_t* row = origin + int64_t(i) * stride;
+        for (int j = j0; j < j1; j += blit::kChunk) {
+            const int n = std::min(j1 - j, blit::kChunk);
+            span.x = int32_t(X + shiftX + int64_t(j) * span.dx);
+            span.y = int32_t(Y + shiftY + int64_t(j) * span.dy);
+            k.turn(span, n, colour, plane);
+            uint8_t* d = row + 3 * j;
+            if (!add) {
+                k.mixWide(d, colour, plane, blit::Transparency(alpha), n);
+                continue;
+            }
+            for (int q = 0; q < n; ++q)
+                if (plane[q] != 255) AddPixel(d + 3 * q, colour + 3 * q, (255 - plane[q]) * alpha);
+        }
+    }
 }

@@ -17,6 +17,13 @@
 #include "core/GVector.h"
 #include "graphics/GSprite.h"
 
+namespace blit {
+struct Kernels;
+}
+namespace transformkernels {
+struct Source;
+}
+
 // The transform last computed.
 struct GTransformParams {
     // Smallest integer rectangle holding the transformed bitmap, in the
@@ -135,4 +142,8 @@ private:
     // when none could be made.
     bool MakeCache(const GImage& bitmap);
     void DrawRotated(GImage& target, const GImage& bitmap, const GRect* clip, bool add);
+    // The direct drawing's fast form: rows of cols pixels from origin, the
+    // first standing for the point (px, py) less the pivot.
+    void DrawRotatedFast(const blit::Kernels& k, uint8_t* origin, int stride, const transformkernels::Source& src,
+                         int px, int py, int cols, int rows, bool add);
 };

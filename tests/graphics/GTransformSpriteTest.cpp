@@ -441,24 +441,28 @@ TEST(TurnedCopies, FastLevelsMatchReference) {
 }
 
 // Whole sprites at every fast level against the reference: turned, scaled,
-// mirrored, sub-pixel or not, faded, cached or drawn directly, blended or
-// added, clipped; the target's bytes must agree.
+// mirrored, sub-pixel or not, faded, cached or drawn directly (rows longer
+// than the fast form's chunks too), blended or added, with a pivot,
+// clipped; the target's bytes must agree.
 TEST_F(TransformTest, SpritesDrawAlikeAtEveryLevel) {
     bitmaps.Add(MakeImage(rng, 21, 17, 2, true));
     bitmaps.Add(MakeImage(rng, 16, 16, 2, true));
     bitmaps.Add(MakeImage(rng, 9, 13, 0));
+    bitmaps.Add(MakeImage(rng, 150, 12, 2, true));
+    const int kW = 420, kH = 110;
     const float angles[] = {0.0f, 90.0f, 45.0f, -90.0f, 720.5f, 200.0f, 13.0f};
-    for (int n = 0; n < 200; ++n) {
-        const int frame = n % 3;
+    for (int n = 0; n < 240; ++n) {
+        const int frame = n % 4;
         const float angle = angles[Uniform(rng, 0, 6)];
-        const float scale = n % 2 ? 1.0f : 0.4f + float(Uniform(rng, 0, 200)) / 100.0f;
-        const int x = Uniform(rng, 0, 120 * 256), y = Uniform(rng, 0, 100 * 256);
-        const uint8_t mirror = uint8_t(Uniform(rng, 0, 3)), subPixel = uint8_t(n % 4 != 0);
+        const float scale = (n / 4) % 2 ? 1.0f : 0.4f + float(Uniform(rng, 0, 200)) / 100.0f;
+        const int x = Uniform(rng, 0, kW * 256), y = Uniform(rng, 0, kH * 256);
+        const uint8_t mirror = uint8_t(Uniform(rng, 0, 3)), subPixel = uint8_t(n % 4 != 1);
         const uint8_t alpha = n % 5 == 0 ? 255 : uint8_t(rng());
         const int32_t useCache = n % 3 != 2, additive = n % 7 == 3;
-        const GRect clip(int16_t(Uniform(rng, 0, 60)), int16_t(Uniform(rng, 0, 50)), int16_t(Uniform(rng, 60, 130)),
-                         int16_t(Uniform(rng, 50, 110)));
-        std::unique_ptr<GImage> start(GImage::Create(130, 110, 0, 0));
+        const int32_t pivotX = n % 6 == 5 ? Uniform(rng, -4, 4) : 0, pivotY = n % 6 == 5 ? Uniform(rng, -4, 4) : 0;
+        const GRect clip(int16_t(Uniform(rng, 0, 200)), int16_t(Uniform(rng, 0, 50)), int16_t(Uniform(rng, 200, kW)),
+                         int16_t(Uniform(rng, 50, kH)));
+        std::unique_ptr<GImage> start(GImage::Create(kW, kH, 0, 0));
         blittest::FillRandom(rng, start->GetPixelPlane()->Data(), start->GetPixelPlane()->Size());
         std::vector<uint8_t> expected;
         for (GBlitLevel level : blittest::Levels()) {
@@ -476,8 +480,10 @@ TEST_F(TransformTest, SpritesDrawAlikeAtEveryLevel) {
             s.alpha = alpha;
             s.useCache = useCache;
             s.additive = additive;
+            s.pivotX = pivotX;
+            s.pivotY = pivotY;
             s.Tick();
-            std::unique_ptr<GImage> target(GImage::Create(130, 110, 0, 0));
+            std::unique_ptr<GImage> target(GImage::Create(kW, kH, 0, 0));
             std::memcpy(target->Pixels(), start->Pixels(), start->GetPixelPlane()->Size());
             s.Draw(target.get(), n % 2 ? &clip : nullptr);
             if (level == GBlitLevel::Reference)
