@@ -61,7 +61,10 @@ int ComputeScalingToSize(GTransformParams& t, int width, int height, int newWidt
 
 // Render the transformed source into the destination's top-left box-sized
 // area, bilinearly; false, writing nothing, when a plane they need is
-// missing on either image.
+// missing on either image. The bilinear kernels, like the direct drawing,
+// have a plain per-pixel reference form and a fast form that samples whole
+// runs of a row; the blitters' level (GBlitLevel) chooses between them and
+// both give the same bytes.
 bool RotateToImage(GImage& dst, const GImage& src, const GTransformParams& t);
 bool RotateColourAlphaToImage(GImage& dst, const GImage& src, const GTransformParams& t);
 bool RotateColourToImage(GImage& dst, const GImage& src, const GTransformParams& t);
