@@ -1,6 +1,7 @@
 // The renderer's frame update over a full-screen background with moving
 // 48x48 alpha sprites (sub-pixel, as the game's balls), dirty-rectangle
-// merging, and rotate-and-scale re-renders. The game's frame period is 30 ms.
+// merging, rotate-and-scale re-renders and direct drawing. The game's frame
+// period is 30 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -147,6 +148,35 @@ void BM_TransformRerender200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TransformRerender200)->Unit(benchmark::kMillisecond);
+
+// 200 uncached turned sprites drawn directly, as the particle sparks are:
+// blended and additive by turns, each at its own angle and scale.
+void BM_DirectDraw200(benchmark::State& state) {
+    Store store;
+    store.images.emplace_back(MakeBall(10));
+    std::unique_ptr<GImage> target(GImage::Create(kScreenW, kScreenH, 0, 0));
+    std::vector<std::unique_ptr<GTransformSprite>> sparks;
+    std::mt19937 rng(4);
+    for (int i = 0; i < 200; ++i) {
+        sparks.emplace_back(new GTransformSprite);
+        GTransformSprite& s = *sparks.back();
+        s.store = &store;
+        s.visible = 1;
+        s.useCache = 0;
+        s.additive = i % 2;
+        s.alpha = uint8_t(64 + rng() % 192);
+        s.angle = float(rng() % 360);
+        s.scale = 0.5f + float(rng() % 100) / 100.0f;
+        s.x = GFixed(int(rng() % kScreenW));
+        s.y = GFixed(int(rng() % kScreenH));
+        s.Tick();
+    }
+    for (auto _ : state) {
+        for (auto& s : sparks) s->Draw(target.get(), nullptr);
+        benchmark::DoNotOptimize(target->Pixels());
+    }
+}
+BENCHMARK(BM_DirectDraw200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,11 @@ inline uint8_t Blend(int d, int s, int a) { return uint8_t(d + ((s - d) * a >> 8
 inline uint8_t Masked(int d, int s, int m) { return uint8_t(s + ((d - s) * m >> 8)); }
 // MaskedBlend, b = (255 - m) * a: D := D + ((S - D) * b >> 16)
 inline uint8_t MaskedBlend(int d, int s, int b) { return uint8_t(d + ((s - d) * b >> 16)); }
+// AddMasked, b = (255 - m) * a: D := min(255, D + (S * b >> 16))
+inline uint8_t AddMasked(int d, int s, int b) {
+    const int sum = d + (s * b >> 16);
+    return uint8_t(sum > 255 ? 255 : sum);
+}
 // Shadow, m < 255: D := D * m >> 8
 inline uint8_t Shadow(int d, int m) { return uint8_t(d * m >> 8); }
 // Glow, m > 0: D := D + ((255 - D) * m >> 8)
@@ -143,6 +148,8 @@ struct Kernels {
     void (*mix)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
     // D := (D * (65536 - b) + S * b) >> 16  (MaskedBlend)
     void (*mixWide)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
+    // D := min(255, D + (S * b >> 16))  (AddMasked)
+    void (*addWide)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
     // D := D * w >> 8, w up to 256  (Shadow)
     void (*scale)(uint8_t* d, const uint8_t* m, WeightRule r, int n);
     // D := D + ((255 - D) * k >> 16)  (Glow, with k = 256 m)
@@ -180,7 +187,8 @@ const uint8_t* AlphaRow(const uint8_t* src, int step, int n, uint8_t* scratch);
 // The whole-pixel rules over a region, in the reference or the fast form as
 // the active level says. The colour S comes from r.pix: B, G, R bytes, or an
 // index looked up through palette when one is given.
-enum class Rule { Copy, Keyed, Blend, KeyedBlend, Masked, MaskedBlend, Shadow, Glow };
+// AddMasked: m = 255 skip; else D := min(255, D + (S * (255 - m) * a >> 16)).
+enum class Rule { Copy, Keyed, Blend, KeyedBlend, Masked, MaskedBlend, Shadow, Glow, AddMasked };
 
 void Draw(const Region& r, Rule rule, const Palette* palette, uint32_t key, int alpha);
 void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t key, int alpha);

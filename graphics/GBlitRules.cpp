@@ -56,6 +56,8 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
                 k.mix(d, S, M, kOpacity, n);
             } else if constexpr (R == Rule::MaskedBlend) {
                 k.mixWide(d, S, M, Transparency(a), n);
+            } else if constexpr (R == Rule::AddMasked) {
+                k.addWide(d, S, M, Transparency(a), n);
             } else if constexpr (R == Rule::Shadow) {
                 k.scale(d, M, kOpacity, n);
             } else if constexpr (R == Rule::Glow) {
@@ -105,6 +107,13 @@ void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t 
                 for (int c = 0; c < 3; ++c) D[c] = MaskedBlend(D[c], S[c], b);
             });
             break;
+        case Rule::AddMasked:  // m = 255 skip; else D := min(255, D + (S * (255 - m) * a >> 16))
+            EachPixel(r, palette, [a](uint8_t* D, const uint8_t* S, int m) {
+                if (m == 255) return;
+                const int b = (255 - m) * a;
+                for (int c = 0; c < 3; ++c) D[c] = AddMasked(D[c], S[c], b);
+            });
+            break;
         case Rule::Shadow:  // m = 255 skip; else D := D * m >> 8
             EachPixel(r, palette, [](uint8_t* D, const uint8_t*, int m) {
                 if (m == 255) return;
@@ -130,11 +139,13 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
         case Rule::MaskedBlend: FastRows<Rule::MaskedBlend>(k, r, palette, key, a); break;
         case Rule::Shadow: FastRows<Rule::Shadow>(k, r, palette, key, a); break;
         case Rule::Glow: FastRows<Rule::Glow>(k, r, palette, key, a); break;
+        case Rule::AddMasked: FastRows<Rule::AddMasked>(k, r, palette, key, a); break;
     }
 }
 
 void Draw(const Region& r, Rule rule, const Palette* palette, uint32_t key, int a) {
-    const bool usesAlpha = rule == Rule::Blend || rule == Rule::KeyedBlend || rule == Rule::MaskedBlend;
+    const bool usesAlpha =
+        rule == Rule::Blend || rule == Rule::KeyedBlend || rule == Rule::MaskedBlend || rule == Rule::AddMasked;
     if (usesAlpha && a == 0) return;  // the sprite alpha 0 changes nothing
     if (const Kernels* k = FastKernels())
         DrawFast(*k, r, rule, palette, key, a);

@@ -353,28 +353,10 @@ bool RotateIndexedToImage(GImage& dst, const GImage& src, const uint32_t* palett
 }
 
 void BlitAdditiveMasked(GImage& dst, const GImage& src, int x, int y, int alpha, const GRect* clip) {
-    if (!src.Pixels() || !src.Alpha() || !dst.Pixels()) return;
-    x = int16_t(x);
-    y = int16_t(y);
-    alpha &= 255;
-    // The region: the placement, limited to the clip and the destination.
-    GRect region;
-    region.SetPosSize(x, y, src.Width(), src.Height());
-    if (clip && !IntersectRects(region, region, *clip)) return;
-    GRect whole;
-    if (!IntersectRects(region, region, dst.GetRect(whole))) return;
-    if (region.right < region.left || region.bottom < region.top) return;
-
-    const int sw = src.Width(), stride = dst.Stride(), sstride = src.Stride();
-    for (int v = region.top; v <= region.bottom; ++v) {
-        const uint8_t* m = src.Alpha() + (v - y) * sw + (region.left - x);
-        const uint8_t* s = src.Pixels() + (v - y) * sstride + (region.left - x) * 3;
-        uint8_t* d = dst.Pixels() + v * stride + region.left * 3;
-        for (int u = region.left; u <= region.right; ++u, ++m, s += 3, d += 3) {
-            if (*m == 255) continue;
-            AddPixel(d, s, (255 - *m) * alpha);  // D := min(255, D + (S * b >> 16)), b = (255 - m) a
-        }
-    }
+    // The region of a mirror-0 masked blit; the rule in both forms.
+    blit::Region r;
+    if (!blit::SetupRegion(r, dst, src, x, y, 0, clip, blit::PixelPlane::Colour24, true)) return;
+    blit::Draw(r, blit::Rule::AddMasked, nullptr, 0, alpha & 0xFF);
 }
 
 void InitSelfDrawnSprite(GSprite& sprite) {
@@ -599,7 +581,8 @@ void GTransformSprite::DrawRotated(GImage& target, const GImage& bitmap, const G
 void GTransformSprite::DrawRotatedFast(const blit::Kernels& k, uint8_t* origin, int stride, const Source& src, int px,
                                        int py, int cols, int rows, bool add) {
     // The samples of a row's inside run, a chunk at a time, then the rule
-    // over them: blended is MaskedBlend with the plane values as sampled.
+    // over them: blended is MaskedBlend with the plane values as sampled,
+    // added is AddMasked.
     uint8_t colour[3 * blit::kChunk], plane[blit::kChunk];
     blit::TurnSpan span = SpanOf(src, blit::TurnPlanes::ColourAlpha);
     span.dx = transform.cosInvX;
@@ -618,12 +601,10 @@ void GTransformSprite::DrawRotatedFast(const blit::Kernels& k, uint8_t* origin, 
             span.y = int32_t(Y + shiftY + int64_t(j) * span.dy);
             k.turn(span, n, colour, plane);
             uint8_t* d = row + 3 * j;
-            if (!add) {
+            if (add)
+                k.addWide(d, colour, plane, blit::Transparency(alpha), n);
+            else
                 k.mixWide(d, colour, plane, blit::Transparency(alpha), n);
-                continue;
-            }
-            for (int q = 0; q < n; ++q)
-                if (plane[q] != 255) AddPixel(d + 3 * q, colour + 3 * q, (255 - plane[q]) * alpha);
         }
     }
 }

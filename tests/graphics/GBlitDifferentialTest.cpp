@@ -7,6 +7,7 @@
 #include <map>
 
 #include "BlitTestSupport.h"
+#include "graphics/GTransformSprite.h"
 
 using namespace blittest;
 
@@ -40,12 +41,26 @@ Case RandomCase(Rng& rng) {
     return c;
 }
 
+// The renderer's families and the additive blitter of turned sprites, which
+// has no mirrored members (it ignores the mirror mode given).
+const std::vector<Family>& Compared() {
+    static const std::vector<Family> families = [] {
+        std::vector<Family> all = Families();
+        all.push_back({"AdditiveMasked", 3, false,
+                       [](int, GImage& d, const GImage& s, int x, int y, const Extra& e, const GRect* c) {
+                           BlitAdditiveMasked(d, s, x, y, e.alpha, c);
+                       }});
+        return all;
+    }();
+    return families;
+}
+
 }  // namespace
 
 TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
     const std::vector<GBlitLevel> levels = Levels();
     ASSERT_GE(levels.size(), 2u);
-    for (const Family& f : Families()) {
+    for (const Family& f : Compared()) {
         Rng rng(0x5eed0000u + unsigned(f.drawMode) * 97 + f.subpixel);
         Rng runs(0x7275u + unsigned(f.drawMode) * 97 + f.subpixel);
         for (int n = 0; n < 400 / kSweepStep + 40; ++n) {
@@ -102,9 +117,10 @@ TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
         {"MaskedTranslucentSubpixel", 0x26cafdab2769a9ccull},
         {"GlowSubpixel", 0xb8e739ecaa8568b9ull},
         {"ShadowSubpixel", 0xa8a33de2ffd26627ull},
+        {"AdditiveMasked", 0x4dee23bbaf5623d7ull},
     };
     std::map<std::string, uint64_t> found;
-    for (const Family& f : Families()) {
+    for (const Family& f : Compared()) {
         Rng rng(800600u + unsigned(f.drawMode) * 31 + f.subpixel);
         std::unique_ptr<GImage> src = MakeSource(f, 800, 600, rng);
         const std::vector<uint32_t> palette = MakePalette(rng);

@@ -141,6 +141,22 @@ TEST(GBlitKernels, MaskedEveryCase) {
     }
 }
 
+// AddMasked over every pair, for every plane value at a few sprite alphas.
+TEST(GBlitKernels, AddMaskedEveryPair) {
+    std::vector<uint8_t> plane(AllPairs::kPixels);
+    for (int m : SweepValues()) {
+        std::fill(plane.begin(), plane.end(), uint8_t(m));
+        for (int a : {1, 128, 255}) {
+            ExpectAllPairs(
+                "AddMasked", m * 256 + a,
+                [m, a](int d, int s) { return m == 255 ? uint8_t(d) : blit::AddMasked(d, s, (255 - m) * a); },
+                [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                    k.addWide(d, s, plane.data(), blit::Transparency(a), AllPairs::kPixels);
+                });
+        }
+    }
+}
+
 // Shadow and Glow read no source: the low byte of the pair is the plane value.
 TEST(GBlitKernels, ShadowAndGlowEveryCase) {
     const std::vector<uint8_t>& m = Pairs().low;
@@ -170,7 +186,8 @@ TEST(GBlitKernels, ShadowAndGlowEveryCase) {
 }
 
 // Every weight b = (255 - m) * a that occurs, against every difference S - D
-// at both ends of the destinations that allow it.
+// at both ends of the destinations that allow it; AddMasked on the same
+// pairs, which reach every source value and both ends of the sums.
 TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
     std::vector<bool> seen(65536);
     std::vector<uint8_t> d0, s0;
@@ -199,6 +216,13 @@ TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
                 d = d0;
                 level.kernels->mixWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
                 ASSERT_EQ(expected, d) << "MaskedBlend at " << level.name << ", m " << m << " a " << a;
+                d = d0;
+                level.kernels->addWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
+                for (size_t i = 0; i < d0.size(); ++i) {
+                    const uint8_t want = m == 255 ? d0[i] : blit::AddMasked(d0[i], s0[i], weight);
+                    ASSERT_EQ(want, d[i]) << "AddMasked at " << level.name << ", m " << m << " a " << a << " D "
+                                          << int(d0[i]) << " S " << int(s0[i]);
+                }
                 if (a == 0) continue;  // the sub-pixel families return before at a = 0
                 d = d0;
                 SubpixelUnmixed(*level.kernels, blit::SubRule::MaskedBlend, a, d.data(), s0.data(), plane.data(),
