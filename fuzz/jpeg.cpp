@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t sum = 0;
     while (decoder.NextRow(row, bytes) == 0)
         for (int i = 0; i < bytes; ++i) sum += row[i];
-    static volatile uint32_t sink;
-    sink = sum;  // every delivered byte is read
+    // Every delivered byte is read; the volatile store keeps the loop.
+    volatile uint32_t sink = sum;
+    (void)sink;
     return 0;
 }
