@@ -72,8 +72,10 @@ public:
     void SetBlockBG(int blockBG) { m_blockBG = blockBG; }
     int OwnsControls() const { return m_ownsControls; }
 
-private:
+    // A control that is there, shown and enabled.
     static bool Usable(const GBaseControl* control);
+
+private:
     void LoseFocus(GBaseControl* control);
 
     GInterface* m_root = nullptr;
@@ -200,6 +202,7 @@ public:
 private:
     int Is(StateId id) const { return m_current && m_current == m_states[id]; }
     void DeleteStates();
+    void ResetShade();
 
     GControlCollection m_controls;
     GDialogState* m_current = nullptr;

@@ -51,8 +51,9 @@ int GDialogStandardInvisible::Enter() {
 // --- GDialogNormalState ---
 
 namespace {
-bool Usable(const GBaseControl* c) { return !c->IsDisabled() && !c->IsHidden(); }
-bool TakesPointer(const GBaseControl* c, int x, int y) { return c->HitTest(x, y) && Usable(c) && c->CanFocus(); }
+bool TakesPointer(const GBaseControl* c, int x, int y) {
+    return c->HitTest(x, y) && GControlCollection::Usable(c) && c->CanFocus();
+}
 
 GDialogApplication* ApplicationOf(GControlCollection* controls) {
     GInterface* root = controls ? controls->GetInterface() : nullptr;
@@ -187,7 +188,7 @@ int GDialogNormalState::OnKeyDown(int key) {
     GBaseControl* focused = m_controls->GetFocusedControl();
     GInterface* root = m_controls->GetInterface();
     GDialogApplication* application = root ? root->GetApplication() : nullptr;
-    if (focused && Usable(focused) && root && application) {
+    if (GControlCollection::Usable(focused) && root && application) {
         char* buffer = root->GetClipboardBuffer();
         const int capacity = root->GetClipboardSize();
         if (code == kKeyCodeCopy) {
@@ -205,20 +206,20 @@ int GDialogNormalState::OnKeyDown(int key) {
         }
     }
     GBaseControl* keyboard = m_controls->GetKeyboardControl();
-    if (keyboard && Usable(keyboard)) keyboard->OnKeyDown(key);
+    if (GControlCollection::Usable(keyboard)) keyboard->OnKeyDown(key);
     return 1;
 }
 
 int GDialogNormalState::OnChar(int ch) {
     GBaseControl* keyboard = m_controls ? m_controls->GetKeyboardControl() : nullptr;
-    if (keyboard && Usable(keyboard)) keyboard->OnChar(ch);
+    if (GControlCollection::Usable(keyboard)) keyboard->OnChar(ch);
     return 1;
 }
 
 int GDialogNormalState::OnKeyUp(int key) {
     if (!m_controls) return 1;
     GBaseControl* keyboard = m_controls->GetKeyboardControl();
-    if (keyboard && Usable(keyboard)) keyboard->OnKeyUp(key);
+    if (GControlCollection::Usable(keyboard)) keyboard->OnKeyUp(key);
     const int code = VirtualKeyToKeyCode(key);
     if (code != kKeyEnter && code != kKeyEscape) return 1;
     const GString& list = code == kKeyEnter ? m_controls->GetOkCommand() : m_controls->GetEscCommand();
