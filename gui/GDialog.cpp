@@ -151,11 +151,16 @@ int GControlCollection::GetSelectedInGroup(int group) const {
 
 // --- GDialog ---
 
-GDialog::GDialog() {
+GDialog::GDialog() { ResetShade(); }
+
+// The shade starts hidden, at the origin, without a bitmap.
+void GDialog::ResetShade() {
     m_shade.visible = 0;
     m_shade.drawMode = 3;
     m_shade.alpha = 120;
     m_shade.frame = GFixed(-1);
+    m_shade.x = GFixed(0);
+    m_shade.y = GFixed(0);
 }
 
 GDialog::~GDialog() {
@@ -187,12 +192,7 @@ GControlCollection* GDialog::CreateAndGetControls(GInterface* root, const char* 
 
 int GDialog::Load(GInterface* root) {
     m_blockBG = 0;
-    m_shade.visible = 0;
-    m_shade.drawMode = 3;
-    m_shade.alpha = 120;
-    m_shade.frame = GFixed(-1);
-    m_shade.x = GFixed(0);
-    m_shade.y = GFixed(0);
+    ResetShade();
     if (!root) {
         m_builder.Context().Set(this, &GStateRegistry::Instance(), nullptr, nullptr);
         return m_builder.BuildDialog(nullptr);
