@@ -133,15 +133,10 @@ int GDialogApplication::RemoveDialogAt(int16_t index) {
 
 int GDialogApplication::PopDialog() {
     if (GetDialogCount() <= 1) return GetDialogCount();
-    GDialog* old = m_stack[m_stack.Count() - 1];
-    m_stack.RemoveRange(m_stack.Count() - 1, 1);
-    m_top = m_stack[m_stack.Count() - 1];
-    if (m_top->IsWait()) m_top->SetNormal();
-    old->Detach();
-    m_top->RequestRepaint(old);
-    CancelRepaint(old);
-    delete old;
-    return GetDialogCount();
+    // As the top, the last dialog hands that place to the one below it.
+    const int16_t last = int16_t(GetDialogCount() - 1);
+    m_top = m_stack[uint32_t(last)];
+    return RemoveDialogAt(last);
 }
 
 GDialog* GDialogApplication::GetDialogAt(int16_t index) const {
