@@ -293,7 +293,7 @@ void GBmpText::MoveBy(GFixed x, GFixed y) {
         sprite->x += dx;
         sprite->y += dy;
     }
-    m_box.Set(m_box.left + ToInt(dx), m_box.top + ToInt(dy), m_box.right + ToInt(dx), m_box.bottom + ToInt(dy));
+    m_box.Offset(ToInt(dx), ToInt(dy));
 }
 
 void GBmpText::AttachToScreen(GScreen* screen) {
