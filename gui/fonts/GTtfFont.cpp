@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "core/GCharHelpers.h"
 #include "core/GFiles.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
@@ -43,12 +44,8 @@ bool IsFile(const std::string& path) {
 }
 
 bool SameNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = char(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = char(cb - 'A' + 'a');
-        if (ca != cb) return false;
-    }
+    for (; *a && *b; ++a, ++b)
+        if (CharToLower(*a) != CharToLower(*b)) return false;
     return *a == *b;
 }
 
