@@ -196,13 +196,11 @@ int GInterface::PostCommand(const char* name, const char* params) {
 }
 
 int16_t GInterface::PostCommandList(const char* list) {
-    m_parser.Reset();
     m_parser.Parse(list);
     int failures = 0;
     const int count = m_parser.GetCommandCount();
     for (int i = 0; i < count; ++i) {
-        m_parser.SelectCommand(i, list);
-        const char* name = m_parser.GetName(i, list);
+        const char* name = m_parser.GetName(i, list);  // selects command i
         // The parser's buffers change with the next selection; the command
         // is made before that.
         if (!PostCommand(name, m_parser.GetParams())) ++failures;
