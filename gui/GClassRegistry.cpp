@@ -1,7 +1,6 @@
 #include "gui/GClassRegistry.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,21 +23,11 @@ GClassRegistry& GClassRegistry::Instance() {
 void GClassRegistry::LogError(const char* format, ...) {
     GHtmlLog* log = m_root ? m_root->GetErrorLog() : nullptr;
     if (!log) return;
+    // Formatted as the log would cut it: no longer than one of its lines.
+    std::string line(GHtmlLog::kMessageSize, '\0');
     va_list args;
     va_start(args, format);
-    char small[256];
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string line;
-    if (n >= int(sizeof small)) {
-        line.resize(size_t(n) + 1);
-        std::vsnprintf(&line[0], line.size(), format, args);
-        line.resize(size_t(n));
-    } else {
-        line = small;
-    }
+    line.resize(FormatTextCut(&line[0], line.size(), format, args));
     va_end(args);
     log->Error("%s", line.c_str());
 }
