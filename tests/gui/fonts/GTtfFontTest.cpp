@@ -29,6 +29,17 @@ std::unique_ptr<GImage> TextImage(int w, int h, uint8_t format = 2) {
     return image;
 }
 
+// A bitmap of rows x width pixels over the buffer, its rows pitch bytes apart.
+FT_Bitmap HandBitmap(uint8_t* buffer, unsigned rows, unsigned width, int pitch, unsigned char mode) {
+    FT_Bitmap bitmap{};
+    bitmap.rows = rows;
+    bitmap.width = width;
+    bitmap.pitch = pitch;
+    bitmap.buffer = buffer;
+    bitmap.pixel_mode = mode;
+    return bitmap;
+}
+
 class TtfFontTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(font.OpenFace(kSans, 0), 1); }
@@ -150,12 +161,7 @@ TEST_F(TtfFontTest, WithoutATargetDrawsIntoANewClearedStoreImage) {
 // A 3x2 grey bitmap with a pitch of 4 and one of 1-bit rows, blitted by hand.
 TEST(TtfBlitGlyph, ReadsGreyByPitchAndMonoByBits) {
     uint8_t grey[] = {0, 10, 255, 0xEE, /* row 2 */ 128, 0, 1, 0xEE};
-    FT_Bitmap bitmap{};
-    bitmap.rows = 2;
-    bitmap.width = 3;
-    bitmap.pitch = 4;
-    bitmap.buffer = grey;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    FT_Bitmap bitmap = HandBitmap(grey, 2, 3, 4, FT_PIXEL_MODE_GRAY);
     bitmap.num_grays = 256;
     std::unique_ptr<GImage> image = TextImage(4, 3);
     GTtfFont::BlitGlyph(image.get(), bitmap, 1, 1, 0xAABBCC);
@@ -166,11 +172,7 @@ TEST(TtfBlitGlyph, ReadsGreyByPitchAndMonoByBits) {
 
     // 10 columns of 1-bit rows: bits 0b10100000 0b01000000 and a 2-byte pitch.
     uint8_t mono[] = {0xA0, 0x40, /* row 2 */ 0x00, 0xC0};
-    bitmap.rows = 2;
-    bitmap.width = 10;
-    bitmap.pitch = 2;
-    bitmap.buffer = mono;
-    bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+    bitmap = HandBitmap(mono, 2, 10, 2, FT_PIXEL_MODE_MONO);
     std::unique_ptr<GImage> wide = TextImage(10, 2);
     GTtfFont::BlitGlyph(wide.get(), bitmap, 0, 0, 0xFFFFFF);
     const char* expect = "X.X......X" "........XX";
@@ -179,12 +181,7 @@ TEST(TtfBlitGlyph, ReadsGreyByPitchAndMonoByBits) {
 
 TEST(TtfBlitGlyph, ClipsAtEveryEdge) {
     uint8_t grey[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    FT_Bitmap bitmap{};
-    bitmap.rows = 3;
-    bitmap.width = 3;
-    bitmap.pitch = 3;
-    bitmap.buffer = grey;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    const FT_Bitmap bitmap = HandBitmap(grey, 3, 3, 3, FT_PIXEL_MODE_GRAY);
     struct Case { int x, y; const char* alpha; };  // digits: 255 - alpha
     const Case cases[] = {
         {-1, -1, "56." "89." "..."}, {1, 1, "..." ".12" ".45"}, {-3, 0, "..." "..." "..."},
