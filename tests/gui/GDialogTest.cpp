@@ -23,16 +23,6 @@ private:
     int m_verdict;
 };
 
-class RecordingListeners : public GListenerFactory {
-public:
-    GListener* CreateListener(const char* classId) override {
-        const std::string id = classId;
-        if (id == "Stop") return new RecordingListener("Stop", 1);
-        if (id == "Pass") return new RecordingListener("Pass", 0);
-        return nullptr;
-    }
-};
-
 class RecordingNormalState : public GDialogNormalState {
 public:
     int OnControlCommand(GBaseControl*) override {
@@ -55,7 +45,7 @@ public:
 
 class GDialogTest : public GuiFixture {
 protected:
-    GListenerFactory* MakeListenerFactory() override { return new RecordingListeners; }
+    GListenerFactory* MakeListenerFactory() override { return new VerdictListeners<RecordingListener>; }
     void SetUp() override {
         GuiFixture::SetUp();
         GStateRegistry::Instance().Register("RecordingNormalState", [] {

@@ -47,6 +47,20 @@ inline GCAnimator* MakeTestAnimator(GXmlNode* element, GInterface*, GBaseControl
     return animator;
 }
 
+// Listeners by class id: "Stop" answers 1 (the report goes no further),
+// "Pass" and "Dialog" answer 0; other ids make none. Each is made as
+// Listener(id, verdict).
+template <class Listener>
+class VerdictListeners : public GListenerFactory {
+public:
+    GListener* CreateListener(const char* classId) override {
+        const std::string id = classId;
+        if (id == "Stop") return new Listener(id, 1);
+        if (id == "Pass" || id == "Dialog") return new Listener(id, 0);
+        return nullptr;
+    }
+};
+
 class TestApp : public GDialogApplication {
 public:
     int OnInit() override {
