@@ -43,6 +43,6 @@ int NextFocusIndex(GBaseControl* const* controls, int count, int start, int forw
         }
         if (i == start) return kNoFocusCandidate;
         const GBaseControl* control = controls[i];
-        if (control && control->CanFocus() && !control->IsDisabled() && !control->IsHidden()) return i;
+        if (control && control->CanFocus() && control->IsUsable()) return i;
     }
 }

@@ -46,6 +46,8 @@ public:
     virtual int IsDisabled() const = 0;
     virtual int IsAppearing() const = 0;
     virtual int IsDisappearing() const = 0;
+    // Neither disabled nor hidden: the control takes input.
+    bool IsUsable() const { return !IsDisabled() && !IsHidden(); }
     // Key codes are the window's virtual-key codes; 0 = not handled.
     virtual int OnKeyDown(int key) { return (void)key, 0; }
     virtual int OnKeyUp(int key) { return (void)key, 0; }

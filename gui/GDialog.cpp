@@ -58,7 +58,7 @@ GBaseControl* GControlCollection::FindTopLevelControl(const char* name) const {
 }
 
 bool GControlCollection::Usable(const GBaseControl* control) {
-    return control && !control->IsHidden() && !control->IsDisabled();
+    return control && control->IsUsable();
 }
 
 GBaseControl* GControlCollection::GetFocusedControl() const {

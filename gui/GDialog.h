@@ -72,10 +72,8 @@ public:
     void SetBlockBG(int blockBG) { m_blockBG = blockBG; }
     int OwnsControls() const { return m_ownsControls; }
 
-    // A control that is there, shown and enabled.
-    static bool Usable(const GBaseControl* control);
-
 private:
+    static bool Usable(const GBaseControl* control);
     void LoseFocus(GBaseControl* control);
 
     GInterface* m_root = nullptr;

@@ -52,7 +52,7 @@ int GDialogStandardInvisible::Enter() {
 
 namespace {
 bool TakesPointer(const GBaseControl* c, int x, int y) {
-    return c->HitTest(x, y) && GControlCollection::Usable(c) && c->CanFocus();
+    return c->HitTest(x, y) && c->IsUsable() && c->CanFocus();
 }
 
 GDialogApplication* ApplicationOf(GControlCollection* controls) {
@@ -188,7 +188,7 @@ int GDialogNormalState::OnKeyDown(int key) {
     GBaseControl* focused = m_controls->GetFocusedControl();
     GInterface* root = m_controls->GetInterface();
     GDialogApplication* application = root ? root->GetApplication() : nullptr;
-    if (GControlCollection::Usable(focused) && root && application) {
+    if (focused && focused->IsUsable() && root && application) {
         char* buffer = root->GetClipboardBuffer();
         const int capacity = root->GetClipboardSize();
         if (code == kKeyCodeCopy) {
@@ -206,20 +206,20 @@ int GDialogNormalState::OnKeyDown(int key) {
         }
     }
     GBaseControl* keyboard = m_controls->GetKeyboardControl();
-    if (GControlCollection::Usable(keyboard)) keyboard->OnKeyDown(key);
+    if (keyboard && keyboard->IsUsable()) keyboard->OnKeyDown(key);
     return 1;
 }
 
 int GDialogNormalState::OnChar(int ch) {
     GBaseControl* keyboard = m_controls ? m_controls->GetKeyboardControl() : nullptr;
-    if (GControlCollection::Usable(keyboard)) keyboard->OnChar(ch);
+    if (keyboard && keyboard->IsUsable()) keyboard->OnChar(ch);
     return 1;
 }
 
 int GDialogNormalState::OnKeyUp(int key) {
     if (!m_controls) return 1;
     GBaseControl* keyboard = m_controls->GetKeyboardControl();
-    if (GControlCollection::Usable(keyboard)) keyboard->OnKeyUp(key);
+    if (keyboard && keyboard->IsUsable()) keyboard->OnKeyUp(key);
     const int code = VirtualKeyToKeyCode(key);
     if (code != kKeyEnter && code != kKeyEscape) return 1;
     const GString& list = code == kKeyEnter ? m_controls->GetOkCommand() : m_controls->GetEscCommand();
