@@ -54,11 +54,6 @@ namespace {
 bool TakesPointer(const GBaseControl* c, int x, int y) {
     return c->HitTest(x, y) && c->IsUsable() && c->CanFocus();
 }
-
-GDialogApplication* ApplicationOf(GControlCollection* controls) {
-    GInterface* root = controls ? controls->GetInterface() : nullptr;
-    return root ? root->GetApplication() : nullptr;
-}
 }  // namespace
 
 int GDialogNormalState::Enter() {
@@ -76,13 +71,8 @@ int GDialogNormalState::Enter() {
 
 int GDialogNormalState::Update() {
     ForEachControl([](GBaseControl* c) { c->Update(); });
-    if (!m_dialog) return 1;
-    if (GDialogApplication* application = ApplicationOf(m_controls)) {
-        if (!m_dialog->Target() || !m_dialog->GetClipArray()) return 1;
-        GRect rect;
-        application->GetScreenRect(rect);
-        if (m_dialog->RenderFrame(rect, 0, 0)) application->Present(rect);
-    }
+    // The changed parts of the frame, once the dialog is on the screen.
+    if (m_dialog && m_dialog->GetClipArray()) m_dialog->RepaintDirty(0);
     return 1;
 }
 
