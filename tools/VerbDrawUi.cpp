@@ -582,8 +582,7 @@ int DrawUi(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(args[1], ec);
+    // The writer makes the folder when it is missing.
     if (!writer.Write(args[1], &error)) {
         std::fprintf(stderr, "drawui: %s\n", error.c_str());
         return 1;

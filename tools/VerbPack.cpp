@@ -105,8 +105,7 @@ int Pack(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(args[1], ec);
+    // The writer makes the folder when it is missing.
     if (!writer.Write(args[1], &error)) {
         std::fprintf(stderr, "pack: %s\n", error.c_str());
         return 1;
