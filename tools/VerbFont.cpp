@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "gui/fonts/GCodePage.h"
 #include "gui/fonts/GTtfFont.h"
 #include "tools/ToolVerbs.h"
+#include "tools/VerbImageSource.h"
 
 namespace {
 struct FontSpec {
@@ -51,16 +51,6 @@ std::vector<uint8_t> EncodeTga32(const GImage& image) {
             bytes.insert(bytes.end(), {p[0], p[1], p[2], uint8_t(255 - image.Alpha()[size_t(y) * w + x])});
         }
     return bytes;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) std::fprintf(stderr, "bmpfont: cannot write %s\n", path.c_str());
-    return bool(out);
 }
 
 std::unique_ptr<GImage> DrawStrip(GTtfFont& font, const FontSpec& spec) {
@@ -133,14 +123,14 @@ int BmpFont(const std::vector<std::string>& args) {
         }
         std::unique_ptr<GImage> strip = DrawStrip(font, spec);
         const std::string data = "Data" + std::to_string(spec.number) + ".dat";
-        if (!strip || !WriteFile(folder / subfolder / data, EncodeTga32(*strip))) return 1;
+        if (!strip || !WriteToolFile((folder / subfolder / data).string(), EncodeTga32(*strip))) return 1;
         xml += "  <Font FontName=\"" + XmlEscape(spec.name) + "\" FontIndex=\"" + std::to_string(spec.number) +
                "\"/>\n";
     }
     xml += "</FontManager>\n";
     std::vector<uint8_t> bytes(xml.begin(), xml.end());
     ScrambleData(bytes.data(), nullptr, uint32_t(bytes.size()), ScramblerKeys::kFontConfig);
-    return WriteFile(folder / "fonts.xml", bytes) ? 0 : 1;
+    return WriteToolFile((folder / "fonts.xml").string(), bytes) ? 0 : 1;
 }
 ToolVerb reg("bmpfont", "<folder> <image subfolder> {<name> <data number> <ttf> <points> <RRGGBB>}...", BmpFont);
 }  // namespace
