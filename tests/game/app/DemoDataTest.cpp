@@ -20,13 +20,13 @@
 #include "game/app/GGameApplication.h"
 #include "gui/GListener.h"
 #include "graphics/GBitmapStore.h"
-#include "graphics/GImageLoaders.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GDialog.h"
 #include "gui/GDialogState.h"
 #include "gui/GInterface.h"
+#include "gui/controls/GBackground.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 
@@ -228,14 +228,10 @@ TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
             SCOPED_TRACE(animatorClass + " " + id);
             if (animatorClass == "GStBackgroundAnimator") {
                 // A numbered image of the interface folder, in a format the
-                // background loads.
-                const int number = std::atoi(id.c_str());
-                int slot = -1;
-                const int loaded = LoadTgaImage(number, &slot, store, kInterfaceFolder) ||
-                                   LoadJpmImage(number, &slot, store, kInterfaceFolder, ScramblerKeys::kJpmImage) ||
-                                   LoadJpegImage(number, &slot, store, kInterfaceFolder);
-                EXPECT_TRUE(loaded);
-                if (slot >= 0) store->FreeBitmap(slot);
+                // background loads (its slot is freed with the animator).
+                GStBackgroundAnimator background;
+                background.Setup(store, int16_t(std::atoi(id.c_str())), kInterfaceFolder);
+                EXPECT_NE(background.GetLoadKind(), GStBackgroundAnimator::kLoadNone);
                 continue;
             }
             const int count = PicturesOf(animatorClass);
