@@ -65,16 +65,6 @@ private:
     int m_verdict;
 };
 
-class RecordingListeners : public GListenerFactory {
-public:
-    GListener* CreateListener(const char* classId) override {
-        const std::string id = classId;
-        if (id == "Pass" || id == "Dialog") return new RecordingListener(id, 0);
-        if (id == "Stop") return new RecordingListener(id, 1);
-        return nullptr;
-    }
-};
-
 // A container of buttons 10 x 10 in a row, 20 apart, named b0, b1, ...; the
 // looks give each child's state: n normal, d disabled, h hidden, s static
 // (cannot take the focus).
@@ -343,7 +333,7 @@ TEST(GBaseGroupControlTest, LookupsFollowNestedContainersUpToTwentyFiveLevels) {
 
 class GroupControlDialogTest : public GuiFixture {
 protected:
-    GListenerFactory* MakeListenerFactory() override { return new RecordingListeners; }
+    GListenerFactory* MakeListenerFactory() override { return new VerdictListeners<RecordingListener>; }
     void SetUp() override {
         GuiFixture::SetUp();
         RegisterGroupControl();
