@@ -4,6 +4,14 @@
 # itself here.
 file(MAKE_DIRECTORY "${OUT}")
 
+# Runs the content tool with the arguments; a failure stops the build.
+function(run_tool what)
+  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "${what} failed: ${rc}")
+  endif()
+endfunction()
+
 # Fonts: the TrueType files the data names, copied from Debian's
 # metric-compatible Liberation fonts, and bitmap fonts drawn from them.
 foreach(dir /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2)
@@ -22,30 +30,18 @@ foreach(pair ARIAL=Sans-Regular ARIALBD=Sans-Bold ARIALI=Sans-Italic ARIALBI=San
   file(COPY_FILE "${liberation}/Liberation${from}.ttf" "${OUT}/${to}.TTF" ONLY_IF_DIFFERENT)
 endforeach()
 if(TOOL)
-  execute_process(COMMAND "${TOOL}" bmpfont "${OUT}/800x600/INTERFACE" fonts
-                          Arial14 1 "${OUT}/ARIAL.TTF" 14 FFFFFF
-                          ArialBold18 2 "${OUT}/ARIALBD.TTF" 18 FFE080
-                          TimesBold24 3 "${OUT}/TIMESBD.TTF" 24 F0C040
-                  RESULT_VARIABLE rc)
-  if(rc)
-    message(FATAL_ERROR "bmpfont failed: ${rc}")
-  endif()
+  run_tool(bmpfont bmpfont "${OUT}/800x600/INTERFACE" fonts
+           Arial14 1 "${OUT}/ARIAL.TTF" 14 FFFFFF
+           ArialBold18 2 "${OUT}/ARIALBD.TTF" 18 FFE080
+           TimesBold24 3 "${OUT}/TIMESBD.TTF" 24 F0C040)
 endif()
 # The interface: pictures drawn from the manifest into the pack "800x600"
 # that the GUI root opens, numbered backgrounds beside the dialog files, and
 # the dialog files, written scrambled with the dialog key.
 if(TOOL)
-  execute_process(COMMAND "${TOOL}" drawui "${SRC}/800x600/pictures.txt" "${OUT}/800x600"
-                          "${OUT}/800x600/INTERFACE" "${OUT}" RESULT_VARIABLE rc)
-  if(rc)
-    message(FATAL_ERROR "drawui failed: ${rc}")
-  endif()
+  run_tool(drawui drawui "${SRC}/800x600/pictures.txt" "${OUT}/800x600" "${OUT}/800x600/INTERFACE" "${OUT}")
   file(GLOB dialogs RELATIVE "${SRC}/800x600/INTERFACE" "${SRC}/800x600/INTERFACE/*.xml")
   foreach(dialog ${dialogs})
-    execute_process(COMMAND "${TOOL}" xml dialog "${SRC}/800x600/INTERFACE/${dialog}"
-                            "${OUT}/800x600/INTERFACE/${dialog}" RESULT_VARIABLE rc)
-    if(rc)
-      message(FATAL_ERROR "xml ${dialog} failed: ${rc}")
-    endif()
+    run_tool("xml ${dialog}" xml dialog "${SRC}/800x600/INTERFACE/${dialog}" "${OUT}/800x600/INTERFACE/${dialog}")
   endforeach()
 endif()
