@@ -64,11 +64,7 @@ void GSpinSprite::PlaceBounds(const GImage& bitmap) {
         box.Set(centreX - hx, centreY - hy, centreX + hx, centreY + hy);
     }
     const int bw = box.right - box.left, bh = box.bottom - box.top;
-    int left = ToInt(x) - bw / 2, top = ToInt(y) - bh / 2;
-    int right = left + bw - 2, bottom = top + bh - 2;
-    if (right < left) right = left;
-    if (bottom < top) bottom = top;
-    bounds.Set(left, top, right, bottom);
+    PlaceSelfDrawnBounds(*this, ToInt(x) - bw / 2, ToInt(y) - bh / 2, bw, bh);
 }
 
 void GSpinSprite::Tick() {

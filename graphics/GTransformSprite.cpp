@@ -385,6 +385,13 @@ bool SelfDrawnArea(const GSprite& sprite, const GImage& target, const GRect* cli
     return IntersectRects(isect, sprite.bounds, c);
 }
 
+void PlaceSelfDrawnBounds(GSprite& sprite, int left, int top, int w, int h) {
+    int right = left + w - 2, bottom = top + h - 2;
+    if (right < left) right = left;
+    if (bottom < top) bottom = top;
+    sprite.bounds.Set(left, top, right, bottom);
+}
+
 GTransformSprite::GTransformSprite() {
     InitSelfDrawnSprite(*this);
     hotSpot = kHotCentre;
@@ -429,10 +436,7 @@ void GTransformSprite::UpdateBounds() {
         case kHotTopRight: left = x0 - w; top = y0; break;
         default: break;
     }
-    int right = left + w - 2, bottom = top + h - 2;
-    if (right < left) right = left;
-    if (bottom < top) bottom = top;
-    bounds.Set(left, top, right, bottom);
+    PlaceSelfDrawnBounds(*this, left, top, w, h);
 }
 
 void GTransformSprite::Tick() {

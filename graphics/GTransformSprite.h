@@ -101,6 +101,9 @@ GImage* CreateClearCache(int side, uint8_t format);
 // - what a Draw paints: the clip (none: the whole target) limited to the
 //   target and intersected with the bounds; false when nothing is left.
 bool SelfDrawnArea(const GSprite& sprite, const GImage& target, const GRect* clip, GRect& isect);
+// - the bounds of a box w by h pixels with its top-left at (left, top): the
+//   box less its last column and row, never less than one pixel.
+void PlaceSelfDrawnBounds(GSprite& sprite, int left, int top, int w, int h);
 
 class GTransformSprite : public GSprite {
 public:
