@@ -124,11 +124,7 @@ TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
         Rng rng(800600u + unsigned(f.drawMode) * 31 + f.subpixel);
         std::unique_ptr<GImage> src = MakeSource(f, 800, 600, rng);
         const std::vector<uint32_t> palette = MakePalette(rng);
-        Extra extra;
-        extra.alpha = 200;
-        extra.fx = 77;
-        extra.fy = 190;
-        extra.palette = palette.data();
+        const Extra extra{200, 77, 190, palette.data()};
         Target original(800, 600, 0);
         FillRandom(rng, original.Bytes().data(), original.Bytes().size());
         const std::string name = std::string(f.name);

@@ -182,11 +182,7 @@ TEST(GBlit, MirroredMemberEqualsPlainMemberOfMirroredImage) {
         const int w = 7, h = 5;
         std::unique_ptr<GImage> src = MakeSource(f, w, h, rng);
         const std::vector<uint32_t> palette = MakePalette(rng);
-        Extra e;
-        e.alpha = 150;
-        e.fx = 90;
-        e.fy = 200;
-        e.palette = palette.data();
+        const Extra e{150, 90, 200, palette.data()};
         for (int mirror = 1; mirror < 4; ++mirror) {
             // The mirrored copy: pixels (3 bytes, or 1 from the palettised
             // data offset on) and plane values swapped about the centre.
@@ -227,11 +223,7 @@ TEST(GBlit, ClippedDrawIsUnclippedDrawWithinClip) {
         for (int n = 0; n < 30; ++n) {
             std::unique_ptr<GImage> src = MakeSource(f, 9, 7, rng);
             const std::vector<uint32_t> palette = MakePalette(rng);
-            Extra e;
-            e.alpha = 99;
-            e.fx = 30;
-            e.fy = 140;
-            e.palette = palette.data();
+            const Extra e{99, 30, 140, palette.data()};
             const int x = Uniform(rng, -4, 10), y = Uniform(rng, -4, 8), mirror = Uniform(rng, 0, 3);
             const int l = Uniform(rng, -6, 14), t = Uniform(rng, -6, 10);
             const GRect clip(l, t, l + Uniform(rng, -1, 12), t + Uniform(rng, -1, 10));
