@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "SpriteTestSupport.h"
-#include "graphics/GClipArray.h"
-#include "graphics/GScreen.h"
 #include "graphics/GSpinSprite.h"
 
 using namespace spritetest;
@@ -90,17 +88,7 @@ TEST_F(SpinTest, RendererRedrawsSpinningSprites) {
     bitmaps.Add(MakeImage(rng, 160, 120, 0));
     bitmaps.Add(MakeImage(rng, 20, 16, 2, true));
     bitmaps.Add(MakeImage(rng, 12, 12, 2, true));
-    GClipArray sprites(16);
-    GRectArray dirty(64);
-    GScreen screen, full;
-    screen.Attach(nullptr, &bitmaps, &sprites, &dirty);
-    full.Attach(nullptr, &bitmaps, &sprites, &dirty);
-    std::unique_ptr<GImage> target(GImage::Create(160, 120, 0, 0)), ref(GImage::Create(160, 120, 0, 0));
-    screen.SetTarget(target.get());
-    full.SetTarget(ref.get());
-    GSprite background;
-    background.visible = 1;
-    screen.AddSprite(&background);
+    RedrawScene scene(bitmaps);
     std::vector<GSpinSprite*> spinning;
     for (int i = 0; i < 6; ++i) {
         GSpinSprite& s = Make(1 + i % 2);
@@ -110,26 +98,15 @@ TEST_F(SpinTest, RendererRedrawsSpinningSprites) {
         s.additive = i % 2;
         s.smooth = i % 4 == 1;
         s.alpha = uint8_t(rng());
-        screen.AddSprite(&s);
+        scene.screen.AddSprite(&s);
         spinning.push_back(&s);
     }
-    for (int frame = 0; frame < 60; ++frame) {
-        for (GSpinSprite* s : spinning) {
-            switch (Uniform(rng, 0, 5)) {
-                case 0: s->angle += Uniform(rng, -40, 40); break;
-                case 1: s->scale = 128 + Uniform(rng, 0, 256); break;
-                case 2: s->x = GFixed::FromRaw(s->x.Raw() + Uniform(rng, -900, 900)); break;
-                case 3: s->visible ^= 1; break;
-                case 4: s->frame = GFixed(1 + Uniform(rng, 0, 1)); break;
-                default: break;
-            }
-            s->Tick();
-        }
-        GRect rect;
-        screen.RenderFrame(rect, 0, 0);
-        full.RedrawAll(0);
-        ASSERT_EQ(Bytes(*ref), Bytes(*target)) << "frame " << frame;
-    }
+    scene.ExpectFramesEqualRedraws(rng, spinning, [this](GSpinSprite& s, int what) {
+        if (what == 0)
+            s.angle += Uniform(rng, -40, 40);
+        else
+            s.scale = 128 + Uniform(rng, 0, 256);
+    });
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 
 #include "BlitTestSupport.h"
 #include "SpriteTestSupport.h"
-#include "graphics/GClipArray.h"
-#include "graphics/GScreen.h"
 #include "graphics/GTransformSprite.h"
 
 using namespace spritetest;
@@ -499,16 +497,7 @@ TEST_F(TransformTest, RendererRedrawsTurningSprites) {
     bitmaps.Add(MakeImage(rng, 160, 120, 0));
     bitmaps.Add(MakeImage(rng, 20, 16, 2, true));
     bitmaps.Add(MakeImage(rng, 12, 12, 2, true));
-    GClipArray sprites(16);
-    GRectArray dirty(64);
-    GScreen screen;
-    screen.Attach(nullptr, &bitmaps, &sprites, &dirty);
-    std::unique_ptr<GImage> target(GImage::Create(160, 120, 0, 0)), ref(GImage::Create(160, 120, 0, 0));
-    screen.SetTarget(target.get());
-    GSprite background;
-    background.frame = GFixed(0);
-    background.visible = 1;
-    screen.AddSprite(&background);
+    RedrawScene scene(bitmaps);
     std::vector<GTransformSprite*> turning;
     for (int i = 0; i < 6; ++i) {
         GTransformSprite& s = Make(1 + i % 2);
@@ -517,29 +506,15 @@ TEST_F(TransformTest, RendererRedrawsTurningSprites) {
         s.useCache = i % 3 != 0;
         s.additive = i % 2;
         s.alpha = uint8_t(rng());
-        screen.AddSprite(&s);
+        scene.screen.AddSprite(&s);
         turning.push_back(&s);
     }
-    GScreen full;
-    full.Attach(nullptr, &bitmaps, &sprites, &dirty);
-    full.SetTarget(ref.get());
-    for (int frame = 0; frame < 60; ++frame) {
-        for (GTransformSprite* s : turning) {
-            switch (Uniform(rng, 0, 5)) {
-                case 0: s->angle += float(Uniform(rng, -40, 40)); break;
-                case 1: s->scale = 0.5f + Uniform(rng, 0, 10) / 8.0f; break;
-                case 2: s->x = GFixed::FromRaw(s->x.Raw() + Uniform(rng, -900, 900)); break;
-                case 3: s->visible ^= 1; break;
-                case 4: s->frame = GFixed(1 + Uniform(rng, 0, 1)); break;
-                default: break;
-            }
-            s->Tick();
-        }
-        GRect rect;
-        screen.RenderFrame(rect, 0, 0);
-        full.RedrawAll(0);
-        ASSERT_EQ(Bytes(*ref), Bytes(*target)) << "frame " << frame;
-    }
+    scene.ExpectFramesEqualRedraws(rng, turning, [this](GTransformSprite& s, int what) {
+        if (what == 0)
+            s.angle += float(Uniform(rng, -40, 40));
+        else
+            s.scale = 0.5f + Uniform(rng, 0, 10) / 8.0f;
+    });
 }
 
 }  // namespace

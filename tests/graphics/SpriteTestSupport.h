@@ -1,6 +1,9 @@
 #pragma once
 // Helpers of the sprite and renderer tests: a bitmap source over a vector of
-// images, images filled from a seeded generator, and a byte hash.
+// images, images filled from a seeded generator, a byte hash, and a scene
+// that compares a renderer's frames with full redraws.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -8,6 +11,8 @@
 #include <vector>
 
 #include "core/GImage.h"
+#include "graphics/GClipArray.h"
+#include "graphics/GScreen.h"
 #include "graphics/GSprite.h"
 
 namespace spritetest {
@@ -78,5 +83,50 @@ inline uint32_t HashPixels(const GImage& image, int w, int h) {
 inline std::vector<uint8_t> Bytes(const GImage& image) {
     return std::vector<uint8_t>(image.Pixels(), image.Pixels() + image.Stride() * image.Height());
 }
+
+// A 160 x 120 renderer over the bitmaps with a visible background sprite of
+// frame 0, and a second renderer over the same sprite list that redraws its
+// own target whole.
+struct RedrawScene {
+    explicit RedrawScene(GSpriteBitmaps& bitmaps) : sprites(16), dirty(64) {
+        screen.Attach(nullptr, &bitmaps, &sprites, &dirty);
+        full.Attach(nullptr, &bitmaps, &sprites, &dirty);
+        screen.SetTarget(target.get());
+        full.SetTarget(ref.get());
+        background.visible = 1;
+        screen.AddSprite(&background);
+    }
+
+    // Sixty frames: each sprite takes one random change and ticks (change(s,
+    // 0) and change(s, 1) are the changes of its own kind; then a move, a
+    // show or hide, a new frame, or nothing), then a frame is rendered and
+    // must equal the full redraw.
+    template <class Sprite, class Change>
+    void ExpectFramesEqualRedraws(Rng& rng, const std::vector<Sprite*>& list, Change change) {
+        for (int frame = 0; frame < 60; ++frame) {
+            for (Sprite* s : list) {
+                switch (const int what = Uniform(rng, 0, 5)) {
+                    case 0:
+                    case 1: change(*s, what); break;
+                    case 2: s->x = GFixed::FromRaw(s->x.Raw() + Uniform(rng, -900, 900)); break;
+                    case 3: s->visible ^= 1; break;
+                    case 4: s->frame = GFixed(1 + Uniform(rng, 0, 1)); break;
+                    default: break;
+                }
+                s->Tick();
+            }
+            GRect rect;
+            screen.RenderFrame(rect, 0, 0);
+            full.RedrawAll(0);
+            ASSERT_EQ(Bytes(*ref), Bytes(*target)) << "frame " << frame;
+        }
+    }
+
+    GClipArray sprites;
+    GRectArray dirty;
+    GScreen screen, full;
+    std::unique_ptr<GImage> target{GImage::Create(160, 120, 0, 0)}, ref{GImage::Create(160, 120, 0, 0)};
+    GSprite background;
+};
 
 }  // namespace spritetest
