@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "BlitTestSupport.h"
 #include "core/GImage.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
@@ -17,9 +17,8 @@
 
 namespace spritetest {
 
-using Rng = std::mt19937;
-
-inline int Uniform(Rng& rng, int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo + 1)); }
+using blittest::Rng;
+using blittest::Uniform;
 
 // Bitmap index i is images[i]; a null entry is an empty slot.
 class Bitmaps : public GSpriteBitmaps {
