@@ -199,12 +199,7 @@ GBmpFont* GBmpFontManager::GetFont(int index) const {
     return m_fonts[uint32_t(i)];
 }
 
-int GBmpFontManager::SelectFont(const GString& name) {
-    const int index = IndexOfFont(name);
-    if (index < 0) return 0;
-    m_current = int16_t(index);
-    return 1;
-}
+int GBmpFontManager::SelectFont(const GString& name) { return SetCurrentIndex(IndexOfFont(name)); }
 
 int GBmpFontManager::SetCurrentIndex(int index) {
     if (index < 0 || index >= GetFontCount()) return 0;
