@@ -47,6 +47,10 @@ void FillRect(GImage& image, uint32_t colour, const GRect& rect) {
              std::min<int>(rect.right, image.Width() - 1), std::min<int>(rect.bottom, image.Height() - 1));
 }
 
+void FillImage(GImage* image, uint32_t colour) {
+    FillSpan(*image, colour, 0, 0, image->Width() - 1, image->Height() - 1);
+}
+
 void DrawLine(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour) {
     LineWithin(image, x1, y1, x2, y2, colour, 0, 0, image.Width() - 1, image.Height() - 1);
 }

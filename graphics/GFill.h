@@ -9,6 +9,8 @@
 
 // Every pixel of rect (inclusive edges) inside the image takes the colour.
 void FillRect(GImage& image, uint32_t colour, const GRect& rect);
+// Every pixel of the image takes the colour.
+void FillImage(GImage* image, uint32_t colour);
 
 // The horizontal or vertical line from (x1, y1) to (x2, y2), both ends
 // included; a line that is neither draws nothing. Coordinates count by their

@@ -9,21 +9,6 @@
 #include "graphics/GFill.h"
 #include "graphics/GSprite.h"
 
-void FillImage(GImage* image, uint32_t colour) {
-    uint8_t* row = image->Pixels();
-    const int width = image->Width();
-    const int stride = image->Stride();
-    const uint8_t b = colour & 0xFF, g = (colour >> 8) & 0xFF, r = (colour >> 16) & 0xFF;
-    for (int y = 0; y < image->Height(); ++y, row += stride) {
-        uint8_t* p = row;
-        for (int x = 0; x < width; ++x, p += 3) {
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-        }
-    }
-}
-
 GScreen::GScreen() : m_removed(kRemovedCapacity) {}
 
 GScreen* GScreen::Create(GWinApplication* application, GSpriteBitmaps* bitmaps, GClipArray* sprites,

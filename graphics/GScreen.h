@@ -21,9 +21,6 @@ class GSprite;
 class GSpriteBitmaps;
 class GWinApplication;
 
-// Writes the colour (0x00RRGGBB) into every pixel of a 24-bit image.
-void FillImage(GImage* image, uint32_t colour);
-
 class GScreen {
 public:
     // Rectangles removed sprites leave behind, kept for the next frame.

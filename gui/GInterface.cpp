@@ -9,6 +9,7 @@
 #include "core/GImage.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GClipArray.h"
+#include "graphics/GFill.h"
 #include "graphics/GScreen.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GCommand.h"
