@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/GDibImage.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
 
@@ -163,10 +162,8 @@ void GDebugFont::VisibleRange(const GImage& image, const char* text, int x, int 
 }
 
 void GDebugFont::Draw(GImage& image, int x, int y, const char* text, bool opaque) const {
-    // A back buffer shows its pixels only while its owner holds it locked.
-    const GDibImage* const backBuffer = dynamic_cast<const GDibImage*>(&image);
     uint8_t* const pixels = image.Pixels();
-    if (!text || !pixels || image.BytesPerPixel() != 3 || (backBuffer && backBuffer->BitsPerPixel() != 24)) return;
+    if (!text || !pixels || image.BytesPerPixel() != 3) return;
     int firstColumn, firstRow, lastColumn, lastRow;
     VisibleRange(image, text, x, y, firstColumn, firstRow, lastColumn, lastRow);
     const int stride = image.Stride();

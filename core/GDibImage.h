@@ -19,6 +19,7 @@ public:
     uint8_t* Pixels() const override { return m_current; }
     uint8_t* Alpha() const override { return nullptr; }
     int Stride() const override { return m_stride; }
+    int BytesPerPixel() const override { return (m_bitsPerPixel + 7) / 8; }
     int BitsPerPixel() const { return m_bitsPerPixel; }
 
     // The pixel memory whether locked or not, for presentation.
