@@ -1,7 +1,5 @@
 #include "core/GDataFileCache.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -71,31 +69,18 @@ uint8_t* GDataFileCache::Load(int number, size_t* outSize, const char* folder) {
                               : std::snprintf(name, sizeof name, "Data%d.dat", number);
     if (length < 0 || size_t(length) > kMaxName) return nullptr;
 
-    FILE* file = OpenFile(name, "rb");
-    if (!file) return nullptr;
-    struct stat st;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file);
+    char* buffer = ReadWholeFile(name, outSize);
+    if (!buffer) return nullptr;
+    char* copy = nullptr;
+    if (folder && !(copy = CopyText(folder))) {
+        delete[] buffer;
         return nullptr;
     }
-    const size_t size = size_t(st.st_size);
-    if (outSize) *outSize = size;
-
-    Entry& entry = m_entries[m_count];
+    Entry& entry = m_entries[m_count++];
     entry.number = number;
-    entry.buffer = new (std::nothrow) uint8_t[size + 1];
-    entry.folder = folder ? CopyText(folder) : nullptr;
-    const bool ok = entry.buffer && (!folder || entry.folder) && ReadBlock(file, entry.buffer, size);
-    std::fclose(file);
-    if (!ok) {
-        delete[] entry.buffer;
-        delete[] entry.folder;
-        entry = Entry();
-        return nullptr;
-    }
-    entry.buffer[size] = 0;
-    ++m_count;
-    return entry.buffer;
+    entry.buffer = buffer;
+    entry.folder = copy;
+    return reinterpret_cast<uint8_t*>(buffer);
 }
 
 void GDataFileCache::Release(int number, const char* folder) {

@@ -43,7 +43,7 @@ public:
 private:
     struct Entry {
         int number = 0;
-        uint8_t* buffer = nullptr;
+        char* buffer = nullptr;  // from ReadWholeFile
         char* folder = nullptr;  // owned copy, or null
     };
 
