@@ -1,10 +1,8 @@
 #include "core/GMessageFile.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/GDataFileCache.h"
 #include "core/GScrambler.h"
@@ -27,18 +25,14 @@ int GMessageFile::Load(int fileNumber, const char* folder, int key, int keepText
     m_keepTexts = keepTexts;
     std::unique_ptr<GDataFileCache> cache(GDataFileCache::Create(1));
     size_t size = 0;
-    const uint8_t* file = cache ? cache->Load(fileNumber, &size, folder) : nullptr;
+    uint8_t* file = cache ? cache->Load(fileNumber, &size, folder) : nullptr;
     if (file == nullptr || size > UINT32_MAX) {
         Fail(kNoFile, 0);
         return m_error;
     }
-    std::vector<uint8_t> copy(size);
-    if ((key & 0xFF) != 0) {
-        DescrambleData(file, copy.data(), static_cast<uint32_t>(size), key);
-    } else {
-        std::copy(file, file + size, copy.begin());
-    }
-    Parse(copy.data(), static_cast<uint32_t>(size));
+    // The buffer is this load's own: descrambled where it lies.
+    if ((key & 0xFF) != 0) DescrambleData(file, nullptr, static_cast<uint32_t>(size), key);
+    Parse(file, static_cast<uint32_t>(size));
     cache->Release(fileNumber, folder);
     return m_error;
 }
