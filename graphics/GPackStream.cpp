@@ -7,6 +7,20 @@
 #include "core/GFiles.h"
 #include "core/GScramblerKeys.h"
 
+namespace {
+
+// XORs n bytes with the stepping key from key on; returns the key that the
+// next byte takes. from and to may be the same buffer.
+uint8_t XorWithKeys(const uint8_t* from, uint8_t* to, size_t n, uint8_t key) {
+    for (size_t i = 0; i < n; ++i) {
+        to[i] = from[i] ^ key;
+        key = ScramblerKeys::NextDataFileKey(key);
+    }
+    return key;
+}
+
+}  // namespace
+
 GPackStream* GPackStream::Create(uint32_t capacity) {
     GPackStream* stream = new (std::nothrow) GPackStream();
     AssertAllocated(stream);
@@ -71,16 +85,10 @@ int GPackStream::Read(uint8_t* buffer, int count, bool& end) {
         n = m_size - m_position;
         if (n > uint32_t(count)) n = uint32_t(count);
         const uint8_t* from = m_data + m_position;
-        if (m_descramble) {
-            uint8_t key = m_key;
-            for (uint32_t i = 0; i < n; ++i) {
-                buffer[i] = from[i] ^ key;
-                key = ScramblerKeys::NextDataFileKey(key);
-            }
-            m_key = key;
-        } else {
+        if (m_descramble)
+            m_key = XorWithKeys(from, buffer, n, m_key);
+        else
             std::memcpy(buffer, from, n);
-        }
         m_position += n;
     }
     end = m_position >= m_size;
@@ -88,9 +96,5 @@ int GPackStream::Read(uint8_t* buffer, int count, bool& end) {
 }
 
 void GPackStream::Scramble(uint8_t* data, size_t size, uint8_t firstKey) {
-    uint8_t key = firstKey;
-    for (size_t i = 0; i < size; ++i) {
-        data[i] ^= key;
-        key = ScramblerKeys::NextDataFileKey(key);
-    }
+    XorWithKeys(data, data, size, firstKey);
 }
