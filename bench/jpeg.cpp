@@ -89,12 +89,10 @@ void BM_Ours(benchmark::State& state) {
         const uint8_t* row = nullptr;
         int bytes = 0;
         uint8_t* out = plane.data();
-        while (decoder.NextRow(row, bytes) == 0)
-            for (int x = 0; x < bytes; x += 4, out += 3) {
-                out[0] = row[x + 2];
-                out[1] = row[x + 1];
-                out[2] = row[x];
-            }
+        while (decoder.NextRow(row, bytes) == 0) {
+            JpegRowToBgr(row, bytes / 4, out);
+            out += size_t(bytes / 4) * 3;
+        }
         benchmark::DoNotOptimize(plane.data());
     }
     Finish(state);

@@ -69,12 +69,10 @@ int LoadJpegStream(GInputStream* stream, int* slot, GBitmapStore* store) {
     std::memset(out, 0, size_t(width) * size_t(decoder->Height()) * 3);
     const uint8_t* row = nullptr;
     int bytes = 0;
-    while (decoder->NextRow(row, bytes) == 0)
-        for (int x = 0; x < bytes / 4; ++x, out += 3) {
-            out[0] = row[4 * x + 2];
-            out[1] = row[4 * x + 1];
-            out[2] = row[4 * x];
-        }
+    while (decoder->NextRow(row, bytes) == 0) {
+        JpegRowToBgr(row, bytes / 4, out);
+        out += size_t(bytes / 4) * 3;
+    }
     return 1;
 }
 

@@ -1052,6 +1052,14 @@ int GJpegDecoder::NextRow(const uint8_t*& row, int& bytes) {
     return 0;
 }
 
+void JpegRowToBgr(const uint8_t* row, int width, uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        out[3 * x] = row[4 * x + 2];
+        out[3 * x + 1] = row[4 * x + 1];
+        out[3 * x + 2] = row[4 * x];
+    }
+}
+
 bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int height, uint8_t* out,
                      size_t stride) {
     if (decoder.Begin(stream) != 0 || decoder.Components() != 3 || decoder.Width() != width ||
@@ -1060,11 +1068,9 @@ bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int
     const uint8_t* row = nullptr;
     int bytes = 0;
     int result;
-    for (int y = 0; (result = decoder.NextRow(row, bytes)) == 0; ++y, out += stride)
-        for (int x = 0; x < width; ++x) {
-            out[3 * x] = row[4 * x + 2];
-            out[3 * x + 1] = row[4 * x + 1];
-            out[3 * x + 2] = row[4 * x];
-        }
+    while ((result = decoder.NextRow(row, bytes)) == 0) {
+        JpegRowToBgr(row, width, out);
+        out += stride;
+    }
     return result == 1;
 }

@@ -231,6 +231,9 @@ private:
     GJpegDecoder m_decoder;
 };
 
+// One decoded colour row (R, G, B, 0 per pixel) as width pixels of B, G, R.
+void JpegRowToBgr(const uint8_t* row, int width, uint8_t* out);
+
 // Decodes a colour picture of exactly width x height pixels into rows of
 // B, G, R, stride bytes apart. False when the stream does not decode, is
 // greyscale or has another size; rows decoded before a failure stay written.
