@@ -13,13 +13,17 @@ uint32_t Utf8CutLength(const char* text, uint32_t n) {
     return (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 ? n : cut;
 }
 
+uint32_t Utf8BoundedLength(const char* text, uint32_t max) {
+    uint32_t n = 0;
+    while (n < max && text[n]) ++n;
+    return n == max ? Utf8CutLength(text, max) : n;
+}
+
 namespace {
 
 // Copies up to n bytes of src to dst and a NUL, without splitting a sequence.
 void CopyBounded(char* dst, const char* src, uint32_t n) {
-    uint32_t i = 0;
-    while (i < n && src[i]) ++i;
-    if (i == n) i = Utf8CutLength(src, n);
+    const uint32_t i = Utf8BoundedLength(src, n);
     for (uint32_t k = 0; k < i; ++k) dst[k] = src[k];
     dst[i] = 0;
 }

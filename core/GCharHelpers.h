@@ -43,6 +43,9 @@ inline uint32_t WStrLength(const char16_t* s) {
 // sequences: a sequence that would be split is left out whole. text holds
 // at least n bytes before its NUL.
 uint32_t Utf8CutLength(const char* text, uint32_t n);
+// The length of text when it is at most max bytes, else its cut to max
+// bytes by Utf8CutLength.
+uint32_t Utf8BoundedLength(const char* text, uint32_t max);
 
 // Copies src and its NUL into dst.
 void StrCopy(char* dst, const char* src);

@@ -64,14 +64,6 @@ bool WindowedByEnvironment() {
     return value && std::strcmp(value, "1") == 0;
 }
 
-// The byte count of the longest run of at most max bytes of text that ends
-// at a zero byte or on a character boundary.
-int Utf8Prefix(const char* text, int max) {
-    int n = 0;
-    while (n < max && text[n]) ++n;
-    return n == max && text[n] ? static_cast<int>(Utf8CutLength(text, static_cast<uint32_t>(max))) : n;
-}
-
 }  // namespace
 
 GWinApplication::GWinApplication() = default;
@@ -452,7 +444,7 @@ int16_t GWinApplication::GetClipboardText(char* buffer, int max) {
     const int16_t limit = static_cast<int16_t>(max);
     std::string text;
     if (!buffer || limit < 1 || !Platform().GetClipboardText(text)) return 0;
-    const int n = Utf8Prefix(text.c_str(), limit);
+    const int n = int(Utf8BoundedLength(text.c_str(), uint32_t(limit)));
     std::memcpy(buffer, text.data(), size_t(n));
     buffer[n] = 0;
     return static_cast<int16_t>(n);
@@ -466,7 +458,7 @@ int16_t GWinApplication::SetClipboardText(const char* text, int length) {
         limit = static_cast<int16_t>(whole > INT16_MAX ? INT16_MAX : whole);
     }
     // The new text is ready before the old one goes.
-    const int n = Utf8Prefix(text, limit);
+    const int n = int(Utf8BoundedLength(text, uint32_t(limit)));
     return Platform().SetClipboardText(std::string(text, size_t(n))) ? static_cast<int16_t>(n) : 0;
 }
 
