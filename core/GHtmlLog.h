@@ -78,6 +78,10 @@ private:
     GDefaultHtmlLog() : GHtmlLog("defaultlog.html") {}
 };
 
+// The log a part of the program was handed, or the default log where it was
+// given none.
+inline GHtmlLog& LogOrDefault(GHtmlLog* log) { return log ? *log : GDefaultHtmlLog::Instance(); }
+
 // vsnprintf into a buffer of size bytes (size > 0); a text that does not fit
 // is cut before the UTF-8 sequence it would split. Returns the length kept.
 size_t FormatTextCut(char* buffer, size_t size, const char* format, va_list args);

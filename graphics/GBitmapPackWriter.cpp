@@ -148,6 +148,7 @@ bool GBitmapPackWriter::Encode(const GPackImage& image, std::vector<uint8_t>* ou
         case BitmapPack::Payload::Rgb:
         case BitmapPack::Payload::Bytes:
             out->insert(out->end(), image.pixels.begin(), image.pixels.end());
+            if (pixels & 1) out->push_back(0);
             break;
     }
     return true;

@@ -43,10 +43,10 @@ size_t PayloadSize(uint8_t type, int width, int height, uint32_t jpegLength, int
     switch (PayloadOf(type)) {
         case Payload::Jpeg: return 4 + size_t(jpegLength) + (jpegLength & 1);
         case Payload::Palette: return size_t(paletteOffset) + pixels + (pixels & 1);
-        case Payload::Rgb: return pixels * 3;
+        case Payload::Rgb: return pixels * 3 + (pixels & 1);
         case Payload::Bytes: break;
     }
-    return pixels;
+    return pixels + (pixels & 1);
 }
 
 }  // namespace BitmapPack
@@ -55,8 +55,6 @@ namespace {
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-
-GHtmlLog& Log() { return GDefaultHtmlLog::Instance(); }
 
 // Shows the alert and ends the program: the store cannot go on without its
 // packs.
@@ -87,8 +85,10 @@ void ReleasePlane(GImagePlane* plane) {
 // ---------------------------------------------------------------------------
 // Reading packs.
 
+GHtmlLog& GBitmapStore::Log() const { return LogOrDefault(m_log); }
+
 int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
-                                int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) {
+                                int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const {
     using namespace BitmapPack;
     size_t pos = 0;
     int index = first;
@@ -126,7 +126,7 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
         }
         const size_t need = PayloadSize(e.type, w, hgt, jpegLength, paletteOffset);
         // The pad byte of the last entry may be missing at the end of a file.
-        const bool padded = kind == Payload::Jpeg ? (jpegLength & 1) : kind == Payload::Palette ? (pixels & 1) : 0;
+        const bool padded = kind == Payload::Jpeg ? (jpegLength & 1) : (pixels & 1);
         if (need - (padded ? 1 : 0) > left) break;
         pos += need > left ? left : need;
 
@@ -292,7 +292,7 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
         Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
     if (last < first) last = first + packEntries;
     if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
-    FreeRange(first, last);
+    FreeRange(first, last + 1);
 
     std::vector<Entry> entries(static_cast<size_t>(packEntries));
     const int count = ReadPack(folder, fileCount, entries, false);
@@ -327,10 +327,10 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
     return 1;
 }
 
-void GBitmapStore::FreeRange(int first, int last) {
+void GBitmapStore::FreeRange(int first, int end) {
     if (first < 0) first = 0;
-    if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
-    for (int s = first; s <= last; ++s) {
+    if (end > m_fixedSlotCount) end = m_fixedSlotCount;
+    for (int s = first; s < end; ++s) {
         GImage*& image = m_images[size_t(s)];
         if (!image) continue;
         // Planes held only by the table and this image leave the table.
@@ -391,10 +391,12 @@ void GBitmapStore::FreeAll() {
     m_entryCount = m_fixedSlotCount = 0;
 }
 
-GBitmapStore* GBitmapStore::Create(const char* folder, int memCount, int loadCount) {
+GBitmapStore* GBitmapStore::Create(const char* folder, int memCount, int loadCount, GHtmlLog* log) {
     GBitmapStore* store = new (std::nothrow) GBitmapStore();
     AssertAllocated(store);
-    if (store) store->Load(folder, memCount, loadCount);
+    if (!store) return nullptr;
+    store->SetLog(log);
+    store->Load(folder, memCount, loadCount);
     return store;
 }
 

@@ -13,12 +13,14 @@
 //   types 16..20  u16 data offset D, D - 2 palette bytes, w x h indices
 //   types 0..11, 13  w x h pixels of B, G, R
 //   other types   w x h bytes
-// and one pad byte when the payload's pixel count (JPEG: L) is odd. Entries
+// and, for every type, one pad byte when the payload's pixel count w x h
+// (JPEG: L) is odd. Entries
 // are numbered across the whole pack; every payload becomes one plane.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+class GHtmlLog;
 class GImage;
 class GImagePlane;
 class GBitmapStore;
@@ -77,8 +79,9 @@ private:
 class GBitmapStore {
 public:
     // A store loaded from the base pack of the folder (none: the current
-    // folder). None only when the store cannot be allocated.
-    static GBitmapStore* Create(const char* folder, int memCount, int loadCount);
+    // folder). None only when the store cannot be allocated. Error lines go
+    // to the log given, else to the default log.
+    static GBitmapStore* Create(const char* folder, int memCount, int loadCount, GHtmlLog* log = nullptr);
 
     GBitmapStore() = default;
     ~GBitmapStore() { FreeAll(); }
@@ -95,8 +98,9 @@ public:
     // the pack in the folder. last below first means as many as the pack has.
     // 1, or 0 when first lies beyond the fixed slots.
     int LoadRange(const char* folder, int first, int last);
-    // Empties fixed slots first to last, both included.
-    void FreeRange(int first, int last);
+    // Empties fixed slots first to end - 1; numbers outside the fixed slots
+    // are clipped to them.
+    void FreeRange(int first, int end);
 
     // The first slot from first to end - 1 whose image has exactly this name;
     // end below 0 searches every fixed and dynamic slot. Without a match the
@@ -115,6 +119,9 @@ public:
     GBitmapSlotTable* GetSlotTable() const { return m_slotTable; }
 
     void FreeAll();
+
+    // Where the store writes its error lines; none: the default log.
+    void SetLog(GHtmlLog* log) { m_log = log; }
 
     // The plane table: the planes of the packs, then the planes made for
     // dynamic images. Exposed for the slot table and for tests.
@@ -137,10 +144,11 @@ public:
     // to capacity; returns the index after the last entry read. A short entry
     // ends the file. decoder and jpegBuffer (kMaxJpegSize bytes) serve the
     // JPEG payloads. name is used in log lines.
-    static int ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
-                             int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer);
+    int ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
+                      int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const;
 
 private:
+    GHtmlLog& Log() const;
     bool ReadIndex(const char* folder, int* fileCount, int* entryCount) const;
     int ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert);
     GImage* MakeImage(const Entry& entry, const std::vector<Entry>& entries);
@@ -148,6 +156,7 @@ private:
     std::vector<GImagePlane*> m_planes;
     std::vector<GImage*> m_images;
     GBitmapSlotTable* m_slotTable = nullptr;
+    GHtmlLog* m_log = nullptr;
     int m_entryCount = 0;
     int m_fixedSlotCount = 0;
     int m_memCount = 0;

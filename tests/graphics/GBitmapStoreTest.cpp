@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "platform/GHeadlessPlatform.h"
@@ -121,11 +122,11 @@ TEST_F(BitmapStoreTest, SharedMaskIsCountedAndFreedWithItsLastImage) {
     GImagePlane* mask = store->GetBitmap(0)->GetAlphaPlane();
     ASSERT_EQ(mask, store->GetBitmap(1)->GetAlphaPlane());
     EXPECT_EQ(mask->RefCount(), 3);
-    store->FreeRange(0, 0);
+    store->FreeRange(0, 1);
     EXPECT_EQ(store->GetBitmap(0), nullptr);
     EXPECT_EQ(mask->RefCount(), 2);
     EXPECT_EQ(PlanesHeld(*store, mask), 1);
-    store->FreeRange(1, 1);
+    store->FreeRange(1, 2);
     EXPECT_EQ(PlanesHeld(*store, mask), 0);  // and deleted with the image
 }
 
@@ -152,7 +153,7 @@ TEST_F(BitmapStoreTest, RangeLoadFillsItsSlotsAndStopsAtTheLast) {
     ASSERT_EQ(m_platform.alerts.size(), 1u);
     EXPECT_NE(m_platform.alerts[0].find("Cannot find bitmap g4"), std::string::npos);
 
-    store->FreeRange(5, 8);
+    store->FreeRange(5, 9);
     for (int s = 5; s <= 8; ++s) EXPECT_EQ(store->GetBitmap(s), nullptr);
     EXPECT_EQ(PlanesInTable(*store), planesBefore);
 
@@ -160,6 +161,35 @@ TEST_F(BitmapStoreTest, RangeLoadFillsItsSlotsAndStopsAtTheLast) {
     // last below first: as many as the pack has, up to the fixed slots.
     ASSERT_EQ(store->LoadRange("game", 10, -1), 1);
     EXPECT_STREQ(store->GetBitmap(11)->Name(), "g1");
+}
+
+// The game's start-up order: the base pack reserves the fixed slots, the game
+// pack fills them from one slot on, and the interface range below it is
+// emptied and reloaded with an end that is not part of the range.
+TEST_F(BitmapStoreTest, FreeRangeEndIsExclusiveInTheStartUpOrder) {
+    WritePack("base", {Picture("b0", 0, 2, 2, 1)});
+    WritePack("iface", {Picture("i0", 0, 2, 2, 2), Picture("i1", 0, 2, 2, 3)});
+    WritePack("game", {Picture("g0", 0, 3, 3, 4), Picture("g1", 0, 3, 3, 5)});
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("base", 2, 4));
+    ASSERT_EQ(store->GetBitmapCount(), 8);
+    ASSERT_EQ(store->LoadRange("game", 4, -1), 1);
+    ASSERT_EQ(store->LoadRange("iface", 1, 3), 1);
+    EXPECT_STREQ(store->GetBitmap(4)->Name(), "g0");
+
+    store->FreeRange(1, 4);
+    for (int s = 1; s < 4; ++s) EXPECT_EQ(store->GetBitmap(s), nullptr) << s;
+    ASSERT_TRUE(store->GetBitmap(4));
+    EXPECT_STREQ(store->GetBitmap(4)->Name(), "g0");
+    EXPECT_STREQ(store->GetBitmap(0)->Name(), "b0");
+    store->FreeRange(4, 4);  // an empty range
+    EXPECT_TRUE(store->GetBitmap(4));
+
+    ASSERT_EQ(store->LoadRange("iface", 1, 3), 1);
+    EXPECT_STREQ(store->GetBitmap(2)->Name(), "i1");
+    EXPECT_STREQ(store->GetBitmap(4)->Name(), "g0");
+    store->FreeRange(4, 100);  // clipped to the fixed slots
+    for (int s = 4; s < 8; ++s) EXPECT_EQ(store->GetBitmap(s), nullptr) << s;
+    EXPECT_STREQ(store->GetBitmap(2)->Name(), "i1");
 }
 
 TEST_F(BitmapStoreTest, DynamicSlots) {
@@ -260,7 +290,8 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     add(Header(0, 4, 4, 0, "cut"));
     add(std::vector<uint8_t>(20, 5));
     WriteRaw(data, 4);
-    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+    GHtmlLog log("game.html");
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0, &log));
     EXPECT_EQ(store->GetBitmap(0), nullptr);
     EXPECT_EQ(store->GetBitmap(1), nullptr);
     const GImage* blank = store->GetBitmap(2);
@@ -269,6 +300,14 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     // The short entry ends the file: slot 3 is an empty placeholder.
     ASSERT_TRUE(store->GetBitmap(3));
     EXPECT_STREQ(store->GetBitmap(3)->Name(), "");
+
+    // Every complaint went to the log the store was handed.
+    EXPECT_EQ(log.ErrorCount(), 3);
+    size_t size = 0;
+    std::unique_ptr<char[]> text(ReadWholeFile("game.html", &size));
+    ASSERT_TRUE(text);
+    EXPECT_NE(std::string(text.get(), size).find("(wide) is 40000x0, too large"), std::string::npos);
+    EXPECT_LT(FileSize("defaultlog.html"), 0);
 }
 
 TEST_F(BitmapStoreHostileTest, MoreEntriesThanTheIndexSays) {
@@ -276,12 +315,43 @@ TEST_F(BitmapStoreHostileTest, MoreEntriesThanTheIndexSays) {
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t> e = Header(0, 1, 1, 0, ("e" + std::to_string(i)).c_str());
         data.insert(data.end(), e.begin(), e.end());
-        data.insert(data.end(), {1, 2, 3});
+        data.insert(data.end(), {1, 2, 3, 0xEE});  // one pixel, odd: a pad byte
     }
     WriteRaw(data, 2);
     std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
     ASSERT_EQ(store->GetBitmapCount(), 2);
     EXPECT_STREQ(store->GetBitmap(1)->Name(), "e1");
+}
+
+// Every payload with an odd pixel count (JPEG: an odd length) is followed by
+// one pad byte, whatever its type; the reader skips it.
+TEST_F(BitmapStoreTest, OddPayloadsOfEveryTypeArePadded) {
+    struct Case { uint8_t type; int w, h; long payload; };
+    const Case cases[] = {
+        {0, 1, 1, 3 + 1}, {0, 2, 1, 6}, {1, 3, 3, 27 + 1}, {14, 3, 1, 3 + 1}, {15, 1, 5, 5 + 1},
+        {14, 2, 2, 4},    {16, 1, 3, 770 + 3 + 1},          {18, 2, 3, 770 + 6},
+    };
+    for (const Case& c : cases) {
+        WritePack("one", {Picture("x", c.type, c.w, c.h, 1)});
+        EXPECT_EQ(FileSize("one/bmdt0.bin"), BitmapPack::kEntryHeaderSize + c.payload)
+            << int(c.type) << " " << c.w << "x" << c.h;
+        EXPECT_EQ(BitmapPack::PayloadSize(c.type, c.w, c.h, 0, 770), size_t(c.payload)) << int(c.type);
+    }
+    for (const uint32_t length : {7u, 8u}) EXPECT_EQ(BitmapPack::PayloadSize(22, 3, 3, length, 0), 4 + length + (length & 1));
+
+    // Odd entries one after another read back whole.
+    WritePack("odd", {Picture("a", 0, 1, 1, 10), Picture("m", 15, 3, 1, 20), Picture("b", 12, 3, 1, 30, "m"),
+                      Picture("c", 1, 1, 3, 40)});
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("odd", 1, 0));
+    ASSERT_EQ(store->GetBitmapCount(), 3);
+    const char* names[] = {"a", "b", "c"};
+    const uint8_t seeds[] = {10, 30, 40};
+    for (int s = 0; s < 3; ++s) {
+        ASSERT_TRUE(store->GetBitmap(s)) << s;
+        EXPECT_STREQ(store->GetBitmap(s)->Name(), names[s]);
+        EXPECT_EQ(store->GetBitmap(s)->Pixels()[0], seeds[s]);
+    }
+    EXPECT_EQ(store->GetBitmap(1)->Alpha()[2], uint8_t(20 + 2 * 7));
 }
 
 TEST(BitmapPackWriter, RefusesWhatTheReaderCannotHold) {
