@@ -94,7 +94,7 @@ public:
     bool Dragging() const { return m_dragging; }
 
     // --- back buffer and presentation ---
-    GDibImage* BackBuffer() const { return m_backBuffer; }
+    GDibImage* GetBackBuffer() const { return m_backBuffer; }
     // Copies the inclusive rectangle of the back buffer to the window,
     // leaving the overlay rectangle out.
     void Present(const GRect& rect);

@@ -309,7 +309,9 @@ void GScreen::RedrawAll(int first, const GRect* clip) {
         UnlockTarget();
         return;
     }
-    if (first >= m_sprites->Count() || !IntersectRects(area, area, *clip)) return;
+    if (first >= m_sprites->Count()) return;
+    // A clip that misses the target leaves the whole target to redraw.
+    IntersectRects(area, area, *clip);
     LockTarget();
     FillRect(*m_target, backgroundColour, area);
     RedrawInto(*m_target, first, area, 0, 0);
@@ -320,7 +322,7 @@ void GScreen::RenderInto(GImage* image, int first, const GRect* clip, int dx, in
     if (!image || first >= m_sprites->Count()) return;
     GRect area;
     image->GetRect(area);
-    if (clip && !IntersectRects(area, area, *clip)) return;
+    if (clip) IntersectRects(area, area, *clip);  // missing the image: the whole image
     if (backgroundMode == 1) FillRect(*image, backgroundColour, area);
     RedrawInto(*image, first, area, dx, dy);
 }
@@ -333,7 +335,7 @@ void GScreen::Clear(int lock) {
 }
 
 void GScreen::SetTarget(GImage* image) {
-    GDibImage* backBuffer = m_application ? m_application->BackBuffer() : nullptr;
+    GDibImage* backBuffer = m_application ? m_application->GetBackBuffer() : nullptr;
     m_target = image ? image : backBuffer;
     m_lockable = m_target == backBuffer ? backBuffer : nullptr;
 }

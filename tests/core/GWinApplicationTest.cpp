@@ -105,8 +105,8 @@ TEST_F(ShellTest, CreateMakesAHiddenCentredWindowWithABackBuffer) {
     EXPECT_EQ(32, platform.iconWidth);
     EXPECT_EQ(112, platform.windowX);  // (1024 - 800) / 2
     EXPECT_EQ(84, platform.windowY);
-    ASSERT_NE(nullptr, app->BackBuffer());
-    EXPECT_EQ(2400, app->BackBuffer()->Stride());
+    ASSERT_NE(nullptr, app->GetBackBuffer());
+    EXPECT_EQ(2400, app->GetBackBuffer()->Stride());
     GRect all;
     EXPECT_EQ(GRect(0, 0, 799, 599), app->GetScreenRect(all));
     app->Show();
@@ -326,12 +326,12 @@ void FillPattern(GDibImage& image) {
 }  // namespace
 
 TEST_F(ShellTest, PresentCopiesExactlyTheInclusiveRectangle) {
-    FillPattern(*app->BackBuffer());
+    FillPattern(*app->GetBackBuffer());
     app->Present(GRect(5, 7, 5, 7));
     size_t differing = 0;
     for (uint8_t b : platform.front) differing += b != 0;
     EXPECT_EQ(3u, differing);
-    const uint8_t* bits = app->BackBuffer()->Bits();
+    const uint8_t* bits = app->GetBackBuffer()->Bits();
     EXPECT_EQ(0, std::memcmp(&platform.front[(7 * 800 + 5) * 3], bits + 7 * 2400 + 15, 3));
     app->Present(GRect(5, 7, 4, 7));  // inverted: nothing
     EXPECT_EQ(1u, platform.presented.size());
@@ -438,7 +438,7 @@ TEST_F(ShellTest, ClipboardCountsAndLimits) {
 }
 
 TEST_F(ShellTest, DebugTextDrawsOnlyIntoTheLockedBackBuffer) {
-    GDibImage& image = *app->BackBuffer();
+    GDibImage& image = *app->GetBackBuffer();
     app->DebugPrintOpaque(0, 0, "%d", 7);  // unlocked: nothing
     image.Lock();
     const uint8_t* bits = image.Pixels();

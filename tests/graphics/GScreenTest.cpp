@@ -319,7 +319,7 @@ TEST(GScreen, DrawsIntoTheBackBuffer) {
     GClipArray sprites(4);
     GRectArray dirty(16);
     std::unique_ptr<GScreen> screen(GScreen::Create(&app, &bitmaps, &sprites, &dirty));
-    ASSERT_EQ(app.BackBuffer(), screen->Target());
+    ASSERT_EQ(app.GetBackBuffer(), screen->Target());
     GSprite s;
     s.x = GFixed(-10);
     s.y = GFixed(590);
@@ -328,9 +328,9 @@ TEST(GScreen, DrawsIntoTheBackBuffer) {
     GRect rect;
     ASSERT_EQ(1, screen->RenderFrame(rect, 0, 0));
     EXPECT_EQ(GRect(0, 590, 9, 599), rect);
-    EXPECT_EQ(nullptr, app.BackBuffer()->Pixels());  // unlocked again
-    const uint8_t* bits = app.BackBuffer()->Bits();
-    EXPECT_EQ(9, bits[599 * app.BackBuffer()->Stride() + 9 * 3 + 2]);
+    EXPECT_EQ(nullptr, app.GetBackBuffer()->Pixels());  // unlocked again
+    const uint8_t* bits = app.GetBackBuffer()->Bits();
+    EXPECT_EQ(9, bits[599 * app.GetBackBuffer()->Stride() + 9 * 3 + 2]);
 
     s.x = GFixed(-100);  // from partly to wholly outside the window
     ASSERT_EQ(1, screen->RenderFrame(rect, 0, 0));
@@ -358,10 +358,11 @@ TEST_F(ScreenTest, ClippedRedrawTouchesNothingOutsideTheClip) {
             ASSERT_EQ(clip.Contains(x, y) ? full[at] : 0x33, target->Pixels()[at]) << x << "," << y;
         }
     }
+    // A clip that misses the target falls back to the whole target.
     const GRect outside(200, 0, 300, 10);
-    const std::vector<uint8_t> before = Bytes(*target);
+    std::memset(target->Pixels(), 0x33, target->GetPixelPlane()->Size());
     screen.RedrawAll(0, &outside);
-    EXPECT_EQ(before, Bytes(*target));
+    EXPECT_EQ(full, Bytes(*target));
 }
 
 TEST_F(ScreenTest, RenderIntoAnotherImage) {
@@ -391,6 +392,12 @@ TEST_F(ScreenTest, RenderIntoAnotherImage) {
     }
     for (size_t i = 0; i < owned.size(); ++i) EXPECT_EQ(bounds[i], owned[i]->bounds);
     EXPECT_EQ(0, Render());
+
+    // A clip that misses the image draws the whole image.
+    std::memset(other->Pixels(), 0x33, other->GetPixelPlane()->Size());
+    const GRect outside(-50, -50, -10, -10);
+    screen.RenderInto(other.get(), 0, &outside, 0, 0);
+    EXPECT_EQ(Bytes(*target), Bytes(*other));
 }
 
 TEST(GSprite, NormalizeLine) {
