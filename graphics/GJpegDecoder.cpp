@@ -880,9 +880,30 @@ bool GJpegDecoder::DecodeProgressiveScan() {
     return true;
 }
 
+int16_t* GJpegDecoder::CoefficientBlock(const Component& comp, int bx, int by) {
+    if (!comp.coefficients || bx < 0 || by < 0 || bx >= comp.coefWide || by >= comp.coefHigh) return nullptr;
+    return comp.coefficients + (size_t(by) * comp.coefWide + bx) * 64;
+}
+
+int GJpegDecoder::CopyBlockOut(int component, int bx, int by, int16_t* out) const {
+    if (component < 0 || component >= m_componentCount) return kErrBlockRange;
+    const int16_t* block = CoefficientBlock(m_components[component], bx, by);
+    if (!block) return kErrBlockRange;
+    std::memcpy(out, block, 64 * sizeof(int16_t));
+    return 0;
+}
+
+int GJpegDecoder::CopyBlockIn(int component, int bx, int by, const int16_t* in) {
+    if (component < 0 || component >= m_componentCount) return kErrBlockRange;
+    int16_t* block = CoefficientBlock(m_components[component], bx, by);
+    if (!block) return kErrBlockRange;
+    std::memcpy(block, in, 64 * sizeof(int16_t));
+    return 0;
+}
+
 bool GJpegDecoder::DecodeProgressiveBlock(Component& comp, int bx, int by) {
-    if (bx < 0 || by < 0 || bx >= comp.coefWide || by >= comp.coefHigh) return Fail(kErrBlockRange);
-    int16_t* block = comp.coefficients + (size_t(by) * comp.coefWide + bx) * 64;
+    int16_t* block = CoefficientBlock(comp, bx, by);
+    if (!block) return Fail(kErrBlockRange);
     if (m_ss == 0) return m_ah == 0 ? DecodeDcFirst(comp, block) : DecodeDcRefine(block);
     return m_ah == 0 ? DecodeAcFirst(comp, block) : DecodeAcRefine(comp, block);
 }

@@ -73,6 +73,15 @@ public:
     int Components() const { return m_outComponents; }
     int LastError() const { return m_error; }
 
+    // The coefficient buffers of a progressive picture after Begin: block
+    // (bx, by) of frame component `component` (frame order), 64 values in
+    // zigzag order, not dequantised. A block copied in is what NextRow
+    // transforms. 0, or kErrBlockRange for a component or block outside the
+    // buffers (a sequential picture keeps none); the decoder's own error
+    // state is left as it is.
+    int CopyBlockOut(int component, int bx, int by, int16_t* out) const;
+    int CopyBlockIn(int component, int bx, int by, const int16_t* in);
+
 private:
     static constexpr int kInputSize = 4096;
     static constexpr int kInputSpare = 128;
@@ -157,6 +166,8 @@ private:
     bool DecodeProgressive();
     bool DecodeProgressiveScan();
     bool DecodeProgressiveBlock(Component& comp, int bx, int by);
+    // The coefficients of block (bx, by) of the component; null outside its buffer.
+    static int16_t* CoefficientBlock(const Component& comp, int bx, int by);
     bool DecodeDcFirst(Component& comp, int16_t* block);
     bool DecodeDcRefine(int16_t* block);
     bool DecodeAcFirst(Component& comp, int16_t* block);

@@ -25,9 +25,10 @@ public:
     GCAnimator& operator=(const GCAnimator&) = delete;
 
     virtual GCString GetClassId() const { return "GCAnimator"; }
-    virtual GRect GetBounds() const { return m_bounds; }
+    // Replace the rectangle; the position stays as it is.
+    virtual void SetBounds(const GRect& bounds) { m_bounds = bounds; }
     virtual void GetBoundsCorners(GPoint& topLeft, GPoint& bottomRight) const;
-    virtual GRect GetRegion() const { return m_region; }
+    virtual void SetRegion(const GRect& region) { m_region = region; }
     virtual void GetRegionCorners(GPoint& topLeft, GPoint& bottomRight) const;
     virtual void AddToScreen(GScreen* screen) = 0;
     virtual void RemoveFromScreen(GScreen* screen) = 0;
@@ -56,6 +57,8 @@ public:
     virtual int SaveToXml(GXmlNode* node) { return (void)node, 0; }
     virtual int SpareHook(int a) { return (void)a, 0; }
 
+    GRect GetBounds() const { return m_bounds; }
+    GRect GetRegion() const { return m_region; }
     void SetXmlNode(GXmlNode* node) { m_xmlNode = node; }
     GXmlNode* GetXmlNode() const { return m_xmlNode; }
     GCString GetClassName() const { return m_className; }

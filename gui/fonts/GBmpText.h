@@ -46,13 +46,17 @@ public:
     GBmpText& operator=(const GBmpText&) = delete;
 
     virtual void Reserved() {}
-    // Moves the text so that its pen starts at (x, y).
+    // Moves the text so that its pen starts at (x, y): an absolute move,
+    // whatever the name says. Every sprite and the box move by the difference.
     virtual void MoveBy(GFixed x, GFixed y);
     virtual GFixedPoint GetPosition() const { return GFixedPoint{m_x, m_y}; }
     virtual void SetNumber(int number);
     virtual void SetText(const GString& text);
     virtual void SetAlpha(uint8_t alpha);
     virtual uint8_t GetAlpha() const { return m_alpha; }
+
+    // The same absolute move under the name the controls use.
+    void MoveTo(GFixed x, GFixed y) { MoveBy(x, y); }
 
     GString GetText() const { return m_text; }
     void SetFormat(const GBmpTextFormat& format);

@@ -37,6 +37,8 @@ public:
     // Over at most n bytes; a negative n measures the whole text.
     int16_t GetTextWidthN(const char* text, int n) const;
     int GetHeight() const { return m_height; }
+    // The glyph height as the screens ask for it: the height of one line.
+    uint16_t GetLineHeight() const { return m_height; }
     int CenterHeight(int top, int bottom) const { return top + (bottom - top - m_height) / 2; }
     int CenterText(const char* text, int left, int right) const {
         return left + (right - left - GetTextWidth(text)) / 2;

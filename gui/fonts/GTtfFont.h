@@ -27,8 +27,10 @@ struct GFontStyle {
     int renderMode = kRenderGray;
 
     GFontStyle() = default;
-    GFontStyle(uint8_t styleBits, int mode) : style(styleBits), renderMode(mode) {}
-    GFontStyle(int mode, uint8_t styleBits) : style(styleBits), renderMode(mode) {}
+    // Style bits first, then the render mode; plain ints are accepted (the
+    // style keeps its low byte). There is deliberately no (mode, style)
+    // twin: with two ints it would make every call ambiguous.
+    GFontStyle(int styleBits, int mode) : style(uint8_t(styleBits)), renderMode(mode) {}
 };
 
 class GTtfFont {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -187,6 +188,40 @@ TEST(JpegDecoder, StreamReadError) {
     const uint8_t* row = nullptr;
     int bytes = 0;
     EXPECT_EQ(decoder.NextRow(row, bytes), -1);
+}
+
+// A progressive picture's coefficient blocks copied out and in: a block set
+// to all zero coefficients decodes as flat mid grey; blocks outside the
+// buffers, and every block of a sequential picture, are refused.
+TEST(JpegDecoder, CoefficientBlocksCopyInAndOut) {
+    const Bytes jpeg = Encode(MakePicture(16, 8, 1, 3), Grey(true));
+    GJpegDecoder decoder;
+    GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
+    ASSERT_EQ(decoder.Begin(&stream), 0);
+    int16_t block[64];
+    ASSERT_EQ(decoder.CopyBlockOut(0, 1, 0, block), 0);
+    EXPECT_NE(block[0], 0);  // the picture is not flat grey
+    for (const auto& at : std::vector<std::array<int, 3>>{{0, 2, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}})
+        EXPECT_EQ(decoder.CopyBlockOut(at[0], at[1], at[2], block), GJpegDecoder::kErrBlockRange)
+            << at[0] << " " << at[1] << " " << at[2];
+    EXPECT_EQ(decoder.LastError(), 0);
+
+    int16_t zero[64] = {};
+    ASSERT_EQ(decoder.CopyBlockIn(0, 1, 0, zero), 0);
+    ASSERT_EQ(decoder.CopyBlockOut(0, 1, 0, block), 0);
+    EXPECT_EQ(std::memcmp(block, zero, sizeof zero), 0);
+    EXPECT_EQ(decoder.CopyBlockIn(0, 2, 0, zero), GJpegDecoder::kErrBlockRange);
+    const uint8_t* row = nullptr;
+    int bytes = 0;
+    for (int y = 0; y < 8; ++y) {
+        ASSERT_EQ(decoder.NextRow(row, bytes), 0);
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(row[x], 128) << x << "," << y;
+    }
+
+    const Bytes sequential = Encode(MakePicture(16, 8, 1, 3), Grey(false));
+    GMemoryStream sequentialStream(uint32_t(sequential.size()), sequential.data());
+    ASSERT_EQ(decoder.Begin(&sequentialStream), 0);
+    EXPECT_EQ(decoder.CopyBlockOut(0, 0, 0, block), GJpegDecoder::kErrBlockRange);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,7 +59,7 @@ TEST(GBaseControl, SaveToXmlWritesTypeAndContainerFlag) {
 
 TEST(GCAnimator, CentreAndPositionKeepTheSizesOfBothRectangles) {
     TestAnimator animator(0, 0, 5, 7);
-    animator.SetRegion(0, 0, 2, 2);
+    animator.SetRegion(GRect(0, 0, 2, 2));
     animator.SetCenter(100, 50);
     EXPECT_EQ(animator.GetBounds().left, 98);  // 100 - 5/2
     EXPECT_EQ(animator.GetBounds().top, 47);   // 50 - 7/2
@@ -75,6 +75,12 @@ TEST(GCAnimator, CentreAndPositionKeepTheSizesOfBothRectangles) {
     // Edges are inclusive.
     EXPECT_EQ(animator.HitTest(14, 26), 1);
     EXPECT_EQ(animator.HitTest(15, 26), 0);
+
+    // A new rectangle replaces the old one and leaves the position.
+    animator.SetBounds(GRect(0, 0, 3, 3));
+    EXPECT_EQ(animator.HitTest(3, 3), 1);
+    EXPECT_EQ(animator.HitTest(14, 26), 0);
+    EXPECT_EQ(animator.GetPos().x, 10);
 }
 
 TEST(GCAnimator, ControlOwnsItsAnimatorAndKeepsTheSameOne) {

@@ -26,9 +26,6 @@ public:
     }
     int Update() override { return 1; }
     int IsAnimFinished() const override { return finished; }
-    void SetRegion(int left, int top, int right, int bottom) {
-        m_region.Set(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom));
-    }
 
     int onScreen = 0;
     int finished = 1;

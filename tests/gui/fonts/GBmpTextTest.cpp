@@ -198,6 +198,12 @@ TEST_F(BmpTextTest, VisibilityAlphaColourAndMoves) {
     text->MoveBy(GFixed(7), GFixed(-2));
     EXPECT_EQ(Slot(*text, 1), "11,-2");
     EXPECT_EQ(text->GetBox(), GRect(4, -5, 20, 11));
+    // MoveTo is the same absolute move; a half-pixel step moves the box by
+    // the integer parts.
+    text->MoveTo(GFixed::FromRaw(7 * 256 + 128), GFixed(-2));
+    EXPECT_EQ(text->GetGlyphSprite(1)->x.Raw(), 11 * 256 + 128);
+    EXPECT_EQ(text->GetBox(), GRect(4, -5, 20, 11));
+    text->MoveTo(GFixed(7), GFixed(-2));
     text->SetNumber(-12);
     EXPECT_EQ(text->GetText(), GString("-12"));
 

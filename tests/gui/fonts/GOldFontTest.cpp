@@ -61,6 +61,7 @@ protected:
 
 TEST_F(OldFontTest, MeasuresSpacesGlyphsAndSkipsCodesOutsideTheRange) {
     EXPECT_EQ(font.GetHeight(), 3);
+    EXPECT_EQ(font.GetLineHeight(), 3);
     EXPECT_EQ(font.GetTextWidth(" A"), 4 + 1 + 2 + 1);
     EXPECT_EQ(font.GetTextWidth("AB\x01\xff"), 4 + 3);
     EXPECT_EQ(font.GetTextWidthN("ABAB", 2), 7);
