@@ -360,10 +360,9 @@ int ReadRecordFileChecked(int number, void* buffer, size_t size, const char* sub
         ShowAlert(Format("File %s cannot be read! ReadFile function: 0 bytes read", name).c_str());
         return 0;
     }
-    if (got < size) {
+    // An older, shorter record: what is there is read, the rest stays zero.
+    if (got < size)
         ShowAlert(Format("WARNING! Incorrect version file %s!\nFile size is less then buffer's size!", name).c_str());
-        return 0;
-    }
     return 1;
 }
 

@@ -63,7 +63,10 @@ int WriteRecordFile(int number, const void* data, size_t size, const char* subfo
 int ReadRecordFile(int number, void* buffer, size_t size, const char* subfolder = nullptr);
 long RecordFileSize(int number, const char* subfolder = nullptr);
 // The same format with alerts on trouble: a failed write, and a stored
-// record longer or shorter than the buffer (shorter or empty fails).
+// record longer or shorter than the buffer. The checked read zeroes the
+// buffer first and reads what there is: a shorter record (one written by an
+// older version) is warned about and succeeds with the rest zero; a longer
+// one is warned about and cut; an empty or missing one fails.
 int WriteRecordFileShared(int number, const void* data, size_t size, const char* subfolder = nullptr);
 int ReadRecordFileChecked(int number, void* buffer, size_t size, const char* subfolder = nullptr);
 

@@ -162,7 +162,7 @@ TEST_F(FilesTest, RecordFilesXorWithNumberPlusIndex) {
     EXPECT_EQ("00001234.bin", RecordFileName(1234));
 }
 
-TEST_F(FilesTest, ShortRecordFileFails) {
+TEST_F(FilesTest, ShortRecordFileFailsUnlessReadChecked) {
     const uint8_t data[3] = {5, 6, 7};
     ASSERT_EQ(1, WriteRecordFile(3, data, 3));
     uint8_t back[4] = {};
@@ -171,7 +171,12 @@ TEST_F(FilesTest, ShortRecordFileFails) {
     EXPECT_EQ(0, ReadRecordFile(99, back, 4));
     EXPECT_TRUE(platform.alerts.empty());
 
-    EXPECT_EQ(0, ReadRecordFileChecked(3, back, 4));
+    // The checked read takes a shorter record as an older version: read,
+    // the rest zeroed, warned, success.
+    uint8_t older[5] = {9, 9, 9, 9, 9};
+    EXPECT_EQ(1, ReadRecordFileChecked(3, older, 5));
+    const uint8_t expect[5] = {5, 6, 7, 0, 0};
+    EXPECT_EQ(0, std::memcmp(older, expect, 5));
     ASSERT_EQ(1u, platform.alerts.size());
     EXPECT_EQ("WARNING! Incorrect version file 00000003.bin!\nFile size is less then buffer's size!", platform.alerts[0]);
     EXPECT_EQ(1, ReadRecordFileChecked(3, back, 2));  // longer than the buffer: warned, read
