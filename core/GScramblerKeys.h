@@ -38,8 +38,9 @@ inline constexpr uint8_t kProfiles = kContent;
 inline constexpr uint8_t kHtmlPage = 0x3C;
 inline constexpr uint8_t kCfgDialog = kHtmlPage;
 
-// Bitmap-font descriptions in the cfg text format.
-inline constexpr uint8_t kBitmapFontCfg = 0x6E;
+// Bitmap-font descriptions in the cfg text format: the data key, like the
+// XML form of the same description.
+inline constexpr uint8_t kBitmapFontCfg = kFontConfig;
 
 // TrueType font files loaded into memory for the font renderer.
 inline constexpr uint8_t kTrueTypeFont = 0xD2;

@@ -57,7 +57,7 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
     }
     if (m_log) m_log->Close();
 
-    m_bitmapStore = GBitmapStore::Create(kDefaultFolder, kBitmapMemCount, kBitmapLoadCount);
+    m_bitmapStore = GBitmapStore::Create(kDefaultFolder, kBitmapMemCount, kBitmapLoadCount, m_log);
     m_spriteBitmaps.store = m_bitmapStore;
     if (!m_bitmapStore) {
         if (m_log)
@@ -85,7 +85,7 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
         if (m_log) m_log->Error("Cannot create %s object", "GCommandInvoker");
         return 0;
     }
-    m_bmpFontManager = GBmpFontManager::Create(m_bitmapStore);
+    m_bmpFontManager = GBmpFontManager::Create(m_bitmapStore, m_log);
     if (!m_bmpFontManager) {
         if (m_log) m_log->Error("Cannot create %s object", "GBmpFontManager");
         return 0;

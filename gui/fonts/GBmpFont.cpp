@@ -23,12 +23,13 @@ GBmpFont::~GBmpFont() {
         for (int16_t slot : m_glyphs) slots->FreeSlot(slot);
 }
 
-GBmpFont* GBmpFont::CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag) {
+GBmpFont* GBmpFont::CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag,
+                                     GHtmlLog* log) {
     if (!image || !store) return nullptr;
     std::vector<GGlyphRun> runs;
     if (!FindGlyphRuns(*image, firstRowFlag, runs)) {
-        GDefaultHtmlLog::Instance().Error("Font image %s (format %d, %dx%d) has no marker row to cut", image->Name(),
-                                          image->Format(), image->Width(), image->Height());
+        LogOrDefault(log).Error("Font image %s (format %d, %dx%d) has no marker row to cut", image->Name(),
+                                image->Format(), image->Width(), image->Height());
         return nullptr;
     }
     GBmpFont* font = new (std::nothrow) GBmpFont();
@@ -47,8 +48,8 @@ GBmpFont* GBmpFont::CreateFromImage(GImage* image, GBitmapStore* store, GCodePag
         GImage* glyph = slot >= 0 ? slots->GetImage(slot) : nullptr;
         if (!glyph) {
             if (alpha && alpha->RefCount() == 0) delete alpha;
-            GDefaultHtmlLog::Instance().Error("No free bitmap slot for glyph %u of font image %s; cutting stopped",
-                                              font->m_glyphs.Count(), image->Name());
+            LogOrDefault(log).Error("No free bitmap slot for glyph %u of font image %s; cutting stopped",
+                                    font->m_glyphs.Count(), image->Name());
             break;
         }
         CopyGlyph(*glyph, *image, run);
@@ -72,9 +73,9 @@ void GBmpFont::GetBitmapSize(int index, int* width, int* height) const {
     *height = image ? image->Height() : 0;
 }
 
-GBmpFontManager* GBmpFontManager::Create(GBitmapStore* store) {
+GBmpFontManager* GBmpFontManager::Create(GBitmapStore* store, GHtmlLog* log) {
     if (!store) return nullptr;
-    return new (std::nothrow) GBmpFontManager(store);
+    return new (std::nothrow) GBmpFontManager(store, log);
 }
 
 int GBmpFontManager::LoadConfig(const char* fileName, const char* folder) {
@@ -122,7 +123,7 @@ int GBmpFontManager::LoadFromXml(GXmlNode* element, const char* folder) {
     for (GXmlNode* font = element->GetFirstChild("Font"); font; font = element->GetNextChild(font, "Font")) {
         GXmlNode* page = font->GetFirstChild("CodePage");
         AddConfigured(font->GetAttrString("FontName", ""), font->GetAttrInt("FontIndex", -1),
-                      page ? GCodePage::ReadXml(page) : new (std::nothrow) GCodePage());
+                      page ? GCodePage::ReadXml(page, m_log) : new (std::nothrow) GCodePage());
     }
     return FinishLoad(element->GetAttrString("CurrentFontName", ""));
 }
@@ -146,7 +147,7 @@ int GBmpFontManager::LoadFromCfg(const GCfgNode& node, const char* folder) {
         for (const GCfgNode& font : *fonts) {
             const GCfgNode::NodeList* pages = font.FindObjectList("CodePage");
             AddConfigured(CfgText(font, "FontName"), font.GetI("FontIndex", -1),
-                          pages && !pages->empty() ? GCodePage::ReadCfg(pages->front())
+                          pages && !pages->empty() ? GCodePage::ReadCfg(pages->front(), m_log)
                                                    : new (std::nothrow) GCodePage());
         }
     }
@@ -170,7 +171,7 @@ void GBmpFontManager::BuildFonts() {
         if (index < 0) index = m_store->FindBitmap(m_configNames[i].CStr(), 0, -1);
         GImage* image = index >= 0 ? m_store->GetBitmap(index) : nullptr;
         GCodePage* page = i < m_codePages.Count() ? m_codePages[i] : nullptr;
-        GBmpFont* font = image && page ? GBmpFont::CreateFromImage(image, m_store, page, 0) : nullptr;
+        GBmpFont* font = image && page ? GBmpFont::CreateFromImage(image, m_store, page, 0, m_log) : nullptr;
         if (!font) continue;
         font->SetName(m_configNames[i]);
         m_fonts.PushBack(font);

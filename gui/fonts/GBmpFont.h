@@ -20,6 +20,7 @@
 class GBitmapStore;
 class GCfgNode;
 class GCodePage;
+class GHtmlLog;
 class GImage;
 class GXmlNode;
 
@@ -31,9 +32,10 @@ public:
 
     // Cuts the image into glyphs in free dynamic slots of the store. Null
     // for a null image or store, and for the palettised formats 16 and up.
-    // A store that fills up ends the cutting (logged); the glyphs cut so
-    // far stay.
-    static GBmpFont* CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag);
+    // A store that fills up ends the cutting (logged, into the default log
+    // when no log is given); the glyphs cut so far stay.
+    static GBmpFont* CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag,
+                                     GHtmlLog* log = nullptr);
 
     // The absolute bitmap index of the character's glyph: its code-page
     // glyph, else the fallback glyph when the image yielded no such glyph,
@@ -68,8 +70,9 @@ public:
     GBmpFontManager(const GBmpFontManager&) = delete;
     GBmpFontManager& operator=(const GBmpFontManager&) = delete;
 
-    // Null when the store is null.
-    static GBmpFontManager* Create(GBitmapStore* store);
+    // Null when the store is null. Error lines go to the log given, else to
+    // the default log.
+    static GBmpFontManager* Create(GBitmapStore* store, GHtmlLog* log = nullptr);
 
     // Loads folder + fileName (scrambled with the font key) and its
     // FontManager element; alerts and answers 0 on failure.
@@ -79,7 +82,7 @@ public:
     // first font, even when there is none), else 0. Starts from empty lists.
     int LoadFromXml(GXmlNode* element, const char* folder);
     // The same configuration in the cfg text format (scrambled with the
-    // cfg font key): the first object with FontDir, CurrentFontName and
+    // data key, like the XML form): the first object with FontDir, CurrentFontName and
     // Font objects of FontName, FontIndex and an optional CodePage.
     int LoadCfgConfig(const char* fileName, const char* folder);
     int LoadFromCfg(const GCfgNode& node, const char* folder);
@@ -107,7 +110,7 @@ public:
     static GString MakeFontName(const GString& base, int size, int style);
 
 private:
-    explicit GBmpFontManager(GBitmapStore* store) : m_store(store) {}
+    GBmpFontManager(GBitmapStore* store, GHtmlLog* log) : m_store(store), m_log(log) {}
     // The steps both configuration forms share: empty lists, one entry per
     // configured font, then cutting and choosing the current font.
     void BeginLoad(const char* folder, const GString& currentDir);
@@ -115,6 +118,7 @@ private:
     int FinishLoad(const GString& currentName);
 
     GBitmapStore* m_store;
+    GHtmlLog* m_log;  // none: the default log
     GArray<GCodePage*> m_codePages;
     GString m_imageFolder;
     GArray<GString> m_configNames;

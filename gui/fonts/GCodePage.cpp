@@ -25,14 +25,14 @@ int GCodePage::Find(char16_t character) {
 }
 
 GCodePage* GCodePage::Build(const int* indexes, int indexCount, const char16_t* symbols, int symbolCount,
-                            char16_t baseSymbol) {
+                            char16_t baseSymbol, GHtmlLog* log) {
     GCodePage* page = new (std::nothrow) GCodePage();
     if (!page) return nullptr;
     int largest = -1;
     for (int j = 0; j < indexCount; ++j) {
         const int g = indexes[j];
         if (g < 0 || g >= kMaxCount || j >= symbolCount) {
-            GDefaultHtmlLog::Instance().Error("Code page entry %d (glyph %d) has no place in the table; skipped", j, g);
+            LogOrDefault(log).Error("Code page entry %d (glyph %d) has no place in the table; skipped", j, g);
             continue;
         }
         if (g > largest) largest = g;
@@ -54,11 +54,11 @@ GCodePage* GCodePage::Build(const int* indexes, int indexCount, const char16_t* 
 namespace {
 // Building from read values: an empty index list gives the symbols glyphs
 // in order; the base symbol's first character names the fallback.
-GCodePage* BuildRead(const GString& symbols, GArray<int32_t>& indexes, const GString& base) {
+GCodePage* BuildRead(const GString& symbols, GArray<int32_t>& indexes, const GString& base, GHtmlLog* log) {
     if (indexes.IsEmpty())
         for (uint32_t j = 0; j < symbols.Length(); ++j) indexes.PushBack(int32_t(j));
     return GCodePage::Build(indexes.begin(), int(indexes.Count()), symbols.CStrWide(), int(symbols.Length()),
-                            base.IsEmpty() ? char16_t(0) : base.At(0));
+                            base.IsEmpty() ? char16_t(0) : base.At(0), log);
 }
 }  // namespace
 
@@ -67,15 +67,15 @@ GString CfgText(const GCfgNode& node, const char* name) {
     return GString(text.CStr());
 }
 
-GCodePage* GCodePage::ReadXml(GXmlNode* element) {
+GCodePage* GCodePage::ReadXml(GXmlNode* element, GHtmlLog* log) {
     if (!element) return new (std::nothrow) GCodePage();
     GArray<int32_t> indexes;
     element->GetAttrIntList("Indexes", indexes, " ,\t\n");
-    return BuildRead(element->GetAttrString("Symbols", ""), indexes, element->GetAttrString("BaseSymbol", ""));
+    return BuildRead(element->GetAttrString("Symbols", ""), indexes, element->GetAttrString("BaseSymbol", ""), log);
 }
 
-GCodePage* GCodePage::ReadCfg(const GCfgNode& node) {
+GCodePage* GCodePage::ReadCfg(const GCfgNode& node, GHtmlLog* log) {
     GArray<int32_t> indexes;
     node.GetIArray("Indexes", indexes);
-    return BuildRead(CfgText(node, "Symbols"), indexes, CfgText(node, "BaseSymbol"));
+    return BuildRead(CfgText(node, "Symbols"), indexes, CfgText(node, "BaseSymbol"), log);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class GCfgNode;
+class GHtmlLog;
 class GString;
 class GXmlNode;
 
@@ -33,16 +34,17 @@ public:
     // Glyph indexes[j] shows symbols[j]; a later entry for the same glyph
     // overwrites an earlier one. Entries with a negative glyph number, with
     // no symbol, or past the largest table a 16-bit count can hold are left
-    // out with a log line. A base symbol (0 for none) found in the map
-    // becomes the fallback. Never null unless memory runs out.
+    // out with a line in the log (none: the default log). A base symbol (0
+    // for none) found in the map becomes the fallback. Never null unless
+    // memory runs out.
     static GCodePage* Build(const int* indexes, int indexCount, const char16_t* symbols, int symbolCount,
-                            char16_t baseSymbol);
+                            char16_t baseSymbol, GHtmlLog* log = nullptr);
 
     // The code page of a CodePage element: Symbols, Indexes (0, 1, ...
     // when empty) and BaseSymbol.
-    static GCodePage* ReadXml(GXmlNode* element);
+    static GCodePage* ReadXml(GXmlNode* element, GHtmlLog* log = nullptr);
     // The same from a cfg CodePage object.
-    static GCodePage* ReadCfg(const GCfgNode& node);
+    static GCodePage* ReadCfg(const GCfgNode& node, GHtmlLog* log = nullptr);
 
     int Count() const { return m_count; }
     int Fallback() const { return m_fallback; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
@@ -64,10 +65,12 @@ TEST(BmpFont, AFullStoreStopsTheCutting) {
     FontFolder folder(3);  // the strip takes one slot, two are left
     GImage* strip = folder.AddStrip("strip", {4, 6, 2, 3}, 11);
     std::unique_ptr<GCodePage> page(bmpfonttest::AbcPage());
-    std::unique_ptr<GBmpFont> font(GBmpFont::CreateFromImage(strip, folder.store.get(), page.get(), 0));
+    GHtmlLog log((folder.path + "/game.html").c_str());
+    std::unique_ptr<GBmpFont> font(GBmpFont::CreateFromImage(strip, folder.store.get(), page.get(), 0, &log));
     ASSERT_TRUE(font);
     EXPECT_EQ(font->GetGlyphCount(), 2);
     EXPECT_EQ(font->GetGlyphBitmap(u'C'), font->GetGlyphBitmap(u'A'));
+    EXPECT_EQ(log.ErrorCount(), 1);  // logged where the caller said
 }
 
 TEST(BmpFont, PalettisedImagesAreNotCut) {
@@ -129,6 +132,18 @@ TEST(BmpFontManager, LoadsFontsFromDataFilesAndStoreBitmaps) {
     EXPECT_EQ(manager->FindFont(GString("Other")), nullptr);
 }
 
+// A manager handed a log writes its complaints there, code pages included.
+TEST(BmpFontManager, WritesIntoTheLogItIsHanded) {
+    FontFolder folder(16);
+    folder.AddStrip("Named", {2, 2}, 5);
+    WriteConfig(folder.path + "/fonts.xml",
+                "<FontManager><Font FontName='Named'><CodePage Symbols='xy' Indexes='0,-1'/></Font></FontManager>");
+    GHtmlLog log((folder.path + "/game.html").c_str());
+    std::unique_ptr<GBmpFontManager> manager(GBmpFontManager::Create(folder.store.get(), &log));
+    ASSERT_EQ(manager->LoadConfig("fonts.xml", (folder.path + "/").c_str()), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
 TEST(BmpFontManager, LoadsTheCfgFormOfTheConfiguration) {
     FontFolder folder(64);
     folder.WriteTgaStrip("img/Data7.dat", {5, 3, 4}, 9);
@@ -140,7 +155,7 @@ TEST(BmpFontManager, LoadsTheCfgFormOfTheConfiguration) {
         "         CodePage { Symbols = xyz Indexes [2, 1, 0] BaseSymbol = y } }\n"
         "  Font { FontName = Named }\n"
         "}\n";
-    ScrambleData(cfg.data(), nullptr, uint32_t(cfg.size()), ScramblerKeys::kBitmapFontCfg);
+    ScrambleData(cfg.data(), nullptr, uint32_t(cfg.size()), ScramblerKeys::kData);  // as fonts.xml
     const std::string base = folder.path + "/";
     ASSERT_EQ(WriteWholeFile((base + "fonts.cfg").c_str(), cfg.data(), cfg.size()), 1);
     std::unique_ptr<GBmpFontManager> manager(GBmpFontManager::Create(folder.store.get()));
