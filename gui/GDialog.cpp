@@ -24,6 +24,7 @@ void GControlCollection::Clear() {
     // They named controls that are gone.
     m_keyboard = nullptr;
     m_default = nullptr;
+    m_focus = -1;
 }
 
 int GControlCollection::IndexOf(const GBaseControl* control) const {

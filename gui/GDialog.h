@@ -30,7 +30,8 @@ public:
     GControlCollection& operator=(const GControlCollection&) = delete;
 
     void AddControl(GBaseControl* control) { m_controls.Add(control); }
-    // Deletes every control and the user data.
+    // Deletes every control and the user data; the focus, keyboard and
+    // default controls go with them.
     void Clear();
     int Count() const { return int(m_controls.Count()); }
     GBaseControl* At(int index) const { return m_controls[uint32_t(index)]; }
@@ -46,6 +47,8 @@ public:
     // Every negative index means no focus; an index not below the count is
     // ignored.
     void SetFocus(int index);
+    // Stores the focus index alone; no control is told.
+    void SetFocusIndex(int index) { m_focus = index; }
     void SetFocusControl(GBaseControl* control);
     void MoveFocus(int forward, int fromStart);
     GBaseControl* GetKeyboardControl() const { return m_keyboard; }

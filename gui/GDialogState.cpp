@@ -62,7 +62,9 @@ int GDialogNormalState::Enter() {
     GBaseControl* def = m_controls->GetDefaultControl();
     const int index = m_controls->IndexOf(def);
     if (def && index >= 0) {
-        m_controls->SetFocus(index);
+        // Every control was just unfocused: the index is taken as it stands
+        // and the default control gets the focus once.
+        m_controls->SetFocusIndex(index);
         def->Focus();
         if (!def->IsContainer() && def->WantsKeyboard()) m_controls->SetKeyboardControl(def);
     }

@@ -83,6 +83,26 @@ TEST_F(GDialogTest, NegativeFocusIndexesClearTheFocusAndIndexesPastTheEndDoNothi
     EXPECT_EQ(controls->GetFocusedControl(), nullptr);
 }
 
+// The default control is focused once on entering the normal state; after a
+// release and a new load no control counts as focused before one takes it.
+TEST_F(GDialogTest, DefaultControlIsFocusedOnceAndReleaseForgetsTheFocus) {
+    WriteDialog("d.xml", "<Dialog DefaultControlName=\"btn1\">" + Button("btn0", 0, 0) +
+                             Button("btn1", 20, 0, "Keyboard=\"1\"") + "</Dialog>");
+    GDialog* dialog = Push("d.xml");
+    GControlCollection* controls = dialog->GetControlCollection();
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "btn1 Focus"), 1);
+    EXPECT_EQ(controls->GetFocusIndex(), 1);
+    EXPECT_EQ(controls->GetKeyboardControl(), Control(dialog, "btn1"));
+
+    dialog->Release();
+    EXPECT_EQ(controls->GetFocusIndex(), -1);
+    WriteDialog("d.xml", "<Dialog>" + Button("btn0", 0, 0) + Button("btn1", 20, 0) + "</Dialog>");
+    ASSERT_EQ(dialog->Load(Root()), 1);
+    dialog->SetNormal();
+    EXPECT_EQ(controls->GetFocusedControl(), nullptr);
+    EXPECT_FALSE(Control(dialog, "btn1")->IsHover());
+}
+
 TEST_F(GDialogTest, MovingTheFocusOnLeavesAControlDisabledSinceAsItIs) {
     WriteDialog("m.xml", "<Dialog>" + Button("btn0", 0, 0) + Button("btn1", 20, 0) + Button("btn2", 40, 0) + "</Dialog>");
     GDialog* dialog = Push("m.xml");
@@ -178,6 +198,53 @@ TEST_F(GDialogTest, CopyAndPasteGoThroughTheSystemClipboard) {
     platform.clipboard = "pasted";
     EXPECT_EQ(dialog->OnKeyDown(0x8001), 1);
     EXPECT_EQ(control->pasted, "pasted");
+}
+
+TEST_F(GDialogTest, AClickOnAPlainControlTakesTheKeyboardFromATextControl) {
+    WriteDialog("t.xml", "<Dialog>" + Button("btnText", 0, 0, "Keyboard=\"1\"") + Button("btnPlain", 20, 0) + "</Dialog>");
+    GDialog* dialog = Push("t.xml");
+    GControlCollection* controls = dialog->GetControlCollection();
+    dialog->OnLButtonDown(2, 2);
+    dialog->OnLButtonUp(2, 2);
+    ASSERT_EQ(controls->GetKeyboardControl(), Control(dialog, "btnText"));
+    Journal().clear();
+    dialog->OnLButtonDown(22, 2);
+    EXPECT_EQ(controls->GetKeyboardControl(), nullptr);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "btnText Unfocus"), 1);
+    Journal().clear();
+    dialog->OnKeyDown('A');
+    EXPECT_TRUE(Journal().empty());  // no keyboard control any more
+}
+
+// The focused control refuses the cut: the key goes on to the keyboard
+// control as an ordinary key; a refused copy stops where it is.
+TEST_F(GDialogTest, ARefusedCutReachesTheKeyboardControlAndARefusedCopyDoesNot) {
+    WriteDialog("k.xml", "<Dialog>" + Button("btnA", 0, 0, "Keyboard=\"1\"") + "</Dialog>");
+    GDialog* dialog = Push("k.xml");
+    dialog->OnLButtonDown(1, 1);
+    dialog->OnLButtonUp(1, 1);
+    Journal().clear();
+    EXPECT_EQ(dialog->OnKeyDown(0x8002), 1);
+    EXPECT_EQ(Journal(), std::vector<std::string>{"btnA KeyDown 32770"});
+    Journal().clear();
+    EXPECT_EQ(dialog->OnKeyDown(0x8000), 0);  // nothing to copy
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(platform.clipboard.empty());
+}
+
+// A release on a radio button that does not select itself gives the group
+// its old selection back.
+TEST_F(GDialogTest, ARadioGroupLeftWithoutASelectionGetsItsOldOneBack) {
+    WriteDialog("r.xml", "<Dialog>" + Button("rb0", 0, 0, "Group=\"1\"") + Button("rb1", 20, 0, "Group=\"1\"") +
+                             Button("other", 40, 0, "Group=\"2\"") + "</Dialog>");
+    GDialog* dialog = Push("r.xml");
+    Control(dialog, "rb0")->SetSelected(1);
+    Control(dialog, "other")->SetSelected(1);
+    dialog->OnLButtonDown(22, 2);
+    dialog->OnLButtonUp(22, 2);
+    EXPECT_EQ(Control(dialog, "rb0")->IsSelected(), 1);
+    EXPECT_EQ(Control(dialog, "rb1")->IsSelected(), 0);
+    EXPECT_EQ(Control(dialog, "other")->IsSelected(), 1);  // another group is left alone
 }
 
 TEST_F(GDialogTest, RadioGroupSelectionIsCountedFromTheFirstMember) {
