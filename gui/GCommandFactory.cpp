@@ -150,13 +150,9 @@ int GCloseDialogCommand::Execute() {
         return 1;
     }
     if (!dialog->IsCanDelete()) dialog->SetCanDelete();
-    if (m_application->GetDialogCount() <= 1) {
-        // Popping never removes the last dialog; closing it ends the
-        // application rather than leaving a frozen empty window.
-        m_application->Close();
-        return 1;
-    }
-    m_application->PopDialog();
+    // Popping never removes the last dialog: the next frame sweeps it like
+    // any closed dialog, and the empty stack then ends the application.
+    if (m_application->GetDialogCount() > 1) m_application->PopDialog();
     return 1;
 }
 

@@ -44,10 +44,20 @@ void GDialogApplication::OnUpdate(int elapsed) {
             m_top = m_stack[uint32_t(kept)];
             if (m_top->IsWait()) m_top->SetAppear();
         }
+        if (removed && GetDialogCount() == 0) m_emptied = 1;
     }
     // The queue runs with an empty stack as well: the command that shows
-    // the first dialog may be waiting in it.
-    if (m_root && m_root->GetCommandInvoker()) m_root->GetCommandInvoker()->ExecuteQueued(-1);
+    // the first dialog, or the next one, may be waiting in it.
+    GCommandInvoker* invoker = m_root ? m_root->GetCommandInvoker() : nullptr;
+    if (invoker) invoker->ExecuteQueued(-1);
+    // However the last dialog left (closed, or disappeared and swept), an
+    // empty stack ends the application once no queued command is left that
+    // could show another dialog.
+    if (m_emptied && GetDialogCount() > 0) m_emptied = 0;
+    if (m_emptied && (!invoker || invoker->QueueCount() == 0)) {
+        m_emptied = 0;
+        CloseWhenEmpty();
+    }
     ProcessRepaints();
     if (!removed && m_top) m_top->Tick();
     if (m_top) {

@@ -63,7 +63,8 @@ public:
 
     GInterface* GetInterface() const { return m_root; }
     // The stack with no dialog left: the application ends as closing the
-    // window would.
+    // window would. The frame update calls it when its sweep removed the
+    // last dialog and the command queue has nothing left to run.
     void CloseWhenEmpty();
 
 private:
@@ -78,4 +79,5 @@ private:
     GString m_lastTopName;
     int m_pressed = 0;
     int m_released = 0;
+    int m_emptied = 0;  // a sweep removed the last dialog; closing waits for the queue
 };
