@@ -33,9 +33,11 @@ uint32_t Mix(uint32_t z) {
 
 }  // namespace
 
+uint32_t MasterSeedSequence(uint32_t master, uint32_t n) { return Mix(master + 0x9E3779B9u * n); }
+
 uint32_t DefaultSeed() {
     static const MasterSeed master = ReadMasterSeed();
     if (!master.fixed) return CurrentTicks();
     static std::atomic<uint32_t> handedOut{0};
-    return Mix(master.value + 0x9E3779B9u * handedOut.fetch_add(1, std::memory_order_relaxed));
+    return MasterSeedSequence(master.value, handedOut.fetch_add(1, std::memory_order_relaxed));
 }

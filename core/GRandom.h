@@ -9,6 +9,8 @@
 // sequence of seeds derived from that master seed (one per call), so that
 // whole runs repeat.
 uint32_t DefaultSeed();
+// Seed number n of the sequence a master seed gives.
+uint32_t MasterSeedSequence(uint32_t master, uint32_t n);
 
 class GRandom {
 public:

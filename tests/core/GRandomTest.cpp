@@ -40,12 +40,24 @@ TEST(GRandom, BoundedDraws) {
     EXPECT_EQ(-3, r.NextInRange(-3, -4));    // empty 16-bit span
 }
 
+// The master seed is read once, at the first default seed: set it before any
+// test runs, unless whoever runs the tests chose one already.
+const int kMasterSeedSet = setenv("ORBANTA_SEED", "12345", 0);
+
 TEST(GRandom, DefaultSeedsRepeatUnderAMasterSeed) {
-    // The test environment sets ORBANTA_SEED; default-made generators are then
-    // seeded from a fixed sequence, each one differently.
-    ASSERT_NE(nullptr, std::getenv("ORBANTA_SEED"));
-    const uint32_t first = DefaultSeed();
-    EXPECT_NE(first, DefaultSeed());
-    GRandom a, b;
-    EXPECT_NE(a.GetSeed(), b.GetSeed());
+    // Default-made generators are seeded from the master seed's fixed
+    // sequence, each one with the next seed of it.
+    ASSERT_EQ(kMasterSeedSet, 0);
+    const uint32_t master = uint32_t(std::strtoull(std::getenv("ORBANTA_SEED"), nullptr, 0));
+    const uint32_t first = DefaultSeed(), second = DefaultSeed();
+    EXPECT_NE(first, second);
+    uint32_t n = 0;
+    while (n < 100000 && MasterSeedSequence(master, n) != first) ++n;
+    ASSERT_LT(n, 100000u) << "the seed does not come from the master seed's sequence";
+    EXPECT_EQ(second, MasterSeedSequence(master, n + 1));
+    GRandom a;
+    EXPECT_EQ(a.GetSeed(), MasterSeedSequence(master, n + 2));
+    // The sequence is a function of the master seed alone.
+    EXPECT_EQ(MasterSeedSequence(7, 3), MasterSeedSequence(7, 3));
+    EXPECT_NE(MasterSeedSequence(7, 3), MasterSeedSequence(8, 3));
 }
