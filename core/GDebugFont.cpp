@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/GDibImage.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
 
@@ -162,6 +163,14 @@ void GDebugFont::VisibleRange(const GImage& image, const char* text, int x, int 
 }
 
 void GDebugFont::Draw(GImage& image, int x, int y, const char* text, bool opaque) const {
+    // The back buffer's pixels are reachable only while it is locked.
+    GDibImage* const backBuffer = dynamic_cast<GDibImage*>(&image);
+    if (backBuffer) backBuffer->Lock();
+    DrawLocked(image, x, y, text, opaque);
+    if (backBuffer) backBuffer->Unlock();
+}
+
+void GDebugFont::DrawLocked(GImage& image, int x, int y, const char* text, bool opaque) const {
     uint8_t* const pixels = image.Pixels();
     if (!text || !pixels || image.BytesPerPixel() != 3) return;
     int firstColumn, firstRow, lastColumn, lastRow;

@@ -15,8 +15,8 @@ public:
     GDebugFont();
 
     // Draw the text with its top-left corner at (x, y) into a 24-bit image
-    // (B, G, R, the image's stride); the back buffer only while the caller
-    // holds it locked (unlocked it has no pixels). Lines
+    // (B, G, R, the image's stride); the back buffer is locked for the
+    // drawing and unlocked after it (a lock the caller holds stays). Lines
     // are separated by '\n'; only character cells that lie wholly inside
     // the image are drawn. Transparent writes the text colour where glyph
     // bits are set and leaves every other pixel; opaque fills each cell,
@@ -43,6 +43,7 @@ public:
 
 private:
     void Draw(GImage& image, int x, int y, const char* text, bool opaque) const;
+    void DrawLocked(GImage& image, int x, int y, const char* text, bool opaque) const;
 
     uint32_t m_textColor = 0;                // 0xRRGGBB
     uint32_t m_backgroundColor = 0xFFFFFF;  // 0xRRGGBB

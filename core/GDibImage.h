@@ -2,7 +2,8 @@
 // The back buffer: an image whose pixels the shell presents to the window.
 // Rows top-down, B,G,R, stride ((width * bits + 31) / 32) * 4, and one spare
 // row below the image. Pixel access is bracketed by Lock and Unlock:
-// Pixels() is null outside them.
+// Pixels() is null outside them. Locks nest: the pixels stay reachable until
+// the Unlock that matches the first Lock.
 #include "core/GImage.h"
 
 class GDibImage : public GImage {
@@ -13,8 +14,14 @@ public:
     // A cleared back buffer; null when its memory cannot be had.
     static GDibImage* Create(int width, int height, int bitsPerPixel);
 
-    void Lock() { m_current = m_bits; }
-    void Unlock() { m_current = nullptr; }
+    void Lock() {
+        if (m_lockDepth++ == 0) m_current = m_bits;
+    }
+    // An Unlock without a Lock does nothing.
+    void Unlock() {
+        if (m_lockDepth > 0 && --m_lockDepth == 0) m_current = nullptr;
+    }
+    int LockDepth() const { return m_lockDepth; }
 
     uint8_t* Pixels() const override { return m_current; }
     uint8_t* Alpha() const override { return nullptr; }
@@ -36,6 +43,7 @@ private:
 
     uint8_t* m_bits = nullptr;
     uint8_t* m_current = nullptr;
+    int m_lockDepth = 0;
     int m_stride = 0;
     int m_bitsPerPixel = 0;
 };

@@ -101,8 +101,8 @@ public:
     // Null clears the overlay.
     void SetOverlayRect(const GRect* rect);
 
-    // Debug text into the back buffer, which the caller holds locked
-    // (nothing is drawn otherwise); printf rules, cut at 255 bytes.
+    // Debug text into the back buffer (locked for the drawing); printf
+    // rules, cut at 255 bytes.
     void DebugPrint(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     void DebugPrintOpaque(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
 

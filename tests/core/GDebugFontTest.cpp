@@ -113,17 +113,25 @@ TEST(DebugFont, ClipsWholeCellsAtEveryEdge) {
     EXPECT_TRUE(Untouched(*image, 0, 0, 799, 29));
 }
 
-TEST(DebugFont, DrawsIntoTheLockedBackBufferWithItsPaddedStride) {
+TEST(DebugFont, LocksTheBackBufferItselfAndDrawsWithItsPaddedStride) {
     const GDebugFont font;
     // 13 pixels of 3 bytes make rows of 39 bytes, padded to 40.
     std::unique_ptr<GDibImage> buffer(GDibImage::Create(13, 10, 24));
     ASSERT_EQ(buffer->Stride(), 40);
     const uint8_t* bits = buffer->Bits();
-    font.DrawOpaque(*buffer, 0, 0, "A");  // unlocked: nothing
-    EXPECT_EQ(bits[0], 0);
+    font.DrawOpaque(*buffer, 0, 0, "A");
+    EXPECT_EQ(buffer->Pixels(), nullptr);  // unlocked again after the drawing
+    EXPECT_EQ(buffer->LockDepth(), 0);
 
+    // A lock the caller holds survives the font's own.
     buffer->Lock();
     font.DrawOpaque(*buffer, 0, 0, "A");
+    EXPECT_NE(buffer->Pixels(), nullptr);
+    buffer->Unlock();
+    EXPECT_EQ(buffer->Pixels(), nullptr);
+    buffer->Unlock();  // one too many: stays unlocked
+    buffer->Lock();
+    EXPECT_NE(buffer->Pixels(), nullptr);
     buffer->Unlock();
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 7; ++x) {

@@ -437,16 +437,14 @@ TEST_F(ShellTest, ClipboardCountsAndLimits) {
     EXPECT_EQ("xy", platform.clipboard);  // the old text is kept
 }
 
-TEST_F(ShellTest, DebugTextDrawsOnlyIntoTheLockedBackBuffer) {
+TEST_F(ShellTest, DebugTextLocksTheBackBufferForItsDrawing) {
     GDibImage& image = *app->GetBackBuffer();
-    app->DebugPrintOpaque(0, 0, "%d", 7);  // unlocked: nothing
-    image.Lock();
-    const uint8_t* bits = image.Pixels();
+    const uint8_t* bits = image.Bits();
     EXPECT_EQ(0, bits[0]);
     app->DebugPrintOpaque(0, 0, "%d", 7);
+    EXPECT_EQ(nullptr, image.Pixels());
     size_t white = 0;
     for (int y = 0; y < GDebugFont::kGlyphHeight; ++y)
         for (int x = 0; x < GDebugFont::kGlyphWidth * 3; ++x) white += bits[y * image.Stride() + x] == 0xFF;
-    image.Unlock();
     EXPECT_GT(white, 0u);
 }
