@@ -86,21 +86,7 @@ bool SampleBilinear(const Source& src, GVector s, Pixel& out) {
     return true;
 }
 
-// The cubic through four samples at -1, 0, 1, 2, its coefficients with
-// truncating integer quotients.
-struct Cubic {
-    Cubic(int p0, int p1, int p2, int p3) : p1(p1) {
-        const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
-        c1 = (-d0) / 3 + d2 - d3 / 6;
-        c2 = d0 / 2 + d2 / 2;
-        c3 = (-d0) / 6 - d2 / 2 + d3 / 6;
-    }
-    int Fixed(int f, int f2, int f3) const { return (256 * p1 + c1 * f + c2 * f2 + c3 * f3) >> 8; }
-    int Float(float f, float f2, float f3) const {
-        return int16_t(Trunc(p1 + double(c1) * f + double(c2) * f2 + double(c3) * f3));
-    }
-    int p1, c1, c2, c3;
-};
+using Cubic = transformkernels::RotationCubic;
 
 // Runs the cubic over the rows of the 4 x 4 block at (X - 1, Y - 1) and then
 // over the four row results, for each channel; rows are not clamped, the

@@ -50,6 +50,24 @@ inline int SampleAlpha(const Source& src, int sx, int sy, int fx, int fy) {
     return Lerp2(p[0], p[1], p[src.w], p[src.w + 1], fx, fy);
 }
 
+// The image rotation's cubic through four samples at -1, 0, 1, 2, its
+// coefficients with truncating integer quotients; evaluated at an 8-bit
+// fraction (f2 = f f >> 8, f3 = f2 f >> 8) or at a float one, the result then
+// taken as a 16-bit integer.
+struct RotationCubic {
+    RotationCubic(int p0, int p1, int p2, int p3) : p1(p1) {
+        const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
+        c1 = (-d0) / 3 + d2 - d3 / 6;
+        c2 = d0 / 2 + d2 / 2;
+        c3 = (-d0) / 6 - d2 / 2 + d3 / 6;
+    }
+    int Fixed(int f, int f2, int f3) const { return (256 * p1 + c1 * f + c2 * f2 + c3 * f3) >> 8; }
+    int Float(float f, float f2, float f3) const {
+        return int16_t(Trunc(p1 + double(c1) * f + double(c2) * f2 + double(c3) * f3));
+    }
+    int p1, c1, c2, c3;
+};
+
 // The spinning sprite's cubic through p0..p3 at -1, 0, 1, 2, evaluated at
 // the 8-bit fraction f (f2 = f f / 256, f3 = f2 f >> 8).
 inline int SpinCubic(int p0, int p1, int p2, int p3, int f, int f2, int f3) {

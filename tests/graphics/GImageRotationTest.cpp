@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "SpriteTestSupport.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GImageRotation.h"
+#include "core/GTrig.h"
 #include "graphics/GTransformSprite.h"
+#include "graphics/GTransformSpriteKernels.h"
 #include "support/ScopedDataFolder.h"
 
 using namespace spritetest;
@@ -87,6 +90,113 @@ TEST_F(Rotation, CubicAtRightAnglesIsAPermutation) {
                 const uint8_t* d = At(*t, 14 + tx, 14 + ty);
                 const uint8_t* s = At(*src, sx, sy);
                 ASSERT_TRUE(d[0] == s[0] && d[1] == s[1] && d[2] == s[2]) << angle << ": " << sx << "," << sy;
+            }
+        }
+    }
+}
+
+// The cubic steps at fraction one half (f = 128, f2 = 64, f3 = 32), worked
+// out by hand: for 0, 0, 255, 255 the rotation's coefficients are c1 = 213,
+// c2 = 127, c3 = -85, so (213 * 128 + 127 * 64 - 85 * 32) >> 8 = 32672 >> 8;
+// the spinning sprite's are L = 1275, Q = 765, C = -510, so
+// (195840 >> 8) / 6 = 127. Falling, the rotation gives 32608 >> 8 and the
+// spin 255 + (-765 / 6), the quotient truncated toward zero.
+TEST(CubicSteps, HandComputedHalfwayValues) {
+    struct Case {
+        int p[4];
+        int fixed, floating, spin;
+    } cases[] = {
+        {{0, 0, 255, 255}, 127, 127, 127},
+        {{255, 255, 0, 0}, 127, 127, 128},
+        {{90, 90, 90, 90}, 90, 90, 90},
+        {{0, 255, 0, 255}, 127, 127, 149},  // spin: 255 + ((-163200 >> 8) / 6)
+    };
+    for (const Case& c : cases) {
+        const transformkernels::RotationCubic cubic(c.p[0], c.p[1], c.p[2], c.p[3]);
+        EXPECT_EQ(cubic.Fixed(128, 64, 32), c.fixed) << c.p[0] << "," << c.p[1] << "," << c.p[2] << "," << c.p[3];
+        EXPECT_EQ(cubic.Float(0.5f, 0.25f, 0.125f), c.floating) << c.p[0] << "," << c.p[1];
+        EXPECT_EQ(transformkernels::SpinCubic(c.p[0], c.p[1], c.p[2], c.p[3], 128, 64, 32), c.spin) << c.p[0];
+        // At fraction 0 every step gives its second sample.
+        EXPECT_EQ(cubic.Fixed(0, 0, 0), c.p[1]);
+        EXPECT_EQ(transformkernels::SpinCubic(c.p[0], c.p[1], c.p[2], c.p[3], 0, 0, 0), c.p[1]);
+    }
+}
+
+// BlitRotatedBicubic written out pixel by pixel from its description, as a
+// second opinion: the box from the four turned corners, every box point
+// turned back, the 4 x 4 block through the cubic step along x and then y
+// (its columns and rows past the image repeating the last ones), clamped,
+// blended by the sampled alpha.
+int ReferenceCubicStep(int p0, int p1, int p2, int p3, int f) {
+    const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
+    const int c1 = (-d0) / 3 + d2 - d3 / 6, c2 = d0 / 2 + d2 / 2, c3 = (-d0) / 6 - d2 / 2 + d3 / 6;
+    const int f2 = (f * f) >> 8, f3 = (f2 * f) >> 8;
+    return (256 * p1 + c1 * f + c2 * f2 + c3 * f3) >> 8;
+}
+
+void ReferenceBlitRotatedBicubic(GImage& target, const GImage& source, int x, int y, int cx, int cy, int angle) {
+    const int w = source.Width(), h = source.Height();
+    const float s = SinDegrees(angle), k = CosDegrees(angle);
+    const float ccx = cx == -1 && cy == -1 ? float(w) / 2 : float(cx);
+    const float ccy = cx == -1 && cy == -1 ? float(h) / 2 : float(cy);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    const float corners[4][2] = {{0, 0}, {float(w), 0}, {0, float(h)}, {float(w), float(h)}};
+    for (int n = 0; n < 4; ++n) {
+        const float vx = corners[n][0] - ccx, vy = corners[n][1] - ccy;
+        const float tx = (vx * k + vy * s) + ccx, ty = (-vx * s + vy * k) + ccy;
+        if (n == 0 || tx < minX) minX = tx;
+        if (n == 0 || ty < minY) minY = ty;
+        if (n == 0 || tx > maxX) maxX = tx;
+        if (n == 0 || ty > maxY) maxY = ty;
+    }
+    const int left = int(minX) - (minX < 0), top = int(minY) - (minY < 0);
+    const int W = int(maxX) + (maxX >= 0) - left, H = int(maxY) + (maxY >= 0) - top;
+    for (int j = 0; j < H; ++j) {
+        for (int i = 0; i < W; ++i) {
+            const int px = left + i, py = top + j;
+            if (x + px < 0 || y + py < 0 || x + px >= target.Width() || y + py >= target.Height()) continue;
+            const float vx = float(px) - ccx, vy = float(py) - ccy;
+            const float sx = (vx * k - vy * s) + ccx, sy = (vx * s + vy * k) + ccy;
+            const int X = int(sx), Y = int(sy);
+            if (X < 1 || X > w - 2 || Y < 1 || Y > h - 2) continue;
+            const int f = int((sx - float(X)) * 256), g = int((sy - float(Y)) * 256);
+            const auto sample = [&](auto value) {
+                int rows[4];
+                for (int r = 0; r < 4; ++r) {
+                    int taps[4];
+                    for (int c = 0; c < 4; ++c) taps[c] = value(std::min(X - 1 + c, w - 1), std::min(Y - 1 + r, h - 1));
+                    rows[r] = ReferenceCubicStep(taps[0], taps[1], taps[2], taps[3], f);
+                }
+                return std::clamp(ReferenceCubicStep(rows[0], rows[1], rows[2], rows[3], g), 0, 255);
+            };
+            const int m = sample([&](int u, int v) { return int(source.Alpha()[v * w + u]); });
+            uint8_t* d = target.Pixels() + (y + py) * target.Stride() + 3 * (x + px);
+            for (int ch = 0; ch < 3; ++ch) {
+                const int S = sample([&](int u, int v) { return int(source.Pixels()[v * source.Stride() + 3 * u + ch]); });
+                d[ch] = uint8_t(S + ((d[ch] - S) * m >> 8));
+            }
+        }
+    }
+}
+
+TEST_F(Rotation, CubicBlitMatchesTheReferencePixelForPixel) {
+    std::unique_ptr<GImage> src(MakeImage(rng, 15, 12, 2));
+    // Sharp edges, so that the clamping is reached.
+    for (int y = 0; y < 12; ++y) std::memset(src->Pixels() + y * src->Stride(), y < 6 ? 0 : 255, 3 * 7);
+    const struct {
+        int cx, cy;
+    } centres[] = {{-1, -1}, {3, 9}, {14, 0}};
+    for (const auto& c : centres) {
+        for (int angle : {0, 1, 17, 30, 45, 89, 90, 133, 200, 271, 359}) {
+            std::unique_ptr<GImage> ours = Target(60, 60, 40), reference = Target(60, 60, 40);
+            BlitRotatedBicubic(*ours, *src, 22, 24, 0, 0, c.cx, c.cy, angle);
+            ReferenceBlitRotatedBicubic(*reference, *src, 22, 24, c.cx, c.cy, angle);
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    const uint8_t *a = At(*ours, x, y), *b = At(*reference, x, y);
+                    ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                        << "angle " << angle << " centre " << c.cx << "," << c.cy << " at " << x << "," << y;
+                }
             }
         }
     }

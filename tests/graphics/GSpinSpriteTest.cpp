@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SpriteTestSupport.h"
@@ -80,6 +83,64 @@ TEST_F(SpinTest, CacheGoldensAndRebuilds) {
         const int cx = (s.box.right - s.box.left) / 2, cy = (s.box.bottom - s.box.top) / 2;
         EXPECT_EQ(90, s.cache->Pixels()[cy * s.cache->Stride() + 3 * cx]) << smooth;
         EXPECT_EQ(0, s.cache->Alpha()[cy * s.cache->Width() + cx]) << smooth;
+    }
+}
+
+// The cubic cache written out pixel by pixel from its description, from the
+// sprite's own steps: positions stepped in 16.16 from the box corner
+// relative to the centre, the 4 x 4 block from the integer position on, each
+// row a cubic in x, then one in y, p1 + ((L f + Q f2 + C f3) >> 8) / 6,
+// limited to 0..255; positions left of or above the bitmap or in its last
+// three columns or rows are black with alpha 255.
+int ReferenceSpinStep(int p0, int p1, int p2, int p3, int f) {
+    const int d0 = p0 - p1, d2 = p2 - p1, d3 = p3 - p1;
+    const int L = -3 * d0 + 6 * d2 - d3, Q = 3 * (d0 + d2), C = d3 - d0 - 3 * d2;
+    const int f2 = f * f / 256, f3 = f2 * f >> 8;
+    return p1 + ((L * f + Q * f2 + C * f3) >> 8) / 6;
+}
+
+TEST_F(SpinTest, CubicCacheMatchesTheReferencePixelForPixel) {
+    GImage* bitmap = MakeImage(rng, 19, 14, 2);
+    for (int y = 0; y < 14; ++y) std::memset(bitmap->Pixels() + y * bitmap->Stride(), y < 7 ? 0 : 255, 3 * 9);
+    bitmaps.Add(bitmap);
+    const int w = bitmap->Width(), h = bitmap->Height();
+    for (const auto& [angle, scale] : std::vector<std::pair<int, int>>{{0, 256}, {23, 256}, {90, 300}, {145, 200}, {301, 256}}) {
+        GSpinSprite& s = Make();
+        s.useCache = 1;
+        s.smooth = 1;
+        s.angle = angle;
+        s.scale = scale;
+        s.Tick();
+        ASSERT_NE(nullptr, s.cache);
+        const int cols = s.box.right - s.box.left, rows = s.box.bottom - s.box.top;
+        const int dx = s.box.left - s.centreX, dy = s.box.top - s.centreY;
+        int32_t rowX = dx * s.inverse[0] - dy * s.inverse[2], rowY = dx * s.inverse[3] + dy * s.inverse[1];
+        for (int i = 0; i < rows; ++i, rowX -= s.inverse[2], rowY += s.inverse[1]) {
+            int32_t X = rowX, Y = rowY;
+            for (int j = 0; j < cols; ++j, X += s.inverse[0], Y += s.inverse[3]) {
+                const int sx = (X >> 16) + s.centreX, sy = (Y >> 16) + s.centreY;
+                const int fx = (X >> 8) & 255, fy = (Y >> 8) & 255;
+                const bool outside = sx < 0 || sy < 0 || sx >= w - 3 || sy >= h - 3;
+                const auto sample = [&](auto value) {
+                    int r[4];
+                    for (int v = 0; v < 4; ++v)
+                        r[v] = ReferenceSpinStep(value(sx, sy + v), value(sx + 1, sy + v), value(sx + 2, sy + v),
+                                                 value(sx + 3, sy + v), fx);
+                    return std::clamp(ReferenceSpinStep(r[0], r[1], r[2], r[3], fy), 0, 255);
+                };
+                const uint8_t* c = s.cache->Pixels() + i * s.cache->Stride() + 3 * j;
+                const int a = s.cache->Alpha()[i * s.cache->Width() + j];
+                const std::string where = "angle " + std::to_string(angle) + " at " + std::to_string(j) + "," + std::to_string(i);
+                if (outside) {
+                    ASSERT_TRUE(c[0] == 0 && c[1] == 0 && c[2] == 0 && a == 255) << where;
+                    continue;
+                }
+                ASSERT_EQ(a, sample([&](int u, int v) { return int(bitmap->Alpha()[v * w + u]); })) << where;
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(c[k], sample([&](int u, int v) { return int(bitmap->Pixels()[v * bitmap->Stride() + 3 * u + k]); }))
+                        << where << " channel " << k;
+            }
+        }
     }
 }
 
