@@ -45,3 +45,10 @@ if(TOOL)
     run_tool("xml ${dialog}" xml dialog "${SRC}/800x600/INTERFACE/${dialog}" "${OUT}/800x600/INTERFACE/${dialog}")
   endforeach()
 endif()
+# The levels: field files written from the level sources, the level XML
+# scrambled, a background for each level; checked by reading them back.
+# Ball colours 0 to 5 are the ones the levels use.
+if(TOOL)
+  run_tool(levels levels "${SRC}/800x600/GAME/LEVELS" "${OUT}" 6)
+  run_tool(holes xml holes "${SRC}/800x600/GAME/OBJECTS/holes.xml" "${OUT}/800x600/GAME/OBJECTS/holes.xml")
+endif()

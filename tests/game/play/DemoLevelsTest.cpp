@@ -1,0 +1,109 @@
+// Every level of the demo data folder, read by the game's own level list:
+// each loads at every difficulty without an alert or a log error, and every
+// picture it names (visual targets, chest frames, the shooter's pad,
+// interior pictures, the hole frames of holes.xml, its background) exists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/GHtmlLog.h"
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
+#include "game/play/GLevelList.h"
+#include "graphics/GBitmapStore.h"
+#include "gui/controls/GBackground.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* build = std::getenv("ORBANTA_BUILD_DIR");
+        const std::string source = build ? std::string(build) + "/data" : std::string();
+        if (source.empty() || !fs::exists(source + "/800x600/GAME/LEVELS/levels.xml"))
+            GTEST_SKIP() << "no demo levels";
+        ASSERT_TRUE(folder.Ok());
+        std::error_code ec;
+        fs::copy(source + "/800x600", folder.Path() + "/800x600", fs::copy_options::recursive, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        store.reset(GBitmapStore::Create("800x600", 64, 0));
+        ASSERT_NE(store, nullptr);
+    }
+
+    // Asserts that the name and the count - 1 pictures after it exist.
+    void ExpectPictures(const GString& name, int count = 1) {
+        SCOPED_TRACE(name.CStr());
+        const int first = store->FindBitmap(name.CStr());
+        ASSERT_GE(first, 0);
+        for (int i = 0; i < count; ++i) EXPECT_NE(store->GetBitmap(first + i), nullptr) << i;
+    }
+
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GBitmapStore> store;
+};
+
+TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
+    GXmlDocument holes;
+    ASSERT_TRUE(holes.Load("800x600\\GAME\\OBJECTS\\holes.xml", ScramblerKeys::kHolesXml));
+    GXmlNode* holesRoot = holes.GetFirstChild("holes");
+    ASSERT_NE(holesRoot, nullptr);
+
+    GLevelList list;
+    list.SetBallKindCount(6);
+    ASSERT_TRUE(list.Load());
+    ASSERT_GE(list.GetRoomCount(), 2);
+    const int logErrors = GDefaultHtmlLog::Instance().ErrorCount();
+    std::set<int> backgrounds;
+    for (int r = 0; r < list.GetRoomCount(); ++r) {
+        ASSERT_EQ(list.GetStageCount(r), 3);
+        for (int s = 0; s < 3; ++s) {
+            ASSERT_EQ(list.GetLevelCount(r, s), 6);
+            ExpectPictures(list.GetStage(r, s)->smallBox);
+            ExpectPictures(list.GetStage(r, s)->largeBox);
+            for (int l = 0; l < 6; ++l)
+                for (int difficulty = 0; difficulty < 3; ++difficulty) {
+                    SCOPED_TRACE("room " + std::to_string(r) + " stage " + std::to_string(s) + " level " +
+                                 std::to_string(l) + " difficulty " + std::to_string(difficulty));
+                    ASSERT_TRUE(list.LoadLevel(r, s, l, difficulty));
+                    const GLevelData& d = *list.GetLevelData();
+                    EXPECT_GE(d.GetColors().Count(), 3u);
+                    EXPECT_LE(d.GetColors().Count(), 6u);
+                    EXPECT_FALSE(d.GetLevelTargets().IsEmpty());
+                    for (const GVisualTarget& v : d.GetVisualTargets()) ExpectPictures(v.clip);
+                    for (int c = 0; c < d.GetChestCount(); ++c)
+                        ExpectPictures(d.GetChestInfo(c)->firstFrame, d.GetChestInfo(c)->frameCount);
+                    if (!d.GetGunSubstrate().IsEmpty()) ExpectPictures(d.GetGunSubstrate());
+                    for (const GInteriorClip& clip : d.GetInteriorClips()) ExpectPictures(clip.frameName);
+                    for (const GFieldHole& hole : d.GetFieldFile().holes) {
+                        GXmlNode* look = holesRoot->GetFirstChild("hole");
+                        while (look && look->GetAttrInt("type", -1) != hole.type)
+                            look = holesRoot->GetNextChild(look, "hole");
+                        ASSERT_NE(look, nullptr) << "hole type " << hole.type;
+                        ExpectPictures(look->GetAttrString("body_first_frame", ""), look->GetAttrInt("frame_count", 0));
+                        ExpectPictures(look->GetAttrString("lid_first_frame", ""));
+                    }
+                }
+            for (int l = 0; l < 6; ++l) {
+                const int number = list.GetLevel(r, s, l)->background;
+                EXPECT_TRUE(backgrounds.insert(number).second) << "background " << number << " is shared";
+                GStBackgroundAnimator background;
+                background.Setup(store.get(), int16_t(number), "800x600\\GAME\\LEVELS");
+                EXPECT_NE(background.GetLoadKind(), GStBackgroundAnimator::kLoadNone) << number;
+            }
+        }
+    }
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount(), logErrors);
+}
+
+}  // namespace
