@@ -52,3 +52,9 @@ if(TOOL)
   run_tool(levels levels "${SRC}/800x600/GAME/LEVELS" "${OUT}" 6)
   run_tool(holes xml holes "${SRC}/800x600/GAME/OBJECTS/holes.xml" "${OUT}/800x600/GAME/OBJECTS/holes.xml")
 endif()
+# The game pictures: drawn from their manifest into the pack "800x600\GAME"
+# that the game loads for play. balls.xml is plain XML, copied as it stands.
+if(TOOL)
+  run_tool(drawui-game drawui "${SRC}/800x600/GAME/pictures.txt" "${OUT}/800x600/GAME" "${OUT}/800x600/GAME" "${OUT}")
+endif()
+file(COPY "${SRC}/800x600/GAME/ADD/balls.xml" DESTINATION "${OUT}/800x600/GAME/ADD")
