@@ -58,3 +58,11 @@ if(TOOL)
   run_tool(drawui-game drawui "${SRC}/800x600/GAME/pictures.txt" "${OUT}/800x600/GAME" "${OUT}/800x600/GAME" "${OUT}")
 endif()
 file(COPY "${SRC}/800x600/GAME/ADD/balls.xml" DESTINATION "${OUT}/800x600/GAME/ADD")
+# The markup pages of the help and information screens, scrambled with the
+# page key as the HTML view reads them.
+if(TOOL)
+  file(GLOB pages RELATIVE "${SRC}/800x600/INTERFACE" "${SRC}/800x600/INTERFACE/*.htm")
+  foreach(page ${pages})
+    run_tool("scramble ${page}" scramble htmlpage "${SRC}/800x600/INTERFACE/${page}" "${OUT}/800x600/INTERFACE/${page}")
+  endforeach()
+endif()
