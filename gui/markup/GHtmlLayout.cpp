@@ -239,6 +239,16 @@ void GHtmlLayout::EndLine() {
     m_line.words.Clear();
 }
 
+void GHtmlLayout::BreakLine() {
+    if (m_x == m_left) {
+        // Nothing on the line: an empty one, as tall as the line before.
+        BeginLine();
+        m_wordGap = m_savedWordGap;
+        m_lineHeight = m_savedLineHeight;
+    }
+    EndLine();
+}
+
 void GHtmlLayout::ApplyTag(int kind) {
     GHtmlFont* font = m_area ? m_area->GetFont() : nullptr;
     if (!font) return;
@@ -265,12 +275,7 @@ void GHtmlLayout::ApplyTag(int kind) {
         break;
     case kBr:
         m_closing = 1;
-        if (m_x == m_left) {
-            BeginLine();
-            m_wordGap = m_savedWordGap;
-            m_lineHeight = m_savedLineHeight;
-        }
-        EndLine();
+        BreakLine();
         break;
     case kP:
         if (!closing) {
@@ -300,10 +305,7 @@ void GHtmlLayout::ApplyTag(int kind) {
         rule.colour = m_ruleColour;
         rule.strength = uint8_t(m_ruleStrength);
         m_images.PushBack(rule);
-        BeginLine();
-        m_wordGap = m_savedWordGap;
-        m_lineHeight = m_savedLineHeight;
-        EndLine();
+        BreakLine();  // the rule takes an empty line
         break;
     }
     case kF:
@@ -369,12 +371,7 @@ void GHtmlLayout::ApplyTag(int kind) {
         image.height = m_area->GetImageHeight(m_imageName.CStr()) + 2 * m_border;
         if (m_floatFlag) {
             m_closing = 1;
-            if (m_x == m_left) {
-                BeginLine();
-                m_wordGap = m_savedWordGap;
-                m_lineHeight = m_savedLineHeight;
-            }
-            EndLine();
+            BreakLine();
             image.kind = GHtmlImage::kFloating;
             image.x = m_marginLeft + m_border;
             image.y = m_y + m_floatRemaining + m_border;

@@ -196,6 +196,9 @@ public:
 private:
     void ReadAttributes(int kind, const char* from, const char* end);
     void PlaceWord(GHtmlFont& font);
+    // Ends the line in progress; with nothing on it, an empty line as tall
+    // as the one before.
+    void BreakLine();
     uint16_t FontIndex();
     int NextFloatAfter(int index) const;
     void SetFontStyle(GHtmlFont& font);
