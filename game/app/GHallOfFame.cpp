@@ -1,0 +1,167 @@
+#include "game/app/GHallOfFame.h"
+
+#include <cstring>
+
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+
+namespace {
+constexpr size_t kEntryBytes = 32;
+constexpr size_t kCountsAt = kEntryBytes * GHallOfFame::kEntries;
+
+void Put16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+}  // namespace
+
+void GHallOfFameEntry::SetName(const GString& name) {
+    const uint32_t n = name.Length() < uint32_t(kNameUnits) ? name.Length() : uint32_t(kNameUnits);
+    for (int i = 0; i < kNameUnits; ++i) m_name[i] = uint32_t(i) < n ? name.At(uint32_t(i)) : u'\0';
+}
+
+GString GHallOfFameEntry::GetName() const {
+    GString name;
+    for (int i = 0; i < kNameUnits && m_name[i]; ++i) name.AppendChar(m_name[i]);
+    return name;
+}
+
+void GHallOfFameEntry::Clear() {
+    std::memset(m_name, 0, sizeof m_name);
+    m_score = 0;
+}
+
+GString GHallOfFameEntry::StoredName(const GString& name) {
+    GHallOfFameEntry entry;
+    entry.SetName(name);
+    return entry.GetName();
+}
+
+void GHallOfFame::Clear() {
+    for (GHallOfFameEntry& entry : m_entries) entry.Clear();
+}
+
+GHallOfFameEntry* GHallOfFame::GetEntry(int table, int index) {
+    return table == 0 && index >= 0 && index < kEntries ? &m_entries[index] : nullptr;
+}
+
+const GHallOfFameEntry* GHallOfFame::GetEntry(int table, int index) const {
+    return table == 0 && index >= 0 && index < kEntries ? &m_entries[index] : nullptr;
+}
+
+int GHallOfFame::Insert(int table, const GHallOfFameEntry& entry) {
+    if (table != 0) return 0;
+    GHallOfFameEntry* target = nullptr;
+    for (GHallOfFameEntry& e : m_entries) {
+        if (e.IsEmpty()) {
+            target = &e;
+            break;
+        }
+    }
+    if (!target) {
+        // The table is full and sorted: the last entry holds the lowest score.
+        GHallOfFameEntry& lowest = m_entries[kEntries - 1];
+        if (entry.GetScore() <= lowest.GetScore()) return 0;
+        target = &lowest;
+    }
+    *target = entry;
+    Sort(table);
+    return 1;
+}
+
+void GHallOfFame::Sort(int table) {
+    if (table != 0) return;
+    for (int i = 1; i < kEntries; ++i) {
+        for (int j = i; j > 0 && m_entries[j - 1].GetScore() < m_entries[j].GetScore(); --j) {
+            const GHallOfFameEntry moved = m_entries[j];
+            m_entries[j] = m_entries[j - 1];
+            m_entries[j - 1] = moved;
+        }
+    }
+}
+
+void GHallOfFame::AddScore(int table, const GString& name, uint32_t score) {
+    if (name.IsEmpty() || table != 0) return;
+    const GString stored = GHallOfFameEntry::StoredName(name);
+    bool known = false;
+    for (GHallOfFameEntry& entry : m_entries) {
+        if (entry.GetName() != stored) continue;
+        known = true;
+        if (score > entry.GetScore()) {
+            entry.SetScore(score);
+            Sort(table);
+            break;
+        }
+    }
+    if (known) return;
+    GHallOfFameEntry entry;
+    entry.SetName(name);
+    entry.SetScore(score);
+    Insert(table, entry);
+}
+
+uint32_t GHallOfFame::GetBestScore(const GString& name) const {
+    const GString stored = GHallOfFameEntry::StoredName(name);
+    uint32_t best = 0;
+    for (const GHallOfFameEntry& entry : m_entries)
+        if (entry.GetName() == stored && entry.GetScore() > best) best = entry.GetScore();
+    return best;
+}
+
+void GHallOfFame::Serialize(uint8_t out[kRecordSize]) const {
+    std::memset(out, 0, kRecordSize);
+    for (int i = 0; i < kEntries; ++i) {
+        uint8_t* p = out + kEntryBytes * size_t(i);
+        const GString name = m_entries[i].GetName();
+        for (uint32_t u = 0; u < name.Length(); ++u) Put16(p + 2 * u, name.At(u));
+        Put32(p + 28, m_entries[i].GetScore());
+    }
+    Put16(out + kCountsAt, kTables);
+    Put16(out + kCountsAt + 2, kEntries);
+}
+
+bool GHallOfFame::Parse(const uint8_t* bytes, size_t size) {
+    Clear();
+    if (!bytes || size != kRecordSize) return false;
+    for (int i = 0; i < kEntries; ++i) {
+        const uint8_t* p = bytes + kEntryBytes * size_t(i);
+        GString name;
+        for (int u = 0; u < GHallOfFameEntry::kNameUnits; ++u) {
+            const char16_t unit = Get16(p + 2 * u);
+            if (!unit) break;
+            name.AppendChar(unit);
+        }
+        m_entries[i].SetName(name);
+        m_entries[i].SetScore(Get32(p + 28));
+    }
+    // The stored counts (bytes 320 and 322) bound nothing: there is one
+    // table of ten entries, whatever the file says.
+    return true;
+}
+
+bool GHallOfFame::Load(GHtmlLog* log, const char* folder) {
+    Clear();
+    const long size = RecordFileSize(kRecordFile, folder);
+    if (size < 0) return false;  // no file yet: an empty table
+    uint8_t bytes[kRecordSize];
+    if (size != long(kRecordSize) || !ReadRecordFile(kRecordFile, bytes, kRecordSize, folder)) {
+        if (log)
+            log->Error("Hall of fame %s: %ld bytes where %d were expected; the table starts empty",
+                       RecordFileName(kRecordFile, folder).c_str(), size, int(kRecordSize));
+        return false;
+    }
+    return Parse(bytes, kRecordSize);
+}
+
+bool GHallOfFame::Save(GHtmlLog* log, const char* folder) const {
+    uint8_t bytes[kRecordSize];
+    Serialize(bytes);
+    if (WriteRecordFile(kRecordFile, bytes, kRecordSize, folder)) return true;
+    if (log) log->Error("Cannot write the hall of fame %s", RecordFileName(kRecordFile, folder).c_str());
+    return false;
+}

@@ -1,0 +1,127 @@
+// The hall of fame: ranking, the record file byte for byte, and files that
+// are short, long or claim other counts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/GFiles.h"
+#include "game/app/GHallOfFame.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+std::vector<uint32_t> Scores(const GHallOfFame& table) {
+    std::vector<uint32_t> scores;
+    for (int i = 0; i < GHallOfFame::kEntries; ++i) scores.push_back(table.GetEntry(0, i)->GetScore());
+    return scores;
+}
+
+std::string NameAt(const GHallOfFame& table, int i) { return table.GetEntry(0, i)->GetName().CStr(); }
+
+TEST(HallOfFame, RanksNewPlayersAndRaisesKnownOnes) {
+    GHallOfFame table;
+    table.AddScore(0, GString("Ann"), 50);
+    table.AddScore(0, GString("Bob"), 70);
+    table.AddScore(0, GString("Cid"), 60);
+    EXPECT_EQ(Scores(table), (std::vector<uint32_t>{70, 60, 50, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(NameAt(table, 0), "Bob");
+
+    table.AddScore(0, GString("Ann"), 40);  // below her best: kept
+    EXPECT_EQ(table.GetBestScore(GString("Ann")), 50u);
+    table.AddScore(0, GString("Ann"), 80);  // raised and moved up
+    EXPECT_EQ(Scores(table), (std::vector<uint32_t>{80, 70, 60, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(NameAt(table, 0), "Ann");
+
+    table.AddScore(0, GString(), 500);  // no name: nothing
+    EXPECT_EQ(table.GetEntry(0, 0)->GetScore(), 80u);
+    EXPECT_EQ(table.GetEntry(1, 0), nullptr);
+    EXPECT_EQ(table.GetEntry(0, 10), nullptr);
+}
+
+TEST(HallOfFame, AFullTableTakesOnlyAScoreAboveItsLowest) {
+    GHallOfFame table;
+    for (int i = 0; i < 10; ++i) table.AddScore(0, GString(std::to_string(i).c_str()), uint32_t(100 - 10 * i));
+    table.AddScore(0, GString("equal"), 10);
+    EXPECT_EQ(Scores(table), (std::vector<uint32_t>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
+    EXPECT_EQ(table.GetBestScore(GString("equal")), 0u);
+    table.AddScore(0, GString("new"), 95);
+    EXPECT_EQ(Scores(table), (std::vector<uint32_t>{100, 95, 90, 80, 70, 60, 50, 40, 30, 20}));
+    EXPECT_EQ(NameAt(table, 1), "new");
+}
+
+TEST(HallOfFame, EqualScoresKeepTheirOrder) {
+    GHallOfFame table;
+    table.AddScore(0, GString("first"), 30);
+    table.AddScore(0, GString("second"), 30);
+    table.AddScore(0, GString("third"), 40);
+    EXPECT_EQ(NameAt(table, 1), "first");
+    EXPECT_EQ(NameAt(table, 2), "second");
+}
+
+TEST(HallOfFame, ALongNameFindsItsCutEntry) {
+    GHallOfFame table;
+    const GString name("Maximilianus Longname");
+    table.AddScore(0, name, 30);
+    table.AddScore(0, name, 90);  // the same player, not a second entry
+    EXPECT_EQ(NameAt(table, 0), "Maximilianus ");
+    EXPECT_EQ(table.GetEntry(0, 1)->GetScore(), 0u);
+    EXPECT_EQ(table.GetBestScore(name), 90u);
+}
+
+TEST(HallOfFame, RecordFileIsTheExact324Bytes) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GHallOfFame table;
+    table.AddScore(0, GString("Ab"), 0x01020304);
+    ASSERT_TRUE(table.Save(nullptr));
+
+    std::vector<uint8_t> plain(GHallOfFame::kRecordSize);
+    ASSERT_EQ(RecordFileSize(0, "PROFILES"), long(GHallOfFame::kRecordSize));
+    ASSERT_EQ(ReadRecordFile(0, plain.data(), plain.size(), "PROFILES"), 1);
+    std::vector<uint8_t> expected(GHallOfFame::kRecordSize, 0);
+    expected[0] = 'A';
+    expected[2] = 'b';
+    expected[28] = 4, expected[29] = 3, expected[30] = 2, expected[31] = 1;
+    expected[320] = 1;
+    expected[322] = 10;
+    EXPECT_EQ(plain, expected);
+
+    GHallOfFame loaded;
+    ASSERT_TRUE(loaded.Load(nullptr));
+    EXPECT_EQ(NameAt(loaded, 0), "Ab");
+    EXPECT_EQ(loaded.GetEntry(0, 0)->GetScore(), 0x01020304u);
+}
+
+TEST(HallOfFame, OnlyAWholeRecordIsRead) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GHallOfFame full;
+    full.AddScore(0, GString("Ann"), 50);
+    uint8_t bytes[GHallOfFame::kRecordSize];
+    full.Serialize(bytes);
+    bytes[320] = 0xFF, bytes[321] = 0xFF;  // counts claiming far more
+    bytes[322] = 0xFF, bytes[323] = 0xFF;
+    const struct {
+        const char* what;
+        size_t size;
+        bool taken;
+    } cases[] = {{"short", 200, false}, {"empty", 0, false}, {"long", 400, false}, {"whole, wild counts", 324, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file(c.size, 0);
+        std::memcpy(file.data(), bytes, c.size < sizeof bytes ? c.size : sizeof bytes);
+        ASSERT_EQ(WriteRecordFile(0, file.data(), file.size(), "PROFILES"), 1);
+        GHallOfFame table;
+        table.AddScore(0, GString("stale"), 5);
+        EXPECT_EQ(table.Load(nullptr), c.taken);
+        EXPECT_EQ(table.GetEntry(0, 0)->GetScore(), c.taken ? 50u : 0u);
+        uint8_t again[GHallOfFame::kRecordSize];
+        table.Serialize(again);
+        EXPECT_EQ(again[320], 1);
+        EXPECT_EQ(again[322], 10);
+    }
+}
+
+}  // namespace
