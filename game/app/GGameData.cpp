@@ -1,0 +1,446 @@
+// The game data tables of the profile: their readers, the queries the
+// screens make on them, customer availability, the day's visitors, the
+// customers' visitor records and trophies.
+#include "game/app/GGameData.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/GDictionary.h"
+#include "core/GRandom.h"
+#include "core/GXml.h"
+#include "game/app/GProfile.h"
+#include "gui/GInterface.h"
+
+namespace {
+
+// A customer whose minimum progress lies below this is let in early when the
+// progress index stands exactly at kEarlyProgress.
+constexpr int32_t kEarlyProgress = 93;
+constexpr int32_t kEarlyProgressLimit = 999;
+constexpr int32_t kRestoredMinLevelLimit = 1000;
+constexpr int32_t kLowestRestoredRespect = 5;
+constexpr int32_t kRestoredRespect = 50;
+
+template <class F>
+void ForEachChild(GXmlNode* parent, const char* name, F f) {
+    if (!parent) return;
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
+        if (child->GetName() == name) f(child);
+}
+
+GXmlNode* FindChild(GXmlNode* parent, const char* name) {
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
+        if (child->GetName() == name) return child;
+    return nullptr;
+}
+
+// One name table from a section of "jewelry.xml": each element's first
+// attribute is its key, the further ones its name/value pairs.
+GNameTable ReadNameTable(GXmlNode* config, const char* section, const char* item, int32_t id) {
+    GNameTable table;
+    table.id = id;
+    ForEachChild(config ? FindChild(config, section) : nullptr, item, [&](GXmlNode* e) {
+        GNameTableEntry entry;
+        GXmlNode* attribute = e->GetFirstAttribute();
+        if (attribute) {
+            entry.key = attribute->GetString("");
+            for (attribute = e->GetNextAttribute(attribute); attribute; attribute = e->GetNextAttribute(attribute)) {
+                GNameValue pair;
+                pair.name = attribute->GetName();
+                pair.value = attribute->GetString("");
+                entry.values.PushBack(pair);
+            }
+        }
+        table.entries.PushBack(entry);
+    });
+    return table;
+}
+
+}  // namespace
+
+// --- records and lists ---
+
+void GClientInfo::CopyConversation(const GClientInfo& from) {
+    savedPoint = from.savedPoint;
+    discount = from.discount;
+    wishedJewelry = from.wishedJewelry;
+    offeredJewelry = from.offeredJewelry;
+    scriptInUse = from.scriptInUse;
+    minPrice = from.minPrice, maxPrice = from.maxPrice;
+    checkGem = from.checkGem, checkType = from.checkType, checkPrice = from.checkPrice;
+    sold = from.sold;
+}
+
+void GClientInfo::ResetConversation() {
+    wishedJewelry.Clear();
+    offeredJewelry.Clear();
+    scriptInUse.Clear();
+    minPrice = maxPrice = -1;
+    checkGem = checkType = checkPrice = 0;
+    sold.Clear();
+}
+
+GRangeRandom MakeRangeRandom() {
+    auto generator = std::make_shared<GRandom>();
+    return [generator](int lo, int hi) {
+        const uint32_t span = uint32_t(hi - lo) + 1u;
+        const uint32_t r = uint32_t(generator->Next()) << 15 | uint32_t(generator->Next());
+        return span == 0 ? lo : lo + int(r % span);
+    };
+}
+
+GArray<GString> SplitList(const GString& text, const char* separator) { return text.Split(GString(separator)); }
+
+GString JoinList(const GArray<GString>& items, const char* separator) {
+    GString text;
+    for (uint32_t i = 0; i < items.Count(); ++i) {
+        if (i) text += separator;
+        text += items[i];
+    }
+    return text;
+}
+
+bool ListContains(const GArray<GString>& items, const GString& item) {
+    for (const GString& s : items)
+        if (s == item) return true;
+    return false;
+}
+
+// --- readers ---
+
+int GProfile::LoadJewelry(const char* path, int key) {
+    GXmlDocument document;
+    if (!document.Load(path, key)) return 0;
+    GXmlNode* config = document.GetFirstChild("Config");
+    if (!config) return 0;
+    nameTables.PushBack(ReadNameTable(config, "Gems", "Gem", kTableGems));
+    nameTables.PushBack(ReadNameTable(config, "Types", "Type", kTableTypes));
+    nameTables.PushBack(ReadNameTable(config, "ArticlesIn", "ArticleIn", kTableArticlesIn));
+    nameTables.PushBack(ReadNameTable(config, "ArticlesDe", "ArticleDe", kTableArticlesDe));
+    ForEachChild(config, "Jewelry", [&](GXmlNode* e) {
+        GJewelryInfo piece;
+        piece.id = e->GetAttrString("ID", "");
+        piece.name = e->GetAttrString("Name", "");
+        piece.price = e->GetAttrInt("Price", -1);
+        piece.icon = e->GetAttrString("Icon", "");
+        piece.normal = e->GetAttrString("Normal", "");
+        piece.highlighted = e->GetAttrString("Hilight", "");
+        piece.empty = e->GetAttrString("Empty", "");
+        piece.bigX = e->GetAttrInt("Big_x", -1);
+        piece.bigY = e->GetAttrInt("Big_y", -1);
+        piece.layer = e->GetAttrInt("Layer", 0);
+        piece.gems = SplitList(e->GetAttrString("Gems", ""));
+        e->GetAttrIntList("GemPircent", piece.gemPercents, " ,\t\n");
+        piece.type = e->GetAttrString("Type", "");
+        piece.articlesIn = SplitList(e->GetAttrString("ArticleIn", ""));
+        piece.articlesDe = SplitList(e->GetAttrString("ArticleDe", ""));
+        piece.particleId = e->GetAttrInt("ParticleID", 0);
+        piece.particleX = e->GetAttrInt("ParticleX", 0);
+        piece.particleY = e->GetAttrInt("ParticleY", 0);
+        jewelry.PushBack(piece);
+    });
+    return 1;
+}
+
+int GProfile::LoadTrophies(const char* path, int key) {
+    GXmlDocument document;
+    if (!document.Load(path, key)) return 0;
+    GXmlNode* root = document.GetFirstChild("Trophies");
+    if (!root) return 0;
+    ForEachChild(root, "Trophy", [&](GXmlNode* e) {
+        GTrophyInfo trophy;
+        trophy.id = e->GetAttrInt("ID", -1);
+        trophy.name = e->GetAttrString("Name", "");
+        trophy.label = e->GetAttrString("Label", "");
+        trophy.description = e->GetAttrString("Description", "");
+        trophy.description2 = e->GetAttrString("Description2", "");
+        trophies.PushBack(trophy);
+    });
+    return 1;
+}
+
+int GProfile::LoadClients(const char* path, int key) {
+    GXmlDocument document;
+    if (!document.Load(path, key)) return 0;
+    GXmlNode* root = document.GetFirstChild("Clients");
+    if (!root) return 0;
+    clients.Clear();
+    ForEachChild(root, "Client", [&](GXmlNode* e) {
+        GClientInfo client;
+        ReadClient(e, client, true);
+        RestoreVisitorState(&client);
+        clients.PushBack(client);
+    });
+    return 1;
+}
+
+int GProfile::LoadUpgrades(int key) {
+    GXmlDocument document;
+    if (!document.Load(kUpgradesFile, key)) return 0;
+    upgrades.Clear();
+    ForEachChild(document.GetFirstChild("Upgrades"), "Upgrade", [&](GXmlNode* e) {
+        GUpgradeInfo upgrade;
+        upgrade.id = e->GetAttrString("ID", "");
+        upgrade.value = e->GetAttrString("Value", "");
+        upgrade.name = e->GetAttrString("Name", "");
+        upgrade.description = e->GetAttrString("Description", "");
+        upgrade.price = e->GetAttrInt("Price", 0);
+        upgrade.image = e->GetAttrString("Image", "");
+        upgrade.isInterior = e->GetAttrInt("IsInterior", 0);
+        upgrade.isBackground = e->GetAttrInt("IsBackground", 0);
+        upgrade.dependencies = SplitList(e->GetAttrString("Dependency", ""));
+        upgrades.PushBack(upgrade);
+    });
+    return 1;
+}
+
+// --- queries ---
+
+GString GProfile::GetTypeText(int tableId, const GString& key, const GString& attribute) const {
+    for (const GNameTable& table : nameTables) {
+        if (table.id != tableId) continue;
+        for (const GNameTableEntry& entry : table.entries) {
+            if (entry.key != key) continue;
+            for (const GNameValue& pair : entry.values)
+                if (pair.name == attribute) return pair.value;
+            return GString();
+        }
+        return GString();
+    }
+    return GString();
+}
+
+GJewelryInfo* GProfile::FindJewelry(const GString& id) {
+    if (id.IsEmpty()) return nullptr;
+    for (GJewelryInfo& piece : jewelry)
+        if (piece.id == id) return &piece;
+    return nullptr;
+}
+
+GUpgradeInfo* GProfile::FindUpgrade(const GString& id) {
+    for (GUpgradeInfo& upgrade : upgrades)
+        if (upgrade.id == id) return &upgrade;
+    return nullptr;
+}
+
+namespace {
+GUpgradeState* FindState(GArray<GUpgradeState>& states, const GString& id) {
+    for (GUpgradeState& state : states)
+        if (state.id == id) return &state;
+    return nullptr;
+}
+}  // namespace
+
+GUpgradeState* GProfile::FindOwnedUpgrade(const GString& id) { return FindState(ownedUpgrades, id); }
+GUpgradeState* GProfile::FindPendingUpgrade(const GString& id) { return FindState(pendingUpgrades, id); }
+
+int GProfile::GetUpgradesPercent() const {
+    const uint32_t states = ownedUpgrades.Count();
+    if (states == 0) return 0;
+    uint32_t bought = 0;
+    for (const GUpgradeState& state : ownedUpgrades)
+        if (state.bought) ++bought;
+    // In integers, so that every one of n bought gives exactly 100.
+    return int(100u * bought / states);
+}
+
+GClientInfo* GProfile::FindClient(const GString& id) {
+    for (GClientInfo& client : clients)
+        if (client.id == id) return &client;
+    return nullptr;
+}
+
+GTrophyInfo* GProfile::FindTrophy(int id) {
+    for (GTrophyInfo& trophy : trophies)
+        if (trophy.id == id) return &trophy;
+    return nullptr;
+}
+
+void GProfile::AwardTrophy(int id, GInterface* root, GTrophyAnnouncer* announcer) {
+    GTrophyInfo* trophy = FindTrophy(id);
+    if (!trophy || trophy->shown) return;
+    trophy->earned = 1;
+    if (!root || !announcer) return;
+    GString message = trophy->name;
+    message += " ";
+    if (GDictionary* dictionary = root->GetDictionary())
+        message += dictionary->Lookup(GString("lblTrophyAchieved"));
+    else
+        message += "lblTrophyAchieved";
+    announcer->ShowMessage(message, id);
+}
+
+bool GProfile::IsClientAvailable(GClientInfo& c, int p) {
+    if (c.maxVisits != -1 && c.visits >= c.maxVisits && !(c.minPurchases != -1 && c.purchases < c.minPurchases))
+        return false;
+    if (GetUpgradesPercent() < c.storeComplete) return false;
+    if (c.minJewelry != -1 && int64_t(myJewelry.Count()) < c.minJewelry) return false;
+    if (p == -1) p = GetCompletedLevelCount();
+    if (c.minLevel != -1 && p < c.minLevel) {
+        if (p != kEarlyProgress || c.minLevel > kEarlyProgressLimit) return false;
+        c.minLevel = kEarlyProgress;
+    }
+    if (c.maxLevel != -1 && p > c.maxLevel) return false;
+    for (const GString& id : c.after)
+        if (!ListContains(visitedClients, id)) return false;
+    for (const GString& id : c.before)
+        if (ListContains(visitedClients, id)) return false;
+    return true;
+}
+
+int GProfile::Draw(int lo, int hi) {
+    if (!m_random) return MakeRangeRandom()(lo, hi);
+    return m_random(lo, hi);
+}
+
+void GProfile::PickVisitors(int maximum, GArray<GString>& ids) {
+    int chosen = 0;
+    for (uint32_t i = 0; i < clients.Count(); ++i) {
+        GClientInfo& c = clients[i];
+        bool namesake = false;
+        for (const GString& id : ids) {
+            const GClientInfo* listed = FindClient(id);
+            if (listed && listed->name == c.name) {
+                namesake = true;
+                break;
+            }
+        }
+        if (namesake) continue;
+        if (!c.savedPoint.IsEmpty() && (c.savedId == c.id || c.savedId.IsEmpty())) {
+            // An interrupted conversation comes back first, whatever the day.
+            ids.InsertAt(c.id, 0);
+            ++chosen;
+            continue;
+        }
+        if (chosen < maximum && IsClientAvailable(c, -1) && c.probability >= Draw(1, 100)) {
+            ids.PushBack(c.id);
+            ++chosen;
+        }
+    }
+}
+
+GClientInfo* GProfile::PickRandomClient() {
+    GArray<GClientInfo*> available;
+    int64_t sum = 0;
+    for (GClientInfo& c : clients) {
+        if (!IsClientAvailable(c, -1)) continue;
+        available.PushBack(&c);
+        sum += c.probability;
+    }
+    if (sum <= 0) return nullptr;
+    const int64_t r = Draw(0, int(sum));
+    int64_t a = 0;
+    for (GClientInfo* c : available) {
+        if (a <= r && r <= a + c->probability) return FindClient(c->id);
+        a += c->probability;
+    }
+    return nullptr;
+}
+
+GClientInfo* GProfile::FindVisitorRecord(const GString& customer) {
+    for (GClientInfo& record : visitors)
+        if (record.name == customer) return &record;
+    return nullptr;
+}
+
+GClientInfo* GProfile::GetVisitor(const GString& customer) {
+    if (GClientInfo* record = FindVisitorRecord(customer)) return record;
+    for (GClientInfo& client : clients) {
+        if (client.name != customer) continue;
+        StoreVisitorState(&client);
+        return &client;
+    }
+    return nullptr;
+}
+
+int GProfile::StoreVisitorState(GClientInfo* c) {
+    if (!c) return 0;
+    GClientInfo* record = FindVisitorRecord(c->name);
+    const bool fresh = record == nullptr;
+    if (fresh) {
+        visitors.PushBack(GClientInfo());
+        record = &visitors[visitors.Count() - 1];
+        record->name = c->name;
+        record->savedPoint = c->savedPoint;
+    }
+    record->savedId = c->id;
+    c->savedId = c->id;
+    record->lastFavorite = c->lastFavorite;
+    record->nextPoint = c->nextPoint;
+    record->respect = c->respect;
+    record->rich = c->rich;
+    record->visits = c->visits;
+    record->jewelry = c->jewelry;
+    record->history = c->history;
+    record->minLevel = c->minLevel;
+    record->purchases = c->purchases;
+    if (!c->savedPoint.IsEmpty()) record->CopyConversation(*c);
+    return 1;
+}
+
+int GProfile::RestoreVisitorState(GClientInfo* c) {
+    if (!c) return 0;
+    const GClientInfo* record = FindVisitorRecord(c->name);
+    if (!record) return 0;
+    if (!ListContains(visitedClients, c->id)) {
+        c->purchases = 0;
+        c->visits = 0;
+    } else {
+        c->rich = record->rich;
+        c->lastFavorite = record->lastFavorite;
+        c->nextPoint = record->nextPoint;
+        c->visits = record->visits;
+        c->purchases = record->purchases;
+        c->savedPoint = record->savedPoint;
+        if (!record->savedPoint.IsEmpty()) c->CopyConversation(*record);
+    }
+    c->savedId = record->savedId;
+    c->respect = record->respect < kLowestRestoredRespect ? kRestoredRespect : record->respect;
+    c->jewelry = record->jewelry;
+    c->history = record->history;
+    if (record->minLevel > c->minLevel && record->minLevel < kRestoredMinLevelLimit) c->minLevel = record->minLevel;
+    return 1;
+}
+
+bool GProfile::VisitorHistoryContains(const GString& customer, const GString& pieceId) {
+    const GClientInfo* record = FindVisitorRecord(customer);
+    return record && ListContains(record->jewelry, pieceId);
+}
+
+void GProfile::AddVisitedClient(const GString& id) {
+    if (!ListContains(visitedClients, id)) visitedClients.PushBack(id);
+}
+
+bool GProfile::HasNotVisited(const GString& id) const { return !ListContains(visitedClients, id); }
+
+void GProfile::SetInfo(const GString& infoName, const GString& text) {
+    for (GInfoEntry& info : infos) {
+        if (info.name != infoName) continue;
+        info.text = text;
+        return;
+    }
+    GInfoEntry info;
+    info.name = infoName;
+    info.text = text;
+    infos.PushBack(info);
+}
+
+GString GProfile::GetInfo(const GString& infoName) const {
+    for (const GInfoEntry& info : infos)
+        if (info.name == infoName) return info.text;
+    return GString();
+}
+
+void GProfile::FindClientsByName(const GString& customer, GArray<GClientInfo*>& out) {
+    for (GClientInfo& client : clients)
+        if (client.name == customer) out.PushBack(&client);
+}
+
+bool GProfile::IsTodaysVisitor(const GString& customer) {
+    for (const GString& id : todaysVisitors) {
+        const GClientInfo* client = FindClient(id);
+        if (client && client->name == customer) return true;
+    }
+    return false;
+}

@@ -1,0 +1,555 @@
+#include "game/app/GProfile.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GScramblerKeys.h"
+
+namespace {
+
+constexpr const char* kEmptyDocument = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<UserProfiles/>\n";
+// Where a backslash of a name shows in the player list: a backslash there
+// could meet an "n" and split the row.
+constexpr char16_t kListedBackslash = u'\uFF3C';
+
+GXmlDocument* Doc(GXmlNode* node) { return static_cast<GXmlDocument*>(node); }
+
+// The first child element of that name, whatever siblings stand before it.
+GXmlNode* FindChild(GXmlNode* parent, const char* name) {
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
+        if (child->GetName() == name) return child;
+    return nullptr;
+}
+
+// Calls f for every child element of that name, in order.
+template <class F>
+void ForEachChild(GXmlNode* parent, const char* name, F f) {
+    if (!parent) return;
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
+        if (child->GetName() == name) f(child);
+}
+
+// Replaces the first child of that name with a new empty one at the end.
+GXmlNode* FreshSection(GXmlNode* parent, const char* name) {
+    if (GXmlNode* old = FindChild(parent, name)) Doc(old)->RemoveFromParent();
+    return Doc(parent)->AddChild(GString(name));
+}
+
+GString SoldList(const GArray<GSoldItem>& sold) {
+    GString text;
+    for (uint32_t i = 0; i < sold.Count(); ++i) {
+        if (i) text += ";";
+        text += sold[i].jewelryId;
+        text += ";";
+        text += GString(sold[i].price, 10);
+    }
+    return text;
+}
+
+GArray<GSoldItem> ParseSoldList(const GString& text) {
+    GArray<GSoldItem> sold;
+    const GArray<GString> parts = SplitList(text, ";");
+    for (uint32_t i = 0; i + 1 < parts.Count(); i += 2) {
+        GSoldItem item;
+        item.jewelryId = parts[i];
+        item.price = parts[i + 1].ToInt(10);
+        sold.PushBack(item);
+    }
+    return sold;
+}
+
+}  // namespace
+
+GProfile::GProfile() { ResetParams(); }
+
+void GProfile::RebuildOwnedUpgrades() {
+    ownedUpgrades.Clear();
+    for (const GUpgradeInfo& info : upgrades) {
+        GUpgradeState state;
+        state.id = info.id;
+        ownedUpgrades.PushBack(state);
+    }
+}
+
+void GProfile::ResetParams() {
+    name.Clear();
+    fullScreen = 1, spare = 0, soundOn = 1, musicOn = 1;
+    musicVolume = 3000, soundVolume = 4000;
+    firstUse = 1;
+    level = stage = room = 0;
+    score = levelCounter = 0, lives = 3, bonusesBought = 0, money = 1000;
+    difficulty = 0;
+    beginScore = levelScore = beginLevelScore = 0;
+    maxClients = 1;
+    lastSubmittedScore = 0;
+    gameCompleteState = 0;
+    pendingUpgrades.Clear();
+    RebuildOwnedUpgrades();
+    progress.Clear();
+    for (GTrophyInfo& trophy : trophies) trophy.earned = trophy.shown = 0;
+    conversation.Clear();
+    soldToday.Clear();
+    myJewelry.Clear();
+    clients.Clear();
+    visitors.Clear();
+    todaysVisitors.Clear();
+    visitedClients.Clear();
+    infos.Clear();
+    for (uint8_t& flag : tutorialFlags) flag = 0;
+    tutorialFlags[kFlagTutorialsOn] = 1;
+    tutorialFlags[kFlagShowGoal] = 1;
+    extraLifeNews = 0;
+}
+
+void GProfile::NewGame() {
+    level = stage = room = 0;
+    score = levelCounter = beginScore = levelScore = 0;
+    lives = 3, money = 1000, difficulty = 0, maxClients = 1, gameCompleteState = 0, extraLifeNews = 0;
+    progress.Clear();
+    conversation.Clear();
+    soldToday.Clear();
+    myJewelry.Clear();
+    visitors.Clear();
+    clients.Clear();
+    todaysVisitors.Clear();
+    visitedClients.Clear();
+    infos.Clear();
+    for (GTrophyInfo& trophy : trophies) trophy.earned = trophy.shown = 0;
+    RebuildOwnedUpgrades();
+    Save();
+}
+
+GXmlNode* GProfile::Root() { return m_document.HasDocument() ? m_document.GetFirstChild("UserProfiles") : nullptr; }
+
+GXmlNode* GProfile::FindProfileElement(GXmlNode* root, const GString& player) {
+    GXmlNode* unnamed = nullptr;
+    for (GXmlNode* e = root->GetFirstChild(); e; e = root->GetNextChild(e)) {
+        if (e->GetName() != "Profile") continue;
+        const GString stored = e->GetAttrString("iProfileName", "");
+        if (stored == player) return e;
+        if (stored.IsEmpty() && !unnamed) unnamed = e;
+    }
+    return unnamed;
+}
+
+void GProfile::LoadParams(const GString& player) {
+    ResetParams();
+    GXmlNode* root = Root();
+    GXmlNode* p = root ? FindProfileElement(root, player) : nullptr;
+    if (!p) return;
+    name = player;
+    musicVolume = p->GetAttrInt("iMusicVolume", 3000);
+    soundVolume = p->GetAttrInt("iSoundVolume", 4000);
+    fullScreen = uint8_t(p->GetAttrInt("iFullScreen", 1));
+    firstUse = uint8_t(p->GetAttrInt("iFirstUse", 1));
+    lives = p->GetAttrInt("iLife", 3);
+    room = p->GetAttrInt("iRoom", 0);
+    lastSubmittedScore = uint32_t(p->GetAttrInt("iLastSubmitedScores", 0));
+    stage = p->GetAttrInt("iStage", 0);
+    level = p->GetAttrInt("iLevel", 0);
+    score = p->GetAttrInt("iScores", 0);
+    beginScore = p->GetAttrInt("iBeginScores", 0);
+    levelScore = p->GetAttrInt("iLevelScores", 0);
+    beginLevelScore = p->GetAttrInt("iBeginLevelScores", 0);
+    money = p->GetAttrInt("iMoney", 1000);
+    difficulty = uint8_t(p->GetAttrInt("iDifficulty", 0));
+    maxClients = p->GetAttrInt("iMaxClients", 1);
+    gameCompleteState = p->GetAttrInt("iGameCompleteState", 0);
+    char key[32];
+    for (int i = 0; i < kTutorialEvents; ++i) {
+        std::snprintf(key, sizeof key, "TutorialEvent%d", i);
+        tutorialFlags[i] = uint8_t(p->GetAttrInt(key, 0));
+    }
+    tutorialFlags[kFlagTutorialsOn] = uint8_t(p->GetAttrInt("ShowTutorial", 1));
+    tutorialFlags[kFlagShowGoal] = uint8_t(p->GetAttrInt("iShowGoal", 1));
+    tutorialFlags[kFlagWasGameOver] = uint8_t(p->GetAttrInt("WasGameover", 0));
+
+    ForEachChild(FindChild(p, "Trophies"), "Trophy", [&](GXmlNode* t) {
+        if (GTrophyInfo* trophy = FindTrophy(t->GetAttrInt("ID", -1))) {
+            trophy->earned = t->GetAttrInt("E", 0);
+            trophy->shown = t->GetAttrInt("S", 0);
+        }
+    });
+    if (GXmlNode* section = FindChild(p, "Upgrades"); section && FindChild(section, "Upgrade")) {
+        ownedUpgrades.Clear();
+        ForEachChild(section, "Upgrade", [&](GXmlNode* u) {
+            GUpgradeState state;
+            state.id = u->GetAttrString("ID", "");
+            state.bought = u->GetAttrInt("P", 0);
+            ownedUpgrades.PushBack(state);
+        });
+    }
+    visitors.Clear();
+    if (GXmlNode* section = FindChild(p, "Clients")) {
+        visitedClients = SplitList(section->GetAttrString("Visitors", ""));
+        ForEachChild(section, "Client", [&](GXmlNode* c) {
+            GClientInfo record;
+            ReadClient(c, record, false);
+            visitors.PushBack(record);
+        });
+    }
+    infos.Clear();
+    ForEachChild(FindChild(p, "Infos"), "Info", [&](GXmlNode* i) {
+        GInfoEntry info;
+        info.name = i->GetAttrString("Name", "");
+        info.text = i->GetAttrString("Text", "");
+        infos.PushBack(info);
+    });
+    myJewelry.Clear();
+    if (GXmlNode* section = FindChild(p, "MyJewelry")) myJewelry = SplitList(section->GetAttrString("Jewelry", ""));
+    if (GXmlNode* section = FindChild(p, "Progress")) {
+        ForEachChild(section, "R", [&](GXmlNode* r) {
+            GArray<GArray<GLevelProgress>> stages;
+            for (GXmlNode* s = r->GetFirstChild(); s; s = r->GetNextChild(s)) {
+                GArray<GLevelProgress> levels;
+                ForEachChild(s, "L", [&](GXmlNode* l) {
+                    GLevelProgress record;
+                    record.done = uint8_t(l->GetAttrInt("Re", 0));
+                    record.times[0] = l->GetAttrInt("ET", 0);
+                    record.times[1] = l->GetAttrInt("MT", 0);
+                    record.times[2] = l->GetAttrInt("HT", 0);
+                    levels.PushBack(record);
+                });
+                stages.PushBack(levels);
+            }
+            progress.PushBack(stages);
+        });
+    }
+}
+
+void GProfile::ReadClient(GXmlNode* c, GClientInfo& client, bool definition) {
+    if (definition) {
+        client.id = c->GetAttrString("ID", "");
+        client.name = c->GetAttrString("Name", "");
+        client.script = c->GetAttrString("Script", "");
+        client.avatar = c->GetAttrString("Avatar", "");
+        client.probability = c->GetAttrInt("Probability", 50);
+        client.storeComplete = c->GetAttrInt("StoreCompete", 0);
+        client.patience = c->GetAttrInt("Patience", 3);
+        client.rich = c->GetAttrInt("Rich", 0);
+        client.respect = c->GetAttrInt("Respect", 0);
+        client.minLevel = c->GetAttrInt("MinLevel", -1);
+        client.maxLevel = c->GetAttrInt("MaxLevel", -1);
+        client.minJewelry = c->GetAttrInt("MinJewelry", -1);
+        client.maxVisits = c->GetAttrInt("MaxCome", -1);
+        client.minPurchases = c->GetAttrInt("MinBuy", -1);
+        client.greed = c->GetAttrInt("Greedy", 0);
+        client.after = SplitList(c->GetAttrString("After", ""));
+        client.before = SplitList(c->GetAttrString("Before", ""));
+        client.favorites = SplitList(c->GetAttrString("Favorites", ""));
+        client.keepsJewelry = c->GetAttrInt("SaveJewelry", 1);
+        client.info = c->GetAttrString("Info", "");
+        client.visits = 0, client.lastFavorite = -1, client.purchases = 0;
+        client.discount = 0, client.minPrice = client.maxPrice = 0;
+        client.checkGem = client.checkType = client.checkPrice = 0;
+        return;
+    }
+    client.savedId = c->GetAttrString("iSavedId", "");
+    client.name = c->GetAttrString("iName", "");
+    client.nextPoint = c->GetAttrString("iNextPoint", "");
+    client.respect = c->GetAttrInt("iRespect", 0);
+    client.rich = c->GetAttrInt("iRich", 0);
+    client.lastFavorite = c->GetAttrInt("iLastFavorite", -1);
+    client.minLevel = c->GetAttrInt("iMinLevel", -1);
+    client.visits = c->GetAttrInt("iVisits", 0);
+    client.history = c->GetAttrString("iHistory", "");
+    client.purchases = c->GetAttrInt("iBuyCount", 0);
+    client.savedPoint = c->GetAttrString("iSavedPoint", "");
+    client.discount = c->GetAttrInt("iDiscount", 0);
+    client.jewelry = SplitList(c->GetAttrString("iJewelry", ""));
+    client.ResetConversation();
+    if (client.savedPoint.IsEmpty()) return;
+    client.wishedJewelry = c->GetAttrString("iWishedJewelry", "");
+    client.offeredJewelry = c->GetAttrString("iPurposedJewelry", "");
+    client.scriptInUse = c->GetAttrString("iScript", "");
+    client.minPrice = c->GetAttrInt("iMinPrice", -1);
+    client.maxPrice = c->GetAttrInt("iMaxPrice", -1);
+    client.checkGem = c->GetAttrInt("iCheckGem", 0);
+    client.checkType = c->GetAttrInt("iCheckType", 0);
+    client.checkPrice = c->GetAttrInt("iCheckPrice", 0);
+    client.sold = ParseSoldList(c->GetAttrString("iSold", ""));
+}
+
+int GProfile::SaveParams(const GString& player) {
+    GXmlNode* root = Root();
+    if (!root) return 0;
+    GXmlNode* p = FindProfileElement(root, player);
+    if (!p) p = Doc(root)->AddChild(GString("Profile"));
+    if (!p) return 0;
+    p->SetAttrString("iProfileName", player);
+    p->SetAttrInt("iMusicVolume", musicVolume);
+    p->SetAttrInt("iSoundVolume", soundVolume);
+    p->SetAttrInt("iFullScreen", fullScreen);
+    p->SetAttrInt("iFirstUse", firstUse);
+    p->SetAttrInt("iLife", lives);
+    p->SetAttrInt("iRoom", room);
+    p->SetAttrInt("iLastSubmitedScores", int32_t(lastSubmittedScore));
+    p->SetAttrInt("iStage", stage);
+    p->SetAttrInt("iLevel", level);
+    p->SetAttrInt("iScores", score);
+    p->SetAttrInt("iBeginScores", beginScore);
+    p->SetAttrInt("iLevelScores", levelScore);
+    p->SetAttrInt("iBeginLevelScores", beginLevelScore);
+    p->SetAttrInt("iMoney", money);
+    p->SetAttrInt("iDifficulty", difficulty);
+    p->SetAttrInt("iMaxClients", maxClients);
+    p->SetAttrInt("iGameCompleteState", gameCompleteState);
+    char key[32];
+    for (int i = 0; i < kTutorialEvents; ++i) {
+        std::snprintf(key, sizeof key, "TutorialEvent%d", i);
+        p->SetAttrInt(key, tutorialFlags[i]);
+    }
+    p->SetAttrInt("ShowTutorial", tutorialFlags[kFlagTutorialsOn]);
+    p->SetAttrInt("iShowGoal", tutorialFlags[kFlagShowGoal]);
+    p->SetAttrInt("WasGameover", tutorialFlags[kFlagWasGameOver]);
+
+    if (GXmlNode* section = FreshSection(p, "Trophies")) {
+        for (const GTrophyInfo& trophy : trophies) {
+            GXmlNode* t = Doc(section)->AddChild(GString("Trophy"));
+            if (!t) {
+                ShowAlert("GProfile::SaveParams\nFailed to insert tag Trophy");
+                break;
+            }
+            t->SetAttrInt("ID", trophy.id);
+            t->SetAttrInt("E", trophy.earned);
+            t->SetAttrInt("S", trophy.shown);
+        }
+    }
+    if (GXmlNode* section = FreshSection(p, "Upgrades")) {
+        for (const GUpgradeState& state : ownedUpgrades) {
+            GXmlNode* u = Doc(section)->AddChild(GString("Upgrade"));
+            if (!u) {
+                ShowAlert("GProfile::SaveParams\nFailed to insert tag Upgrades");
+                break;
+            }
+            u->SetAttrString("ID", state.id);
+            u->SetAttrInt("P", state.bought);
+        }
+    }
+    if (GXmlNode* section = FreshSection(p, "Clients")) {
+        section->SetAttrString("Visitors", JoinList(visitedClients));
+        for (const GClientInfo& v : visitors) {
+            GXmlNode* c = Doc(section)->AddChild(GString("Client"));
+            if (!c) break;
+            const bool talking = !v.savedPoint.IsEmpty();
+            c->SetAttrString("iSavedId", v.savedId);
+            c->SetAttrString("iName", v.name);
+            c->SetAttrString("iNextPoint", v.nextPoint);
+            c->SetAttrInt("iRespect", v.respect);
+            c->SetAttrInt("iRich", v.rich);
+            c->SetAttrInt("iLastFavorite", v.lastFavorite);
+            c->SetAttrInt("iMinLevel", v.minLevel);
+            c->SetAttrInt("iVisits", v.visits);
+            c->SetAttrString("iHistory", v.history);
+            c->SetAttrInt("iBuyCount", v.purchases);
+            c->SetAttrString("iSavedPoint", v.savedPoint);
+            c->SetAttrInt("iDiscount", v.discount);
+            c->SetAttrString("iWishedJewelry", talking ? v.wishedJewelry : GString());
+            c->SetAttrString("iPurposedJewelry", talking ? v.offeredJewelry : GString());
+            c->SetAttrString("iScript", talking ? v.scriptInUse : GString());
+            c->SetAttrInt("iMinPrice", talking ? v.minPrice : -1);
+            c->SetAttrInt("iMaxPrice", talking ? v.maxPrice : -1);
+            c->SetAttrInt("iCheckGem", talking ? v.checkGem : 0);
+            c->SetAttrInt("iCheckType", talking ? v.checkType : 0);
+            c->SetAttrInt("iCheckPrice", talking ? v.checkPrice : 0);
+            c->SetAttrString("iJewelry", JoinList(v.jewelry));
+            c->SetAttrString("iSold", talking ? SoldList(v.sold) : GString());
+        }
+    }
+    if (GXmlNode* section = FreshSection(p, "Infos")) {
+        for (const GInfoEntry& info : infos) {
+            GXmlNode* i = Doc(section)->AddChild(GString("Info"));
+            if (!i) break;
+            i->SetAttrString("Name", info.name);
+            i->SetAttrString("Text", info.text);
+        }
+    }
+    GXmlNode* mine = FreshSection(p, "MyJewelry");
+    if (mine) mine->SetAttrString("Jewelry", JoinList(myJewelry));
+    GXmlNode* tree = FreshSection(p, "Progress");
+    if (tree) {
+        for (const auto& stages : progress) {
+            GXmlNode* r = Doc(tree)->AddChild(GString("R"));
+            for (uint32_t s = 0; r && s < stages.Count(); ++s) {
+                GXmlNode* sn = Doc(r)->AddChild(GString("S"));
+                for (uint32_t l = 0; sn && l < stages[s].Count(); ++l) {
+                    const GLevelProgress& record = stages[s][l];
+                    GXmlNode* ln = Doc(sn)->AddChild(GString("L"));
+                    if (!ln) break;
+                    ln->SetAttrInt("Re", record.done);
+                    ln->SetAttrInt("ET", record.times[0]);
+                    ln->SetAttrInt("MT", record.times[1]);
+                    ln->SetAttrInt("HT", record.times[2]);
+                }
+            }
+        }
+    }
+    if (!mine || !tree) return 0;
+    return WriteFile() ? 1 : 0;
+}
+
+bool GProfile::WriteFile() {
+    if (m_keepOffDisk) {
+        if (m_log) m_log->Error("Profiles not saved: the unreadable %s could not be moved aside", kFileName);
+        return false;
+    }
+    if (m_document.Save(kFileName, ScramblerKeys::kProfiles)) return true;
+    if (m_log) m_log->Error("Cannot write the profiles file %s", kFileName);
+    return false;
+}
+
+void GProfile::OpenProfiles() {
+    if (!m_document.HasDocument()) {
+        const bool present = FileSize(kFileName) >= 0;
+        if (!present || !m_document.Load(kFileName, ScramblerKeys::kProfiles)) {
+            if (present) SetAsideUnreadableFile();
+            CreateFolder(kFolder);
+            m_document.LoadFromText(GString(kEmptyDocument));
+        }
+    }
+    LoadParams(GetDefaultProfileName());
+}
+
+void GProfile::SetAsideUnreadableFile() {
+    // The first free "profiles.xml.damaged", "profiles.xml.damaged1", ...
+    std::string aside;
+    for (int n = 0; n < 1000; ++n) {
+        aside = std::string(kFileName) + ".damaged" + (n ? std::to_string(n) : std::string());
+        if (FileSize(aside.c_str()) < 0) break;
+    }
+    const std::string from = ResolvePath(kFileName), to = ResolvePath(aside.c_str());
+    m_keepOffDisk = from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0;
+    if (!m_log) return;
+    if (m_keepOffDisk)
+        m_log->Error("The profiles file %s cannot be read nor moved aside; the players are not saved", kFileName);
+    else
+        m_log->Error("The profiles file %s cannot be read; kept as %s, starting with no players", kFileName,
+                     aside.c_str());
+}
+
+int GProfile::Save() {
+    if (!m_document.HasDocument()) return 0;  // no players opened yet
+    CreateFolder(kFolder);
+    return SaveParams(GetDefaultProfileName());
+}
+
+void GProfile::SelectProfile(const GString& player) {
+    GXmlNode* root = Root();
+    if (!root && !m_document.HasDocument()) {
+        m_document.LoadFromText(GString(kEmptyDocument));
+        root = Root();
+    }
+    if (!root) root = m_document.AddChild(GString("UserProfiles"));
+    if (!root) return;
+    root->SetAttrString("Default", player);
+    WriteFile();
+    LoadParams(player);
+}
+
+GString GProfile::RemoveProfile(const GString& player) {
+    GXmlNode* root = Root();
+    if (!root) return GString();
+    GString previous;
+    for (GXmlNode* e = root->GetFirstChild(); e; e = root->GetNextChild(e)) {
+        if (e->GetName() != "Profile") continue;
+        const GString stored = e->GetAttrString("iProfileName", "");
+        if (stored.IsEmpty()) continue;
+        if (stored == player) {
+            if (previous.IsEmpty()) {
+                for (GXmlNode* next = root->GetNextChild(e); next; next = root->GetNextChild(next)) {
+                    if (next->GetName() != "Profile") continue;
+                    previous = next->GetAttrString("iProfileName", "");
+                    break;
+                }
+            }
+            Doc(e)->RemoveFromParent();
+            WriteFile();
+            return previous;
+        }
+        previous = stored;
+    }
+    return previous;
+}
+
+void GProfile::DeleteProfile() {
+    const GString next = RemoveProfile(GetDefaultProfileName());
+    SelectProfile(next);
+    OpenProfiles();
+}
+
+GString GProfile::GetDefaultProfileName() {
+    GXmlNode* root = Root();
+    return root ? root->GetAttrString("Default", "") : GString();
+}
+
+GString GProfile::GetProfileList(int& count, int& defaultIndex) {
+    count = 0;
+    defaultIndex = -1;
+    GString list;
+    GXmlNode* root = Root();
+    if (!root) return list;
+    const GString current = root->GetAttrString("Default", "");
+    for (GXmlNode* e = root->GetFirstChild(); e; e = root->GetNextChild(e)) {
+        if (e->GetName() != "Profile") continue;
+        GString stored = e->GetAttrString("iProfileName", "");
+        if (stored.IsEmpty()) continue;
+        if (stored == current) defaultIndex = count;
+        if (count) list += "\\n";
+        stored.ReplaceAll(GString("\\"), GString(kListedBackslash));
+        list += stored;
+        ++count;
+    }
+    return list;
+}
+
+bool GProfile::ProfileExists(const GString& player) {
+    GXmlNode* root = Root();
+    if (!root) return false;
+    GString wanted = player;
+    wanted.MakeLower();
+    for (GXmlNode* e = root->GetFirstChild(); e; e = root->GetNextChild(e)) {
+        if (e->GetName() != "Profile") continue;
+        GString stored = e->GetAttrString("iProfileName", "");
+        stored.MakeLower();
+        if (stored == wanted) return true;
+    }
+    return false;
+}
+
+bool GProfile::IsValidProfileName(const GString& player) {
+    if (player.IsEmpty()) return false;
+    for (uint32_t i = 0; i < player.Length(); ++i)
+        if (player.At(i) == u'\\') return false;
+    return true;
+}
+
+GLevelProgress* GProfile::GetLevelProgress(int r, int s, int l) {
+    if (r < 0 || uint32_t(r) >= progress.Count()) return nullptr;
+    auto& stages = progress[uint32_t(r)];
+    if (s < 0 || uint32_t(s) >= stages.Count()) return nullptr;
+    auto& levels = stages[uint32_t(s)];
+    if (l < 0 || uint32_t(l) >= levels.Count()) return nullptr;
+    return &levels[uint32_t(l)];
+}
+
+int GProfile::GetCompletedLevelCount() const {
+    int count = 0;
+    for (const auto& stages : progress)
+        for (const auto& levels : stages)
+            for (const GLevelProgress& record : levels) {
+                if (!record.done) return count;
+                ++count;
+            }
+    return count;
+}
+
+void GProfile::CopySettings(const GProfile& other) {
+    name = other.name;
+    fullScreen = other.fullScreen, spare = other.spare, soundOn = other.soundOn, musicOn = other.musicOn;
+    musicVolume = other.musicVolume, soundVolume = other.soundVolume;
+    firstUse = other.firstUse;
+    score = other.score, beginScore = other.beginScore;
+    levelScore = other.levelScore, beginLevelScore = other.beginLevelScore;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The current player's state and the document of all players.
+//
+// GProfile holds the options, the place in the level tree, lives, money and
+// scores, progress per level, trophies, upgrades, the jewelry made, the
+// customers' visitor records and the tutorial flags of one player, the
+// current one, named by the "Default" attribute of "PROFILES/profiles.xml".
+// It also holds the game data tables (jewelry, trophies, upgrades,
+// customers) that the screens query. Selecting another player rewrites
+// "Default" and loads that player into the same object.
+//
+// The profiles file is written whole and atomically at every save. A file
+// that is there but cannot be read is moved aside (with a log line) before
+// anything is written, so no player is ever overwritten by an empty
+// document.
+#include <cstdint>
+
+#include "core/GArray.h"
+#include "core/GString.h"
+#include "core/GXml.h"
+#include "game/app/GGameData.h"
+
+class GHtmlLog;
+class GInterface;
+
+// What announces an earned trophy on screen: the trophy panel of the
+// screens implements it.
+class GTrophyAnnouncer {
+public:
+    virtual ~GTrophyAnnouncer() = default;
+    virtual void ShowMessage(const GString& text, int trophyId) = 0;
+};
+
+class GProfile {
+public:
+    static constexpr const char* kFolder = "PROFILES";
+    static constexpr const char* kFileName = "PROFILES/profiles.xml";
+    static constexpr const char* kUpgradesFile = "800x600\\INTERFACE\\upgrades_data.xml";
+    static constexpr int kTutorialEvents = 8;
+    // Tutorial flag bytes after the eight shown flags.
+    static constexpr int kFlagTutorialsOn = 8, kFlagShowGoal = 9, kFlagWasGameOver = 10;
+
+    GProfile();
+
+    // The log for the profile's own lines (a file moved aside); may be null.
+    void SetLog(GHtmlLog* log) { m_log = log; }
+    // The generator of visitor picking; by default a fresh one per pick
+    // from the program's seed source.
+    void SetRandom(GRangeRandom random) { m_random = std::move(random); }
+
+    // --- players ---
+    void ResetParams();
+    // A new game for the same player, then Save.
+    void NewGame();
+    void LoadParams(const GString& name);
+    // 1 when the file was written.
+    int SaveParams(const GString& name);
+    // Reads the file once (an empty document when it is missing or cannot
+    // be read), then loads the default player.
+    void OpenProfiles();
+    int Save();
+    void SelectProfile(const GString& name);
+    void DeleteProfile();
+    // Removes the player and writes the file; the name to select next.
+    GString RemoveProfile(const GString& name);
+    GString GetDefaultProfileName();
+    // The players' names separated by the two characters backslash and n (a
+    // backslash within a name is doubled so it cannot split a row); count
+    // and the index of the default player (-1 when not listed).
+    GString GetProfileList(int& count, int& defaultIndex);
+    // Case-insensitive.
+    bool ProfileExists(const GString& name);
+    // A name the player may enter: not empty and without a backslash.
+    static bool IsValidProfileName(const GString& name);
+    GLevelProgress* GetLevelProgress(int room, int stage, int level);
+    int GetCompletedLevelCount() const;
+    void CopySettings(const GProfile& other);
+    GXmlDocument& Document() { return m_document; }
+
+    // --- game data (loaders: 1 on success) ---
+    int LoadJewelry(const char* path, int key);
+    int LoadTrophies(const char* path, int key);
+    int LoadClients(const char* path, int key);
+    int LoadUpgrades(int key);
+
+    GString GetTypeText(int tableId, const GString& key, const GString& attribute) const;
+    GJewelryInfo* FindJewelry(const GString& id);
+    GUpgradeInfo* FindUpgrade(const GString& id);
+    GUpgradeState* FindOwnedUpgrade(const GString& id);
+    GUpgradeState* FindPendingUpgrade(const GString& id);
+    // 100 x bought / states, in integers; 0 without states.
+    int GetUpgradesPercent() const;
+    GClientInfo* FindClient(const GString& id);
+    GTrophyInfo* FindTrophy(int id);
+    // Earns the trophy; with a root and an announcer the message is queued
+    // there (which marks the trophy shown when it appears).
+    void AwardTrophy(int id, GInterface* root, GTrophyAnnouncer* announcer);
+    // progress -1: the current progress index. May lower minLevel.
+    bool IsClientAvailable(GClientInfo& client, int progress = -1);
+    void PickVisitors(int maximum, GArray<GString>& ids);
+    GClientInfo* PickRandomClient();
+    GClientInfo* GetVisitor(const GString& name);
+    int StoreVisitorState(GClientInfo* client);
+    int RestoreVisitorState(GClientInfo* client);
+    bool VisitorHistoryContains(const GString& name, const GString& pieceId);
+    void AddVisitedClient(const GString& id);
+    bool HasNotVisited(const GString& id) const;
+    void SetInfo(const GString& name, const GString& text);
+    GString GetInfo(const GString& name) const;
+    bool MyJewelryContains(const GString& id) const { return ListContains(myJewelry, id); }
+    bool ConversationListContains(const GString& id) const { return ListContains(conversation, id); }
+    void FindClientsByName(const GString& name, GArray<GClientInfo*>& out);
+    bool IsTodaysVisitor(const GString& name);
+
+    // --- the player (public: the screens read and change them) ---
+    GArray<GNameTable> nameTables;
+    GString name;
+    uint8_t fullScreen = 1, spare = 0, soundOn = 1, musicOn = 1;
+    int32_t musicVolume = 3000, soundVolume = 4000;
+    uint8_t firstUse = 1;
+    int32_t level = 0, stage = 0, room = 0;
+    int32_t score = 0, levelCounter = 0, lives = 3, bonusesBought = 0, money = 1000;
+    uint8_t difficulty = 0;
+    int32_t beginScore = 0, levelScore = 0, beginLevelScore = 0;
+    int32_t maxClients = 1;
+    uint32_t lastSubmittedScore = 0;
+    int32_t gameCompleteState = 0;
+    GArray<GUpgradeInfo> upgrades;
+    GArray<GUpgradeState> pendingUpgrades, ownedUpgrades;
+    GArray<GArray<GArray<GLevelProgress>>> progress;  // rooms of stages of levels
+    GArray<GTrophyInfo> trophies;
+    GArray<GJewelryInfo> jewelry;
+    GArray<GString> conversation;
+    GArray<GSoldItem> soldToday;
+    GArray<GString> myJewelry;
+    GArray<GClientInfo> clients;
+    GArray<GClientInfo> visitors;
+    GArray<GString> todaysVisitors;
+    GArray<GString> visitedClients;
+    GArray<GInfoEntry> infos;
+    uint8_t tutorialFlags[12] = {};
+    int32_t extraLifeNews = 0;
+
+private:
+    GXmlNode* Root();
+    // The player's element: the one with exactly that name, else the first
+    // unnamed one; null when neither exists.
+    GXmlNode* FindProfileElement(GXmlNode* root, const GString& name);
+    // Writes the document whole; never while an unreadable file could not
+    // be moved out of the way.
+    bool WriteFile();
+    // Renames an unreadable profiles file to the first free
+    // "profiles.xml.damaged[N]" and logs it.
+    void SetAsideUnreadableFile();
+    void RebuildOwnedUpgrades();
+    // The first stored visitor record of that customer name, or null.
+    GClientInfo* FindVisitorRecord(const GString& customer);
+    void ReadClient(GXmlNode* element, GClientInfo& client, bool definition);
+    int Draw(int lo, int hi);
+
+    GXmlDocument m_document;
+    GHtmlLog* m_log = nullptr;
+    bool m_keepOffDisk = false;
+    GRangeRandom m_random;
+};

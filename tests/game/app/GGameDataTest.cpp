@@ -1,0 +1,204 @@
+// The game data: the four readers, the upgrade percentage, customer
+// availability, the day's visitors and one random customer with a chosen
+// generator, visitor records and trophies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GFiles.h"
+#include "game/app/GProfile.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+GString S(const char* text) { return GString(text); }
+
+void WriteText(const char* name, const std::string& text) {
+    ASSERT_EQ(WriteWholeFile(name, text.data(), text.size()), 1);
+}
+
+TEST(GameData, ReadersFillTheTables) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    WriteText("jewelry.xml",
+              "<Config><Gems><Gem ID=\"ruby\" Name=\"Ruby\" Plural=\"Rubies\"/></Gems>"
+              "<Types><Type ID=\"ring\" Name=\"ring\"/></Types>"
+              "<Jewelry ID=\"r1\" Name=\"Red ring\" Price=\"250\" Gems=\"ruby,,pearl\" GemPircent=\"60 40\" Type=\"ring\"/>"
+              "</Config>");
+    WriteText("trophy.xml", "<Trophies><Trophy ID=\"3\" Name=\"Seller\"/></Trophies>");
+    WriteText("clients.xml", "<Clients><Client ID=\"c1\" Name=\"Lady\" MaxCome=\"2\" After=\"c0\"/></Clients>");
+    WriteText("800x600/INTERFACE/upgrades_data.xml",
+              "<Upgrades><Upgrade ID=\"u1\" Price=\"300\" Dependency=\"u0\"/></Upgrades>");
+    GProfile p;
+    EXPECT_EQ(p.LoadJewelry("jewelry.xml", 0), 1);
+    EXPECT_EQ(p.LoadTrophies("trophy.xml", 0), 1);
+    EXPECT_EQ(p.LoadClients("clients.xml", 0), 1);
+    EXPECT_EQ(p.LoadUpgrades(0), 1);
+    EXPECT_EQ(p.LoadTrophies("missing.xml", 0), 0);
+    EXPECT_EQ(p.LoadClients("trophy.xml", 0), 0);  // no Clients root
+    EXPECT_EQ(p.clients.Count(), 1u);
+
+    EXPECT_EQ(std::string(p.GetTypeText(kTableGems, S("ruby"), S("Plural")).CStr()), "Rubies");
+    EXPECT_TRUE(p.GetTypeText(kTableGems, S("ruby"), S("ID")).IsEmpty());  // the key is no pair
+    EXPECT_TRUE(p.GetTypeText(kTableArticlesIn, S("ruby"), S("Name")).IsEmpty());
+    const GJewelryInfo* ring = p.FindJewelry(S("r1"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->price, 250);
+    EXPECT_EQ(ring->gems.Count(), 2u);
+    ASSERT_EQ(ring->gemPercents.Count(), 2u);
+    EXPECT_EQ(ring->gemPercents[1], 40);
+    EXPECT_EQ(ring->bigX, -1);
+    EXPECT_EQ(p.FindJewelry(GString()), nullptr);
+    ASSERT_NE(p.FindTrophy(3), nullptr);
+    EXPECT_EQ(p.FindClient(S("c1"))->maxVisits, 2);
+    EXPECT_EQ(p.FindClient(S("c1"))->probability, 50);
+    EXPECT_EQ(p.FindUpgrade(S("u1"))->price, 300);
+    p.ResetParams();
+    ASSERT_EQ(p.ownedUpgrades.Count(), 1u);  // one state per definition
+}
+
+TEST(GameData, UpgradePercentIsExactInIntegers) {
+    const struct {
+        int states, bought, percent;
+    } cases[] = {{0, 0, 0}, {3, 1, 33}, {3, 3, 100}, {97, 97, 100}, {97, 96, 98}};
+    for (const auto& c : cases) {
+        GProfile p;
+        for (int i = 0; i < c.states; ++i) {
+            GUpgradeState state;
+            state.bought = i < c.bought;
+            p.ownedUpgrades.PushBack(state);
+        }
+        EXPECT_EQ(p.GetUpgradesPercent(), c.percent) << c.states << " " << c.bought;
+    }
+}
+
+TEST(GameData, CustomerAvailability) {
+    GProfile p;
+    p.visitedClients.PushBack(S("c0"));
+    const struct {
+        const char* what;
+        void (*set)(GClientInfo&);
+        int progress;
+        bool available;
+        int minLevelAfter;
+    } cases[] = {
+        {"plain", [](GClientInfo&) {}, 0, true, -1},
+        {"visits left", [](GClientInfo& c) { c.maxVisits = 2, c.visits = 1; }, 0, true, -1},
+        {"visits used", [](GClientInfo& c) { c.maxVisits = 2, c.visits = 2; }, 0, false, -1},
+        {"still to buy", [](GClientInfo& c) { c.maxVisits = 2, c.visits = 2, c.minPurchases = 1; }, 0, true, -1},
+        {"has bought", [](GClientInfo& c) { c.maxVisits = 2, c.visits = 3, c.minPurchases = 1, c.purchases = 1; }, 0,
+         false, -1},
+        {"store", [](GClientInfo& c) { c.storeComplete = 1; }, 0, false, -1},
+        {"jewelry", [](GClientInfo& c) { c.minJewelry = 1; }, 0, false, -1},
+        {"too early", [](GClientInfo& c) { c.minLevel = 5; }, 4, false, 5},
+        {"let in at 93", [](GClientInfo& c) { c.minLevel = 500; }, 93, true, 93},
+        {"not at 93", [](GClientInfo& c) { c.minLevel = 1000; }, 93, false, 1000},
+        {"too late", [](GClientInfo& c) { c.maxLevel = 3; }, 4, false, -1},
+        {"after met", [](GClientInfo& c) { c.after.PushBack(S("c0")); }, 0, true, -1},
+        {"after unmet", [](GClientInfo& c) { c.after.PushBack(S("c9")); }, 0, false, -1},
+        {"before passed", [](GClientInfo& c) { c.before.PushBack(S("c0")); }, 0, false, -1},
+    };
+    for (const auto& c : cases) {
+        GClientInfo client;
+        c.set(client);
+        EXPECT_EQ(p.IsClientAvailable(client, c.progress), c.available) << c.what;
+        EXPECT_EQ(client.minLevel, c.minLevelAfter) << c.what;
+    }
+}
+
+GClientInfo Client(const char* id, const char* name, int probability) {
+    GClientInfo c;
+    c.id = S(id), c.name = S(name), c.probability = probability;
+    return c;
+}
+
+TEST(GameData, DaysVisitorsPutAnInterruptedCustomerFirst) {
+    GProfile p;
+    std::vector<int> draws;
+    p.SetRandom([&](int lo, int hi) {
+        draws.push_back(hi);
+        return lo;  // r = 1: every customer with a chance comes
+    });
+    p.clients.PushBack(Client("a", "Ann", 50));
+    p.clients.PushBack(Client("b", "Bob", 0));  // never
+    p.clients.PushBack(Client("c", "Cid", 50));
+    p.clients.PushBack(Client("d", "Dee", 50));
+    p.clients[3].savedPoint = S("p1");
+    p.clients.PushBack(Client("a2", "Ann", 50));  // Ann is already coming
+    GArray<GString> ids;
+    p.PickVisitors(1, ids);
+    ASSERT_EQ(ids.Count(), 2u);
+    EXPECT_EQ(std::string(ids[0].CStr()), "d");  // beyond the day's maximum
+    EXPECT_EQ(std::string(ids[1].CStr()), "a");
+    EXPECT_EQ(draws, (std::vector<int>{100}));
+}
+
+TEST(GameData, RandomCustomerByProbability) {
+    GProfile p;
+    p.clients.PushBack(Client("a", "Ann", 10));
+    p.clients.PushBack(Client("b", "Bob", 30));
+    for (int r : {0, 10, 11, 40}) {
+        int span = -1;
+        p.SetRandom([&](int lo, int hi) {
+            span = hi - lo;
+            return r;
+        });
+        GClientInfo* c = p.PickRandomClient();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::string(c->id.CStr()), r <= 10 ? "a" : "b") << r;
+        EXPECT_EQ(span, 40);
+    }
+    p.clients[0].probability = p.clients[1].probability = 0;
+    EXPECT_EQ(p.PickRandomClient(), nullptr);
+}
+
+TEST(GameData, VisitorRecordsCarryACustomerAcrossDays) {
+    GProfile p;
+    GClientInfo lady = Client("c1", "Lady", 50);
+    lady.respect = 3, lady.visits = 2, lady.minLevel = 4, lady.savedPoint = S("p7"), lady.maxPrice = 90;
+    lady.jewelry.PushBack(S("ring"));
+    ASSERT_EQ(p.StoreVisitorState(&lady), 1);
+    ASSERT_EQ(p.visitors.Count(), 1u);
+    EXPECT_TRUE(p.VisitorHistoryContains(S("Lady"), S("ring")));
+
+    GClientInfo again = Client("c1", "Lady", 50);
+    EXPECT_EQ(p.RestoreVisitorState(&again), 1);
+    EXPECT_EQ(again.respect, 50);  // a low stored respect comes back as 50
+    EXPECT_EQ(again.visits, 0);    // not among the visited clients
+    EXPECT_EQ(again.minLevel, 4);
+    EXPECT_TRUE(again.savedPoint.IsEmpty());
+    p.AddVisitedClient(S("c1"));
+    p.AddVisitedClient(S("c1"));
+    EXPECT_EQ(p.visitedClients.Count(), 1u);
+    EXPECT_EQ(p.RestoreVisitorState(&again), 1);
+    EXPECT_EQ(again.visits, 2);
+    EXPECT_EQ(std::string(again.savedPoint.CStr()), "p7");
+    EXPECT_EQ(again.maxPrice, 90);
+    GClientInfo stranger = Client("x", "Nobody", 50);
+    EXPECT_EQ(p.RestoreVisitorState(&stranger), 0);
+}
+
+class RecordingAnnouncer : public GTrophyAnnouncer {
+public:
+    std::vector<std::pair<std::string, int>> shown;
+    void ShowMessage(const GString& text, int id) override { shown.emplace_back(text.CStr(), id); }
+};
+
+TEST(GameData, AwardingATrophyEarnsItOnce) {
+    GProfile p;
+    GTrophyInfo trophy;
+    trophy.id = 4, trophy.name = S("Seller");
+    p.trophies.PushBack(trophy);
+    RecordingAnnouncer announcer;
+    p.AwardTrophy(4, nullptr, &announcer);  // no root: earned, not announced
+    EXPECT_EQ(p.FindTrophy(4)->earned, 1);
+    EXPECT_TRUE(announcer.shown.empty());
+    p.FindTrophy(4)->shown = 1;
+    p.FindTrophy(4)->earned = 0;
+    p.AwardTrophy(4, nullptr, &announcer);
+    EXPECT_EQ(p.FindTrophy(4)->earned, 0);  // already shown: nothing
+    p.AwardTrophy(99, nullptr, &announcer);
+}
+
+}  // namespace

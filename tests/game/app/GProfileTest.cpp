@@ -1,0 +1,260 @@
+// Player profiles and "PROFILES/profiles.xml": round trips, the stored form,
+// matching players by name, damaged files, and saves cut short.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/GFiles.h"
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
+#include "game/app/GProfile.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+std::string FileText(const char* name) {
+    std::ifstream in(ResolvePath(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The profiles file as plain text.
+std::string PlainProfiles() {
+    GXmlDocument document;
+    if (!document.Load(GProfile::kFileName, ScramblerKeys::kProfiles)) return std::string();
+    GArray<uint8_t> bytes;
+    document.SaveToMemory(bytes, 0);
+    return std::string(reinterpret_cast<const char*>(bytes.At(0)), bytes.Count());
+}
+
+void WriteProfiles(const char* xml) {
+    GXmlDocument document;
+    ASSERT_TRUE(document.LoadFromText(GString(xml)));
+    ASSERT_TRUE(document.Save(GProfile::kFileName, ScramblerKeys::kProfiles));
+}
+
+class Profiles : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    void SetUp() override { ASSERT_TRUE(folder.Ok()); }
+};
+
+// A player in the middle of a game, with something in every section.
+void FillPlayer(GProfile& p) {
+    GTrophyInfo trophy;
+    trophy.id = 7;
+    p.trophies.PushBack(trophy);
+    GUpgradeInfo upgrade;
+    upgrade.id = GString("counter");
+    p.upgrades.PushBack(upgrade);
+    p.SelectProfile(GString("Ann"));
+    p.musicVolume = 1234, p.soundVolume = 0, p.fullScreen = 0, p.firstUse = 0;
+    p.lives = 2, p.room = 1, p.stage = 2, p.level = 3, p.score = 4500, p.money = 77;
+    p.difficulty = 2, p.maxClients = 3, p.lastSubmittedScore = 4000, p.gameCompleteState = 1;
+    p.tutorialFlags[3] = 1, p.tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
+    p.trophies[0].earned = 1;
+    p.ownedUpgrades[0].bought = 1;
+    p.myJewelry.PushBack(GString("ring1"));
+    p.myJewelry.PushBack(GString("ring2"));
+    p.visitedClients.PushBack(GString("c1"));
+    GClientInfo visitor;
+    visitor.name = GString("Lady"), visitor.savedId = GString("c1"), visitor.respect = 60, visitor.visits = 2;
+    visitor.savedPoint = GString("p2"), visitor.minPrice = 100, visitor.maxPrice = 300;
+    visitor.jewelry.PushBack(GString("ring1"));
+    GSoldItem sold;
+    sold.jewelryId = GString("ring1"), sold.price = 250;
+    visitor.sold.PushBack(sold);
+    p.visitors.PushBack(visitor);
+    p.SetInfo(GString("met"), GString("yes"));
+    GArray<GLevelProgress> levels;
+    GLevelProgress won;
+    won.done = 1, won.times[1] = 90000;
+    levels.PushBack(won);
+    levels.PushBack(GLevelProgress());
+    GArray<GArray<GLevelProgress>> stages;
+    stages.PushBack(levels);
+    p.progress.PushBack(stages);
+}
+
+TEST_F(Profiles, SaveThenLoadGivesThePlayerBack) {
+    {
+        GProfile p;
+        FillPlayer(p);
+        ASSERT_EQ(p.Save(), 1);
+    }
+    GProfile q;
+    GTrophyInfo trophy;
+    trophy.id = 7;
+    q.trophies.PushBack(trophy);
+    q.OpenProfiles();
+    EXPECT_EQ(std::string(q.name.CStr()), "Ann");
+    EXPECT_EQ(q.musicVolume, 1234);
+    EXPECT_EQ(q.soundVolume, 0);
+    EXPECT_EQ(q.fullScreen, 0);
+    EXPECT_EQ(q.lives, 2);
+    EXPECT_EQ(q.level, 3);
+    EXPECT_EQ(q.money, 77);
+    EXPECT_EQ(q.lastSubmittedScore, 4000u);
+    EXPECT_EQ(q.tutorialFlags[3], 1);
+    EXPECT_EQ(q.tutorialFlags[GProfile::kFlagTutorialsOn], 0);
+    EXPECT_EQ(q.trophies[0].earned, 1);
+    ASSERT_EQ(q.ownedUpgrades.Count(), 1u);
+    EXPECT_EQ(q.ownedUpgrades[0].bought, 1);
+    EXPECT_EQ(q.myJewelry.Count(), 2u);
+    ASSERT_EQ(q.visitors.Count(), 1u);
+    EXPECT_EQ(q.visitors[0].maxPrice, 300);
+    ASSERT_EQ(q.visitors[0].sold.Count(), 1u);
+    EXPECT_EQ(q.visitors[0].sold[0].price, 250);
+    EXPECT_EQ(std::string(q.GetInfo(GString("met")).CStr()), "yes");
+    ASSERT_NE(q.GetLevelProgress(0, 0, 1), nullptr);
+    EXPECT_EQ(q.GetLevelProgress(0, 0, 0)->times[1], 90000);
+    EXPECT_EQ(q.GetLevelProgress(0, 1, 0), nullptr);
+    EXPECT_EQ(q.GetCompletedLevelCount(), 1);
+    // Not saved: the bonuses bought and the level counter.
+    EXPECT_EQ(q.bonusesBought, 0);
+}
+
+TEST_F(Profiles, StoredFormMatchesTheGoldenFile) {
+    GProfile p;
+    FillPlayer(p);
+    ASSERT_EQ(p.Save(), 1);
+    const char* data = std::getenv("ORBANTA_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    std::ifstream in(std::string(data) + "/game/app/profiles_golden.xml", std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    ASSERT_FALSE(golden.str().empty());
+    EXPECT_EQ(PlainProfiles(), golden.str());
+}
+
+TEST_F(Profiles, FirstStartSavesAnUnnamedPlayerThatTheFirstNameClaims) {
+    GProfile p;
+    p.OpenProfiles();
+    EXPECT_TRUE(p.name.IsEmpty());
+    EXPECT_EQ(p.musicVolume, 3000);
+    EXPECT_EQ(p.soundVolume, 4000);
+    EXPECT_EQ(p.money, 1000);
+    EXPECT_EQ(p.lives, 3);
+    ASSERT_EQ(p.Save(), 1);
+    EXPECT_NE(PlainProfiles().find("<Profile iProfileName=\"\""), std::string::npos);
+    p.SelectProfile(GString("Bea"));
+    p.Save();
+    const std::string text = PlainProfiles();
+    EXPECT_NE(text.find("iProfileName=\"Bea\""), std::string::npos);
+    EXPECT_EQ(text.find("iProfileName=\"\""), std::string::npos);
+}
+
+TEST_F(Profiles, APlayersOwnElementWinsOverAnEarlierUnnamedOne) {
+    WriteProfiles(
+        "<UserProfiles Default=\"Ann\">"
+        "<Profile iProfileName=\"\" iMoney=\"5\"/>"
+        "<Profile iProfileName=\"Ann\" iMoney=\"900\"/>"
+        "</UserProfiles>");
+    GProfile p;
+    p.OpenProfiles();
+    EXPECT_EQ(p.money, 900);
+    p.money = 901;
+    p.Save();
+    const std::string text = PlainProfiles();
+    EXPECT_NE(text.find("iMoney=\"5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("iMoney=\"901\""), std::string::npos) << text;
+    // Letter case: the same name to ProfileExists, another to loading.
+    EXPECT_TRUE(p.ProfileExists(GString("aNN")));
+    p.LoadParams(GString("ANN"));
+    EXPECT_EQ(p.money, 5);  // the unnamed element, not Ann's
+}
+
+TEST_F(Profiles, AnUnreadableFileIsKeptAsideAndNothingIsLost) {
+    CreateFolder("PROFILES");
+    const std::string damaged = "<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\" iMoney=\"9";
+    ASSERT_EQ(WriteWholeFile(GProfile::kFileName, damaged.data(), damaged.size()), 1);
+    GProfile p;
+    p.OpenProfiles();
+    EXPECT_TRUE(p.name.IsEmpty());
+    EXPECT_EQ(FileText("PROFILES/profiles.xml.damaged"), damaged);
+    EXPECT_EQ(p.Save(), 1);  // a fresh file beside the kept one
+    EXPECT_NE(PlainProfiles().find("UserProfiles"), std::string::npos);
+    EXPECT_EQ(FileText("PROFILES/profiles.xml.damaged"), damaged);
+}
+
+TEST_F(Profiles, DeletingAPlayerSelectsANeighbour) {
+    const struct {
+        const char* removed;
+        const char* selected;
+    } cases[] = {{"A", "B"}, {"B", "A"}, {"C", "B"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        GProfile p;
+        p.OpenProfiles();
+        for (const char* n : {"A", "B", "C"}) {
+            p.SelectProfile(GString(n));
+            p.Save();
+        }
+        p.SelectProfile(GString(c.removed));
+        p.DeleteProfile();
+        EXPECT_EQ(std::string(p.GetDefaultProfileName().CStr()), c.selected);
+        EXPECT_EQ(std::string(p.name.CStr()), c.selected);
+        EXPECT_FALSE(p.ProfileExists(GString(c.removed)));
+        DeleteFileRel(GProfile::kFileName);
+    }
+}
+
+TEST_F(Profiles, TheListShowsEveryNamedPlayerOnItsOwnRow) {
+    WriteProfiles(
+        "<UserProfiles Default=\"Bo\">"
+        "<Profile iProfileName=\"A\\nB\"/><Profile iProfileName=\"\"/><Profile iProfileName=\"Bo\"/>"
+        "</UserProfiles>");
+    GProfile p;
+    p.OpenProfiles();
+    int count = 0, index = 0;
+    const GString list = p.GetProfileList(count, index);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(list.Split(GString("\\n")).Count(), 2u);
+    EXPECT_FALSE(GProfile::IsValidProfileName(GString("A\\nB")));
+    EXPECT_FALSE(GProfile::IsValidProfileName(GString()));
+    EXPECT_TRUE(GProfile::IsValidProfileName(GString("Ann Lee")));
+}
+
+TEST_F(Profiles, AKilledSaveNeverLeavesABrokenFile) {
+    {
+        GProfile p;
+        FillPlayer(p);
+        ASSERT_EQ(p.Save(), 1);
+    }
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GProfile p;
+            GTrophyInfo trophy;
+            trophy.id = 7;
+            p.trophies.PushBack(trophy);
+            p.OpenProfiles();
+            for (int i = 0;; ++i) {
+                p.money = i;
+                p.Save();
+            }
+        }
+        usleep(useconds_t(3000 + 4000 * round));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        GXmlDocument document;
+        ASSERT_TRUE(document.Load(GProfile::kFileName, ScramblerKeys::kProfiles)) << "round " << round;
+        GProfile q;
+        q.OpenProfiles();
+        EXPECT_EQ(std::string(q.name.CStr()), "Ann");
+        EXPECT_EQ(q.myJewelry.Count(), 2u);
+    }
+}
+
+}  // namespace
