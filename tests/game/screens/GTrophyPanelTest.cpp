@@ -1,0 +1,94 @@
+// The trophy panel's motion, its queue and the click that sends it down.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/screens/GTrophyPanel.h"
+#include "gui/GCAnimator.h"
+#include "gui/controls/GButton.h"
+
+namespace {
+
+// A panel picture of a given size that only records where it is put.
+class PanelAnimator : public GCAnimator {
+public:
+    PanelAnimator(int width, int height) { m_bounds.SetPosSize(0, 0, int16_t(width), int16_t(height)); }
+    void AddToScreen(GScreen*) override {}
+    void RemoveFromScreen(GScreen*) override {}
+    void SetAnimState(int16_t state) override { m_animState = state; }
+    int Update() override { return 0; }
+    int IsAnimFinished() const override { return 1; }
+};
+
+struct Panel {
+    GButton button;
+    GTrophyPanel panel;
+    Panel() {
+        button.SetAnimator(new PanelAnimator(200, 60));
+        EXPECT_EQ(panel.Attach(&button, nullptr, GTrophyPanel::kStep, GTrophyPanel::kWait), 1);
+    }
+    int AnimatorY() const { return button.GetAnimator()->GetPos().y; }
+    // Frames until the panel leaves the state; the y of each frame.
+    std::vector<int> Run(GTrophyPanel::State state) {
+        std::vector<int> ys;
+        while (panel.GetState() == state && ys.size() < 1000) {
+            panel.Update();
+            ys.push_back(panel.GetY());
+        }
+        return ys;
+    }
+};
+
+TEST(TrophyPanel, RisesWaitsAndSinks) {
+    Panel p;
+    EXPECT_EQ(p.AnimatorY(), 660);
+    EXPECT_EQ(p.button.GetAnimator()->GetPos().x, 300);
+    p.panel.ShowMessage(GString("Seller achieved!"), 1);
+    EXPECT_EQ(p.Run(GTrophyPanel::kRising), (std::vector<int>{645, 630, 615, 600, 585, 570, 555, 555}));
+    EXPECT_EQ(p.AnimatorY(), 555);
+    EXPECT_EQ(p.Run(GTrophyPanel::kWaiting).size(), 100u);
+    EXPECT_EQ(p.Run(GTrophyPanel::kSinking), (std::vector<int>{570, 585, 600, 615, 630, 645, 660}));
+    p.panel.Update();
+    EXPECT_EQ(p.panel.GetState(), GTrophyPanel::kIdle);
+}
+
+TEST(TrophyPanel, MessagesWhileBusyWaitTheirTurn) {
+    Panel p;
+    p.panel.ShowMessage(GString("first"), 1);
+    p.panel.ShowMessage(GString("second"), 2);  // the same frame
+    EXPECT_EQ(p.panel.QueuedCount(), 1u);
+    p.Run(GTrophyPanel::kRising);
+    p.panel.ShowMessage(GString("third"), 3);  // while waiting
+    EXPECT_EQ(p.panel.QueuedCount(), 2u);
+    EXPECT_EQ(std::string(p.panel.GetText().CStr()), "first");
+    p.Run(GTrophyPanel::kWaiting);
+    p.Run(GTrophyPanel::kSinking);
+    p.panel.Update();  // done: the next message rises
+    EXPECT_EQ(p.panel.GetState(), GTrophyPanel::kRising);
+    EXPECT_EQ(std::string(p.panel.GetText().CStr()), "second");
+    EXPECT_EQ(p.panel.QueuedCount(), 1u);
+}
+
+TEST(TrophyPanel, AClickSendsItDownAtTripleStep) {
+    Panel p;
+    p.panel.ShowMessage(GString("first"), 1);
+    p.panel.Update();
+    p.panel.Update();  // at 630
+    p.panel.OnClick(&p.button);
+    EXPECT_EQ(p.Run(GTrophyPanel::kSinking), (std::vector<int>{660}));
+    p.panel.Update();
+    GButton other;
+    p.panel.ShowMessage(GString("again"), 1);
+    p.panel.OnClick(&other);  // not the panel
+    EXPECT_EQ(p.panel.GetState(), GTrophyPanel::kRising);
+}
+
+TEST(TrophyPanel, WithoutAControlNothingShows) {
+    GTrophyPanel panel;
+    EXPECT_EQ(panel.Attach(nullptr, nullptr, 15, 100), 0);
+    panel.ShowMessage(GString("lost"), 1);
+    EXPECT_EQ(panel.GetState(), GTrophyPanel::kIdle);
+    EXPECT_EQ(panel.QueuedCount(), 0u);
+}
+
+}  // namespace
