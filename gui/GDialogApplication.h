@@ -62,6 +62,9 @@ public:
     void WriteClipboard();
 
     GInterface* GetInterface() const { return m_root; }
+    // The name of the top dialog as last seen; OnTopDialogChanged still
+    // sees the previous one.
+    const GString& LastTopName() const { return m_lastTopName; }
     // The stack with no dialog left: the application ends as closing the
     // window would. The frame update calls it when its sweep removed the
     // last dialog and the command queue has nothing left to run.

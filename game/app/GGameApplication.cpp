@@ -1,43 +1,104 @@
 #include "game/app/GGameApplication.h"
 
-#include <new>
-
-#include "game/app/GGameListenerFactory.h"
-#include "gui/GClassRegistry.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameRegistrations.h"
+#include "graphics/GSprite.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GDialog.h"
-#include "gui/GInterface.h"
-#include "gui/controls/GStandardControls.h"
+
+namespace {
+// Runs a dialog file at once rather than through the queue.
+void ShowDialogNow(GInterface* root, const char* file) {
+    GShowDialogCommand show;
+    if (show.SetParams(root, file)) show.Execute();
+}
+
+bool Is(const GString& text, const char* value) { return text == value; }
+}  // namespace
+
+GGameInterface* GGameApplication::GetGameInterface() const { return static_cast<GGameInterface*>(GetInterface()); }
 
 int GGameApplication::OnInit() {
-    RegisterFrameworkClasses();
-    RegisterStandardControls();
-    GInterface* root = new (std::nothrow) GInterface;
+    RegisterGameClasses();
+    GGameInterface* root = GGameInterface::Create(this);
     if (!root) return 0;
-    // The root takes the factory, also when it cannot be made.
-    const int ready = root->Init(this, nullptr, new (std::nothrow) GGameListenerFactory(root), nullptr, nullptr);
     root->SetInterfaceDir(kInterfaceDir);
-    SetInterface(root);  // ours to delete from here on, ready or not
-    if (!ready) return 0;
+    root->Setup(this);  // what failed inside was reported there
+    root->GetProfile()->OpenProfiles();
+    root->LoadClients();
+    SetInterface(root);  // ours to delete from here on
     SetFrameStats(0);
     SetCursorImage(0);
-    // Shown at once rather than queued, so the dialog stands when the
-    // window first appears.
-    GShowDialogCommand show;
-    if (show.SetParams(root, kFirstDialog)) show.Execute();
+    ShowDialogNow(root, kFirstDialog);
     SetTitle("Orbanta");
     SetFrameInterval(kFrameInterval);
     return 1;
 }
 
+void GGameApplication::OnUpdate(int elapsed) {
+    GDialogApplication::OnUpdate(elapsed);
+    GGameInterface* root = GetGameInterface();
+    if (!root) return;
+    root->TickMusic();
+    GSprite* pointer = root->GetGamePointer();
+    if (pointer && pointer->visible) {
+        int16_t x = 0, y = 0;
+        GetMousePos(x, y);
+        pointer->x = GFixed(x);
+        pointer->y = GFixed(y);
+    }
+}
+
+void GGameApplication::OnDeactivate() {
+    GDialog* top = GetTopDialog();
+    GGameInterface* root = GetGameInterface();
+    if (root && top && Is(top->GetDialogName(), kGameScreenName)) {
+        // A level is running: pause it under the in-game menu instead of
+        // stopping the updates.
+        ShowDialogNow(root, kInGameMenu);
+        return;
+    }
+    GDialogApplication::OnDeactivate();
+}
+
 void GGameApplication::OnTopDialogChanged(GDialog* top) {
     if (!top) return;
-    SetCursorVisible(1, 0);
+    GGameInterface* root = GetGameInterface();
+    GDialog* gameScreen = root ? root->GetGameScreen() : nullptr;
     int16_t x = 0, y = 0;
-    GetMousePos(x, y);
-    top->OnMouseMove(-1, -1);
-    top->ReservedB(-1, -1);
-    top->OnMouseMove(x, y);
-    top->ReservedB(x, y);
+    if (gameScreen && top == gameScreen) {
+        SetCursorVisible(0, 0);
+        ShowFieldCursor(1);
+        GetMousePos(x, y);
+        top->OnMouseMove(x, y);
+    } else {
+        if (gameScreen) ShowFieldCursor(0);
+        SetCursorVisible(1, 0);
+        GetMousePos(x, y);
+        // The move to (-1, -1) first clears a hover look kept from before the
+        // dialog was covered.
+        top->OnMouseMove(-1, -1);
+        top->ReservedB(-1, -1);
+        top->OnMouseMove(x, y);
+        top->ReservedB(x, y);
+    }
     GDialogApplication::OnTopDialogChanged(top);
+    if (gameScreen) SetGameScreenOnTop(top == gameScreen ? 1 : 0);
+    FollowTopDialogMusic(top);
+}
+
+void GGameApplication::FollowTopDialogMusic(GDialog* top) {
+    GGameInterface* root = GetGameInterface();
+    if (!root || !root->IsMusicEnabled()) return;
+    const GString file = top->GetConfigFileName();
+    const GString previous = GetLastTopDialogName();
+    if (Is(file, "intro.xml")) return;
+    // Help and statistics over a running level keep its music.
+    if (Is(previous, kGameScreenName) &&
+        (Is(file, "help.xml") || Is(file, "statistic.xml") || Is(file, "tutorial_first_level.xml")))
+        return;
+    if (Is(previous, "TFirstLevelAlert") && Is(file, "help.xml")) return;
+    const bool game = root->GetGameScreen() && top == root->GetGameScreen();
+    const int wanted = game ? GGameInterface::kMusicGame : GGameInterface::kMusicInterface;
+    if (root->GetMusicEvent() != wanted) root->PlayMusic(wanted, 1);
 }

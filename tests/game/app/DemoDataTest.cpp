@@ -17,7 +17,9 @@
 #include "core/GImage.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
+#include "core/GDictionary.h"
 #include "game/app/GGameApplication.h"
+#include "game/app/GGameInterface.h"
 #include "gui/GListener.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
@@ -35,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kVirtualKeyEscape = 0x1B;
+constexpr int kVirtualKeyEnter = 0x0D;
 constexpr const char* kInterfaceFolder = "800x600/INTERFACE/";
 
 std::string DemoDataFolder() {
@@ -96,6 +99,13 @@ protected:
         app->OnKeyUp(virtualKey);
         Frames(2);
     }
+    // The game opens on the intro; its way on leads to the start menu.
+    void LeaveIntro() {
+        ASSERT_EQ(TopName(), "Intro");
+        Key(kVirtualKeyEnter);
+        ASSERT_EQ(TopName(), "DemoStart");
+        ASSERT_EQ(app->GetDialogCount(), 1);
+    }
     // The centre of a control's bounds.
     void CentreOf(const char* name, int* x, int* y) const {
         GBaseControl* control = app->GetTopDialog()->GetControlCollection()->FindControl(name);
@@ -117,9 +127,10 @@ TEST_F(DemoData, BootsIntoTheFirstDialogWithTheShellsTitleAndPeriod) {
     EXPECT_EQ(platform.title, "Orbanta");
     EXPECT_EQ(app->FrameInterval(), 30);
     EXPECT_EQ(app->GetDialogCount(), 1);
-    EXPECT_EQ(TopName(), "DemoStart");
+    EXPECT_EQ(TopName(), "Intro");
     app->Show();
     Frames(3);
+    LeaveIntro();
     // The sky and the buttons reach the window: neither black nor one colour.
     int x = 0, y = 0;
     CentreOf("btnOpen", &x, &y);
@@ -140,6 +151,7 @@ TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog)
     const Way ways[] = {{"the Close button", false, nullptr}, {"Escape", true, "btnOpen"}};
     app->Show();
     Frames(2);
+    LeaveIntro();
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         int x = 0, y = 0;
@@ -170,6 +182,7 @@ TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog)
 TEST_F(DemoData, QuitEndsTheGame) {
     app->Show();
     Frames(2);
+    LeaveIntro();
     int x = 0, y = 0;
     CentreOf("btnQuit", &x, &y);
     Click(x, y);
@@ -302,6 +315,31 @@ TEST_F(DemoData, UnknownListenersAreRefusedWithAnErrorLine) {
         EXPECT_EQ(Errors(), errors + 1);
         EXPECT_NE(LogText().find(c.line), std::string::npos) << c.line;
     }
+}
+
+TEST_F(DemoData, StartUpReadsTheGameDataAndBothDictionaries) {
+    GGameInterface* root = app->GetGameInterface();
+    GProfile* profile = root->GetProfile();
+    EXPECT_GT(profile->trophies.Count(), 0u);
+    EXPECT_GT(profile->upgrades.Count(), 0u);
+    EXPECT_GT(profile->clients.Count(), 0u);
+    ASSERT_GT(profile->jewelry.Count(), 0u);
+    EXPECT_EQ(profile->ownedUpgrades.Count(), profile->upgrades.Count());
+    EXPECT_NE(root->GetDictionary()->Lookup(GString("lblTrophyAchieved")), GString("lblTrophyAchieved"));
+    EXPECT_GT(root->GetScriptDictionary()->Count(), 0u);
+    // Every piece's button pictures are in the store, and its gem and type
+    // have names.
+    GBitmapStore* store = Root()->GetBitmapStore();
+    for (const GJewelryInfo& piece : profile->jewelry) {
+        SCOPED_TRACE(piece.id.CStr());
+        for (const GString* picture : {&piece.icon, &piece.normal, &piece.highlighted, &piece.empty})
+            EXPECT_GE(store->FindBitmap(picture->CStr()), 0) << picture->CStr();
+        EXPECT_FALSE(profile->GetTypeText(kTableTypes, piece.type, GString("Name")).IsEmpty());
+        for (const GString& gem : piece.gems)
+            EXPECT_FALSE(profile->GetTypeText(kTableGems, gem, GString("Name")).IsEmpty()) << gem.CStr();
+    }
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+    EXPECT_EQ(Errors(), 0) << LogText();
 }
 
 }  // namespace

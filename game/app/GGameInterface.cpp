@@ -1,0 +1,167 @@
+#include "game/app/GGameInterface.h"
+
+#include <new>
+#include <string>
+
+#include "core/GDictionary.h"
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GScramblerKeys.h"
+#include "game/app/GGameListenerFactory.h"
+#include "graphics/GBitmapStore.h"
+#include "gui/GDialogApplication.h"
+#include "gui/fonts/GBmpFont.h"
+#include "gui/fonts/GFontFamily.h"
+
+const char* const GGameInterface::kTutorialDialogs[GProfile::kTutorialEvents] = {
+    "help.xml",   "tutorial_first_level.xml", "help.xml",          "help.xml",
+    "tutorial_client.xml", "tutorial_col5.xml", "tutorial_col6.xml", "tutorial_goal.xml"};
+
+namespace {
+constexpr int kTutorialGoal = 7;
+// The help page each tutorial event shows, 0 to keep the current one.
+constexpr int16_t kTutorialHelpMode[GProfile::kTutorialEvents] = {1, 4, 2, 3, 0, 0, 0, 0};
+
+std::string InFolder(const GString& folder, const char* name) { return std::string(folder.CStr()) + name; }
+
+// Reads the "Dictionary" element of a loaded document into the dictionary.
+void ReadDictionary(GXmlNode* document, GDictionary* dictionary) {
+    if (GXmlNode* rows = document->GetFirstChild("Dictionary")) dictionary->Load(rows);
+}
+}  // namespace
+
+GGameInterface::GGameInterface() : m_scriptDictionary(new (std::nothrow) GDictionary) {}
+
+GGameInterface::~GGameInterface() {
+    // The audio system and the schemes go first, then the player is saved.
+    m_profile.Save();
+    delete m_scriptDictionary;
+    m_scriptDictionary = nullptr;
+}
+
+GGameInterface* GGameInterface::Create(GDialogApplication* application) {
+    GGameInterface* root = new (std::nothrow) GGameInterface;
+    if (root) root->OnCreated(application);
+    return root;
+}
+
+int GGameInterface::Setup(GDialogApplication* application) {
+    const int ready = Init(application, nullptr, new (std::nothrow) GGameListenerFactory(this), nullptr, nullptr);
+    m_profile.SetLog(GetLog());
+
+    const GString folder = GetInterfaceDir();
+    m_profile.LoadJewelry(InFolder(folder, "jewelry.xml").c_str(), ScramblerKeys::kGameDataXml);
+    m_profile.LoadTrophies(InFolder(folder, "trophy.xml").c_str(), ScramblerKeys::kGameDataXml);
+    m_profile.LoadUpgrades(ScramblerKeys::kGameDataXml);
+    m_profile.OpenProfiles();
+
+    SetupAudio(application);
+    SetupMusicScheme();
+    SetupSoundScheme();
+    LoadDictionaries();
+    LoadHallOfFame();
+    SetupFlashPlayer(application);
+
+    GTtfFontManager* fonts = GetTtfFontManager();
+    if (!fonts) {
+        ShowAlert("Cannot create GTtfFontManager object");
+        return 0;
+    }
+    fonts->AddFont("TIMES.TTF", 0);
+    fonts->AddFont("TIMESI.TTF", 0);
+    fonts->SelectFont("TIMES.TTF");
+    if (GBmpFontManager* bitmapFonts = GetBmpFontManager()) bitmapFonts->LoadConfig("fonts.xml", folder.CStr());
+    return ready;
+}
+
+int GGameInterface::LoadDictionaries() {
+    if (!m_scriptDictionary) return 0;
+    const GString folder = GetInterfaceDir();
+    // Each dictionary on its own: a missing one leaves only itself empty.
+    GXmlDocument scripts;
+    const bool scriptsRead = scripts.Load(InFolder(folder, "SCRIPTS\\dict2.xml").c_str(), ScramblerKeys::kDictionary);
+    if (scriptsRead) ReadDictionary(&scripts, m_scriptDictionary);
+    GXmlDocument* gui = GetDictionaryDocument();
+    const bool guiRead = GetDictionary() && gui->Load(InFolder(folder, "dict.xml").c_str(), ScramblerKeys::kDictionary);
+    if (guiRead) ReadDictionary(gui, GetDictionary());
+    return scriptsRead && guiRead ? 1 : 0;
+}
+
+int GGameInterface::LoadClients() {
+    return m_profile.LoadClients(InFolder(GetInterfaceDir(), "SCRIPTS\\clients.xml").c_str(),
+                                 ScramblerKeys::kGameDataXml);
+}
+
+int GGameInterface::LoadInterfaceResources() {
+    GBitmapStore* store = GetBitmapStore();
+    if (!store) return 0;
+    store->FreeRange(kInterfaceFirst, kInterfaceEnd);
+    if (store->LoadRange(GetInterfaceDir().CStr(), kInterfaceFirst, kInterfaceEnd - 1)) return 1;
+    if (GetLog()) GetLog()->Error("Error! Cannot loading resource from interface!");
+    return 0;
+}
+
+int GGameInterface::LoadGameResources() {
+    GBitmapStore* store = GetBitmapStore();
+    if (!store) return 0;
+    store->FreeRange(kGameFirst, kGameEnd);
+    if (store->LoadRange(kGameFolder, kGameFirst, kGameEnd - 1)) return 1;
+    if (GetLog()) GetLog()->Error("Error! Cannot loading resource from interface!");
+    return 0;
+}
+
+void GGameInterface::PlayMusic(int event, int fade) {
+    (void)fade;
+    if (m_musicEnabled) m_musicEvent = event;
+}
+
+void GGameInterface::PlaySound(int event, int restart) { (void)event, (void)restart; }
+
+int GGameInterface::IsSoundPlaying(int event) const {
+    (void)event;
+    return 0;
+}
+
+GPoint GGameInterface::GetCursorPos() const {
+    GPoint point{0, 0};
+    if (GDialogApplication* application = GetApplication()) application->GetMousePos(point.x, point.y);
+    return point;
+}
+
+int GGameInterface::ShowTutorial(int event) {
+    if (event < 0 || event >= GProfile::kTutorialEvents) return 0;
+    uint8_t* flags = m_profile.tutorialFlags;
+    if (flags[event]) return 0;
+    if (event <= 4 && !flags[GProfile::kFlagTutorialsOn]) return 0;
+    if (event == kTutorialGoal && !flags[GProfile::kFlagShowGoal]) return 0;
+    if (kTutorialHelpMode[event]) m_helpMode = kTutorialHelpMode[event];
+    PostCommand("cmShowDialog", kTutorialDialogs[event]);
+    if (event != kTutorialGoal) flags[event] = 1;
+    return 1;
+}
+
+void GGameInterface::LoadHallOfFame() { m_hallOfFame.Load(GetLog()); }
+
+void GGameInterface::AddHallOfFameScore(int table, const GString& name, uint32_t score) {
+    m_hallOfFame.AddScore(table, name, score);
+    m_hallOfFame.Save(GetLog());
+}
+
+int GGameInterface::GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores) const {
+    for (int i = 0; i < m_hallOfFame.GetEntryCount(); ++i) {
+        const GHallOfFameEntry* entry = m_hallOfFame.GetEntry(table, i);
+        if (!entry) continue;
+        names.PushBack(entry->GetName());
+        scores.PushBack(GString(std::to_string(entry->GetScore()).c_str()));
+    }
+    return 1;
+}
+
+void GGameInterface::ClearHallOfFame() {
+    m_hallOfFame.Clear();
+    m_hallOfFame.Save(GetLog());
+}
+
+void GGameInterface::SubmitScore() {
+    m_submission.Submit(GetBestScore(m_profile.name), m_profile.name, m_profile.lastSubmittedScore);
+}

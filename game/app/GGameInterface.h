@@ -1,0 +1,125 @@
+#pragma once
+// The game's GUI root: the framework's root with everything the game keeps
+// for its whole run: the player profile with the game data, the hall of
+// fame, score submission, the tutorial help mode, the dictionary of the
+// dialogue scripts, the music and sound state, the game screen once made.
+// Screens, commands and listeners reach the game through it.
+//
+// Setup loads the content in a fixed order: factories and the framework
+// root, the game data and profiles, the event handler, audio and the music
+// and sound schemes, the dictionaries, the hall of fame, the help movie
+// player, the TrueType and the bitmap fonts.
+#include <cstdint>
+
+#include "core/GRect.h"
+#include "game/app/GHallOfFame.h"
+#include "game/app/GProfile.h"
+#include "game/app/GScoreSubmission.h"
+#include "gui/GInterface.h"
+
+class GDialog;
+class GDictionary;
+class GSprite;
+
+class GGameInterface : public GInterface {
+public:
+    static constexpr const char* kGameFolder = "800x600\\GAME\\";
+    // The two reloadable bitmap sets: first slot and end slot (exclusive).
+    static constexpr int kInterfaceFirst = 100, kInterfaceEnd = 2100;
+    static constexpr int kGameFirst = 2100, kGameEnd = 11100;
+
+    // Music event ids.
+    enum MusicEvent { kMusicGame = 0, kMusicInterface = 1, kMusicIntro = 5 };
+    // Sound event ids used by the game code.
+    static constexpr int kSoundInterfaceClick = 3, kSoundTrophy = 34;
+    // The dialog files of the tutorial events 0 to 7.
+    static const char* const kTutorialDialogs[GProfile::kTutorialEvents];
+
+    GGameInterface();
+    ~GGameInterface() override;
+
+    // A new root; the hook OnCreated runs with the application.
+    static GGameInterface* Create(GDialogApplication* application);
+    virtual void OnCreated(GDialogApplication* application) { (void)application; }
+    // The content set-up; the framework root's result (0 also when the
+    // TrueType fonts cannot be made).
+    int Setup(GDialogApplication* application);
+    // dict2.xml into the script dictionary and dict.xml into the GUI
+    // dictionary, each on its own; 1 when both were read.
+    int LoadDictionaries();
+    int LoadClients();
+    int LoadInterfaceResources();
+    int LoadGameResources();
+
+    GProfile* GetProfile() { return &m_profile; }
+    GDictionary* GetScriptDictionary() const { return m_scriptDictionary; }
+    GHallOfFame* GetHallOfFame() { return &m_hallOfFame; }
+    GScoreSubmission* GetScoreSubmission() { return &m_submission; }
+
+    // The game screen dialog and its pointer sprite, set by the screen.
+    GDialog* GetGameScreen() const { return m_gameScreen; }
+    void SetGameScreen(GDialog* screen) { m_gameScreen = screen; }
+    GSprite* GetGamePointer() const { return m_gamePointer; }
+    void SetGamePointer(GSprite* sprite) { m_gamePointer = sprite; }
+
+    // --- music and sound ---
+    // Without the audio system they keep their settings and play nothing.
+    void PlayMusic(int event, int fade);
+    void SetMusicVolume(int volume) { m_musicVolume = volume; }
+    int GetMusicVolume() const { return m_musicVolume; }
+    void EnableMusic(int on) { m_musicEnabled = on != 0; }
+    int IsMusicEnabled() const { return m_musicEnabled; }
+    int IsMusicPlaying() const { return 0; }
+    // The event last asked for while music was enabled; -1 before any.
+    int GetMusicEvent() const { return m_musicEvent; }
+    // Once per frame: the music fades.
+    virtual void TickMusic() {}
+    void PlaySound(int event, int restart);
+    int IsSoundPlaying(int event) const;
+    void SetSoundVolume(int volume) { m_soundVolume = volume; }
+    int GetSoundVolume() const { return m_soundVolume; }
+    void EnableSound(int on) { m_soundEnabled = on != 0; }
+    int IsSoundEnabled() const { return m_soundEnabled; }
+
+    GPoint GetCursorPos() const;
+
+    // --- tutorials ---
+    void SetHelpMode(int16_t mode) { m_helpMode = mode; }
+    int16_t GetHelpMode() const { return m_helpMode; }
+    // Opens the help dialog of the event once per player, through the
+    // event's gate; 1 when the dialog was asked for.
+    int ShowTutorial(int event);
+
+    // --- hall of fame ---
+    void LoadHallOfFame();
+    void AddHallOfFameScore(int table, const GString& name, uint32_t score);
+    // Ten names and ten scores ("%d"), empty entries included; 1.
+    int GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores) const;
+    uint32_t GetBestScore(const GString& name) const { return m_hallOfFame.GetBestScore(name); }
+    void ClearHallOfFame();
+
+    // --- score submission ---
+    void SubmitScore();
+    // The record's digits, three per byte.
+    std::string EncodeScoreRecord(const std::string& record) const { return m_submission.Encode(record); }
+
+protected:
+    // Steps of the set-up that belong to the audio system and the help
+    // movie player; they do nothing until those exist.
+    virtual void SetupAudio(GDialogApplication* application) { (void)application; }
+    virtual void SetupMusicScheme() {}
+    virtual void SetupSoundScheme() {}
+    virtual void SetupFlashPlayer(GDialogApplication* application) { (void)application; }
+
+private:
+    GDialog* m_gameScreen = nullptr;
+    GSprite* m_gamePointer = nullptr;
+    GProfile m_profile;
+    GHallOfFame m_hallOfFame;
+    GScoreSubmission m_submission;
+    int16_t m_helpMode = 0;
+    GDictionary* m_scriptDictionary = nullptr;
+    bool m_musicEnabled = true, m_soundEnabled = true;
+    int m_musicVolume = 10000, m_soundVolume = 10000;
+    int m_musicEvent = -1;
+};

@@ -1,0 +1,126 @@
+// The game's start-up on a fixture folder, and what follows the top dialog:
+// the music, the pointer, and the in-game menu when the window is left.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
+#include "game/app/GGameApplication.h"
+#include "game/app/GGameInterface.h"
+#include "gui/GCommandFactory.h"
+#include "gui/GDialog.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+#include "GameTestSupport.h"
+
+namespace {
+
+void WriteDialog(const std::string& file, const char* name) {
+    GXmlDocument document;
+    ASSERT_TRUE(document.LoadFromText(GString(("<Dialog Name=\"" + std::string(name) + "\"/>").c_str())));
+    ASSERT_TRUE(document.Save(("800x600/INTERFACE/" + file).c_str(), ScramblerKeys::kDialogXml));
+}
+
+class GameStart : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GGameApplication> app;
+
+    void Start() {
+        ASSERT_TRUE(folder.Ok());
+        WriteTestPack();
+        app.reset(new GGameApplication);
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->OnUpdate(GGameApplication::kFrameInterval);
+    }
+    GDialog* Show(const char* file) {
+        GShowDialogCommand show;
+        EXPECT_EQ(show.SetParams(app->GetInterface(), file), 1);
+        EXPECT_EQ(show.Execute(), 1) << file;
+        Frames(2);
+        return app->GetTopDialog();
+    }
+    std::string TopName() const {
+        return app->GetTopDialog() ? app->GetTopDialog()->GetDialogName().CStr() : "(none)";
+    }
+};
+
+TEST_F(GameStart, AnEmptyFolderStartsWithTheTitleAndPeriodAndNamesWhatIsMissing) {
+    Start();
+    EXPECT_EQ(platform.title, "Orbanta");
+    EXPECT_EQ(app->FrameInterval(), 30);
+    EXPECT_EQ(app->GetDialogCount(), 0);  // no intro to show
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Failed to load fonts config"});
+    EXPECT_NE(platform.cursor, 0);  // the game's own pointer
+}
+
+TEST_F(GameStart, TheIntroIsOnTheStackWhenStartUpEnds) {
+    ASSERT_TRUE(folder.Ok());
+    WriteDialog("intro.xml", "Intro");
+    Start();
+    EXPECT_EQ(app->GetDialogCount(), 1);
+    EXPECT_EQ(TopName(), "Intro");
+}
+
+TEST_F(GameStart, MusicFollowsTheTopDialog) {
+    ASSERT_TRUE(folder.Ok());
+    for (const char* file : {"intro.xml", "menu.xml", "main_form.xml", "help.xml", "statistic.xml", "shop.xml"})
+        WriteDialog(file, std::string(file) == "main_form.xml" ? "MainForm" : file);
+    Start();
+    GGameInterface* root = app->GetGameInterface();
+    Frames(2);
+    EXPECT_EQ(root->GetMusicEvent(), -1);  // the intro keeps its own
+    Show("menu.xml");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
+    GDialog* game = Show("main_form.xml");
+    root->SetGameScreen(game);
+    // The screen was already on top when it attached: the next change counts.
+    Show("help.xml");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
+    app->PopDialog();
+    Frames(2);
+    EXPECT_EQ(TopName(), "MainForm");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);
+    EXPECT_FALSE(platform.cursorShown);  // the field shows its own pointer
+    for (const char* file : {"help.xml", "statistic.xml"}) {
+        Show(file);
+        EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame) << file;
+        EXPECT_TRUE(platform.cursorShown);
+        app->PopDialog();
+        Frames(2);
+    }
+    Show("shop.xml");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
+    app->PopDialog();
+    Frames(2);
+    root->EnableMusic(0);
+    Show("shop.xml");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);  // no switch while disabled
+}
+
+TEST_F(GameStart, LeavingTheWindowInALevelOpensTheInGameMenu) {
+    ASSERT_TRUE(folder.Ok());
+    WriteDialog("main_form.xml", "MainForm");
+    WriteDialog("local_menu.xml", "LocalMenu");
+    WriteDialog("menu.xml", "Menu");
+    Start();
+    Show("menu.xml");
+    app->OnDeactivate();
+    EXPECT_TRUE(app->Inactive());
+    EXPECT_EQ(app->GetDialogCount(), 1);
+    app->OnActivate();
+    Show("main_form.xml");
+    app->OnDeactivate();
+    EXPECT_FALSE(app->Inactive());
+    Frames(1);
+    EXPECT_EQ(TopName(), "LocalMenu");
+}
+
+}  // namespace
