@@ -22,25 +22,12 @@ constexpr int32_t kRestoredMinLevelLimit = 1000;
 constexpr int32_t kLowestRestoredRespect = 5;
 constexpr int32_t kRestoredRespect = 50;
 
-template <class F>
-void ForEachChild(GXmlNode* parent, const char* name, F f) {
-    if (!parent) return;
-    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
-        if (child->GetName() == name) f(child);
-}
-
-GXmlNode* FindChild(GXmlNode* parent, const char* name) {
-    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
-        if (child->GetName() == name) return child;
-    return nullptr;
-}
-
 // One name table from a section of "jewelry.xml": each element's first
 // attribute is its key, the further ones its name/value pairs.
 GNameTable ReadNameTable(GXmlNode* config, const char* section, const char* item, int32_t id) {
     GNameTable table;
     table.id = id;
-    ForEachChild(config ? FindChild(config, section) : nullptr, item, [&](GXmlNode* e) {
+    ForEachChildElement(config ? FindChildElement(config, section) : nullptr, item, [&](GXmlNode* e) {
         GNameTableEntry entry;
         GXmlNode* attribute = e->GetFirstAttribute();
         if (attribute) {
@@ -90,6 +77,12 @@ GRangeRandom MakeRangeRandom() {
     };
 }
 
+GXmlNode* FindChildElement(GXmlNode* parent, const char* name) {
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
+        if (child->GetName() == name) return child;
+    return nullptr;
+}
+
 GArray<GString> SplitList(const GString& text, const char* separator) { return text.Split(GString(separator)); }
 
 GString JoinList(const GArray<GString>& items, const char* separator) {
@@ -118,7 +111,7 @@ int GProfile::LoadJewelry(const char* path, int key) {
     nameTables.PushBack(ReadNameTable(config, "Types", "Type", kTableTypes));
     nameTables.PushBack(ReadNameTable(config, "ArticlesIn", "ArticleIn", kTableArticlesIn));
     nameTables.PushBack(ReadNameTable(config, "ArticlesDe", "ArticleDe", kTableArticlesDe));
-    ForEachChild(config, "Jewelry", [&](GXmlNode* e) {
+    ForEachChildElement(config, "Jewelry", [&](GXmlNode* e) {
         GJewelryInfo piece;
         piece.id = e->GetAttrString("ID", "");
         piece.name = e->GetAttrString("Name", "");
@@ -148,7 +141,7 @@ int GProfile::LoadTrophies(const char* path, int key) {
     if (!document.Load(path, key)) return 0;
     GXmlNode* root = document.GetFirstChild("Trophies");
     if (!root) return 0;
-    ForEachChild(root, "Trophy", [&](GXmlNode* e) {
+    ForEachChildElement(root, "Trophy", [&](GXmlNode* e) {
         GTrophyInfo trophy;
         trophy.id = e->GetAttrInt("ID", -1);
         trophy.name = e->GetAttrString("Name", "");
@@ -166,7 +159,7 @@ int GProfile::LoadClients(const char* path, int key) {
     GXmlNode* root = document.GetFirstChild("Clients");
     if (!root) return 0;
     clients.Clear();
-    ForEachChild(root, "Client", [&](GXmlNode* e) {
+    ForEachChildElement(root, "Client", [&](GXmlNode* e) {
         GClientInfo client;
         ReadClient(e, client, true);
         RestoreVisitorState(&client);
@@ -179,7 +172,7 @@ int GProfile::LoadUpgrades(int key) {
     GXmlDocument document;
     if (!document.Load(kUpgradesFile, key)) return 0;
     upgrades.Clear();
-    ForEachChild(document.GetFirstChild("Upgrades"), "Upgrade", [&](GXmlNode* e) {
+    ForEachChildElement(document.GetFirstChild("Upgrades"), "Upgrade", [&](GXmlNode* e) {
         GUpgradeInfo upgrade;
         upgrade.id = e->GetAttrString("ID", "");
         upgrade.value = e->GetAttrString("Value", "");

@@ -10,6 +10,7 @@
 
 #include "core/GArray.h"
 #include "core/GString.h"
+#include "core/GXml.h"
 
 struct GNameValue {
     GString name;
@@ -119,3 +120,14 @@ GRangeRandom MakeRangeRandom();
 GArray<GString> SplitList(const GString& text, const char* separator = ",");
 GString JoinList(const GArray<GString>& items, const char* separator = ",");
 bool ListContains(const GArray<GString>& items, const GString& item);
+
+// The first child element of that name, whatever siblings stand before it.
+GXmlNode* FindChildElement(GXmlNode* parent, const char* name);
+// Calls f with every child element of that name, in order; nothing for a
+// null parent.
+template <class F>
+void ForEachChildElement(GXmlNode* parent, const char* name, F f) {
+    if (!parent) return;
+    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
+        if (child->GetName() == name) f(child);
+}

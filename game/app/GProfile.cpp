@@ -16,24 +16,9 @@ constexpr char16_t kListedBackslash = u'\uFF3C';
 
 GXmlDocument* Doc(GXmlNode* node) { return static_cast<GXmlDocument*>(node); }
 
-// The first child element of that name, whatever siblings stand before it.
-GXmlNode* FindChild(GXmlNode* parent, const char* name) {
-    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
-        if (child->GetName() == name) return child;
-    return nullptr;
-}
-
-// Calls f for every child element of that name, in order.
-template <class F>
-void ForEachChild(GXmlNode* parent, const char* name, F f) {
-    if (!parent) return;
-    for (GXmlNode* child = parent->GetFirstChild(); child; child = parent->GetNextChild(child))
-        if (child->GetName() == name) f(child);
-}
-
 // Replaces the first child of that name with a new empty one at the end.
 GXmlNode* FreshSection(GXmlNode* parent, const char* name) {
-    if (GXmlNode* old = FindChild(parent, name)) Doc(old)->RemoveFromParent();
+    if (GXmlNode* old = FindChildElement(parent, name)) Doc(old)->RemoveFromParent();
     return Doc(parent)->AddChild(GString(name));
 }
 
@@ -166,15 +151,15 @@ void GProfile::LoadParams(const GString& player) {
     tutorialFlags[kFlagShowGoal] = uint8_t(p->GetAttrInt("iShowGoal", 1));
     tutorialFlags[kFlagWasGameOver] = uint8_t(p->GetAttrInt("WasGameover", 0));
 
-    ForEachChild(FindChild(p, "Trophies"), "Trophy", [&](GXmlNode* t) {
+    ForEachChildElement(FindChildElement(p, "Trophies"), "Trophy", [&](GXmlNode* t) {
         if (GTrophyInfo* trophy = FindTrophy(t->GetAttrInt("ID", -1))) {
             trophy->earned = t->GetAttrInt("E", 0);
             trophy->shown = t->GetAttrInt("S", 0);
         }
     });
-    if (GXmlNode* section = FindChild(p, "Upgrades"); section && FindChild(section, "Upgrade")) {
+    if (GXmlNode* section = FindChildElement(p, "Upgrades"); section && FindChildElement(section, "Upgrade")) {
         ownedUpgrades.Clear();
-        ForEachChild(section, "Upgrade", [&](GXmlNode* u) {
+        ForEachChildElement(section, "Upgrade", [&](GXmlNode* u) {
             GUpgradeState state;
             state.id = u->GetAttrString("ID", "");
             state.bought = u->GetAttrInt("P", 0);
@@ -182,29 +167,29 @@ void GProfile::LoadParams(const GString& player) {
         });
     }
     visitors.Clear();
-    if (GXmlNode* section = FindChild(p, "Clients")) {
+    if (GXmlNode* section = FindChildElement(p, "Clients")) {
         visitedClients = SplitList(section->GetAttrString("Visitors", ""));
-        ForEachChild(section, "Client", [&](GXmlNode* c) {
+        ForEachChildElement(section, "Client", [&](GXmlNode* c) {
             GClientInfo record;
             ReadClient(c, record, false);
             visitors.PushBack(record);
         });
     }
     infos.Clear();
-    ForEachChild(FindChild(p, "Infos"), "Info", [&](GXmlNode* i) {
+    ForEachChildElement(FindChildElement(p, "Infos"), "Info", [&](GXmlNode* i) {
         GInfoEntry info;
         info.name = i->GetAttrString("Name", "");
         info.text = i->GetAttrString("Text", "");
         infos.PushBack(info);
     });
     myJewelry.Clear();
-    if (GXmlNode* section = FindChild(p, "MyJewelry")) myJewelry = SplitList(section->GetAttrString("Jewelry", ""));
-    if (GXmlNode* section = FindChild(p, "Progress")) {
-        ForEachChild(section, "R", [&](GXmlNode* r) {
+    if (GXmlNode* section = FindChildElement(p, "MyJewelry")) myJewelry = SplitList(section->GetAttrString("Jewelry", ""));
+    if (GXmlNode* section = FindChildElement(p, "Progress")) {
+        ForEachChildElement(section, "R", [&](GXmlNode* r) {
             GArray<GArray<GLevelProgress>> stages;
             for (GXmlNode* s = r->GetFirstChild(); s; s = r->GetNextChild(s)) {
                 GArray<GLevelProgress> levels;
-                ForEachChild(s, "L", [&](GXmlNode* l) {
+                ForEachChildElement(s, "L", [&](GXmlNode* l) {
                     GLevelProgress record;
                     record.done = uint8_t(l->GetAttrInt("Re", 0));
                     record.times[0] = l->GetAttrInt("ET", 0);
