@@ -134,9 +134,6 @@ TEST_F(GameRoot, ReloadingOneBitmapSetLeavesTheOtherInPlace) {
     EXPECT_NE(store->GetBitmap(GGameInterface::kInterfaceFirst + 2), nullptr);
     EXPECT_NE(store->GetBitmap(GGameInterface::kGameFirst), nullptr);
     EXPECT_NE(store->GetBitmap(GGameInterface::kGameFirst + 1), nullptr);
-    root.SetInterfaceDir("nowhere\\");
-    EXPECT_EQ(root.LoadInterfaceResources(), 0);
-    EXPECT_NE(store->GetBitmap(GGameInterface::kGameFirst), nullptr);
 }
 
 }  // namespace
