@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/GDictionary.h"
-#include "core/GRandom.h"
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
+#include "game/play/GSubtractiveRandom.h"
 #include "gui/GInterface.h"
 
 namespace {
@@ -69,12 +69,8 @@ void GClientInfo::ResetConversation() {
 }
 
 GRangeRandom MakeRangeRandom() {
-    auto generator = std::make_shared<GRandom>();
-    return [generator](int lo, int hi) {
-        const uint32_t span = uint32_t(hi - lo) + 1u;
-        const uint32_t r = uint32_t(generator->Next()) << 15 | uint32_t(generator->Next());
-        return span == 0 ? lo : lo + int(r % span);
-    };
+    auto generator = std::make_shared<GSubtractiveRandom>();
+    return [generator](int lo, int hi) { return lo + generator->NextBelow(hi - lo + 1); };
 }
 
 GXmlNode* FindChildElement(GXmlNode* parent, const char* name) {

@@ -113,7 +113,8 @@ struct GClientInfo {
 
 // Draws integers from lo to hi inclusive.
 using GRangeRandom = std::function<int(int lo, int hi)>;
-// A fresh generator from the one seed source of the program.
+// A fresh subtractive generator seeded from the program's seed source:
+// lo + Next() mod (hi - lo + 1).
 GRangeRandom MakeRangeRandom();
 
 // "a,b,,c" -> a, b, c (empty pieces dropped).
