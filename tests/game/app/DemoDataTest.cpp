@@ -20,6 +20,7 @@
 #include "core/GDictionary.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
+#include "game/play/GLevelList.h"
 #include "gui/GListener.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
@@ -338,6 +339,18 @@ TEST_F(DemoData, StartUpReadsTheGameDataAndBothDictionaries) {
         for (const GString& gem : piece.gems)
             EXPECT_FALSE(profile->GetTypeText(kTableGems, gem, GString("Name")).IsEmpty()) << gem.CStr();
     }
+    // Every piece a demo level makes is one of them.
+    GLevelList levels;
+    ASSERT_TRUE(levels.Load());
+    int made = 0;
+    for (int room = 0; room < levels.GetRoomCount(); ++room)
+        for (int stage = 0; stage < levels.GetStageCount(room); ++stage)
+            for (int level = 0; level < levels.GetLevelCount(room, stage); ++level)
+                for (const GString& id : levels.GetLevel(room, stage, level)->jewelry) {
+                    EXPECT_NE(profile->FindJewelry(id), nullptr) << id.CStr();
+                    ++made;
+                }
+    EXPECT_GT(made, 0);
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
     EXPECT_EQ(Errors(), 0) << LogText();
 }
