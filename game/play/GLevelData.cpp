@@ -1,5 +1,7 @@
 #include "game/play/GLevelData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +21,15 @@ float AttrFloat(GXmlNode* node, const char* name, float value) {
 bool AttrList(GXmlNode* node, const char* name, GArray<int32_t>& out) {
     out.Clear();
     return node && node->GetAttrIntList(name, out, kListSeparators);
+}
+
+// Adds a probability to a running sum and gives the sum minus one, the
+// value a random pick compares with; false when either leaves 32 bits.
+bool AddUp(int64_t& sum, int32_t probability, int32_t* cumulative) {
+    sum += probability;
+    if (sum > INT32_MAX || sum - 1 < INT32_MIN) return false;
+    *cumulative = int32_t(sum - 1);
+    return true;
 }
 
 std::string LevelPath(const char* name) { return std::string(LevelFormat::kLevelFolder) + name; }
@@ -220,11 +231,11 @@ bool GLevelData::ReadConfig(GXmlNode* document, int difficulty) {
     GXmlNode* insert = node->GetFirstChild("insert");
     m_insertTime = AttrInt(insert, "time", int(m_list->GetDefaultInsertTime()));
     m_insertAfterDelay = AttrInt(insert, "after_delay", int(m_list->GetDefaultInsertAfterDelay()));
-    ReadBonuses(node->GetFirstChild("bonuses"));
+    if (!ReadBonuses(node->GetFirstChild("bonuses"))) return false;
     if (GXmlNode* coins = node->GetFirstChild("coins"))
         if (!ReadCoins(coins)) return false;
     const int diameter = AttrInt(node->GetFirstChild("explosion"), "diameter", m_list->GetDefaultExplosionDiameter());
-    m_explosionRadiusSq = (diameter / 2) * (diameter / 2);
+    m_explosionRadiusSq = int(std::min<int64_t>(int64_t(diameter / 2) * (diameter / 2), INT32_MAX));
     m_bonusLevelTime = AttrInt(node->GetFirstChild("bonuslevel"), "time", m_list->GetDefaultBonusLevelTime());
     return true;
 }
@@ -339,13 +350,13 @@ void GLevelData::ReadTargets(GXmlNode* element) {
         if (total[i] != 0) m_targets.Add(GLevelTarget{colors[i], balls[i], total[i], 0});
 }
 
-void GLevelData::ReadBonuses(GXmlNode* element) {
+bool GLevelData::ReadBonuses(GXmlNode* element) {
     m_bonusTypes.Clear();
     for (GBonusInfo& row : m_bonusTable) row = GBonusInfo();
     m_bonusTotal = 0;
     m_bonusTime = 0;
     m_bonusStart.Clear();
-    if (!element) return;
+    if (!element) return true;
     m_bonusTime = element->GetAttrInt("time", m_list->GetDefaultBonusTime());
     m_bonusStart = element->GetAttrString("start", "");
     for (const LevelBonuses::Child& child : LevelBonuses::kChildren) {
@@ -357,18 +368,17 @@ void GLevelData::ReadBonuses(GXmlNode* element) {
         GBonusInfo& row = m_bonusTable[child.type];
         row.probability = probability;
         const int width = LevelBonuses::ReadRow(c, child, d, row);
-        if (child.reads & LevelBonuses::kWidth) row.width = float((width / 2) * (width / 2));
+        if (child.reads & LevelBonuses::kWidth) row.width = float(int64_t(width / 2) * (width / 2));
         m_bonusTypes.Add(child.type);
     }
     // Cumulative: a random r in [0, total) picks the first type whose value
     // is at least r.
-    int previous = -1;
-    for (int32_t type : m_bonusTypes) {
-        GBonusInfo& row = m_bonusTable[type];
-        m_bonusTotal += row.probability;
-        row.probability += previous;
-        previous = row.probability;
-    }
+    int64_t sum = 0;
+    for (int32_t type : m_bonusTypes)
+        if (!AddUp(sum, m_bonusTable[type].probability, &m_bonusTable[type].probability))
+            return Fail("the bonus probabilities add up beyond the range of numbers");
+    m_bonusTotal = int(sum);
+    return true;
 }
 
 bool GLevelData::ReadCoins(GXmlNode* element) {
@@ -395,10 +405,13 @@ bool GLevelData::ReadCoins(GXmlNode* element) {
             return Fail(where + " lacks its types or probabilities list");
         if (probabilities.Count() != coin->types.Count())
             return Fail(where + ": types and probabilities must have the same length");
+        int64_t sum = 0;
         for (int32_t p : probabilities) {
-            coin->totalProbability += p;
-            coin->probabilities.Add(coin->totalProbability - 1);
+            int32_t cumulative = 0;
+            if (!AddUp(sum, p, &cumulative)) return Fail(where + ": the probabilities add up beyond the range of numbers");
+            coin->probabilities.Add(cumulative);
         }
+        coin->totalProbability = int32_t(sum);
         m_coins.push_back(std::move(coin));
     }
     return true;

@@ -248,7 +248,7 @@ private:
     void ReadSpeeds(GXmlNode* element);
     bool CheckSpeeds();
     void ReadTargets(GXmlNode* element);
-    void ReadBonuses(GXmlNode* element);
+    bool ReadBonuses(GXmlNode* element);
     bool ReadCoins(GXmlNode* element);
     bool CheckColor(int color, const char* where);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -466,12 +467,17 @@ TEST_F(LevelListTest, BadConfigurationsFail) {
         {"<speed direct_speed=\"3\"", "<speed final_speed=\"1e40\"", "not a finite number"},
         {"<visual_target color=\"0\"", "<visual_target color=\"30\"", "a visual target names colour 30"},
         {"<targets colors=\"0,1,2\"", "<targets colors=\"0,1,-2\"", "a level target names colour -2"},
+        {"<slow probability=\"3\"", "<slow probability=\"2147483647\"", "bonus probabilities add up beyond"},
+        {"probabilities=\"3,1,2\"", "probabilities=\"-2147483648,1,2\"", "coin 0: the probabilities add up beyond"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ReadConfig(ConfigWith(c.from, c.to))) << c.reason;
         EXPECT_NE(list.GetLevelData()->GetLastError().find(c.reason), std::string::npos)
             << c.reason << " / " << list.GetLevelData()->GetLastError();
     }
+    // Sizes far beyond a field stay within the stored numbers.
+    EXPECT_TRUE(ReadConfig(ConfigWith("diameter=\"61\"", "diameter=\"2147483647\"")));
+    EXPECT_EQ(list.GetLevelData()->GetExplosionRadiusSq(), INT32_MAX);
     // No difficulty node: the difficulty's gun step fails.
     EXPECT_FALSE(ReadConfig(Replaced(ConfigWith("<easy>", "<easier>"), "</easy>", "</easier>")));
     EXPECT_EQ(list.GetLevelData()->GetLastError(), "the gun element of the difficulty is missing");
