@@ -1,7 +1,8 @@
 // Every level of the demo data folder, read by the game's own level list:
 // each loads at every difficulty without an alert or a log error, and every
 // picture it names (visual targets, chest frames, the shooter's pad,
-// interior pictures, the hole frames of holes.xml, its background) exists.
+// interior pictures, the hole frames of holes.xml and its background in the
+// game's pack, its stage's boxes in the interface's) exists.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,22 +35,26 @@ protected:
         std::error_code ec;
         fs::copy(source + "/800x600", folder.Path() + "/800x600", fs::copy_options::recursive, ec);
         ASSERT_FALSE(ec) << ec.message();
-        store.reset(GBitmapStore::Create("800x600", 64, 0));
+        // The game's pictures and the interface's.
+        store.reset(GBitmapStore::Create("800x600\\GAME", 64, 0));
+        interface.reset(GBitmapStore::Create("800x600", 0, 0));
         ASSERT_NE(store, nullptr);
+        ASSERT_NE(interface, nullptr);
     }
 
     // Asserts that the name and the count - 1 pictures after it exist.
-    void ExpectPictures(const GString& name, int count = 1) {
+    static void ExpectPictures(GBitmapStore* in, const GString& name, int count = 1) {
         SCOPED_TRACE(name.CStr());
-        const int first = store->FindBitmap(name.CStr());
+        const int first = in->FindBitmap(name.CStr());
         ASSERT_GE(first, 0);
-        for (int i = 0; i < count; ++i) EXPECT_NE(store->GetBitmap(first + i), nullptr) << i;
+        for (int i = 0; i < count; ++i) EXPECT_NE(in->GetBitmap(first + i), nullptr) << i;
     }
+    void ExpectPictures(const GString& name, int count = 1) { ExpectPictures(store.get(), name, count); }
 
     ScopedDataFolder folder;
     GHeadlessPlatform platform;
     GHeadlessPlatform::Scope scope{platform};
-    std::unique_ptr<GBitmapStore> store;
+    std::unique_ptr<GBitmapStore> store, interface;
 };
 
 TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
@@ -68,8 +73,8 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
         ASSERT_EQ(list.GetStageCount(r), 3);
         for (int s = 0; s < 3; ++s) {
             ASSERT_EQ(list.GetLevelCount(r, s), 6);
-            ExpectPictures(list.GetStage(r, s)->smallBox);
-            ExpectPictures(list.GetStage(r, s)->largeBox);
+            ExpectPictures(interface.get(), list.GetStage(r, s)->smallBox);
+            ExpectPictures(interface.get(), list.GetStage(r, s)->largeBox);
             for (int l = 0; l < 6; ++l)
                 for (int difficulty = 0; difficulty < 3; ++difficulty) {
                     SCOPED_TRACE("room " + std::to_string(r) + " stage " + std::to_string(s) + " level " +
