@@ -84,7 +84,12 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
                     EXPECT_GE(d.GetColors().Count(), 3u);
                     EXPECT_LE(d.GetColors().Count(), 6u);
                     EXPECT_FALSE(d.GetLevelTargets().IsEmpty());
-                    for (const GVisualTarget& v : d.GetVisualTargets()) ExpectPictures(v.clip);
+                    for (const GVisualTarget& v : d.GetVisualTargets()) {
+                        ExpectPictures(v.clip);
+                        // A piece of the level's jewelry, or none.
+                        EXPECT_GE(v.j, -1);
+                        EXPECT_LT(v.j, int(list.GetLevel(r, s, l)->jewelry.Count()));
+                    }
                     for (int c = 0; c < d.GetChestCount(); ++c)
                         ExpectPictures(d.GetChestInfo(c)->firstFrame, d.GetChestInfo(c)->frameCount);
                     if (!d.GetGunSubstrate().IsEmpty()) ExpectPictures(d.GetGunSubstrate());
