@@ -111,7 +111,7 @@ TEST(HallOfFame, OnlyAWholeRecordIsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> file(c.size, 0);
-        std::memcpy(file.data(), bytes, c.size < sizeof bytes ? c.size : sizeof bytes);
+        if (!file.empty()) std::memcpy(file.data(), bytes, c.size < sizeof bytes ? c.size : sizeof bytes);
         ASSERT_EQ(WriteRecordFile(0, file.data(), file.size(), "PROFILES"), 1);
         GHallOfFame table;
         table.AddScore(0, GString("stale"), 5);
