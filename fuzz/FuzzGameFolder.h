@@ -1,6 +1,8 @@
 #pragma once
 // The game's readers take files from the current folder: each fuzz target
 // works in a private temporary folder made once and writes the input there.
+// Since the current folder changes, give the fuzzer absolute corpus paths
+// (scripts/test.sh does).
 #include <unistd.h>
 
 #include <cstdlib>

@@ -140,7 +140,10 @@ bool GHallOfFame::Parse(const uint8_t* bytes, size_t size) {
         m_entries[i].SetScore(Get32(p + 28));
     }
     // The stored counts (bytes 320 and 322) bound nothing: there is one
-    // table of ten entries, whatever the file says.
+    // table of ten entries, whatever the file says. An edited file may be
+    // out of order; the ranking is restored so that the last entry is the
+    // lowest again (a stored table is already sorted and stays as it is).
+    Sort(0);
     return true;
 }
 

@@ -69,7 +69,8 @@ public:
     uint32_t GetBestScore(const GString& name) const;
 
     // The record's bytes, and back. Parse takes exactly kRecordSize bytes;
-    // the counts stored in them are not trusted (they stay 1 and 10).
+    // the counts stored in them are not trusted (they stay 1 and 10), and
+    // entries out of order are ranked.
     void Serialize(uint8_t out[kRecordSize]) const;
     bool Parse(const uint8_t* bytes, size_t size);
 

@@ -70,6 +70,20 @@ TEST(HallOfFame, ALongNameFindsItsCutEntry) {
     EXPECT_EQ(table.GetBestScore(name), 90u);
 }
 
+TEST(HallOfFame, AnUnorderedRecordIsRankedWhenRead) {
+    GHallOfFame table;
+    table.AddScore(0, GString("Ann"), 20);
+    table.AddScore(0, GString("Bob"), 90);
+    uint8_t bytes[GHallOfFame::kRecordSize];
+    table.Serialize(bytes);
+    uint8_t swapped[GHallOfFame::kRecordSize];
+    std::memcpy(swapped, bytes, sizeof bytes);
+    std::memcpy(swapped, bytes + 32, 32);  // Ann's 20 first, Bob's 90 second
+    std::memcpy(swapped + 32, bytes, 32);
+    ASSERT_TRUE(table.Parse(swapped, sizeof swapped));
+    EXPECT_EQ(Scores(table), (std::vector<uint32_t>{90, 20, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(HallOfFame, RecordFileIsTheExact324Bytes) {
     ScopedDataFolder folder;
     ASSERT_TRUE(folder.Ok());
