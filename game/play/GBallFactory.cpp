@@ -47,25 +47,6 @@ int GBallFactory::GetBonusFrameBase(const GPathSegment* segment, int bonus) cons
     return base + (bonus - 1) * kOverlayFrames;
 }
 
-bool GBallFactory::FindLive(const GBall* ball, int& index) const {
-    int lo = 0, hi = m_live.Count();
-    const uint32_t serial = ball->Serial();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const uint32_t s = m_live.At(mid)->Serial();
-        if (s == serial) {
-            index = mid;
-            return m_live.At(mid) == ball;
-        }
-        if (s < serial)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    index = lo;
-    return false;
-}
-
 GBall* GBallFactory::CreateBall(int colour, int bonus, GPathSegment* segment, int group, int tier) {
     if (!m_types.Type(colour)) {
         if (m_log) m_log->Error("Ball factory: no ball type for colour %d", colour);
@@ -77,9 +58,7 @@ GBall* GBallFactory::CreateBall(int colour, int bonus, GPathSegment* segment, in
         if (!ball) return nullptr;
         ++m_nextSerial;
     }
-    int index = 0;
-    FindLive(ball, index);
-    if (m_live.InsertAt(index, ball) < 0) {
+    if (!m_live.Insert(ball)) {
         m_free.Append(ball);
         return nullptr;
     }

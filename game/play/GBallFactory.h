@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/GRandom.h"
+#include "game/play/GBallSet.h"
 #include "game/play/GBallType.h"
 #include "game/play/GPtrArray.h"
 
@@ -43,7 +44,7 @@ public:
     void ReleaseBall(GBall* ball);
     // Binary search of the live list by serial number: true when the ball
     // is live; index is its place, or where it would go.
-    bool FindLive(const GBall* ball, int& index) const;
+    bool FindLive(const GBall* ball, int& index) const { return m_live.Find(ball, index); }
 
     const GBallType* GetBallType(int colour) const { return m_types.Type(colour); }
     int GetStillFrame(int index) const { return m_types.StillFrame(index); }
@@ -69,7 +70,7 @@ private:
     int m_blickBase = 0;
     GGameSpritePool* m_pool = nullptr;
     GPtrArray<GBall> m_free;
-    GPtrArray<GBall> m_live;
+    GBallSet m_live;
     uint32_t m_nextSerial = 0;
     GHtmlLog* m_log = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "game/play/GColorGenerator.h"
 
+#include "game/play/GLevelData.h"
+
 void GColorGenerator::Reset() {
     for (int i = 0; i < kMaxColours; ++i) m_balls[i] = m_fallenPerColour[i] = m_explodedPerColour[i] = 0;
     m_ballsOnField = m_fallen = m_exploded = m_present = m_colourCount = 0;
@@ -16,6 +18,10 @@ void GColorGenerator::Setup(const GArray<int32_t>& colours, const GArray<int32_t
     m_gunIndex = m_random.NextBelow(m_colourCount);
     m_repeat = 0;
     m_maxRepeat = maxRepeat;
+}
+
+void GColorGenerator::Setup(const GLevelData& level) {
+    Setup(level.GetColors(), level.GetProbabilities(), level.GetGunMaxRepeat());
 }
 
 bool GColorGenerator::Counted(int colour) const {

@@ -12,6 +12,8 @@
 #include "core/GArray.h"
 #include "game/play/GSubtractiveRandom.h"
 
+class GLevelData;
+
 class GColorGenerator {
 public:
     static constexpr int kMaxColours = 24;
@@ -24,6 +26,9 @@ public:
     // index for index) and the shooter's repeat limit. Colours beyond
     // kMaxColours are dropped.
     void Setup(const GArray<int32_t>& colours, const GArray<int32_t>& probabilities, int maxRepeat);
+    // The same from the level's add/colors, add/probability and
+    // gun/max_repeat.
+    void Setup(const GLevelData& level);
 
     // Counts a ball onto the field; 1 when its colour has just appeared.
     int AddBall(int colour, int bonus);

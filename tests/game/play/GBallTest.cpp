@@ -11,6 +11,7 @@
 #include "core/GImage.h"
 #include "game/play/GBall.h"
 #include "game/play/GBallFactory.h"
+#include "game/play/GBallSet.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GPathCover.h"
 #include "game/play/GPathSegment.h"
@@ -381,6 +382,23 @@ TEST_F(BallTest, ThePoolKeepsBallsInSerialOrderAndTakesEachBackOnce) {
     EXPECT_EQ(2, index);
     EXPECT_EQ(sprites, pool->Layer(5)->Count());
     EXPECT_EQ(0, again->Colour());
+}
+
+TEST_F(BallTest, ABallSetKeepsSerialOrderWhateverTheInsertionOrder) {
+    ASSERT_TRUE(Load());
+    GBall* balls[5];
+    for (GBall*& b : balls) b = factory.CreateBall(0, 0, nullptr, 0, 1);
+    GBallSet set;
+    for (int i : {3, 0, 4, 1, 2}) EXPECT_TRUE(set.Insert(balls[i]));
+    EXPECT_FALSE(set.Insert(balls[4]));
+    ASSERT_EQ(5, set.Count());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(balls[i], set.At(i));
+    EXPECT_TRUE(set.Remove(balls[2]));
+    EXPECT_FALSE(set.Remove(balls[2]));
+    int index = -1;
+    EXPECT_FALSE(set.Find(balls[2], index));
+    EXPECT_EQ(2, index);
+    EXPECT_TRUE(set.Contains(balls[3]));
 }
 
 TEST_F(BallTest, AColourWithoutATypeMakesNoBall) {
