@@ -95,7 +95,7 @@ int GGameInterface::LoadClients() {
 int GGameInterface::LoadInterfaceResources() {
     GBitmapStore* store = GetBitmapStore();
     if (!store) return 0;
-    store->FreeRange(kInterfaceFirst, kInterfaceEnd - 1);  // both ends included
+    store->FreeRange(kInterfaceFirst, kInterfaceEnd);
     if (store->LoadRange(GetInterfaceDir().CStr(), kInterfaceFirst, kInterfaceEnd - 1)) return 1;
     if (GetLog()) GetLog()->Error("Error! Cannot loading resource from interface!");
     return 0;
@@ -104,7 +104,7 @@ int GGameInterface::LoadInterfaceResources() {
 int GGameInterface::LoadGameResources() {
     GBitmapStore* store = GetBitmapStore();
     if (!store) return 0;
-    store->FreeRange(kGameFirst, kGameEnd - 1);  // both ends included
+    store->FreeRange(kGameFirst, kGameEnd);
     if (store->LoadRange(kGameFolder, kGameFirst, kGameEnd - 1)) return 1;
     if (GetLog()) GetLog()->Error("Error! Cannot loading resource from interface!");
     return 0;
