@@ -297,10 +297,7 @@ void GStButtonAnimator::UseExternalSprite(GSprite* sprite) {
 
 int GStButtonAnimator::SaveToXml(GXmlNode* node) {
     if (!WritePictureAnimatorXml(this, kClassId, node)) return 0;
-    node->SetAttrInt("Reg_x1", m_bounds.left);
-    node->SetAttrInt("Reg_y1", m_bounds.top);
-    node->SetAttrInt("Reg_x2", m_bounds.right);
-    node->SetAttrInt("Reg_y2", m_bounds.bottom);
+    WriteRegionXml(node, m_bounds);
     return 1;
 }
 

@@ -13,7 +13,14 @@
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GBaseGroupControl.h"
 #include "gui/controls/GButton.h"
+#include "gui/controls/GCheckBox.h"
+#include "gui/controls/GControlsDemo.h"
+#include "gui/controls/GProgressBar.h"
+#include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStaticLabel.h"
+#include "gui/controls/GTabControl.h"
+#include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
 
 void RegisterStandardControls() {
     GClassRegistry& registry = GClassRegistry::Instance();
@@ -26,6 +33,13 @@ void RegisterStandardControls() {
     registry.RegisterAnimator(GStBackgroundAnimator::kClassId, GStBackgroundAnimator::CreateFromXml);
 
     RegisterGroupControl();
+    RegisterTextLabels();
+    RegisterTtfButtons();
+    RegisterCheckBoxes();
+    RegisterTabControl();
+    RegisterProgressBars();
+    RegisterSliders();
+    RegisterControlsDemo();
 }
 
 // --- Controls ---
@@ -111,6 +125,13 @@ GRect ReadRegionXml(GXmlNode* element) {
         region.Set(element->GetAttrInt("Reg_x1", 0), element->GetAttrInt("Reg_y1", 0), element->GetAttrInt("Reg_x2", 0),
                    element->GetAttrInt("Reg_y2", 0));
     return region;
+}
+
+void WriteRegionXml(GXmlNode* node, const GRect& region) {
+    node->SetAttrInt("Reg_x1", region.left);
+    node->SetAttrInt("Reg_y1", region.top);
+    node->SetAttrInt("Reg_x2", region.right);
+    node->SetAttrInt("Reg_y2", region.bottom);
 }
 
 GRect ReadRegionCfg(const GCfgNode* node) {

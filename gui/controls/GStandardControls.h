@@ -84,6 +84,8 @@ void PlaceAnimatorCfg(GCAnimator* animator, const GCfgNode* node);
 GRect ReadRegionXml(GXmlNode* element);
 // "region_x1" .. "region_y2".
 GRect ReadRegionCfg(const GCfgNode* node);
+// Writes the rectangle as "Reg_x1", "Reg_y1", "Reg_x2", "Reg_y2".
+void WriteRegionXml(GXmlNode* node, const GRect& region);
 // Writes "ID" (the animator's name), "Class", "Pos_x", "Pos_y" (the
 // position) and "Align" = 0; 1, or 0 without a node.
 int WritePictureAnimatorXml(const GCAnimator* animator, const char* classId, GXmlNode* node);

@@ -55,6 +55,13 @@ protected:
         return first;
     }
 
+    // The dynamic slots of the store that hold no image.
+    int FreeSlots() const {
+        const GBitmapSlotTable* slots = Store()->GetSlotTable();
+        int free = 0;
+        for (int s = 0; s < slots->SlotCount(); ++s) free += slots->GetImage(s) == nullptr;
+        return free;
+    }
     int Count(const std::string& event) const {
         int n = 0;
         for (const std::string& e : events) n += e == event;

@@ -1,0 +1,364 @@
+#include "gui/controls/GTextLabel.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/GDictionary.h"
+#include "core/GXml.h"
+#include "graphics/GSprite.h"
+#include "gui/controls/GTtfButton.h"
+#include "gui/fonts/GOldFont.h"
+#include "tests/gui/controls/ControlsFixture.h"
+
+namespace {
+
+using namespace ctltest;
+
+// FNV-1a over the size and the alpha plane: where the glyphs fell and how
+// much each pixel covers (the pixels all hold the text's colour).
+uint64_t Hash(const GImage* image) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    add(uint8_t(image->Width())), add(uint8_t(image->Width() >> 8));
+    add(uint8_t(image->Height())), add(uint8_t(image->Height() >> 8));
+    for (size_t i = 0; i < size_t(image->Width()) * image->Height(); ++i) add(image->Alpha()[i]);
+    return h;
+}
+
+// The first column holding a glyph pixel in the row band [top, bottom).
+int FirstInkColumn(const GImage* image, int top, int bottom) {
+    for (int x = 0; x < image->Width(); ++x)
+        for (int y = top; y < bottom && y < image->Height(); ++y)
+            if (image->Alpha()[size_t(y) * image->Width() + x] != 255) return x;
+    return -1;
+}
+
+class TextLabelTest : public ControlsFixture {
+protected:
+    GDictionary dictionary;
+
+    void SetUp() override {
+        ControlsFixture::SetUp();
+        GXmlDocument document;
+        ASSERT_TRUE(document.LoadFromText(
+            GString("<D><Row Key=\"GREETING\" Value=\"Welcome\"/><Row Key=\"ab\" Value=\"never\"/></D>")));
+        dictionary.Load(document.GetFirstChild("D"));
+    }
+    // An empty dialog: a screen with a sprite list.
+    GScreen* Screen() {
+        WriteDialog("empty.xml", "<Dialog/>");
+        return Push("empty.xml");
+    }
+
+    struct Options {
+        int wrap = 0;
+        int maxWidth = -1;
+        int alignText = 0;
+        int alignPos = 0;
+        int fixedHeight = 0;
+        int translate = 0;
+        const GRect* box = nullptr;
+    };
+    std::unique_ptr<GStTtfTextLabelAnimator> Label(const char* caption, const Options& o) {
+        std::unique_ptr<GStTtfTextLabelAnimator> label(new GStTtfTextLabelAnimator);
+        label->SetWordWrap(o.wrap);
+        label->SetMaxWidth(int16_t(o.maxWidth));
+        label->SetAlign(o.alignText, o.alignPos);
+        label->SetFixedHeight(int16_t(o.fixedHeight));
+        label->SetTranslate(o.translate);
+        GTtfLabelSettings settings;
+        settings.store = Store();
+        settings.dictionary = &dictionary;
+        settings.position = GPoint(100, 50);
+        settings.caption = caption;
+        settings.colour = 0x203040;
+        settings.fontName = "ARIAL.TTF";
+        settings.fontSize = 14;
+        settings.textBox = o.box;
+        EXPECT_EQ(label->Init(settings), 1);
+        return label;
+    }
+};
+
+// Layouts rendered with the demo data's Arial, against hashes of our own build.
+TEST_F(TextLabelTest, LayoutGoldens) {
+    const GRect box(10, 10, 110, 40);  // 101 x 31
+    struct Case {
+        const char* name;
+        const char* caption;
+        Options options;
+        int width, height;
+        uint64_t hash;
+    };
+    auto opts = [](int wrap, int maxWidth, int alignText, int fixedHeight, const GRect* box) {
+        Options o;
+        o.wrap = wrap, o.maxWidth = maxWidth, o.alignText = alignText, o.fixedHeight = fixedHeight, o.box = box;
+        return o;
+    };
+    const Case cases[] = {
+        {"one line", "Orbanta chains", opts(0, -1, 0, 0, nullptr), 132, 17, 0x9bdbd72f99f79205ull},
+        {"two lines", "Left\\nA much longer line", opts(0, -1, 0, 0, nullptr), 160, 38, 0xf26b908dc4625485ull},
+        {"centred", "Left\\nA much longer line", opts(0, -1, 1, 0, nullptr), 160, 38, 0xef33e47b27b53d85ull},
+        {"right", "Left\\nA much longer line", opts(0, -1, 2, 0, nullptr), 160, 38, 0xd4b591e89506821bull},
+        {"wrapped", "Aim the shooter and fire balls into the chains", opts(1, 120, 0, 0, nullptr), 112, 68, 0x4b6beb88a83f8d44ull},
+        {"every word alone", "Aim the shooter", opts(1, 0, 0, 0, nullptr), 65, 51, 0xb5554b176777e173ull},
+        {"fixed height", "One\\nTwo\\nThree", opts(0, -1, 0, 24, nullptr), 51, 88, 0x5c514809825c279eull},
+        {"box", "In a box\\nof its own", opts(0, -1, 1, 0, &box), 101, 31, 0x6063ee877f957b8eull},
+        {"box too short", "One\\nTwo\\nThree\\nFour\\nFive", opts(0, -1, 0, 0, &box), 101, 31, 0xb5a271f4dd7b44b2ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = Label(c.caption, c.options);
+        const GImage* image = label->GetImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Width(), c.width);
+        EXPECT_EQ(image->Height(), c.height);
+        EXPECT_EQ(Hash(image), c.hash) << std::hex << Hash(image);
+    }
+}
+
+TEST_F(TextLabelTest, LineBreaksAndAlignmentsPlaceTheLines) {
+    // A doubled break gives no blank line; breaks alone give no text.
+    auto single = Label("Top\\nBottom", {});
+    auto doubled = Label("Top\\n\\nBottom", {});
+    EXPECT_EQ(Hash(single->GetImage()), Hash(doubled->GetImage()));
+    auto nothing = Label("\\n\\n", {});
+    const GImage* empty = nothing->GetImage();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(FirstInkColumn(empty, 0, empty->Height()), -1);
+
+    // The narrow first line moves right with the alignment; the widest
+    // line starts at 0 whatever the alignment.
+    Options centred, right;
+    centred.alignText = 1;
+    right.alignText = 2;
+    auto left = Label("ab\\nA much longer line", {});
+    auto mid = Label("ab\\nA much longer line", centred);
+    auto end = Label("ab\\nA much longer line", right);
+    const int half = left->GetImage()->Height() / 2;
+    const int l = FirstInkColumn(left->GetImage(), 0, half), m = FirstInkColumn(mid->GetImage(), 0, half),
+              r = FirstInkColumn(end->GetImage(), 0, half);
+    EXPECT_LT(l, m);
+    EXPECT_LT(m, r);
+    const int h = left->GetImage()->Height();
+    EXPECT_EQ(FirstInkColumn(left->GetImage(), half, h), FirstInkColumn(end->GetImage(), half, h));
+
+    // Without a box the text box tells where the rendered text lies.
+    const GRect where = left->GetTextBox();
+    EXPECT_EQ(where.left, 100);
+    EXPECT_EQ(where.top, 50);
+    EXPECT_EQ(where.Width(), left->GetImage()->Width());
+    EXPECT_FALSE(left->HasTextBox());
+}
+
+TEST_F(TextLabelTest, TranslationAndTheTildeRule) {
+    Options translated;
+    translated.translate = 1;
+    const struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {{"GREETING", "Welcome"}, {"MISSING_KEY", "MISSING_KEY"}, {"~GREETING", "GREETING"}};
+    for (const auto& c : cases) {
+        auto label = Label(c.caption, translated);
+        EXPECT_EQ(label->GetText(), GString(c.shown)) << c.caption;
+        EXPECT_EQ(label->GetCaption(), GString(c.caption));
+    }
+    // Later texts of one or two characters are neither looked up nor stripped.
+    auto label = Label("GREETING", translated);
+    label->SetText(GString("ab"));
+    EXPECT_EQ(label->GetText(), GString("ab"));
+    label->SetText(GString("~a"));
+    EXPECT_EQ(label->GetText(), GString("~a"));
+    // Without Translate the caption stands as given.
+    auto plain = Label("GREETING", {});
+    EXPECT_EQ(plain->GetText(), GString("GREETING"));
+}
+
+TEST_F(TextLabelTest, AlignAcceptsOnlyValuesInRangeAndColourWaitsForARendering) {
+    GStTtfTextLabelAnimator label;
+    label.SetAlign(1, 7);
+    EXPECT_EQ(label.GetAlignText(), 1);
+    EXPECT_EQ(label.GetAlignPos(), 0);
+    label.SetAlign(5, 2);
+    EXPECT_EQ(label.GetAlignText(), 1);
+    EXPECT_EQ(label.GetAlignPos(), 2);
+    label.SetColor(0x123456);
+    EXPECT_EQ(label.GetColor(), 0u);
+
+    auto shown = Label("Colour", {});
+    shown->SetColor(0x0000FF);
+    const GImage* image = shown->GetImage();
+    EXPECT_EQ(image->Pixels()[0], 0xFF);  // B, G, R
+    EXPECT_EQ(image->Pixels()[2], 0x00);
+    EXPECT_EQ(shown->GetSprite()->prevFrame, GFixed(-1));
+}
+
+TEST_F(TextLabelTest, LookCodesAndTheDisabledLabel) {
+    auto label = Label("Look", {});
+    GSprite* sprite = label->GetSprite();
+    const struct {
+        int16_t code;
+        int visible;
+        int alpha;
+    } steps[] = {{0, 0, 255}, {1, 1, 255}, {3, 1, 128}, {4, 1, 255}, {2, 0, 255}, {5, 1, 255}, {77, 1, 255}};
+    for (const auto& s : steps) {
+        label->SetAnimState(s.code);
+        EXPECT_EQ(sprite->visible, s.visible) << s.code;
+        EXPECT_EQ(sprite->alpha, s.alpha) << s.code;
+        EXPECT_EQ(label->GetAnimState(), s.code);
+    }
+    label->SetLock(1);
+    label->SetAnimState(0);
+    EXPECT_EQ(sprite->visible, 1);
+}
+
+TEST_F(TextLabelTest, SlotsAreFreedAndNeverDrawnIntoOnceGiven) {
+    const int before = FreeSlots();
+    {
+        auto label = Label("Short", {});
+        label->SetText(GString("A longer text than before"));
+        label->SetText(GString("x"));
+        EXPECT_EQ(FreeSlots(), before - 1);  // the same slot, made again
+    }
+    EXPECT_EQ(FreeSlots(), before);
+
+    // A label taken off its screen forgets its slot: the next owner of that
+    // slot keeps its image when the first label renders again.
+    GScreen& screen = *Screen();
+    auto first = Label("First", {});
+    first->AddToScreen(&screen);
+    const int slot = first->GetSlot();
+    first->RemoveFromScreen(&screen);
+    EXPECT_EQ(first->GetSlot(), -1);
+    EXPECT_EQ(first->GetImage(), nullptr);
+    auto second = Label("Second", {});
+    EXPECT_EQ(second->GetSlot(), slot);
+    const uint64_t secondHash = Hash(second->GetImage());
+    first->SetText(GString("Drawn again"));
+    EXPECT_NE(first->GetSlot(), slot);
+    EXPECT_EQ(Hash(second->GetImage()), secondHash);
+    // Back on a screen after removal, a label shows its text again.
+    auto third = Label("Third", {});
+    third->AddToScreen(&screen);
+    third->RemoveFromScreen(&screen);
+    third->AddToScreen(&screen);
+    EXPECT_GE(third->GetSlot(), 0);
+    EXPECT_EQ(third->GetSprite()->BitmapIndex(), Store()->GetBitmapCount() + third->GetSlot());
+    third->RemoveFromScreen(&screen);
+
+    // An external sprite takes the text into a new rendering; the old slot goes.
+    const int free = FreeSlots();
+    GSprite mine;
+    auto external = Label("External", {});
+    external->UseExternalSprite(&mine);
+    EXPECT_EQ(FreeSlots(), free - 1);
+    EXPECT_EQ(mine.BitmapIndex(), Store()->GetBitmapCount() + external->GetSlot());
+    external.reset();  // never deletes the caller's sprite
+    EXPECT_EQ(FreeSlots(), free);
+}
+
+TEST_F(TextLabelTest, DoubleLabelShadowLiesBelowAndFadingLabelFades) {
+    GTTFDoubleTextLabelAnimator shadowed;
+    shadowed.SetShadowDir(2, 2);
+    GTtfDoubleLabelSettings settings;
+    settings.store = Store();
+    settings.position = GPoint(40, 60);
+    settings.caption = "Shadow";
+    settings.colour = 0xFFFFFF;
+    settings.shadowColour = 0x000000;
+    settings.fontName = "ARIAL.TTF";
+    settings.fontSize = 16;
+    settings.shadowFontSize = 16;
+    ASSERT_EQ(shadowed.Init(settings), 1);
+    EXPECT_EQ(ToInt(shadowed.GetShadowSprite()->x), 42);
+    EXPECT_EQ(ToInt(shadowed.GetShadowSprite()->y), 62);
+    ASSERT_NE(shadowed.GetShadowImage(), nullptr);
+    EXPECT_EQ(Hash(shadowed.GetShadowImage()), Hash(shadowed.GetImage()));
+    GScreen& screen = *Screen();
+    shadowed.AddToScreen(&screen);
+    EXPECT_LT(screen.GetClipArray()->IndexOf(shadowed.GetShadowSprite()),
+              screen.GetClipArray()->IndexOf(shadowed.GetSprite()));
+    const int free = FreeSlots();
+    shadowed.RemoveFromScreen(&screen);
+    EXPECT_EQ(FreeSlots(), free + 2);
+
+    GTTFDoubleTextLabelAnimatorAppearAlpha fading;
+    ASSERT_EQ(fading.Init(settings), 1);
+    fading.SetAnimState(1);
+    int updates = 0;
+    while (fading.GetFadeDirection() != 0 && updates < 100) fading.Update(), ++updates;
+    EXPECT_EQ(updates, 43);
+    EXPECT_EQ(fading.GetSprite()->alpha, 255);
+    fading.SetAnimState(2);
+    for (updates = 0; fading.GetFadeDirection() != 0 && updates < 100; ++updates) fading.Update();
+    EXPECT_EQ(updates, 13);
+    EXPECT_EQ(fading.GetSprite()->visible, 0);
+    EXPECT_EQ(fading.GetShadowSprite()->visible, 0);
+    EXPECT_EQ(fading.IsAnimFinished(), 1);
+}
+
+TEST_F(TextLabelTest, DialogLabelsFromXmlAndTheLegacyLabelRefusal) {
+    WriteDialog("t.xml",
+                "<Dialog><Control Type=\"TEXT LABEL\" Name=\"lblBox\"><Animator Class=\"GStTtfTextLabelAnimator\" "
+                "Caption=\"~Boxed\" Fontname=\"ARIAL.TTF\" Fontsize=\"12\" Pos_x=\"5\" Pos_y=\"6\"/></Control>"
+                "<Control Type=\"TEXT LABEL\" Name=\"lblFree\"><Animator Class=\"GStTtfTextLabelAnimator\" "
+                "Caption=\"Free\" Width=\"0\" Fontname=\"ARIAL.TTF\" Translate=\"0\"/></Control>"
+                "<Control Type=\"TEXT LABEL\" Name=\"lblOld\"><Animator/></Control>"
+                "<Control Type=\"TEXT LABEL\" Name=\"lblNoFont\"><Animator Class=\"GStTtfTextLabelAnimator\" "
+                "Fontname=\"NOSUCHFONT.TTF\"/></Control></Dialog>");
+    GDialog* dialog = Push("t.xml");
+    auto* boxed = static_cast<GTextLabel*>(Control(dialog, "lblBox"));
+    auto* animator = dynamic_cast<GStTtfTextLabelAnimator*>(boxed->GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetImage()->Width(), 101);
+    EXPECT_EQ(animator->GetImage()->Height(), 31);
+    EXPECT_EQ(boxed->GetText(), GString("Boxed"));
+    EXPECT_TRUE(animator->GetSprite()->visible);  // the Normal state shows labels
+    boxed->SetEnabled(0);
+    EXPECT_EQ(animator->GetSprite()->alpha, 128);
+
+    auto* free = dynamic_cast<GStTtfTextLabelAnimator*>(Control(dialog, "lblFree")->GetAnimator());
+    ASSERT_NE(free, nullptr);
+    EXPECT_FALSE(free->HasTextBox());
+    EXPECT_EQ(free->GetText(), GString("Free"));
+
+    // No alert in another language: a log line, and a label without an animator.
+    EXPECT_TRUE(platform.alerts.empty());
+    EXPECT_TRUE(LogHas("GStTextLabelAnimator cannot be loaded from XML"));
+    auto* old = static_cast<GTextLabel*>(Control(dialog, "lblOld"));
+    EXPECT_EQ(old->GetAnimator(), nullptr);
+    old->SetText(GString("ignored"));
+    EXPECT_EQ(old->GetText(), GString());
+    EXPECT_EQ(Control(dialog, "lblNoFont")->GetAnimator(), nullptr);
+}
+
+TEST_F(TextLabelTest, LegacyLabelKeepsItsTextInsideItsBox) {
+    // A strip font whose glyph 'A' is 2 columns wide with 1 of spacing.
+    std::unique_ptr<GImage> strip(GImage::Create(4 + 94 * 8, 4, 0, 14));
+    std::memset(strip->Alpha(), 0, size_t(strip->Width()) * 4);
+    strip->Alpha()[0] = 2;
+    uint8_t* record = strip->Alpha() + 4 + ('A' - 33) * 8;
+    const int values[4] = {1, 0, 2, 1};
+    for (int i = 0; i < 4; ++i) record[2 * i] = uint8_t(values[i]);
+    GOldFont font;
+    ASSERT_EQ(font.BuildFromImage(strip.get(), 4, 126, 33), 1);
+
+    const GRect box(0, 0, 4, 2);  // 5 x 3: room for less than two glyphs
+    GStTextLabelAnimator label;
+    GOldLabelSettings settings;
+    settings.store = Store();
+    settings.font = &font;
+    settings.caption = "AAAAAAAAAA";
+    settings.colour = 0xFFFFFF;
+    settings.textBox = &box;
+    ASSERT_EQ(label.Init(settings), 1);
+    ASSERT_NE(label.GetImage(), nullptr);
+    EXPECT_EQ(label.GetImage()->Width(), 5);
+    const int free = FreeSlots();
+    label.SetText(GString("AAAAAAAAAAAAAAAAAAAA"));
+    EXPECT_EQ(FreeSlots(), free);  // the box keeps its one image
+    EXPECT_EQ(label.SaveToXml(nullptr), 0);
+    EXPECT_TRUE(LogHas("GStTextLabelAnimator cannot be saved to XML"));
+}
+
+}  // namespace
