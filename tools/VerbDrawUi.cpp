@@ -16,6 +16,12 @@
 //   text       lines of text ('|' breaks a line); caption=, colour=
 //   ball       a lit sphere; colour=
 //   gem        a cut stone seen from above; colour=
+//   check      six pictures in consecutive slots for a check box or radio
+//              button: unchecked normal, hover, pressed, then checked
+//              normal, hover, pressed, named <name>, <name>_h, <name>_p,
+//              <name>_c, <name>_ch, <name>_cp; style=box|radio, colour=
+//   bar        a rounded bar lit from above (tracks, progress fills); colour=
+//   glow       a soft oval glow fading to its edge; colour=
 // Every kind takes font= (a file of the font folder) and size= (points)
 // where it draws text. Pictures with transparent pixels get a mask entry
 // named <name>_m (<name>_hm, <name>_pm for the button's other looks).
@@ -382,6 +388,72 @@ std::vector<std::string> Tokens(const std::string& line) {
     return tokens;
 }
 
+// A check box (rounded square with a tick) or a radio button (a ring with
+// a dot); look 0..2 unchecked normal, hover, pressed, 3..5 the same checked.
+void DrawCheck(const Spec& spec, int look, Canvas& canvas) {
+    const double w = spec.width, h = spec.height, size = std::min(w, h) - 2;
+    const double left = (w - size) / 2, top = (h - size) / 2;
+    const bool radio = spec.Option("style", "box") == "radio";
+    const bool checked = look >= 3, hover = look % 3 == 1, pressed = look % 3 == 2;
+    Rgba mark = Colour(spec.Rgb("colour", 0x40C0FF));
+    if (hover) mark = Scale(mark, 1.25);
+    const Rgba rim = hover ? Colour(0xFFE38A) : Colour(0xD9B45A);
+    const Rgba face = pressed ? Colour(0x0E1428) : Colour(0x1C2850);
+    const double cx = w / 2, cy = h / 2, radius = radio ? size / 2 : size / 5;
+    canvas.Paint([&](double x, double y) {
+        const double d = radio ? std::hypot(x - cx, y - cy) - size / 2
+                               : RoundedRectDistance(x, y, left, top, left + size, top + size, radius);
+        if (d > 0) return Rgba{};
+        if (d > -2) return rim;
+        const double t = (y - top) / size;
+        return Mix(Scale(face, 1.4), face, t);
+    });
+    if (!checked) return;
+    canvas.Paint([&](double x, double y) {
+        if (radio) {
+            const double d = std::hypot(x - cx, y - cy) / (size * 0.24);
+            if (d > 1) return Rgba{};
+            return Mix(Mix(mark, Colour(0xFFFFFF), 0.45), mark, d);
+        }
+        // The tick: two strokes, from the left middle down to the bottom
+        // third and up to the top right.
+        auto stroke = [&](double x0, double y0, double x1, double y1) {
+            const double vx = x1 - x0, vy = y1 - y0;
+            const double t = Clamp01(((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy));
+            return std::hypot(x - (x0 + t * vx), y - (y0 + t * vy));
+        };
+        const double d = std::min(stroke(left + size * 0.22, top + size * 0.52, left + size * 0.42, top + size * 0.74),
+                                  stroke(left + size * 0.42, top + size * 0.74, left + size * 0.8, top + size * 0.26));
+        const double width = std::max(1.5, size * 0.09);
+        if (d > width) return Rgba{};
+        return Mix(mark, Colour(0xFFFFFF), 0.3 * Clamp01(1 - d / width));
+    });
+}
+
+void DrawBar(const Spec& spec, Canvas& canvas) {
+    const double w = spec.width, h = spec.height, radius = std::min(w, h) / 2;
+    const Rgba base = Colour(spec.Rgb("colour", 0xE8B830));
+    canvas.Paint([&](double x, double y) {
+        const double d = RoundedRectDistance(x, y, 0.5, 0.5, w - 0.5, h - 0.5, radius);
+        if (d > 0) return Rgba{};
+        const double t = y / h;
+        Rgba c = t < 0.45 ? Mix(Mix(base, Colour(0xFFFFFF), 0.45), base, t / 0.45) : Mix(base, Scale(base, 0.55), (t - 0.45) / 0.55);
+        if (d > -1.2) c = Scale(c, 0.6);
+        return c;
+    });
+}
+
+void DrawGlow(const Spec& spec, Canvas& canvas) {
+    const Rgba base = Colour(spec.Rgb("colour", 0xFFE080));
+    const double cx = spec.width / 2.0, cy = spec.height / 2.0;
+    canvas.Paint([&](double x, double y) {
+        const double d = std::hypot((x - cx) / cx, (y - cy) / cy);
+        Rgba c = base;
+        c.a = 0.85 * std::pow(Clamp01(1 - d), 1.6);
+        return c;
+    });
+}
+
 bool ParseSpec(const std::string& line, Spec* spec, std::string* error) {
     const std::vector<std::string> tokens = Tokens(line);
     if (tokens.size() < 4) {
@@ -441,6 +513,16 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
         }
         return true;
     }
+    if (spec.kind == "check") {
+        static const char* kSuffix[6] = {"", "_h", "_p", "_c", "_ch", "_cp"};
+        for (int look = 0; look < 6; ++look) {
+            Canvas canvas(spec.width, spec.height);
+            DrawCheck(spec, look, canvas);
+            const std::string name = spec.name + kSuffix[look];
+            if (!AddPicture(writer, name, name + "_m", canvas, error)) return false;
+        }
+        return true;
+    }
     Canvas canvas(spec.width, spec.height);
     bool drawn = true;
     if (spec.kind == "panel") DrawPanel(spec, canvas);
@@ -448,6 +530,8 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
     else if (spec.kind == "text") drawn = DrawText(context, spec, canvas);
     else if (spec.kind == "ball") DrawBall(spec, canvas);
     else if (spec.kind == "gem") DrawGem(spec, canvas);
+    else if (spec.kind == "bar") DrawBar(spec, canvas);
+    else if (spec.kind == "glow") DrawGlow(spec, canvas);
     else if (ToolPictureKindFn kind = FindToolPictureKind(spec.kind))
         return kind(spec, writer, error);
     else {

@@ -30,6 +30,11 @@
 #include "gui/GDialogState.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GBackground.h"
+#include "gui/controls/GCheckBox.h"
+#include "gui/controls/GProgressBar.h"
+#include "gui/controls/GSliderBar.h"
+#include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 
@@ -195,7 +200,9 @@ int PicturesOf(const std::string& animatorClass) {
     static const struct {
         const char* name;
         int count;
-    } kSets[] = {{"GStButtonAnimator", 3}, {"GStStaticLabelAnimator", 1}, {"GStCheckBoxAnimator", 6}};
+    } kSets[] = {{"GStButtonAnimator", 3},         {"GStStaticLabelAnimator", 1},   {"GStCheckBoxAnimator", 6},
+                 {"GStTtfButtonAnimator", 3},      {"GStFlashTtfButtonAnimator", 3}, {"GStProgressBarAnimator", 1},
+                 {"GFlashProgressBarAnimator", 1}, {"GStSliderBarAnimator", 1}};
     for (const auto& set : kSets)
         if (animatorClass == set.name) return set.count;
     return 0;
@@ -210,15 +217,28 @@ void CollectControls(GXmlNode* parent, std::vector<GXmlNode*>* out) {
     }
 }
 
-TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
+// The dialog files of the interface folder, by file name.
+std::set<std::string> DialogFiles() {
     std::set<std::string> dialogs;
     for (const fs::directory_entry& entry : fs::directory_iterator(kInterfaceFolder)) {
         if (entry.path().extension() != ".xml") continue;
         GXmlDocument document;
-        ASSERT_TRUE(document.Load(entry.path().c_str(), ScramblerKeys::kDialogXml)) << entry.path();
+        EXPECT_TRUE(document.Load(entry.path().c_str(), ScramblerKeys::kDialogXml)) << entry.path();
         // The folder holds other XML files too (the bitmap fonts' list).
         if (document.GetFirstChild("Dialog")) dialogs.insert(entry.path().filename().string());
     }
+    return dialogs;
+}
+
+int FreeSlots(const GBitmapStore* store) {
+    const GBitmapSlotTable* slots = store->GetSlotTable();
+    int free = 0;
+    for (int s = 0; s < slots->SlotCount(); ++s) free += slots->GetImage(s) == nullptr;
+    return free;
+}
+
+TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
+    const std::set<std::string> dialogs = DialogFiles();
     ASSERT_TRUE(dialogs.count(GGameApplication::kFirstDialog));
 
     GBitmapStore* store = Root()->GetBitmapStore();
@@ -250,6 +270,22 @@ TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
             }
             const int count = PicturesOf(animatorClass);
             if (count == 0) continue;
+            // Lists of pictures name each of theirs ("NONE" leaves one out);
+            // a glow is named apart.
+            std::vector<std::string> names;
+            std::stringstream list(id);
+            for (std::string name; std::getline(list, name, ',');)
+                if (name != "NONE") names.push_back(name);
+            const std::string flash = animator->GetAttrString("FlashID", "").CStr();
+            if (!flash.empty()) {
+                EXPECT_GE(store->FindBitmap(flash.c_str()), 0) << flash;
+            }
+            if (names.size() != 1 || count == 1) {
+                for (const std::string& name : names) {
+                    EXPECT_GE(store->FindBitmap(name.c_str()), 0) << name;
+                }
+                continue;
+            }
             const int first = store->FindBitmap(id.c_str());
             ASSERT_GE(first, 0);
             const GImage* picture = store->GetBitmap(first);
@@ -262,6 +298,85 @@ TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
         }
         dialog.Detach();
     }
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(DemoData, BuildingEachDialogAThousandTimesGivesBackEveryDynamicSlot) {
+    GBitmapStore* store = Root()->GetBitmapStore();
+    for (const std::string& name : DialogFiles()) {
+        SCOPED_TRACE(name);
+        // One copy stays open meanwhile, as the dialogs below the top one do
+        // in the game; it keeps the fonts its labels share open.
+        GDialog kept;
+        ASSERT_EQ(kept.Create(Root(), name.c_str()), 1);
+        const int before = FreeSlots(store);
+        for (int i = 0; i < 1000; ++i) {
+            GDialog dialog;
+            ASSERT_EQ(dialog.Create(Root(), name.c_str()), 1);
+            // Every other one is destroyed while its controls are still on its screen.
+            if (i % 2) dialog.Detach();
+        }
+        EXPECT_EQ(FreeSlots(store), before);
+        kept.Detach();
+    }
+    EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
+    app->Show();
+    Frames(2);
+    int x = 0, y = 0;
+    CentreOf("btnControls", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "DemoControls");
+    Frames(2);
+    GControlCollection* controls = app->GetTopDialog()->GetControlCollection();
+    auto* slider = dynamic_cast<GSliderBar*>(controls->FindControl("sldLevel"));
+    auto* level = dynamic_cast<GProgressBar*>(controls->FindControl("pbLevel"));
+    auto* flash = dynamic_cast<GProgressBar*>(controls->FindControl("pbFlash"));
+    auto* shown = dynamic_cast<GTextLabel*>(controls->FindControl("lblLevel"));
+    ASSERT_TRUE(slider && level && flash && shown);
+    EXPECT_FALSE(controls->FindControl("pageValues")->IsHidden());
+    EXPECT_TRUE(controls->FindControl("pageChoices")->IsHidden());
+
+    // A click three quarters along the track moves the slider; the bars and
+    // the label follow it.
+    auto* track = dynamic_cast<GBaseSliderBarAnimator*>(slider->GetAnimator());
+    ASSERT_NE(track, nullptr);
+    Click(track->GetMinX() + (track->GetMaxX() - track->GetMinX()) * 3 / 4, track->GetPos().y + 6);
+    EXPECT_EQ(slider->GetPosition(), 75);
+    EXPECT_EQ(level->GetProgress(), 75);
+    EXPECT_EQ(flash->GetProgress(), 75);
+    EXPECT_EQ(shown->GetText(), GString("75%"));
+    CentreOf("btnPulse", &x, &y);
+    Click(x, y);
+    auto* pulse = dynamic_cast<GFlashProgressBarAnimator*>(flash->GetAnimator());
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_NE(pulse->GetFlashState(), GFlashProgressBarAnimator::kIdle);
+
+    // The second tab: check boxes toggle, the radio group keeps one.
+    CentreOf("rbChoices", &x, &y);
+    Click(x, y);
+    EXPECT_TRUE(controls->FindControl("pageValues")->IsHidden());
+    EXPECT_FALSE(controls->FindControl("pageChoices")->IsHidden());
+    CentreOf("chkMusic", &x, &y);
+    Click(x, y);
+    EXPECT_TRUE(controls->FindControl("chkMusic")->IsSelected());
+    CentreOf("rbFast", &x, &y);
+    Click(x, y);
+    EXPECT_EQ(dynamic_cast<GRadioGroup*>(controls->FindControl("rgSpeed"))->GetItemIndex(), 2);
+    EXPECT_FALSE(controls->FindControl("rbNormal")->IsSelected());
+    CentreOf("btnGlow", &x, &y);
+    Click(x, y);
+    Frames(8);
+    auto* glow = dynamic_cast<GStFlashTtfButtonAnimator*>(controls->FindControl("btnGlow")->GetAnimator());
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->GetFlashAlpha(), 255);
+
+    CentreOf("btnClose", &x, &y);
+    Click(x, y);
+    EXPECT_EQ(TopName(), "DemoStart");
+    EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
@@ -284,7 +399,9 @@ TEST_F(DemoData, EveryRegisteredClassCanBeMade) {
         ASSERT_TRUE(document.LoadFromText(GString(("<Control Type=\"" + type + "\"><Animator/></Control>").c_str())));
         std::unique_ptr<GBaseControl> control(registry.CreateControl(document.GetFirstChild("Control"), &dialog));
         ASSERT_NE(control, nullptr);
-        EXPECT_NE(control->GetAnimator(), nullptr);
+        // The strip-font label cannot be made from a dialog file.
+        const bool refuses = registry.GetDefaultAnimator(type.c_str()) == GCString("GStTextLabelAnimator");
+        EXPECT_EQ(control->GetAnimator() != nullptr, !refuses);
         defaults.insert(registry.GetDefaultAnimator(type.c_str()).CStr());
     }
     for (uint32_t i = 0; i < animators.Count(); ++i) {

@@ -1,0 +1,65 @@
+#include "gui/controls/GControlsDemo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "gui/GClassRegistry.h"
+#include "gui/GDialog.h"
+#include "gui/controls/GProgressBar.h"
+#include "gui/controls/GSliderBar.h"
+#include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
+
+namespace {
+template <class Control>
+Control* Find(GControlCollection* controls, const char* name) {
+    return controls ? dynamic_cast<Control*>(controls->FindControl(name)) : nullptr;
+}
+}  // namespace
+
+int GControlsDemoState::Enter() {
+    m_shown = -1;
+    ShowValue();
+    return GDialogNormalState::Enter();
+}
+
+void GControlsDemoState::ShowValue() {
+    const GSliderBar* slider = Find<GSliderBar>(m_controls, "sldLevel");
+    if (!slider || slider->GetPosition() == m_shown) return;
+    m_shown = slider->GetPosition();
+    for (const char* name : {"pbLevel", "pbFlash"})
+        if (GProgressBar* bar = Find<GProgressBar>(m_controls, name)) {
+            bar->SetRange(slider->GetMin(), slider->GetMax());
+            bar->SetProgress(m_shown);
+        }
+    if (GTextLabel* label = Find<GTextLabel>(m_controls, "lblLevel")) {
+        char text[32];
+        std::snprintf(text, sizeof text, "~%d%%", m_shown);
+        label->SetText(GString(text));
+    }
+}
+
+int GControlsDemoState::Update() {
+    ShowValue();
+    if (GBaseControl* button = Find<GBaseControl>(m_controls, "btnGlow")) {
+        if (auto* glow = dynamic_cast<GStFlashTtfButtonAnimator*>(button->GetAnimator())) {
+            const int target = button->IsHover() ? 255 : 0;
+            m_glow = m_glow < target ? std::min(target, m_glow + kGlowStep) : std::max(target, m_glow - kGlowStep);
+            glow->SetFlashAlpha(uint8_t(m_glow));
+        }
+    }
+    return GDialogNormalState::Update();
+}
+
+int GControlsDemoState::OnControlCommand(GBaseControl* control) {
+    if (!control || control->GetName() != GString("btnPulse")) return 0;
+    if (GProgressBar* bar = Find<GProgressBar>(m_controls, "pbFlash"))
+        if (auto* flash = dynamic_cast<GFlashProgressBarAnimator*>(bar->GetAnimator())) flash->StartFlash(3);
+    return 1;
+}
+
+void RegisterControlsDemo() {
+    GStateRegistry::Instance().Register(GControlsDemoState::kClassId,
+                                        []() -> GDialogState* { return new (std::nothrow) GControlsDemoState; });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The Normal state of the demo data's controls dialog: it ties the controls
+// together the way a game screen would. The slider drives the progress bars
+// and the value label; "Pulse" makes the flashing bar pulse; the glowing
+// button glows while the pointer is over it.
+#include "gui/GDialogState.h"
+
+class GControlsDemoState : public GDialogNormalState {
+public:
+    static constexpr const char* kClassId = "GControlsDemoState";
+    // How much the glow changes a frame.
+    static constexpr int kGlowStep = 32;
+
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+    int Update() override;
+    int OnControlCommand(GBaseControl* control) override;
+
+private:
+    void ShowValue();
+
+    int m_shown = -1;  // the slider value the other controls show
+    int m_glow = 0;
+};
+
+// Registers the state with the state registry.
+void RegisterControlsDemo();
