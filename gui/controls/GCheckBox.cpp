@@ -324,7 +324,7 @@ GCAnimator* GStCheckBoxAnimator::CreateFromXml(GXmlNode* element, GInterface* ro
     animator->SetBitmaps(store, pictures);
     PlaceAnimatorXml(animator, element);
     const GRect region = ReadRegionXml(element);
-    if (region.right != 0 && region.bottom != 0) animator->m_bounds = region;
+    if (region.right != 0 && region.bottom != 0) animator->SetBounds(region);
     return animator;
 }
 

@@ -334,7 +334,7 @@ void GStProgressBarAnimator::LoadXml(GStProgressBarAnimator* animator, GXmlNode*
     offsets.left = point("LeftDir_x", "LeftDir_y");
     offsets.right = point("RightDir_x", "RightDir_y");
     if (flash) animator->LoadFlashXml(element, store);
-    animator->m_bounds = region;
+    animator->SetBounds(region);
     animator->SetRange(element->GetAttrInt("min", 0), element->GetAttrInt("max", 0));
     animator->SetProgress(element->GetAttrInt("progress", 0));
     animator->SetPassedAlpha(uint8_t(element->GetAttrInt("passed_alpha", 255)));

@@ -528,9 +528,9 @@ GCAnimator* GStSliderBarAnimator::CreateFromXml(GXmlNode* element, GInterface* r
     const GImage* background = store && pictures[0] >= 0 ? store->GetBitmap(pictures[0]) : nullptr;
     const GImage* thumb = store && pictures[1] >= 0 ? store->GetBitmap(pictures[1]) : nullptr;
     if (region.left && region.top && region.right && region.bottom)
-        animator->m_bounds = region;
+        animator->SetBounds(region);
     else if (background && thumb)
-        animator->m_bounds.Set(x, y - thumb->Height() / 2, x + background->Width(), y + background->Height());
+        animator->SetBounds(GRect(x, y - thumb->Height() / 2, x + background->Width(), y + background->Height()));
     return animator;
 }
 

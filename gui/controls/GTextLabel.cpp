@@ -803,7 +803,7 @@ void GStTextLabelAnimator::SetText(const GString& text) {
         MoveSprite(m_sprite.get(), m_textBox.left, m_textBox.top, GSprite::kHotTopLeft);
     } else {
         const int width = std::max(1, int(m_font->GetTextWidth(narrow)));
-        const int height = std::max(1, m_font->GetHeight());
+        const int height = std::max(1, int(m_font->GetLineHeight()));
         if (m_slot < 0 || width > m_width) {
             FreeImage();
             m_slot = int16_t(m_store->CreateImage(width, height, 0, 2, nullptr, nullptr, -1));

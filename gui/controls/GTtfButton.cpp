@@ -159,7 +159,7 @@ void GStTtfButtonAnimator::ReadCaptionXml(GXmlNode* element, GInterface* root, b
         else
             region = text;
     }
-    m_bounds = region;
+    SetBounds(region);
     SetPos(x, y);
 }
 
