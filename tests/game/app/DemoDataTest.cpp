@@ -325,6 +325,7 @@ TEST_F(DemoData, BuildingEachDialogAThousandTimesGivesBackEveryDynamicSlot) {
 TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
     app->Show();
     Frames(2);
+    LeaveIntro();
     int x = 0, y = 0;
     CentreOf("btnControls", &x, &y);
     Click(x, y);
