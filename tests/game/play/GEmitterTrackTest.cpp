@@ -96,7 +96,7 @@ TEST(EmitterTrack, ThreePointsRestAtTheMiddlePoint) {
     EXPECT_EQ(P(GVector(100, 0)), P(track.EvaluateSegment(1, 0.0f)));
     // The last key's segment wraps to the first key rather than past the end.
     EXPECT_EQ(P(GVector(100, 100)), P(track.EvaluateSegment(2, 0.0f)));
-    EXPECT_EQ(P(GVector(0, 0)), P(track.EvaluateSegment(5, 0.0f)));
+    EXPECT_EQ(P(GVector(0, 0)), P(track.EvaluateSegment(3, 0.0f)));
 
     int16_t x = 10, y = 20;  // a sampled track offsets by its sample
     const GVector mid = track.PointAt(0.5f);
