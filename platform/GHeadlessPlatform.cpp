@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/GSoundDevice.h"
+
 GHeadlessPlatform::GHeadlessPlatform() = default;
 GHeadlessPlatform::~GHeadlessPlatform() = default;
 
@@ -122,4 +124,17 @@ void GHeadlessPlatform::Alert(const char*, const char* text) { alerts.push_back(
 bool GHeadlessPlatform::OpenUrl(const char* url) {
     urls.push_back(url);
     return true;
+}
+
+bool GHeadlessPlatform::StartSound(GSoundDevice& device) {
+    if (!soundWorks) return false;
+    sound = &device;
+    return true;
+}
+
+void GHeadlessPlatform::MixSound(int frames) {
+    if (!sound || frames <= 0) return;
+    const size_t at = mixed.size();
+    mixed.resize(at + size_t(frames) * sound->PrimaryFormat().channels);
+    sound->Mix(mixed.data() + at, frames);
 }

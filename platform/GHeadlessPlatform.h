@@ -62,6 +62,13 @@ public:
     int waits = 0;
     int fullScreenSwitches = 0;
 
+    // --- sound: nothing plays by itself; MixSound pulls frames from the
+    // started device into mixed (interleaved, primary format) ---
+    bool soundWorks = true;
+    GSoundDevice* sound = nullptr;
+    std::vector<int16_t> mixed;
+    void MixSound(int frames);
+
     // --- GPlatform ---
     uint32_t Ticks() override { return now; }
     double PreciseMs() override { return now; }
@@ -92,6 +99,8 @@ public:
     bool SetClipboardText(const std::string& text) override;
     void Alert(const char* caption, const char* text) override;
     bool OpenUrl(const char* url) override;
+    bool StartSound(GSoundDevice& device) override;
+    void StopSound() override { sound = nullptr; }
 
 private:
     struct Timed {

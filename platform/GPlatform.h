@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class GSoundDevice;
+
 // Windows virtual-key codes the layer produces and the shell tests.
 namespace vk {
 constexpr int kBack = 0x08, kTab = 0x09, kClear = 0x0C, kReturn = 0x0D;
@@ -128,6 +130,12 @@ public:
     virtual void Alert(const char* caption, const char* text) = 0;
     // Hands an http(s) or file URL to the desktop, never through a shell.
     virtual bool OpenUrl(const char* url) = 0;
+
+    // Sound output: from StartSound on, the output pulls mixed frames in the
+    // device's primary format from GSoundDevice::Mix, until StopSound. False
+    // when no output can be opened. One device at a time.
+    virtual bool StartSound(GSoundDevice& device) = 0;
+    virtual void StopSound() = 0;
 
 protected:
     // Hands out the posted quit once.

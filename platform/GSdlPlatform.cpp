@@ -101,6 +101,7 @@ int SdlKeyToVirtualKey(int sdlKey, int sdlMod) {
 GSdlPlatform::GSdlPlatform() { m_perfFrequency = SDL_GetPerformanceFrequency(); }
 
 GSdlPlatform::~GSdlPlatform() {
+    StopSound();
     DestroyWindow();
     for (auto& c : m_cursors) SDL_FreeCursor(c.second);
     if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -50,6 +50,8 @@ public:
     bool SetClipboardText(const std::string& text) override;
     void Alert(const char* caption, const char* text) override;
     bool OpenUrl(const char* url) override;
+    bool StartSound(GSoundDevice& device) override;
+    void StopSound() override;
 
 private:
     bool InitVideo();
@@ -67,4 +69,5 @@ private:
     GDoubleClickRule m_clicks;
     std::map<int, SDL_Cursor*> m_cursors;
     int m_nextCursor = 1;
+    uint32_t m_audioDevice = 0;  // SDL_AudioDeviceID, 0 = none
 };
