@@ -9,6 +9,7 @@ packages=(
   libvorbis-dev libogg-dev libmad0-dev libjpeg-dev libopenmpt-dev
   fonts-liberation xvfb xdotool imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmp3lame-dev
   clang libclang-rt-14-dev
   libpixman-1-dev libstb-dev
 )
