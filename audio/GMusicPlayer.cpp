@@ -109,9 +109,11 @@ bool GStreamingPlayer::SetVolume(int volume) {
 }
 
 bool GStreamingPlayer::IsPlaying() {
+    // Under the lock: the thread remakes the buffer when the next track
+    // comes in another format.
+    Lock lock(m_mutex);
     uint32_t status = 0;
-    GSoundBuffer* buffer = m_buffer;
-    return buffer && buffer->GetStatus(&status) == SoundResult::kOk && (status & GSoundBuffer::kStatusPlaying);
+    return m_buffer && m_buffer->GetStatus(&status) == SoundResult::kOk && (status & GSoundBuffer::kStatusPlaying);
 }
 
 void GStreamingPlayer::SetRepeatMode(int mode) {
@@ -298,6 +300,22 @@ bool GStreamingPlayer::RestoreBuffer() {
     }
 }
 
+int GStreamingPlayer::ChooseNext(int count, bool singleStays) {
+    if (count == 0) return -1;
+    if (m_repeatMode == 1 && m_shuffleMode == 1) {
+        if (count < 2) return singleStays && m_currentIndex >= 0 ? m_currentIndex : 0;
+        int next;
+        do next = m_random.Next() % count;
+        while (next == m_currentIndex);
+        return next;
+    }
+    if (m_repeatMode == 1) return (m_currentIndex + 1) % count;
+    if (m_repeatMode == 2) return m_currentIndex < 0 ? 0 : m_currentIndex;
+    // Repeat 0 (and any other value) goes on to the end of the playlist and
+    // stops there.
+    return m_currentIndex + 1 < count ? m_currentIndex + 1 : -1;
+}
+
 bool GStreamingPlayer::RefillStep() {
     Lock lock(m_mutex);
     return RefillLocked();
@@ -429,24 +447,7 @@ bool GMusicPlayer::BuildPath(int index) {
 
 int GMusicPlayer::EntryValue(int index) const { return index >= 0 && index < m_count ? m_playlist[index].value : 0; }
 
-int GMusicPlayer::NextIndex() {
-    if (m_count == 0) return -1;
-    int next;
-    if (m_repeatMode == 1 && m_shuffleMode == 1) {
-        if (m_count < 2) return 0;
-        do next = m_random.Next() % m_count;
-        while (next == m_currentIndex);
-    } else if (m_repeatMode == 1) {
-        next = (m_currentIndex + 1) % m_count;
-    } else if (m_repeatMode == 2) {
-        next = m_currentIndex < 0 ? 0 : m_currentIndex;
-    } else {
-        // Repeat 0 (and any other value) goes on to the end of the playlist
-        // and stops there.
-        next = m_currentIndex + 1 < m_count ? m_currentIndex + 1 : -1;
-    }
-    return next;
-}
+int GMusicPlayer::NextIndex() { return ChooseNext(m_count, false); }
 
 GStreamSource* GMusicPlayer::MakeSource(const char* path) {
     const size_t n = std::strlen(path);

@@ -78,6 +78,11 @@ protected:
     virtual void RemoveEntry(int index) = 0;
     // Next entry when a track runs out while filling; -1 ends the playlist.
     virtual int NextIndex() = 0;
+    // The choice by the repeat and shuffle modes among count entries: loop
+    // the playlist (shuffled: never the current entry again; a single entry
+    // gives 0, or stays current when singleStays), repeat the current entry,
+    // or go on to the playlist's end (repeat 0).
+    int ChooseNext(int count, bool singleStays);
     // A source for the path, or null for a kind this player cannot play.
     virtual GStreamSource* MakeSource(const char* path) = 0;
     // Disposes of a source that is no longer current (deletes it unless the

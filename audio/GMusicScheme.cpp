@@ -4,13 +4,7 @@
 #include "core/GFiles.h"
 #include "core/GXml.h"
 
-void GMusicScheme::RegisterEvent(const char* name, int id) { m_names.push_back({GString(name), id}); }
-
-int GMusicScheme::IdOf(const GString& name) const {
-    for (const Name& n : m_names)
-        if (n.name == name) return n.id;
-    return -1;
-}
+void GMusicScheme::RegisterEvent(const char* name, int id) { m_names.Register(name, id); }
 
 bool GMusicScheme::Load(GMusicPlayer* player, GXmlNode* document) {
     if (!player || !document) return false;
@@ -34,7 +28,7 @@ bool GMusicScheme::Parse(GXmlNode* document) {
         GArray<GString> tracks = e->GetAttrString("List", "").Split(GString(","));
         if (tracks.Count() == 0) continue;
         Event event;
-        event.id = IdOf(e->GetAttrString("ID", ""));
+        event.id = m_names.IdOf(e->GetAttrString("ID", ""));
         event.repeatMode = uint8_t(e->GetAttrInt("RepeatMode", 0));
         event.shuffleMode = uint8_t(e->GetAttrInt("ShuffleMode", 0));
         for (uint32_t i = 0; i < tracks.Count(); ++i) event.tracks.push_back(tracks[i]);

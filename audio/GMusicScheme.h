@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/GEventNames.h"
 #include "core/GRandom.h"
 #include "core/GString.h"
 
@@ -51,17 +52,12 @@ private:
         uint8_t repeatMode;
         uint8_t shuffleMode;
     };
-    struct Name {
-        GString name;
-        int id;
-    };
     bool Parse(GXmlNode* document);
     bool StartEvent(const Event& event, int start);
-    int IdOf(const GString& name) const;
 
     GMusicPlayer* m_player = nullptr;
     std::vector<Event> m_events;
-    std::vector<Name> m_names;
+    GEventNames m_names;
     int m_currentEvent = -1;
     int m_volume = 10000;
     bool m_enabled = true;

@@ -83,19 +83,7 @@ bool GOggMusicPlayer::BuildPath(int index) {
     return true;
 }
 
-int GOggMusicPlayer::NextIndex() {
-    const int count = int(m_playlist.size());
-    if (count == 0) return -1;
-    if (m_repeatMode == 1 && m_shuffleMode == 1) {
-        if (count < 2) return m_currentIndex < 0 ? 0 : m_currentIndex;  // a single entry stays
-        int next;
-        do next = m_random.Next() % count;
-        while (next == m_currentIndex);
-        return next;
-    }
-    if (m_repeatMode == 1) return (m_currentIndex + 1) % count;
-    if (m_repeatMode == 2) return m_currentIndex < 0 ? 0 : m_currentIndex;
-    return m_currentIndex + 1 < count ? m_currentIndex + 1 : -1;  // to the playlist's end
-}
+// Shuffle with a single entry keeps it.
+int GOggMusicPlayer::NextIndex() { return ChooseNext(int(m_playlist.size()), true); }
 
 GStreamSource* GOggMusicPlayer::MakeSource(const char*) { return new (std::nothrow) GOggSource; }

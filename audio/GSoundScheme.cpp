@@ -5,13 +5,7 @@
 #include "audio/GSoundManager.h"
 #include "core/GXml.h"
 
-void GSoundScheme::RegisterEvent(const char* name, int id) { m_names.push_back({GString(name), id}); }
-
-int GSoundScheme::IdOf(const GString& name) const {
-    for (const Name& n : m_names)
-        if (n.name == name) return n.id;
-    return -1;
-}
+void GSoundScheme::RegisterEvent(const char* name, int id) { m_names.Register(name, id); }
 
 bool GSoundScheme::Load(GSoundManager* manager, GXmlNode* document, const char* folder) {
     if (!manager || !document) return false;
@@ -27,7 +21,7 @@ bool GSoundScheme::Parse(GXmlNode* document) {
     int16_t nextId = 0;
     for (GXmlNode* e = scheme->GetFirstChild("Event"); e; e = scheme->GetNextChild(e, "Event")) {
         Event event;
-        event.id = IdOf(e->GetAttrString("ID", ""));
+        event.id = m_names.IdOf(e->GetAttrString("ID", ""));
         event.count = uint8_t(e->GetAttrInt("Count", 1));
         event.shuffleMode = uint8_t(e->GetAttrInt("ShuffleMode", 0));
         event.volume = uint8_t(e->GetAttrInt("Volume", 100));

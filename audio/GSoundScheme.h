@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/GEventNames.h"
 #include "core/GRandom.h"
 #include "core/GString.h"
 
@@ -46,16 +47,11 @@ private:
         uint8_t shuffleMode;
         int8_t lastChoice;
     };
-    struct Name {
-        GString name;
-        int id;
-    };
     bool Parse(GXmlNode* document);
-    int IdOf(const GString& name) const;
 
     GSoundManager* m_manager = nullptr;
     std::vector<Event> m_events;
-    std::vector<Name> m_names;
+    GEventNames m_names;
     int m_volume = 10000;
     bool m_enabled = true;
     GString m_folder;

@@ -34,6 +34,7 @@ GGameInterface::GGameInterface() : m_scriptDictionary(new (std::nothrow) GDictio
 
 GGameInterface::~GGameInterface() {
     // The audio system and the schemes go first, then the player is saved.
+    m_audio.Shutdown();
     m_profile.Save();
     delete m_scriptDictionary;
     m_scriptDictionary = nullptr;
@@ -110,17 +111,7 @@ int GGameInterface::LoadGameResources() {
     return 0;
 }
 
-void GGameInterface::PlayMusic(int event, int fade) {
-    (void)fade;
-    if (m_musicEnabled) m_musicEvent = event;
-}
-
-void GGameInterface::PlaySound(int event, int restart) { (void)event, (void)restart; }
-
-int GGameInterface::IsSoundPlaying(int event) const {
-    (void)event;
-    return 0;
-}
+void GGameInterface::SetupAudio(GDialogApplication* application) { m_audio.SetupAudio(application); }
 
 GPoint GGameInterface::GetCursorPos() const {
     GPoint point{0, 0};

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/GRect.h"
+#include "game/app/GGameAudio.h"
 #include "game/app/GHallOfFame.h"
 #include "game/app/GProfile.h"
 #include "game/app/GScoreSubmission.h"
@@ -63,23 +64,25 @@ public:
     void SetGamePointer(GSprite* sprite) { m_gamePointer = sprite; }
 
     // --- music and sound ---
-    // Without the audio system they keep their settings and play nothing.
-    void PlayMusic(int event, int fade);
-    void SetMusicVolume(int volume) { m_musicVolume = volume; }
-    int GetMusicVolume() const { return m_musicVolume; }
-    void EnableMusic(int on) { m_musicEnabled = on != 0; }
-    int IsMusicEnabled() const { return m_musicEnabled; }
-    int IsMusicPlaying() const { return 0; }
+    // Without a sound device or a scheme file they keep their settings and
+    // play nothing.
+    void PlayMusic(int event, int fade) { m_audio.PlayMusic(event, fade); }
+    void SetMusicVolume(int volume) { m_audio.SetMusicVolume(volume); }
+    int GetMusicVolume() const { return m_audio.GetMusicVolume(); }
+    void EnableMusic(int on) { m_audio.EnableMusic(on != 0); }
+    int IsMusicEnabled() const { return m_audio.IsMusicEnabled(); }
+    int IsMusicPlaying() const { return m_audio.IsMusicPlaying(); }
     // The event last asked for while music was enabled; -1 before any.
-    int GetMusicEvent() const { return m_musicEvent; }
+    int GetMusicEvent() const { return m_audio.GetMusicEvent(); }
     // Once per frame: the music fades.
-    virtual void TickMusic() {}
-    void PlaySound(int event, int restart);
-    int IsSoundPlaying(int event) const;
-    void SetSoundVolume(int volume) { m_soundVolume = volume; }
-    int GetSoundVolume() const { return m_soundVolume; }
-    void EnableSound(int on) { m_soundEnabled = on != 0; }
-    int IsSoundEnabled() const { return m_soundEnabled; }
+    virtual void TickMusic() { m_audio.TickMusic(); }
+    void PlaySound(int event, int restart) { m_audio.PlaySound(event, restart != 0); }
+    int IsSoundPlaying(int event) const { return m_audio.IsSoundPlaying(event); }
+    void SetSoundVolume(int volume) { m_audio.SetSoundVolume(volume); }
+    int GetSoundVolume() const { return m_audio.GetSoundVolume(); }
+    void EnableSound(int on) { m_audio.EnableSound(on != 0); }
+    int IsSoundEnabled() const { return m_audio.IsSoundEnabled(); }
+    GGameAudio* GetAudio() { return &m_audio; }
 
     GPoint GetCursorPos() const;
 
@@ -106,9 +109,9 @@ public:
 protected:
     // Steps of the set-up that belong to the audio system and the help
     // movie player; they do nothing until those exist.
-    virtual void SetupAudio(GDialogApplication* application) { (void)application; }
-    virtual void SetupMusicScheme() {}
-    virtual void SetupSoundScheme() {}
+    virtual void SetupAudio(GDialogApplication* application);
+    virtual void SetupMusicScheme() { m_audio.SetupMusicScheme(); }
+    virtual void SetupSoundScheme() { m_audio.SetupSoundScheme(); }
     virtual void SetupFlashPlayer(GDialogApplication* application) { (void)application; }
 
 private:
@@ -119,7 +122,5 @@ private:
     GScoreSubmission m_submission;
     int16_t m_helpMode = 0;
     GDictionary* m_scriptDictionary = nullptr;
-    bool m_musicEnabled = true, m_soundEnabled = true;
-    int m_musicVolume = 10000, m_soundVolume = 10000;
-    int m_musicEvent = -1;
+    GGameAudio m_audio;
 };

@@ -57,7 +57,8 @@ TEST_F(GameStart, AnEmptyFolderStartsWithTheTitleAndPeriodAndNamesWhatIsMissing)
     EXPECT_EQ(platform.title, "Orbanta");
     EXPECT_EQ(app->FrameInterval(), 30);
     EXPECT_EQ(app->GetDialogCount(), 0);  // no intro to show
-    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Failed to load fonts config"});
+    EXPECT_EQ(platform.alerts, (std::vector<std::string>{"Failed to load music scheme!", "Failed to load sound scheme!",
+                                                         "Failed to load fonts config"}));
     EXPECT_NE(platform.cursor, 0);  // the game's own pointer
 }
 
