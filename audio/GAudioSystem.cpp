@@ -43,53 +43,48 @@ GSoundResult GAudioSystem::SetPrimaryFormat(int channels, int rate, int bits) {
     return m_device->SetPrimaryFormat(GWaveFormat::Pcm(channels, rate, bits));
 }
 
+namespace {
+// Makes a player for the empty slot and readies it (a start, or the
+// numbered sounds); a player that cannot be readied is destroyed again.
+template <class Player, class Ready>
+Player* MakeInto(Player*& slot, GSoundDevice* device, const char* folder, Ready ready) {
+    slot = new (std::nothrow) Player(device, folder);
+    if (slot && !ready(*slot)) {
+        delete slot;
+        slot = nullptr;
+    }
+    return slot;
+}
+}  // namespace
+
 GMusicPlayer* GAudioSystem::CreateMusicPlayer(const char* folder) {
     if (!m_device) return nullptr;
     if (m_musicPlayer || m_oggMusicPlayer) return m_musicPlayer;
-    m_musicPlayer = new (std::nothrow) GMusicPlayer(m_device, folder);
-    if (m_musicPlayer && !m_musicPlayer->Start()) {
-        delete m_musicPlayer;
-        m_musicPlayer = nullptr;
-    }
-    return m_musicPlayer;
+    return MakeInto(m_musicPlayer, m_device, folder, [](GMusicPlayer& p) { return p.Start(); });
 }
 
 GSoundManager* GAudioSystem::CreateSoundManager(int count, const char* folder) {
     if (!m_device) return nullptr;
     if (m_soundManager) return m_soundManager;
-    m_soundManager = new (std::nothrow) GSoundManager(m_device, folder);
-    if (m_soundManager) m_soundManager->LoadNumbered(count);
-    return m_soundManager;
+    return MakeInto(m_soundManager, m_device, folder, [count](GSoundManager& m) { return m.LoadNumbered(count), true; });
 }
 
 GWavSoundManager* GAudioSystem::CreateWavManager(int count, const char* folder) {
     if (!m_device) return nullptr;
     if (m_wavManager) return m_wavManager;
-    m_wavManager = new (std::nothrow) GWavSoundManager(m_device, folder);
-    if (m_wavManager) m_wavManager->LoadNumbered(count);
-    return m_wavManager;
+    return MakeInto(m_wavManager, m_device, folder, [count](GWavSoundManager& m) { return m.LoadNumbered(count), true; });
 }
 
 GOggEngine* GAudioSystem::CreateOggEngine(int count, const char* folder) {
     if (!m_device) return nullptr;
     if (m_oggEngine) return m_oggEngine;
-    m_oggEngine = new (std::nothrow) GOggEngine(m_device, folder);
-    if (m_oggEngine && !m_oggEngine->Start(count)) {
-        delete m_oggEngine;
-        m_oggEngine = nullptr;
-    }
-    return m_oggEngine;
+    return MakeInto(m_oggEngine, m_device, folder, [count](GOggEngine& e) { return e.Start(count); });
 }
 
 GOggMusicPlayer* GAudioSystem::CreateOggMusicPlayer(const char* folder) {
     if (!m_device) return nullptr;
     if (m_musicPlayer || m_oggMusicPlayer) return m_oggMusicPlayer;
-    m_oggMusicPlayer = new (std::nothrow) GOggMusicPlayer(m_device, folder);
-    if (m_oggMusicPlayer && !m_oggMusicPlayer->Start()) {
-        delete m_oggMusicPlayer;
-        m_oggMusicPlayer = nullptr;
-    }
-    return m_oggMusicPlayer;
+    return MakeInto(m_oggMusicPlayer, m_device, folder, [](GOggMusicPlayer& p) { return p.Start(); });
 }
 
 void GAudioSystem::Shutdown() {
