@@ -70,7 +70,7 @@ inline int Sample(const uint8_t* data, uint32_t frame, int channel, int channels
         const uint8_t* p = data + (size_t(frame) * channels + channel) * 2;
         return int16_t(uint16_t(p[0] | (p[1] << 8)));
     }
-    return (int(data[size_t(frame) * channels + channel]) - 128) << 8;
+    return (int(data[size_t(frame) * channels + channel]) - 128) * 256;
 }
 
 // One channel's sample at a 32.32 frame position, interpolated linearly
