@@ -73,12 +73,12 @@ if(TOOL)
   endforeach()
 endif()
 # Music and sound effects: composed and synthesised by the content tool,
-# encoded to Ogg Vorbis (one piece as MP3, one as a tracker module), with
+# encoded to Ogg Vorbis (one tune as MP3, one as a tracker module), with
 # the two schemes scrambled with the content key.
 if(TOOL)
-  foreach(piece interface.ogg intro.ogg game1.ogg game2.mp3 game3.mod)
-    string(REGEX REPLACE "\\.[a-z0-9]+$" "" name "${piece}")
-    run_tool("music ${piece}" music "${SRC}/MUSIC/pieces.txt" ${name} "${OUT}/MUSIC/${piece}")
+  foreach(tune interface.ogg intro.ogg game1.ogg game2.mp3 game3.mod)
+    string(REGEX REPLACE "\\.[a-z0-9]+$" "" name "${tune}")
+    run_tool("music ${tune}" music "${SRC}/MUSIC/tunes.txt" ${name} "${OUT}/MUSIC/${tune}")
   endforeach()
   run_tool(sounds sounds "${SRC}/SFX/sounds.txt" "${OUT}/SFX")
   run_tool("xml MUSIC/scheme.xml" xml content "${SRC}/MUSIC/scheme.xml" "${OUT}/MUSIC/scheme.xml")

@@ -2,7 +2,7 @@
 // becomes the Ogg Vorbis file <folder>/<name>.ogg (recipes as in
 // tools/audio/GToolAudio.h; blank lines and lines starting with '#' are
 // skipped).
-// music <pieces> <name> <file>: the piece of that name from the piece file,
+// music <tunes> <name> <file>: the tune of that name from the tune list,
 // written as Ogg Vorbis, MP3 or a tracker module by the file's extension
 // (.ogg, .mp3, .mod).
 #include <cstdio>
@@ -66,7 +66,7 @@ int Sounds(const std::vector<std::string>& args) {
 
 int Music(const std::vector<std::string>& args) {
     if (args.size() != 3) {
-        std::fprintf(stderr, "music: expected <pieces> <name> <file>\n");
+        std::fprintf(stderr, "music: expected <tunes> <name> <file>\n");
         return 2;
     }
     std::vector<std::string> lines;
@@ -102,5 +102,5 @@ int Music(const std::vector<std::string>& args) {
 }
 
 ToolVerb sounds("sounds", "<recipes> <folder>", Sounds);
-ToolVerb music("music", "<pieces> <name> <file>", Music);
+ToolVerb music("music", "<tunes> <name> <file>", Music);
 }  // namespace
