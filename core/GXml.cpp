@@ -110,6 +110,73 @@ std::string Join(const GArray<T>& values, const char* separator, Format format) 
 
 // UTF-8 text of a GString; an empty string gives "".
 std::string Utf8(const GString& value) { return value.IsEmpty() ? std::string() : std::string(value.CStr()); }
+
+// The parser recurses once for each open element and checks each attribute
+// against every earlier one of its element. These limits lie far above any
+// file of the game and keep a hostile file from overflowing the stack or
+// busying the parser for minutes.
+constexpr int kMaxDepth = 256;
+constexpr int kMaxAttributes = 1024;
+
+// Steps past the text up to and including the terminator, or to the end.
+const char* SkipPast(const char* p, const char* end, const char* terminator) {
+    const size_t n = std::strlen(terminator);
+    for (; p < end; ++p)
+        if (size_t(end - p) >= n && std::memcmp(p, terminator, n) == 0) return p + n;
+    return end;
+}
+
+// True when no element of the text lies deeper than kMaxDepth nor carries
+// more than kMaxAttributes attributes. Comments, CDATA sections,
+// declarations and quoted attribute values are stepped over whole; the
+// count need not be exact where the parser would fail anyway.
+bool WithinXmlLimits(const char* p, const char* end) {
+    int depth = 0;
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        const size_t left = size_t(end - p);
+        if (left >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+            p = SkipPast(p + 4, end, "-->");
+        } else if (left >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
+            p = SkipPast(p + 9, end, "]]>");
+        } else if (left >= 2 && (p[1] == '?' || p[1] == '!')) {
+            p = SkipPast(p + 2, end, ">");
+        } else if (left >= 2 && p[1] == '/') {
+            if (depth > 0) --depth;
+            p = SkipPast(p + 2, end, ">");
+        } else {
+            // An element's tag: its attributes are the '=' signs outside quotes.
+            int attributes = 0;
+            bool empty = false;
+            for (++p; p < end && *p != '>'; ++p) {
+                if (*p == '"' || *p == '\'') {
+                    const char quote = *p++;
+                    while (p < end && *p != quote) ++p;
+                    if (p == end) break;
+                } else if (*p == '=') {
+                    if (++attributes > kMaxAttributes) return false;
+                }
+                empty = *p == '/';
+            }
+            if (p < end) ++p;
+            if (!empty && ++depth > kMaxDepth) return false;
+        }
+    }
+    return true;
+}
+
+// The parsed document of the text, which ends with kTextPadding zero
+// bytes; none when it lies beyond the limits above. The document keeps a
+// parse error for the caller to see.
+TiXmlDocument* ParseText(const char* text, size_t length) {
+    if (!WithinXmlLimits(text, text + length)) return nullptr;
+    TiXmlDocument* document = new TiXmlDocument();
+    document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    return document;
+}
 }  // namespace
 
 GXmlDocument::~GXmlDocument() {
@@ -199,18 +266,23 @@ bool GXmlDocument::LoadFromMemory(const void* bytes, size_t size, int key) {
     DropDocument();
     // The scrambler counts bytes in 32 bits; no data file comes near that.
     if (!bytes || size >= UINT32_MAX) return false;
-    // One byte longer than the data, for the terminator the parser stops at.
-    char* text = new (std::nothrow) char[size + 1];
+    char* text = new (std::nothrow) char[size + kTextPadding];
     if (!text) return false;
     if (key & 0xFF)
         DescrambleData(bytes, text, uint32_t(size), key);
     else
         std::memcpy(text, bytes, size);
-    text[size] = 0;
-    m_document = new TiXmlDocument();
-    m_document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    std::memset(text + size, 0, kTextPadding);
+    const bool ok = LoadFromPaddedText(text, size);
     delete[] text;
-    if (!m_document->Error()) return true;
+    return ok;
+}
+
+bool GXmlDocument::LoadFromPaddedText(const char* text, size_t length) {
+    DropDocument();
+    if (!text) return false;
+    m_document = ParseText(text, length);
+    if (m_document && !m_document->Error()) return true;
     delete m_document;
     m_document = nullptr;
     return false;
@@ -251,8 +323,15 @@ bool GXmlDocument::Save(const char* fileName, int key) {
 
 bool GXmlDocument::LoadFromText(const GString& text) {
     DropDocument();
-    m_document = new TiXmlDocument();
-    m_document->Parse(text.CStr(), nullptr, TIXML_DEFAULT_ENCODING);
+    std::string bytes = Utf8(text);
+    const size_t length = bytes.size();
+    bytes.append(kTextPadding, '\0');
+    m_document = ParseText(bytes.data(), length);
+    // Beyond the limits: an empty document that holds nothing.
+    if (!m_document) {
+        m_document = new TiXmlDocument();
+        return false;
+    }
     return !m_document->Error();
 }
 

@@ -113,6 +113,14 @@ public:
     // Parses the bytes of a whole file as Load does after reading it: the
     // bytes are descrambled with the key first (into a copy).
     bool LoadFromMemory(const void* bytes, size_t size, int key);
+    // The parser may step past the terminating zero after a UTF-8 lead byte
+    // (it takes a sequence's length from the lead byte alone): every text it
+    // is given ends with this many zero bytes.
+    static constexpr size_t kTextPadding = 4;
+    // Parses length bytes of plain text followed by kTextPadding zero bytes,
+    // where they lie. A text nested deeper than 256 elements or with more
+    // than 1024 attributes on one element is refused as a parse error is.
+    bool LoadFromPaddedText(const char* text, size_t length);
     // The bytes Save writes: the printed document, scrambled with the key.
     bool SaveToMemory(GArray<uint8_t>& out, int key) const;
 

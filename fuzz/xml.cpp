@@ -1,9 +1,19 @@
 // Loads outside bytes as an XML document, plain or scrambled, and walks
 // whatever parsed through every getter. The first byte picks the key (0 for
 // a plain file); the rest is the file.
+//
+// The XML library is not instrumented, so the text it parses is placed with
+// its zero padding right before a page that cannot be touched: a read past
+// the padding faults at once instead of going unseen.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
+#include "core/GScrambler.h"
 #include "core/GXml.h"
 
 namespace {
@@ -30,16 +40,48 @@ void Walk(GXmlNode* node, int depth) {
     }
     for (GXmlNode* child = node->GetFirstChild(); child; child = node->GetNextChild(child)) Walk(child, depth + 1);
 }
+
+// Text of length bytes plus its padding, ending where an inaccessible page
+// begins.
+class GuardedText {
+public:
+    explicit GuardedText(size_t length) {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t used = length + GXmlDocument::kTextPadding;
+        m_size = (used + page - 1) / page * page + page;
+        void* block = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) std::abort();
+        m_block = static_cast<char*>(block);
+        if (mprotect(m_block + m_size - page, page, PROT_NONE) != 0) std::abort();
+        m_text = m_block + m_size - page - used;
+    }
+    ~GuardedText() { munmap(m_block, m_size); }
+    char* Text() { return m_text; }
+
+private:
+    char* m_block = nullptr;
+    char* m_text = nullptr;
+    size_t m_size = 0;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    const size_t length = size - 1;
+    GuardedText guarded(length);
+    char* text = guarded.Text();
+    if (data[0] != 0)
+        DescrambleData(data + 1, text, uint32_t(length), data[0]);
+    else if (length > 0)
+        std::memcpy(text, data + 1, length);
+    std::memset(text + length, 0, GXmlDocument::kTextPadding);
     GXmlDocument doc;
-    if (!doc.LoadFromMemory(data + 1, size - 1, data[0])) return 0;
+    if (!doc.LoadFromPaddedText(text, length)) return 0;
     if (GXmlNode* root = doc.GetFirstChild()) Walk(root, 0);
     GArray<uint8_t> saved;
     doc.SaveToMemory(saved, data[0]);
     GXmlDocument again;
+    // The saved bytes load back through the file path, descrambling included.
     again.LoadFromMemory(saved.Count() ? saved.At(0) : nullptr, saved.Count(), data[0]);
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "core/GXml.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -298,5 +301,51 @@ TEST(Xml, LoadingFromMemoryDescramblesACopy) {
     EXPECT_EQ(doc.GetFirstChild("r")->GetAttrInt("v", 0), 1);
     EXPECT_FALSE(doc.LoadFromMemory("", 0, 0));
     EXPECT_FALSE(doc.LoadFromMemory(nullptr, 5, 0));
+}
+
+// A UTF-8 lead byte at the very end of the text once made the parser step
+// over the terminating zero and read on. The text is placed with its padding
+// right before a page that cannot be read, so such a read would fault.
+TEST(Xml, ALeadByteAtTheEndStaysInsideThePadding) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    char* block = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(block, MAP_FAILED);
+    ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
+    for (const std::string text : {"<?xml version=\"1.0\"?><a>\xE0", "<?xml version=\"1.0\"?><a b=\"\xF0"}) {
+        char* at = block + page - text.size() - GXmlDocument::kTextPadding;
+        std::memcpy(at, text.data(), text.size());
+        std::memset(at + text.size(), 0, GXmlDocument::kTextPadding);
+        GXmlDocument doc;
+        EXPECT_FALSE(doc.LoadFromPaddedText(at, text.size()));
+    }
+    munmap(block, 2 * page);
+}
+
+TEST(Xml, DeepNestingAndManyAttributesAreRefusedBeforeParsing) {
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<e a='>'>";
+        for (int i = 0; i < depth; ++i) text += "</e>";
+        return text;
+    };
+    const auto attributes = [](int count) {
+        std::string text = "<e";
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return text + "/>";
+    };
+    GXmlDocument doc;
+    // Comments, declarations and empty elements do not count as depth.
+    std::string flat = "<?xml version='1.0'?><!-- <a><a> --><r>";
+    for (int i = 0; i < 1000; ++i) flat += "<e/><![CDATA[<x>]]>";
+    EXPECT_TRUE(doc.LoadFromText(GString((flat + "</r>").c_str())));
+    EXPECT_TRUE(doc.LoadFromText(GString(nested(256).c_str())));
+    EXPECT_TRUE(doc.LoadFromText(GString(attributes(1024).c_str())));
+    // Far beyond the limits: refused at once, no stack overflow, no minutes
+    // of duplicate checks.
+    for (const std::string& text : {nested(257), nested(100000), attributes(1025), attributes(200000)}) {
+        EXPECT_FALSE(doc.LoadFromMemory(text.data(), text.size(), 0));
+        EXPECT_FALSE(doc.HasDocument());
+        EXPECT_FALSE(doc.LoadFromText(GString(text.c_str())));
+    }
 }
 }  // namespace
