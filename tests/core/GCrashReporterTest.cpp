@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/FileText.h"
+
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -19,12 +21,7 @@ namespace fs = std::filesystem;
 // Runs each test in a fresh folder, since the report lands in the current one.
 class CrashReporterTest : public ::testing::Test {
 protected:
-    static std::string Report() {
-        std::ifstream in(GCrashReporter::kReportName);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Report() { return FileText(GCrashReporter::kReportName); }
 
     ScopedDataFolder m_folder;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -23,12 +24,7 @@ void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Get(const std::string& path) { return FileText(path); }
 
 std::vector<std::string> Entries(const char* folder) {
     std::vector<std::string> names;

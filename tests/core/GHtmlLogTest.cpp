@@ -9,16 +9,10 @@
 
 #include "core/GRegistryKey.h"
 #include "core/GSystemReport.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
-std::string FileText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A machine that stands still: a fixed clock that ticks 5 ms a line.
 class FixedSource : public GLogSource {
 public:

@@ -13,15 +13,11 @@
 #include "core/GFiles.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
-std::string FileBytes(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string FileBytes(const char* name) { return FileText(name); }
 
 std::string Printed(const GXmlDocument& doc) {
     GArray<uint8_t> bytes;

@@ -11,6 +11,7 @@
 #include "core/GImage.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -303,10 +304,7 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
 
     // Every complaint went to the log the store was handed.
     EXPECT_EQ(log.ErrorCount(), 3);
-    size_t size = 0;
-    std::unique_ptr<char[]> text(ReadWholeFile("game.html", &size));
-    ASSERT_TRUE(text);
-    EXPECT_NE(std::string(text.get(), size).find("(wide) is 40000x0, too large"), std::string::npos);
+    EXPECT_NE(FileText("game.html").find("(wide) is 40000x0, too large"), std::string::npos);
     EXPECT_LT(FileSize("defaultlog.html"), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GHtmlLog.h"
+#include "tests/support/FileText.h"
 #include "tests/support/ScopedDataFolder.h"
 
 namespace {
@@ -153,10 +154,7 @@ TEST(GCommandInvoker, DumpWritesHistoryAndQueue) {
         invoker.DumpToLog(&log);
         invoker.DumpToLog(nullptr);
     }
-    std::ifstream in("dump.html");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
+    const std::string s = FileText("dump.html");
     const size_t history = s.find("History: ");
     const size_t old = s.find("\tcmOld");
     const size_t queue = s.find("Command queue: ");

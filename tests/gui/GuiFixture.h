@@ -22,6 +22,7 @@
 #include "gui/GInterface.h"
 #include "platform/GHeadlessPlatform.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/FileText.h"
 #include "tests/support/ScopedDataFolder.h"
 
 namespace guitest {
@@ -132,12 +133,7 @@ protected:
         app->PushDialog(dialog);
         return dialog;
     }
-    static std::string LogText() {
-        std::ifstream in("gui.html");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string LogText() { return FileText("gui.html"); }
     static bool LogHas(const std::string& line) { return LogText().find(line) != std::string::npos; }
     // Both lines are in the log, the first before the second.
     static bool LogHasInOrder(const std::string& first, const std::string& second) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/FileText.h"
+
 extern char** environ;
 
 namespace tooltest {
@@ -29,12 +31,7 @@ inline int RunTool(std::vector<std::string> args) {
     return WEXITSTATUS(status);
 }
 
-inline std::string FileBytes(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+inline std::string FileBytes(const char* name) { return FileText(name); }
 
 inline void WriteText(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 

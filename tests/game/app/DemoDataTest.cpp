@@ -36,6 +36,7 @@
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -74,12 +75,7 @@ protected:
 
     GInterface* Root() const { return app->GetInterface(); }
     int Errors() const { return Root()->GetLog() ? Root()->GetLog()->ErrorCount() : 0; }
-    static std::string LogText() {
-        std::ifstream in(GHtmlLog::kDefaultName);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string LogText() { return FileText(GHtmlLog::kDefaultName); }
     std::string TopName() const {
         GDialog* top = app->GetTopDialog();
         return top ? std::string(top->GetDialogName().CStr()) : std::string("(none)");
