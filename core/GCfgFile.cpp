@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "core/GBytes.h"
 #include "core/GCfg.h"
 #include "core/GFiles.h"
 
@@ -47,7 +48,7 @@ public:
     bool U32(uint32_t& value) {
         unsigned char b[4];
         if (!Bytes(reinterpret_cast<char*>(b), 4)) return false;
-        value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        value = ReadU32Le(b);
         return true;
     }
 

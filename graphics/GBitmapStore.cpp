@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/GBytes.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
@@ -53,8 +54,6 @@ size_t PayloadSize(uint8_t type, int width, int height, uint32_t jpegLength, int
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
 // Shows the alert and ends the program: the store cannot go on without its
 // packs.
@@ -102,9 +101,9 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
         const uint8_t* h = data + pos;
         Entry e;
         e.type = h[0];
-        e.width = U16(h + 2);
-        e.height = U16(h + 4);
-        e.parameter = U32(h + 6);
+        e.width = ReadU16Le(h + 2);
+        e.height = ReadU16Le(h + 4);
+        e.parameter = ReadU32Le(h + 6);
         std::memcpy(e.name, h + 10, kNameSize);
         e.name[kNameSize - 1] = 0;
         pos += kEntryHeaderSize;
@@ -118,11 +117,11 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
         const Payload kind = PayloadOf(e.type);
         if (kind == Payload::Jpeg) {
             if (left < 4) break;
-            jpegLength = U32(payload);
+            jpegLength = ReadU32Le(payload);
             if (jpegLength > kMaxJpegSize) Fatal("Jpeg data too big!", 100);
         } else if (kind == Payload::Palette) {
             if (left < 2) break;
-            paletteOffset = U16(payload);
+            paletteOffset = ReadU16Le(payload);
         }
         const size_t need = PayloadSize(e.type, w, hgt, jpegLength, paletteOffset);
         // The pad byte of the last entry may be missing at the end of a file.
@@ -177,8 +176,8 @@ bool GBitmapStore::ReadIndex(const char* folder, int* fileCount, int* entryCount
     const bool ok = ReadBlock(f, n, 2) && ReadBlock(f, e, 2);
     std::fclose(f);
     if (!ok) return false;
-    *fileCount = U16(n);
-    *entryCount = U16(e);
+    *fileCount = ReadU16Le(n);
+    *entryCount = ReadU16Le(e);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "core/GDataFileCache.h"
+#include "core/GBytes.h"
 #include "core/GFiles.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
 constexpr uint8_t kTgaHeaderTrueColor[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kTgaHeaderGrey[12] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -84,7 +83,7 @@ bool ParseTga(const uint8_t* data, size_t size, GTgaInfo* info) {
     const bool grey = std::memcmp(data, kTgaHeaderGrey, 12) == 0;
     const int bits = data[16];
     if (!((trueColor && (bits == 24 || bits == 32)) || (grey && bits == 8))) return false;
-    const int width = U16(data + 12), height = U16(data + 14);
+    const int width = ReadU16Le(data + 12), height = ReadU16Le(data + 14);
     if (width > BitmapPack::kMaxDimension || height > BitmapPack::kMaxDimension) return false;
     if (size - size_t(kTgaHeaderSize) < size_t(width) * size_t(height) * size_t(bits / 8)) return false;
     info->width = width;
@@ -96,8 +95,8 @@ bool ParseTga(const uint8_t* data, size_t size, GTgaInfo* info) {
 
 bool ParseJpm(const uint8_t* data, size_t size, GJpmInfo* info) {
     if (!data || size < size_t(kJpmHeaderSize) || std::memcmp(data, "JPM", 3) != 0) return false;
-    const uint32_t width = U32(data + 4), height = U32(data + 8);
-    const uint32_t jpegOffset = U32(data + 12), maskOffset = U32(data + 16);
+    const uint32_t width = ReadU32Le(data + 4), height = ReadU32Le(data + 8);
+    const uint32_t jpegOffset = ReadU32Le(data + 12), maskOffset = ReadU32Le(data + 16);
     if (width > uint32_t(BitmapPack::kMaxDimension) || height > uint32_t(BitmapPack::kMaxDimension)) return false;
     if (jpegOffset < uint32_t(kJpmHeaderSize) || jpegOffset > maskOffset || maskOffset > size) return false;
     if (size - maskOffset < size_t(width) * size_t(height)) return false;

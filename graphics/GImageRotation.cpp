@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/GBytes.h"
 #include "core/GTrig.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GTransformSprite.h"
@@ -12,7 +13,6 @@ namespace {
 
 // Toward zero; NaN and values beyond the int range give 0.
 inline int Trunc(double v) { return v == v && v > -2147483648.0 && v < 2147483648.0 ? int(v) : 0; }
-inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // The turn by a whole-degree angle about a centre.
 struct Turn {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/GBytes.h"
 #include "core/GFiles.h"
 #include "graphics/GInputStream.h"
 
@@ -29,8 +30,6 @@ enum : int {
 inline int Extend(int value, int size) {
     return value < (1 << (size - 1)) ? value + 1 - (1 << size) : value;
 }
-
-__attribute__((always_inline)) inline uint8_t Clamp255(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 inline int32_t Saturate16(int64_t v) { return int32_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 

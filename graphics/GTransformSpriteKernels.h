@@ -4,6 +4,7 @@
 // rules of their direct drawing.
 #include <cstdint>
 
+#include "core/GBytes.h"
 #include "core/GImage.h"
 #include "core/GRect.h"
 
@@ -85,7 +86,7 @@ uint8_t SpinBicubic(At&& at, int fx, int fy) {
     int r[4];
     for (int n = 0; n < 4; ++n) r[n] = SpinCubic(at(0, n), at(1, n), at(2, n), at(3, n), fx, fx2, fx3);
     const int v = SpinCubic(r[0], r[1], r[2], r[3], fy, fy2, fy3);
-    return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    return uint8_t(Clamp255(v));
 }
 
 // 16.16 steps of a source position: per destination column, and per row

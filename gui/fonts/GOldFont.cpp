@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/GBytes.h"
 #include "core/GImage.h"
 #include "graphics/GBitmapStore.h"
 
@@ -20,15 +21,15 @@ int GOldFont::BuildFromImage(GImage* bitmap, int spaceWidth, int lastCode, int f
     // The plane holds width * height bytes that the table may use.
     const size_t bytes = size_t(std::max(0, bitmap->Width())) * size_t(std::max(0, bitmap->Height()));
     if (bytes < 4) return 0;
-    auto u16 = [plane](size_t at) { return uint16_t(plane[at] | plane[at + 1] << 8); };
-    m_a = u16(0);
-    m_b = u16(2);
+    m_a = ReadU16Le(plane);
+    m_b = ReadU16Le(plane + 2);
     m_height = uint16_t(m_a + m_b);
     int count = std::min(int(m_last) - int(m_first) + 1, kMaxRecords);
     count = std::max(0, std::min(count, int((bytes - 4) / 8)));
     for (int i = 0; i < count; ++i) {
         const size_t at = 4 + size_t(i) * 8;
-        m_metrics[i] = {u16(at), int16_t(u16(at + 2)), int16_t(u16(at + 4)), int16_t(u16(at + 6))};
+        m_metrics[i] = {ReadU16Le(plane + at), int16_t(ReadU16Le(plane + at + 2)), int16_t(ReadU16Le(plane + at + 4)),
+                        int16_t(ReadU16Le(plane + at + 6))};
     }
     m_count = uint8_t(count);
     return 1;
@@ -145,57 +146,24 @@ int GOldFontManager::AddFont(const char* entryName, const char* bitmapName, int 
     GImage* bitmap = index >= 0 ? m_store->GetBitmap(index) : nullptr;
     if (!bitmap) return 0;
     GOldFont* font = new (std::nothrow) GOldFont();
-    Entry* entry = font ? new (std::nothrow) Entry{font, GCString(entryName)} : nullptr;
+    Entry* entry = font ? new (std::nothrow) Entry(font, entryName) : nullptr;
     if (!entry) {
         delete font;
         return 0;
     }
     font->BuildFromImage(bitmap, spaceWidth, lastCode, firstCode);
-    m_entries.PushBack(entry);
+    m_entries.Add(entry);
     return 1;
 }
 
 int GOldFontManager::IndexOf(const char* name) const {
     if (!name) return -1;
-    for (uint32_t i = 0; i < m_entries.Count(); ++i) {
-        const char* entry = m_entries[i]->name.CStr();
-        if (entry && std::strcmp(entry, name) == 0) return int(i);
-    }
-    return -1;
+    return m_entries.Find([name](const Entry& e) { return e.name.CStr() && std::strcmp(e.name.CStr(), name) == 0; });
 }
 
-GOldFont* GOldFontManager::FindFont(const char* name) const {
-    const int index = IndexOf(name);
-    return index < 0 ? nullptr : m_entries[uint32_t(index)]->font;
-}
+GOldFont* GOldFontManager::FindFont(const char* name) const { return GetFont(IndexOf(name)); }
 
 GOldFont* GOldFontManager::GetFont(int index) const {
-    if (index < 0 || index >= GetCount()) return nullptr;
-    return m_entries[uint32_t(index)]->font;
-}
-
-int GOldFontManager::SetCurrentIndex(int index) {
-    if (index < 0 || index >= GetCount()) return 0;
-    m_current = int16_t(index);
-    return 1;
-}
-
-int GOldFontManager::SelectFont(const char* name) { return SetCurrentIndex(IndexOf(name)); }
-
-int GOldFontManager::RemoveFont(const char* name) { return RemoveAt(IndexOf(name)); }
-
-int GOldFontManager::RemoveAt(int index) {
-    if (index < 0 || index >= GetCount()) return 0;
-    delete m_entries[uint32_t(index)]->font;
-    delete m_entries[uint32_t(index)];
-    m_entries.RemoveRange(uint32_t(index), 1);
-    return 1;
-}
-
-void GOldFontManager::Clear() {
-    for (Entry* entry : m_entries) {
-        delete entry->font;
-        delete entry;
-    }
-    m_entries.Free();
+    const Entry* entry = m_entries.At(index);
+    return entry ? entry->font : nullptr;
 }
