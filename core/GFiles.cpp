@@ -25,16 +25,6 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool SameIgnoringCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
-        if (ca != cb) return false;
-    }
-    return *a == *b;
-}
-
 // The entry of the folder that matches the name without regard to case; of
 // several, the first in byte order, so the choice does not depend on the
 // order the folder lists them in. Empty when there is none.
@@ -181,6 +171,16 @@ std::string GameFileUrl(const char* target) {
 }
 
 }  // namespace
+
+bool SameIgnoringCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        if (ca != cb) return false;
+    }
+    return *a == *b;
+}
 
 void ResetBaseFolder() { g_baseFolder.clear(); }
 

@@ -22,6 +22,9 @@ void ResetBaseFolder();
 
 // The path on this machine that a name of the game's data denotes.
 std::string ResolvePath(const char* name);
+// Whether two names are the same when ASCII letters are compared without
+// regard to case: the match the path resolver uses for folder entries.
+bool SameIgnoringCase(const char* a, const char* b);
 // fopen of the resolved name.
 FILE* OpenFile(const char* name, const char* mode);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "core/GCharHelpers.h"
 #include "core/GFiles.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
@@ -43,12 +42,6 @@ bool IsFile(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool SameNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (CharToLower(*a) != CharToLower(*b)) return false;
-    return *a == *b;
-}
-
 // The data folder's file of that name, its case resolved.
 std::string DataFontPath(const char* fileName) {
     std::string path = ResolvePath(fileName);
@@ -62,7 +55,7 @@ std::string SystemFontPath(const char* fileName) {
     for (const char* p = fileName; *p; ++p)
         if (*p == '/' || *p == '\\') base = p + 1;
     for (const FontAlias& alias : kFontAliases) {
-        if (!SameNoCase(base, alias.windowsName)) continue;
+        if (!SameIgnoringCase(base, alias.windowsName)) continue;
         for (const char* folder : kSystemFontFolders) {
             std::string path = std::string(folder) + alias.systemName;
             if (IsFile(path)) return path;
