@@ -31,10 +31,10 @@ void GFocusList::SetFocus(GBaseControl* control) {
 void GFocusList::SetFocusIndex(int index) {
     if (index < 0 || index >= int(m_children.Count())) return;
     GBaseControl* child = m_children[uint32_t(index)];
-    if (child->IsHidden() || child->IsDisabled() || !child->CanFocus()) return;
+    if (!child->IsUsable() || !child->CanFocus()) return;
     if (index != m_focus) {
         GBaseControl* old = GetFocused();
-        if (old && !old->IsHidden() && !old->IsDisabled()) old->Unfocus();
+        if (old && old->IsUsable()) old->Unfocus();
     }
     m_focus = index;
     child->Focus();
@@ -63,12 +63,12 @@ GBaseControl* GBaseGroupControl::GetChild(int index) const {
 }
 
 bool GBaseGroupControl::Usable(const GBaseControl* child) {
-    return !child->IsDisabled() && !child->IsHidden() && child->CanFocus();
+    return child->IsUsable() && child->CanFocus();
 }
 
 GBaseControl* GBaseGroupControl::ActiveFocused() const {
     GBaseControl* focused = GetFocused();
-    return focused && !focused->IsDisabled() && !focused->IsHidden() ? focused : nullptr;
+    return focused && focused->IsUsable() ? focused : nullptr;
 }
 
 GBaseControl* GBaseGroupControl::FindChild(const char* name) {
@@ -317,7 +317,7 @@ void GBaseGroupControl::SetHover(int hover) {
     if (GBaseControl* focused = GetFocused()) {
         if (hover)
             SetFocusIndex(m_focus);
-        else if (!focused->IsHidden() && !focused->IsDisabled())
+        else if (focused->IsUsable())
             focused->Unfocus();
     } else if (hover) {
         hover = 0;  // nothing to show the hover on
