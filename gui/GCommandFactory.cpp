@@ -24,15 +24,17 @@ const char* GCommandFactory::FirstParam(const char* params) {
 }
 
 namespace {
-GDialogApplication* ApplicationOf(GInterface* root) { return root ? root->GetApplication() : nullptr; }
-GCommandInvoker* InvokerOf(GInterface* root) { return root ? root->GetCommandInvoker() : nullptr; }
 
-enum class Kind {
-    Close, Empty, CloseDialog, CloseTop, ShowDialog, DisappearDialog, WaitEndState, CancelWait, RepaintTopDialog,
-    UnLock, ChangeSkin
+// What a command's parameters are set from.
+struct MakeContext {
+    GInterface* root;
+    GDialogApplication* application;
+    GCommandInvoker* invoker;
+    const char* first;  // the first parameter, or null
 };
-// A new command of the class with its parameters set; accepted tells
-// whether it took them.
+
+// A new command of the class whose SetParams step set accepts it; accepted
+// tells whether it took its parameters.
 template <class Command, class SetParams>
 GCommand* Make(int& accepted, SetParams set) {
     Command* command = new (std::nothrow) Command;
@@ -40,22 +42,50 @@ GCommand* Make(int& accepted, SetParams set) {
     return command;
 }
 
+// Every command the framework knows: its name and how it is made.
 struct Known {
     const char* name;
-    Kind kind;
+    GCommand* (*make)(const MakeContext& c, int& accepted);
 };
 const Known kKnown[] = {
-    {"cmClose", Kind::Close},
-    {"cmEmpty", Kind::Empty},
-    {"cmCloseDialog", Kind::CloseDialog},
-    {"cmCloseTop", Kind::CloseTop},
-    {"cmShowDialog", Kind::ShowDialog},
-    {"cmDisappearDialog", Kind::DisappearDialog},
-    {"cmWaitEndState", Kind::WaitEndState},
-    {"cmCancelWait", Kind::CancelWait},
-    {"cmRepaintTopDialog", Kind::RepaintTopDialog},
-    {"cmUnLock", Kind::UnLock},
-    {"cmChangeSkin", Kind::ChangeSkin},
+    {"cmClose",
+     [](const MakeContext& c, int& ok) { return Make<GCloseCommand>(ok, [&](auto& m) { return m.SetParams(c.application); }); }},
+    {"cmEmpty", [](const MakeContext&, int& ok) { return Make<GEmptyCommand>(ok, [](auto&) { return 1; }); }},
+    {"cmCloseDialog",
+     [](const MakeContext& c, int& ok) {
+         return Make<GCloseDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, c.first); });
+     }},
+    {"cmCloseTop",
+     [](const MakeContext& c, int& ok) {
+         return Make<GCloseTopCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
+     }},
+    {"cmShowDialog",
+     [](const MakeContext& c, int& ok) {
+         return Make<GShowDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
+     }},
+    {"cmDisappearDialog",
+     [](const MakeContext& c, int& ok) {
+         return Make<GDisappearDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
+     }},
+    {"cmWaitEndState",
+     [](const MakeContext& c, int& ok) {
+         const int threshold = c.first ? StrToInt(c.first) : GCommand::kHighPriority;
+         return Make<GWaitEndStateCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker, threshold); });
+     }},
+    {"cmCancelWait",
+     [](const MakeContext& c, int& ok) {
+         return Make<GCancelWaitCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker); });
+     }},
+    {"cmRepaintTopDialog",
+     [](const MakeContext& c, int& ok) {
+         return Make<GRepaintTopDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
+     }},
+    {"cmUnLock",
+     [](const MakeContext& c, int& ok) { return Make<GUnLockCommand>(ok, [&](auto& m) { return m.SetParams(c.root); }); }},
+    {"cmChangeSkin",
+     [](const MakeContext& c, int& ok) {
+         return Make<GChangeSkinCommand>(ok, [&](auto& m) { return m.SetParams(c.application); });
+     }},
 };
 }  // namespace
 
@@ -69,48 +99,10 @@ GCommand* GCommandFactory::Create(const char* name, const char* params) {
         SetError("Class not declared");
         return nullptr;
     }
-
-    const char* first = FirstParam(params);
-    GDialogApplication* application = ApplicationOf(m_root);
-    GCommandInvoker* invoker = InvokerOf(m_root);
+    const MakeContext context{m_root, m_root ? m_root->GetApplication() : nullptr,
+                              m_root ? m_root->GetCommandInvoker() : nullptr, FirstParam(params)};
     int accepted = 0;
-    GCommand* command = nullptr;
-    switch (known->kind) {
-        case Kind::Close:
-            command = Make<GCloseCommand>(accepted, [&](auto& c) { return c.SetParams(application); });
-            break;
-        case Kind::Empty: command = Make<GEmptyCommand>(accepted, [](auto&) { return 1; }); break;
-        case Kind::CloseDialog:
-            command = Make<GCloseDialogCommand>(accepted, [&](auto& c) { return c.SetTarget(application, first); });
-            break;
-        case Kind::CloseTop:
-            command = Make<GCloseTopCommand>(accepted, [&](auto& c) { return c.SetTarget(application, nullptr); });
-            break;
-        case Kind::ShowDialog:
-            command = Make<GShowDialogCommand>(accepted, [&](auto& c) { return c.SetParams(m_root, first); });
-            break;
-        case Kind::DisappearDialog:
-            command = Make<GDisappearDialogCommand>(accepted, [&](auto& c) { return c.SetParams(m_root, first); });
-            break;
-        case Kind::WaitEndState: {
-            const int threshold = first ? StrToInt(first) : GCommand::kHighPriority;
-            command = Make<GWaitEndStateCommand>(accepted, [&](auto& c) { return c.SetParams(invoker, threshold); });
-            break;
-        }
-        case Kind::CancelWait:
-            command = Make<GCancelWaitCommand>(accepted, [&](auto& c) { return c.SetParams(invoker); });
-            break;
-        case Kind::RepaintTopDialog:
-            command =
-                Make<GRepaintTopDialogCommand>(accepted, [&](auto& c) { return c.SetTarget(application, nullptr); });
-            break;
-        case Kind::UnLock:
-            command = Make<GUnLockCommand>(accepted, [&](auto& c) { return c.SetParams(m_root); });
-            break;
-        case Kind::ChangeSkin:
-            command = Make<GChangeSkinCommand>(accepted, [&](auto& c) { return c.SetParams(application); });
-            break;
-    }
+    GCommand* command = known->make(context, accepted);
     if (!command) {
         SetError("Error creating class");
         return nullptr;
