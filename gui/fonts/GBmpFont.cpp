@@ -112,9 +112,8 @@ void GBmpFontManager::AddConfigured(const GString& name, int32_t index, GCodePag
 
 int GBmpFontManager::FinishLoad(const GString& currentName) {
     BuildFonts();
-    m_current = 0;
-    if (!currentName.IsEmpty()) m_current = int16_t(IndexOfFont(currentName));
-    return m_current < 0 ? 0 : 1;
+    m_fonts.SetCurrentRaw(currentName.IsEmpty() ? 0 : IndexOfFont(currentName));
+    return m_fonts.CurrentIndex() < 0 ? 0 : 1;
 }
 
 int GBmpFontManager::LoadFromXml(GXmlNode* element, const char* folder) {
@@ -174,51 +173,33 @@ void GBmpFontManager::BuildFonts() {
         GBmpFont* font = image && page ? GBmpFont::CreateFromImage(image, m_store, page, 0, m_log) : nullptr;
         if (!font) continue;
         font->SetName(m_configNames[i]);
-        m_fonts.PushBack(font);
+        m_fonts.Add(font);
     }
 }
 
 int GBmpFontManager::IndexOfFont(const GString& name) const {
-    for (uint32_t i = 0; i < m_fonts.Count(); ++i)
-        if (m_fonts[i]->Name() == name) return int(i);
-    return -1;
+    return m_fonts.Find([&name](const GBmpFont& font) { return font.Name() == name; });
 }
 
 GBmpFont* GBmpFontManager::FindFont(const GString& name) const {
-    const int index = IndexOfFont(name);
-    return index >= 0 ? m_fonts[uint32_t(index)] : GetCurrentFont();
+    GBmpFont* font = m_fonts.At(IndexOfFont(name));
+    return font ? font : GetCurrentFont();
 }
 
-GBmpFont* GBmpFontManager::GetCurrentFont() const {
-    if (m_current < 0 || m_current >= GetFontCount()) return nullptr;
-    return m_fonts[uint32_t(m_current)];
-}
+GBmpFont* GBmpFontManager::GetCurrentFont() const { return m_fonts.Current(); }
 
 GBmpFont* GBmpFontManager::GetFont(int index) const {
-    const int16_t i = int16_t(index);
-    if (i < 0 || i >= GetFontCount()) return GetCurrentFont();
-    return m_fonts[uint32_t(i)];
+    GBmpFont* font = m_fonts.At(int16_t(index));
+    return font ? font : GetCurrentFont();
 }
 
 int GBmpFontManager::SelectFont(const GString& name) { return SetCurrentIndex(IndexOfFont(name)); }
 
-int GBmpFontManager::SetCurrentIndex(int index) {
-    if (index < 0 || index >= GetFontCount()) return 0;
-    m_current = int16_t(index);
-    return 1;
-}
+int GBmpFontManager::SetCurrentIndex(int index) { return m_fonts.SetCurrentIndex(index); }
 
-int GBmpFontManager::RemoveFontAt(int index) {
-    if (index < 0 || index >= GetFontCount()) return 0;
-    delete m_fonts[uint32_t(index)];
-    m_fonts.RemoveRange(uint32_t(index), 1);
-    return 1;
-}
+int GBmpFontManager::RemoveFontAt(int index) { return m_fonts.RemoveAt(index, false); }
 
-void GBmpFontManager::ClearFonts() {
-    for (GBmpFont* font : m_fonts) delete font;
-    m_fonts.Free();
-}
+void GBmpFontManager::ClearFonts() { m_fonts.Clear(); }
 
 void GBmpFontManager::Clear() {
     ClearFonts();

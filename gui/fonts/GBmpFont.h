@@ -16,6 +16,7 @@
 
 #include "core/GArray.h"
 #include "core/GString.h"
+#include "gui/fonts/GNamedList.h"
 
 class GBitmapStore;
 class GCfgNode;
@@ -97,8 +98,8 @@ public:
     GBmpFont* GetFont(int index) const;
     int SelectFont(const GString& name);
     int SetCurrentIndex(int index);
-    int GetCurrentIndex() const { return m_current; }
-    int GetFontCount() const { return int(m_fonts.Count()); }
+    int GetCurrentIndex() const { return m_fonts.CurrentIndex(); }
+    int GetFontCount() const { return m_fonts.Count(); }
     int IndexOfFont(const GString& name) const;
     int RemoveFont(const GString& name) { return RemoveFontAt(IndexOfFont(name)); }
     int RemoveFontAt(int index);
@@ -123,6 +124,5 @@ private:
     GString m_imageFolder;
     GArray<GString> m_configNames;
     GArray<int32_t> m_configIndexes;
-    GArray<GBmpFont*> m_fonts;
-    int16_t m_current = -1;
+    GNamedList<GBmpFont> m_fonts{-1};
 };

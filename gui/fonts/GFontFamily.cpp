@@ -73,11 +73,10 @@ void GTtfFontManager::Init(GBitmapStore* store) {
 
 int GTtfFontManager::IndexOf(const char* name) const {
     if (!name) return -1;
-    for (uint32_t i = 0; i < m_families.Count(); ++i) {
-        const char* family = m_families[i]->GetName().CStr();
-        if (family && std::strcmp(family, name) == 0) return int(i);
-    }
-    return -1;
+    return m_families.Find([name](const GTtfFontFamily& family) {
+        const char* own = family.GetName().CStr();
+        return own && std::strcmp(own, name) == 0;
+    });
 }
 
 int GTtfFontManager::AddFont(const char* fileName, int singleFace) {
@@ -85,26 +84,17 @@ int GTtfFontManager::AddFont(const char* fileName, int singleFace) {
     GTtfFontFamily* family = new (std::nothrow) GTtfFontFamily();
     if (!family) return 0;
     family->Load(fileName, m_store, m_suffixes ? m_suffixes : kStyleSuffixes, singleFace);
-    m_families.PushBack(family);
+    m_families.Add(family);
     return 1;
 }
 
-int GTtfFontManager::SelectFont(const char* name) {
-    const int index = IndexOf(name);
-    if (index < 0) return 0;
-    m_current = int16_t(index);
-    return 1;
-}
+int GTtfFontManager::SelectFont(const char* name) { return m_families.SetCurrentIndex(IndexOf(name)); }
 
-GTtfFontFamily* GTtfFontManager::Current() const {
-    if (m_current < 0 || m_current >= GetCount()) return nullptr;
-    return m_families[uint32_t(m_current)];
-}
+GTtfFontFamily* GTtfFontManager::Current() const { return m_families.Current(); }
 
 GTtfFont* GTtfFontManager::GetFont(const char* name, int styleMask) const {
-    const int index = IndexOf(name);
-    if (index >= 0) return m_families[uint32_t(index)]->GetFont(styleMask);
-    return GetCurrentFont(styleMask);
+    const GTtfFontFamily* family = m_families.At(IndexOf(name));
+    return family ? family->GetFont(styleMask) : GetCurrentFont(styleMask);
 }
 
 GTtfFont* GTtfFontManager::GetCurrentFont(int styleMask) const {
@@ -117,21 +107,10 @@ GCString GTtfFontManager::GetCurrentName() const {
     return family ? family->GetName() : GCString("");
 }
 
-int GTtfFontManager::RemoveFont(const char* name) {
-    const int index = IndexOf(name);
-    if (index < 0) return 0;
-    delete m_families[uint32_t(index)];
-    m_families.RemoveRange(uint32_t(index), 1);
-    // The current family stays current; when it is the one removed there is none.
-    if (m_current == index)
-        m_current = -1;
-    else if (m_current > index)
-        --m_current;
-    return 1;
-}
+// The current family stays current; when it is the one removed there is none.
+int GTtfFontManager::RemoveFont(const char* name) { return m_families.RemoveAt(IndexOf(name), true); }
 
 void GTtfFontManager::Clear() {
-    for (GTtfFontFamily* family : m_families) delete family;
-    m_families.Free();
-    m_current = -1;
+    m_families.Clear();
+    m_families.SetCurrentRaw(-1);
 }

@@ -8,6 +8,7 @@
 
 #include "core/GArray.h"
 #include "core/GCString.h"
+#include "gui/fonts/GNamedList.h"
 
 class GBitmapStore;
 class GTtfFont;
@@ -49,7 +50,6 @@ private:
 class GTtfFontManager {
 public:
     GTtfFontManager() = default;
-    ~GTtfFontManager() { Clear(); }
     GTtfFontManager(const GTtfFontManager&) = delete;
     GTtfFontManager& operator=(const GTtfFontManager&) = delete;
 
@@ -60,7 +60,7 @@ public:
     int AddFont(const char* fileName, int singleFace);
     int HasFont(const char* name) const { return IndexOf(name) >= 0; }
     int IndexOf(const char* name) const;
-    int GetCount() const { return int(m_families.Count()); }
+    int GetCount() const { return m_families.Count(); }
     int SelectFont(const char* name);
     // The font of the named family for the style, else the current family's.
     GTtfFont* GetFont(const char* name, int styleMask) const;
@@ -76,7 +76,6 @@ private:
     GTtfFontFamily* Current() const;
 
     const char* const* m_suffixes = nullptr;
-    GArray<GTtfFontFamily*> m_families;
+    GNamedList<GTtfFontFamily> m_families{-1};
     GBitmapStore* m_store = nullptr;
-    int16_t m_current = -1;
 };

@@ -14,6 +14,7 @@
 #include "core/GArray.h"
 #include "core/GCString.h"
 #include "core/GRect.h"
+#include "gui/fonts/GNamedList.h"
 
 class GBitmapStore;
 class GImage;
@@ -91,7 +92,6 @@ private:
 class GOldFontManager {
 public:
     GOldFontManager() = default;
-    ~GOldFontManager() { Clear(); }
     GOldFontManager(const GOldFontManager&) = delete;
     GOldFontManager& operator=(const GOldFontManager&) = delete;
 
@@ -99,23 +99,26 @@ public:
     // 1 when a font built from the named store bitmap was added.
     int AddFont(const char* entryName, const char* bitmapName, int spaceWidth, int lastCode, int firstCode);
     GOldFont* FindFont(const char* name) const;
-    GOldFont* GetCurrentFont() const { return GetFont(m_current); }
+    GOldFont* GetCurrentFont() const { return GetFont(m_entries.CurrentIndex()); }
     GOldFont* GetFont(int index) const;
-    int SetCurrentIndex(int index);
-    int SelectFont(const char* name);
-    int GetCount() const { return int(m_entries.Count()); }
-    int RemoveFont(const char* name);
-    int RemoveAt(int index);
-    void Clear();
+    int SetCurrentIndex(int index) { return m_entries.SetCurrentIndex(index); }
+    int SelectFont(const char* name) { return SetCurrentIndex(IndexOf(name)); }
+    int GetCount() const { return m_entries.Count(); }
+    int RemoveFont(const char* name) { return RemoveAt(IndexOf(name)); }
+    int RemoveAt(int index) { return m_entries.RemoveAt(index, false); }
+    void Clear() { m_entries.Clear(); }
 
 private:
     struct Entry {
+        Entry(GOldFont* f, const char* n) : font(f), name(n) {}
+        ~Entry() { delete font; }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
         GOldFont* font;
         GCString name;
     };
     int IndexOf(const char* name) const;
 
-    GArray<Entry*> m_entries;
+    GNamedList<Entry> m_entries{0};
     GBitmapStore* m_store = nullptr;
-    int16_t m_current = 0;
 };
