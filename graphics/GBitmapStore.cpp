@@ -86,19 +86,47 @@ void ReleasePlane(GImagePlane* plane) {
 
 GHtmlLog& GBitmapStore::Log() const { return LogOrDefault(m_log); }
 
+namespace {
+
+// Descrambles the JPEG of an entry into buffer and reads its frame header:
+// true when it is a colour picture of exactly width x height pixels and its
+// length can describe that many. Every 8x8 block of a JPEG's first component
+// codes at least one bit, so a picture of more than 512 pixels per byte of
+// data cannot be a real one; such an entry must not make the reader
+// allocate its plane.
+bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int width, int height, uint8_t* buffer) {
+    constexpr uint64_t kMaxPixelsPerByte = 512;
+    if (uint64_t(width) * uint64_t(height) > kMaxPixelsPerByte * length) return false;
+    for (uint32_t i = 0; i < length; ++i) buffer[i] = data[i] ^ ScramblerKeys::kBitmapPackJpeg;
+    GMemoryStream header(length, buffer);
+    return decoder.ReadFrameHeader(&header) == 0 && decoder.FrameComponents() == 3 && decoder.Width() == width &&
+           decoder.Height() == height;
+}
+
+}  // namespace
+
 int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
                                 int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const {
     using namespace BitmapPack;
     size_t pos = 0;
     int index = first;
+    // A short entry ends the file; the log says where.
+    const auto cut = [&](size_t at) {
+        Log().Error("Bitmap pack %s is cut short: entry %d at byte %zu runs past its end (%zu bytes); the rest is "
+                    "left out", name, index, at, size);
+    };
     while (pos < size) {
-        if (size - pos < size_t(kEntryHeaderSize)) break;  // a short read ends the file
+        if (size - pos < size_t(kEntryHeaderSize)) {
+            cut(pos);
+            break;
+        }
         if (index >= capacity) {
             Log().Error("Bitmap pack %s: more entries than the %d the table holds; the rest is left out", name,
                         capacity);
             break;
         }
         const uint8_t* h = data + pos;
+        const size_t start = pos;
         Entry e;
         e.type = h[0];
         e.width = ReadU16Le(h + 2);
@@ -116,17 +144,26 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
         int paletteOffset = 0;
         const Payload kind = PayloadOf(e.type);
         if (kind == Payload::Jpeg) {
-            if (left < 4) break;
+            if (left < 4) {
+                cut(start);
+                break;
+            }
             jpegLength = ReadU32Le(payload);
             if (jpegLength > kMaxJpegSize) Fatal("Jpeg data too big!", 100);
         } else if (kind == Payload::Palette) {
-            if (left < 2) break;
+            if (left < 2) {
+                cut(start);
+                break;
+            }
             paletteOffset = ReadU16Le(payload);
         }
         const size_t need = PayloadSize(e.type, w, hgt, jpegLength, paletteOffset);
         // The pad byte of the last entry may be missing at the end of a file.
         const bool padded = kind == Payload::Jpeg ? (jpegLength & 1) : (pixels & 1);
-        if (need - (padded ? 1 : 0) > left) break;
+        if (need - (padded ? 1 : 0) > left) {
+            cut(start);
+            break;
+        }
         pos += need > left ? left : need;
 
         // JPEG entries become 24-bit ones: 22 as type 0, 23 as type 2.
@@ -140,11 +177,16 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
             Log().Error("Bitmap pack %s: entry %d (%s) has a palette offset of %d; skipped", name, index, e.name,
                         paletteOffset);
             e.valid = false;
+        } else if (kind == Payload::Jpeg && !JpegHolds(decoder, payload + 4, jpegLength, w, hgt, jpegBuffer)) {
+            // Nothing is allocated for a picture the entry's own bytes do
+            // not describe.
+            Log().Error("Bitmap pack %s: entry %d (%s) does not hold a %dx%d colour JPEG; skipped", name, index,
+                        e.name, w, hgt);
+            e.valid = false;
         } else if (kind == Payload::Jpeg) {
             e.plane = NewPlane(GImage::PixelPlaneSize24(w, hgt));
             if (!e.plane) break;
             uint8_t* pixelsOut = e.plane->Data();
-            for (uint32_t i = 0; i < jpegLength; ++i) jpegBuffer[i] = payload[4 + i] ^ ScramblerKeys::kBitmapPackJpeg;
             GMemoryStream stream(jpegLength, jpegBuffer);
             if (!DecodeJpegToBgr(decoder, &stream, w, hgt, pixelsOut, size_t(w) * 3)) {
                 Log().Error("Bitmap pack %s: entry %d (%s) is not a %dx%d colour JPEG; left blank", name, index,
@@ -197,7 +239,10 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
         const long fileSize = FileSize(name.c_str());
         if (fileSize < 0)
             Fatal("Cannot open file " + (nameFileInAlert || !folder ? name : std::string(folder)), 255);
-        if (fileSize == 0) continue;
+        if (fileSize == 0) {
+            if (count < int(entries.size())) Log().Error("Bitmap pack %s is empty", name.c_str());
+            continue;
+        }
         size_t size = 0;
         std::unique_ptr<char[]> data(ReadWholeFile(name.c_str(), &size));
         if (!data) {

@@ -583,6 +583,19 @@ bool GJpegDecoder::SetUpFrame() {
 }
 
 int GJpegDecoder::Begin(GInputStream* stream) {
+    if (ReadFrameHeader(stream) != 0 || !SetUpFrame()) return -1;
+    if (m_progressive) {
+        if (!DecodeProgressive()) return -1;
+    } else {
+        const int scan = StartScan();
+        if (scan < 0) return -1;
+        if (scan == 0) return Fail(kErrUnexpectedMarker), -1;
+    }
+    m_ready = true;
+    return 0;
+}
+
+int GJpegDecoder::ReadFrameHeader(GInputStream* stream) {
     FreeBlocks();
     m_stream = stream;
     m_error = 0;
@@ -626,17 +639,7 @@ int GJpegDecoder::Begin(GInputStream* stream) {
     } else if (sof != kSof0 && sof != kSof1) {
         return Fail(kErrUnsupportedFrame), -1;
     }
-    if (!ReadFrame() || !SetUpFrame()) return -1;
-
-    if (m_progressive) {
-        if (!DecodeProgressive()) return -1;
-    } else {
-        const int scan = StartScan();
-        if (scan < 0) return -1;
-        if (scan == 0) return Fail(kErrUnexpectedMarker), -1;
-    }
-    m_ready = true;
-    return 0;
+    return ReadFrame() ? 0 : -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,12 @@ public:
     // greyscale); 1 when every row has been delivered; -1 before a successful
     // Begin or after an error. The row stays valid until the next call.
     int NextRow(const uint8_t*& row, int& bytes);
+    // Reads the stream only up to its frame header, allocating nothing for
+    // the picture: 0 when Width, Height and FrameComponents tell the frame
+    // (Begin must then start over with a fresh stream), -1 on an error.
+    int ReadFrameHeader(GInputStream* stream);
+    // The component count of the frame header read, 0 before one was read.
+    int FrameComponents() const { return m_componentCount; }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

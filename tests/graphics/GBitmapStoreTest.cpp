@@ -9,6 +9,7 @@
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
+#include "core/GScramblerKeys.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
@@ -284,7 +285,7 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     add(std::vector<uint8_t>(12, 1));
     // 1: a 40000-pixel-wide 8-bit entry: skipped, its slot left empty.
     add(Header(14, 40000, 0, 0, "wide"));
-    // 2: a JPEG entry whose bytes are not a JPEG: a black plane.
+    // 2: a JPEG entry whose bytes are not a JPEG: skipped.
     add(Header(22, 2, 2, 0, "notjpeg"));
     add({4, 0, 0, 0, 1, 2, 3, 4});
     // 3: an image after them, cut short by the end of the file.
@@ -295,9 +296,7 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0, &log));
     EXPECT_EQ(store->GetBitmap(0), nullptr);
     EXPECT_EQ(store->GetBitmap(1), nullptr);
-    const GImage* blank = store->GetBitmap(2);
-    ASSERT_TRUE(blank);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(blank->Pixels()[i], 0);
+    EXPECT_EQ(store->GetBitmap(2), nullptr);
     // The short entry ends the file: slot 3 is an empty placeholder.
     ASSERT_TRUE(store->GetBitmap(3));
     EXPECT_STREQ(store->GetBitmap(3)->Name(), "");
@@ -306,6 +305,85 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     EXPECT_EQ(log.ErrorCount(), 3);
     EXPECT_NE(FileText("game.html").find("(wide) is 40000x0, too large"), std::string::npos);
     EXPECT_LT(FileSize("defaultlog.html"), 0);
+}
+
+// JPEG entries whose header asks for a plane their JPEG does not describe:
+// each is skipped without its plane ever being allocated (32767 x 32767 is
+// 3.2 GB). A JPEG of another size than its entry is skipped too, and one
+// whose scan data is damaged after a sound frame header is left blank.
+TEST_F(BitmapStoreHostileTest, JpegEntriesAllocateOnlyWhatTheirJpegDescribes) {
+    const uint8_t grey[3] = {90, 120, 150};
+    WritePack("good", {Flat("small", 22, 16, 8, grey), Flat("damaged", 22, 16, 8, grey)});
+    size_t size = 0;
+    std::unique_ptr<char[]> good(ReadWholeFile("good/bmdt0.bin", &size));
+    ASSERT_TRUE(good);
+    const std::vector<uint8_t> small(good.get(), good.get() + size / 2);
+    std::vector<uint8_t> damaged(good.get() + size / 2, good.get() + size);
+    // The last bytes of the scan become markers that end it early.
+    for (size_t i = damaged.size() - 12; i < damaged.size() - 2; ++i) damaged[i] = 0xD9 ^ ScramblerKeys::kBitmapPackJpeg;
+
+    std::vector<uint8_t> data;
+    const auto add = [&data](const std::vector<uint8_t>& bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); };
+    add(Header(22, 32767, 32767, 0, "big"));  // no JPEG at all
+    add({0, 0, 0, 0});
+    // A sound frame header for 8000 x 8000 and nothing more.
+    std::vector<uint8_t> frame = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x1F, 0x40, 0x1F, 0x40, 3,
+                                  1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0};
+    for (uint8_t& b : frame) b ^= ScramblerKeys::kBitmapPackJpeg;
+    add(Header(22, 8000, 8000, 0, "huge"));
+    add({uint8_t(frame.size()), 0, 0, 0});
+    add(frame);
+    add({0});  // the pad byte after an odd length
+    std::vector<uint8_t> wrongSize = small;  // the 16x8 JPEG in an 8x8 entry
+    wrongSize[2] = 8;
+    add(wrongSize);
+    add(small);
+    add(damaged);
+    WriteRaw(data, 5);
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+    ASSERT_EQ(store->GetBitmapCount(), 5);
+    EXPECT_EQ(store->GetBitmap(0), nullptr);
+    EXPECT_EQ(store->GetBitmap(1), nullptr);
+    EXPECT_EQ(store->GetBitmap(2), nullptr);
+    ASSERT_TRUE(store->GetBitmap(3));
+    EXPECT_EQ(store->GetBitmap(3)->Width(), 16);
+    ASSERT_TRUE(store->GetBitmap(4));
+    EXPECT_EQ(store->GetBitmap(4)->Width(), 16);
+}
+
+// A data file cut short or emptied says once in the log which file was cut
+// and where; the entries before the cut stay.
+TEST_F(BitmapStoreHostileTest, ACutDataFileIsLoggedOnceWithWhereItEnds) {
+    WritePack("cut", {Picture("one", 0, 2, 2, 1), Picture("two", 0, 2, 2, 2), Picture("three", 0, 2, 2, 3)});
+    size_t size = 0;
+    std::unique_ptr<char[]> whole(ReadWholeFile("cut/bmdt0.bin", &size));
+    ASSERT_TRUE(whole);
+    const size_t entry = size / 3;  // 30 header bytes and 12 of pixels each
+    const struct {
+        size_t keep;
+        int images;
+        std::string line;
+    } cases[] = {
+        {entry + 10, 1, "cut\\bmdt0.bin is cut short: entry 1 at byte 42 runs past its end (52 bytes)"},
+        {2 * entry + 31, 2, "cut\\bmdt0.bin is cut short: entry 2 at byte 84 runs past its end (115 bytes)"},
+        {0, 0, "cut\\bmdt0.bin is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(1, WriteWholeFile("cut/bmdt0.bin", whole.get(), c.keep));
+        const std::string logName = GDefaultHtmlLog::Instance().FileName();
+        ASSERT_EQ(1, WriteWholeFile(logName.c_str(), "", 0));
+        std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("cut", 1, 0));
+        int images = 0;
+        for (int i = 0; i < store->GetBitmapCount(); ++i) images += store->GetBitmap(i) && store->GetBitmap(i)->Width() == 2;
+        EXPECT_EQ(images, c.images);
+        std::unique_ptr<char[]> log(ReadWholeFile(logName.c_str(), &size));
+        ASSERT_TRUE(log);
+        const std::string text(log.get(), size);
+        const size_t found = text.find(c.line);
+        EXPECT_NE(found, std::string::npos) << text;
+        EXPECT_EQ(text.find("bmdt0.bin", found + c.line.size()), std::string::npos) << text;
+    }
 }
 
 TEST_F(BitmapStoreHostileTest, MoreEntriesThanTheIndexSays) {
