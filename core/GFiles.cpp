@@ -2,23 +2,51 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
 #include <vector>
 
+#include "core/GHtmlLog.h"
 #include "platform/GPlatform.h"
 
 namespace {
 
 std::string g_baseFolder;
+bool g_confined = true;
+
+// A name the resolver refuses while paths are confined to the data folder:
+// an absolute one, or one with a ".." component.
+bool LeavesDataFolder(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return true;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void LogRefusedPath(const char* name) {
+    // The log opens its own file through the resolver: no second line for it.
+    static thread_local bool logging = false;
+    if (logging) return;
+    logging = true;
+    GDefaultHtmlLog::Instance().Error("The path %s leads outside the data folder; refused", name);
+    logging = false;
+}
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -72,32 +100,93 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-bool WriteResolved(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || path.back() == '/') return false;
+// The process id in the name of a temporary file of the whole-file writer,
+// ".name.tmp<pid>.<serial>"; 0 when the name is not one.
+pid_t TemporaryOwner(const char* name) {
+    if (name[0] != '.') return 0;
+    const char* tmp = std::strstr(name, ".tmp");
+    if (!tmp) return 0;
+    for (const char* next; (next = std::strstr(tmp + 1, ".tmp")) != nullptr;) tmp = next;
+    char* end = nullptr;
+    const long pid = std::strtol(tmp + 4, &end, 10);
+    if (end == tmp + 4 || *end != '.' || pid <= 0) return 0;
+    const char* serial = end + 1;
+    if (!*serial) return 0;
+    for (const char* p = serial; *p; ++p)
+        if (*p < '0' || *p > '9') return 0;
+    return pid_t(pid);
+}
+
+// Removes the temporary files that writers killed before their rename left
+// in the folder: those whose process is gone. Done once a folder for each
+// run, at its first write.
+void RemoveStaleTemporaries(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    char real[PATH_MAX];
+    if (!realpath(folder.empty() ? "." : folder.c_str(), real)) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned.insert(real).second) return;
+    }
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner == 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder.empty() ? std::string(entry->d_name) : folder + "/" + entry->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+// Writes the bytes whole to a new temporary file beside the target and
+// flushes it; its name, or "" when that failed (nothing is left behind).
+std::string StageResolved(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || path.back() == '/') return std::string();
     const std::string folder = FolderOf(path);
-    if (!MakeFolders(folder)) return false;
+    if (!MakeFolders(folder)) return std::string();
+    RemoveStaleTemporaries(folder);
     // The temporary file sits beside the target: ".name.tmp<pid>.<serial>".
     const size_t slash = path.rfind('/');
     const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
     const std::string prefix = path.substr(0, baseStart) + "." + path.substr(baseStart);
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial{0};
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = prefix + ".tmp" + std::to_string(getpid()) + "." + std::to_string(serial++);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return std::string();
     }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+    if (fd < 0) return std::string();
+    // The new file keeps the access rights of the one it replaces.
+    struct stat old;
+    bool ok = stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        unlink(temp.c_str());
+        return std::string();
+    }
+    return temp;
+}
+
+// Renames a staged file over its target and flushes the folder.
+bool CommitStaged(const std::string& temp, const std::string& path) {
+    if (rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    SyncFolder(FolderOf(path));
     return true;
+}
+
+bool WriteResolved(const std::string& path, const void* data, size_t size) {
+    const std::string temp = StageResolved(path, data, size);
+    return !temp.empty() && CommitStaged(temp, path);
 }
 
 // The whole file in a vector; false when it cannot be opened or read.
@@ -146,13 +235,7 @@ bool StartsWithIgnoringCase(const char* text, const char* prefix) {
 // regular file inside the current folder. Its file URL, or "" when refused.
 std::string GameFileUrl(const char* target) {
     std::string path = ResolvePath(target);
-    if (path.empty() || path[0] == '/') return std::string();
-    for (size_t start = 0; start <= path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return std::string();
-        start = end + 1;
-    }
+    if (path.empty() || LeavesDataFolder(path)) return std::string();
     struct stat st;
     char absolute[PATH_MAX];
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !realpath(path.c_str(), absolute)) return std::string();
@@ -184,6 +267,8 @@ bool SameIgnoringCase(const char* a, const char* b) {
 
 void ResetBaseFolder() { g_baseFolder.clear(); }
 
+void ConfinePathsToDataFolder(bool confined) { g_confined = confined; }
+
 std::string ResolvePath(const char* name) {
     std::string given = g_baseFolder + (name ? name : "");
     std::string path;
@@ -192,6 +277,10 @@ std::string ResolvePath(const char* name) {
         if (c == '\\') c = '/';
         if (c == '/' && !path.empty() && path.back() == '/') continue;
         path += c;
+    }
+    if (g_confined && LeavesDataFolder(path)) {
+        LogRefusedPath(name ? name : "");
+        return std::string();
     }
     std::string out;
     size_t start = 0;
@@ -265,13 +354,40 @@ int WriteWholeFile(const char* name, const void* data, size_t size) {
     return WriteResolved(ResolvePath(name), data, size) ? 1 : 0;
 }
 
-int AppendLine(const char* name, const char* text) {
-    std::vector<uint8_t> bytes;
+FILE* OpenLogFile(const char* name, bool empty) {
     const std::string path = ResolvePath(name);
-    if (Exists(path) && !ReadAll(path.c_str(), bytes)) return 0;
-    bytes.insert(bytes.end(), text, text + std::strlen(text));
-    bytes.push_back('\n');
-    return WriteResolved(path, bytes.data(), bytes.size()) ? 1 : 0;
+    if (path.empty()) return nullptr;
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (empty ? O_TRUNC : O_APPEND);
+    const int fd = open(path.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    FILE* file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, empty ? "w" : "a") : nullptr;
+    if (!file) close(fd);
+    return file;
+}
+
+int WriteWholeFiles(const GFileBytes* files, size_t count) {
+    std::vector<std::string> paths, temps;
+    bool ok = true;
+    for (size_t i = 0; i < count && ok; ++i) {
+        paths.push_back(ResolvePath(files[i].name.c_str()));
+        temps.push_back(StageResolved(paths.back(), files[i].data, files[i].size));
+        ok = !temps.back().empty();
+    }
+    for (size_t i = 0; i < temps.size(); ++i) {
+        if (!ok)
+            unlink(temps[i].c_str());
+        else
+            ok = CommitStaged(temps[i], paths[i]);
+    }
+    return ok ? 1 : 0;
+}
+
+int AppendLine(const char* name, const char* text) {
+    FILE* file = OpenLogFile(name, false);
+    if (!file) return 0;
+    const bool ok = std::fputs(text, file) >= 0 && std::fputc('\n', file) != EOF;
+    return std::fclose(file) == 0 && ok ? 1 : 0;
 }
 
 int DeleteFileRel(const char* name) { return unlink(ResolvePath(name).c_str()) == 0 ? 1 : 0; }

@@ -20,8 +20,14 @@ inline void AssertAllocated(T*) {}
 // The base folder put in front of every name; cleared at start, never set.
 void ResetBaseFolder();
 
-// The path on this machine that a name of the game's data denotes.
+// The path on this machine that a name of the game's data denotes. Names
+// come from data files and commands, so an absolute name or one with a ".."
+// component is refused with a log line: the result is empty, and every open
+// of it fails.
 std::string ResolvePath(const char* name);
+// Whether the refusal above applies (it does unless turned off). The
+// content tool turns it off: its paths come from the one who runs it.
+void ConfinePathsToDataFolder(bool confined);
 // Whether two names are the same when ASCII letters are compared without
 // regard to case: the match the path resolver uses for folder entries.
 bool SameIgnoringCase(const char* a, const char* b);
@@ -40,7 +46,21 @@ long FileSize(const char* name);
 
 // Replaces the file with these bytes, whole and atomic; 1 on success.
 int WriteWholeFile(const char* name, const void* data, size_t size);
-// Adds the text and "\n" at the end of the file (made when missing).
+// Replaces files that belong together: every one is first written whole
+// beside its target, and only when all of them were are they renamed over
+// their targets, in the order given (the file that names the others last).
+// A failed write leaves every old file as it was.
+struct GFileBytes {
+    std::string name;
+    const void* data;
+    size_t size;
+};
+int WriteWholeFiles(const GFileBytes* files, size_t count);
+// A log-like file opened for writing, emptied or for appending: made when
+// missing, never through a symbolic link, and only when it is a regular
+// file. Lines of a log are appended, not written whole.
+FILE* OpenLogFile(const char* name, bool empty);
+// Appends the text and "\n" to such a file.
 int AppendLine(const char* name, const char* text);
 int DeleteFileRel(const char* name);
 int RemoveFolder(const char* name);

@@ -63,7 +63,7 @@ const GLogSource& GLogSource::Default() {
 GHtmlLog::GHtmlLog(const char* fileName, const GLogSource& source) : m_source(source) {
     m_message[0] = 0;
     std::snprintf(m_fileName, sizeof(m_fileName), "%s", fileName ? fileName : "");
-    m_file = OpenFile(m_fileName, "w");
+    m_file = OpenLogFile(m_fileName, true);
     if (!m_file) return;
     std::fputs("<HTML>\n<HEAD>  <TITLE> Velmar Log file  </TITLE>  </HEAD>\n", m_file);
     std::fputs("<BODY>\n", m_file);
@@ -89,7 +89,7 @@ void GHtmlLog::WriteTime(const char* format) {
 }
 
 bool GHtmlLog::Open() {
-    if (!m_file) m_file = OpenFile(m_fileName, "a");
+    if (!m_file) m_file = OpenLogFile(m_fileName, false);
     return m_file != nullptr;
 }
 

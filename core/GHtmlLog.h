@@ -2,8 +2,9 @@
 // The program's log: a small HTML file that a browser shows as preformatted
 // text. An opening banner (date and time, command line, a report on the
 // computer), one numbered line per message or error, and on destruction the
-// number of errors. The file is opened for each line and closed after it;
-// a file that cannot be opened loses the line and the program goes on.
+// number of errors. The file is opened for appending each line and closed
+// after it, never through a symbolic link; a file that cannot be opened
+// loses the line and the program goes on.
 // Message texts are HTML-escaped, so '<', '>' and '&' show as themselves.
 #include <cstdarg>
 #include <cstddef>

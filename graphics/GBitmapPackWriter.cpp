@@ -168,16 +168,15 @@ bool GBitmapPackWriter::Write(const std::string& folder, std::string* error) con
     std::vector<uint8_t> index;
     PutU16(index, uint32_t(files.size()));
     PutU16(index, uint32_t(m_images.size()));
-    if (!WriteWholeFile((prefix + "bmst.bin").c_str(), index.data(), index.size())) {
-        *error = "cannot write " + prefix + "bmst.bin";
+    // The data files and the index replace the old pack together, the
+    // index last; a failed write leaves the old pack whole.
+    std::vector<GFileBytes> written;
+    for (size_t d = 0; d < files.size(); ++d)
+        written.push_back({prefix + "bmdt" + std::to_string(d) + ".bin", files[d].data(), files[d].size()});
+    written.push_back({prefix + "bmst.bin", index.data(), index.size()});
+    if (!WriteWholeFiles(written.data(), written.size())) {
+        *error = "cannot write the pack in " + (folder.empty() ? std::string(".") : folder);
         return false;
-    }
-    for (size_t d = 0; d < files.size(); ++d) {
-        const std::string name = prefix + "bmdt" + std::to_string(d) + ".bin";
-        if (!WriteWholeFile(name.c_str(), files[d].data(), files[d].size())) {
-            *error = "cannot write " + name;
-            return false;
-        }
     }
     return true;
 }

@@ -1,7 +1,9 @@
 // orbanta-tool: makes and inspects the game's content files.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
+#include "core/GFiles.h"
 #include "tools/ToolVerbs.h"
 
 namespace {
@@ -23,8 +25,16 @@ const std::vector<ToolVerbEntry>& RegisteredToolVerbs() { return Verbs(); }
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    // The paths on the command line are its user's own, anywhere.
+    ConfinePathsToDataFolder(false);
     for (const ToolVerbEntry& v : Verbs()) {
-        if (std::strcmp(v.name, argv[1]) == 0) return v.fn(std::vector<std::string>(argv + 2, argv + argc));
+        if (std::strcmp(v.name, argv[1]) != 0) continue;
+        try {
+            return v.fn(std::vector<std::string>(argv + 2, argv + argc));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orbanta-tool %s: %s\n", v.name, e.what());
+            return 1;
+        }
     }
     std::fprintf(stderr, "orbanta-tool: unknown verb '%s'\n", argv[1]);
     return Usage();

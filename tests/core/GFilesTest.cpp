@@ -8,12 +8,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "core/GHtmlLog.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
@@ -68,6 +70,31 @@ TEST_F(FilesTest, ResolverMatchesSeparatorsAndCase) {
     ASSERT_TRUE(text);
     EXPECT_EQ(9u, size);
     EXPECT_STREQ("<Dialog/>", text.get());
+}
+
+// Names come from data files and command parameters: none may lead out of
+// the data folder, and each refusal leaves a line in the log.
+TEST_F(FilesTest, ResolverRefusesAbsoluteNamesAndParentComponents) {
+    ASSERT_EQ(0, mkdir("inner", 0777));
+    Put("outside.txt", "secret");
+    const char* refused[] = {"/etc/passwd", "\\etc\\passwd", "..\\..\\etc\\passwd", "inner/../outside.txt",
+                             "inner\\..", "..", "a/b/.."};
+    for (const char* name : refused) {
+        EXPECT_EQ("", ResolvePath(name)) << name;
+        EXPECT_EQ(nullptr, ReadWholeFile(name)) << name;
+        EXPECT_EQ(0, WriteWholeFile(name, "x", 1)) << name;
+    }
+    EXPECT_EQ("secret", Get("outside.txt"));
+    EXPECT_NE(std::string::npos, Get(GDefaultHtmlLog::Instance().FileName()).find("inner/../outside.txt leads outside"));
+    // Names that merely contain dots stay usable.
+    Put("inner/..x", "dots");
+    EXPECT_EQ("inner/..x", ResolvePath("INNER\\..x"));
+    EXPECT_EQ("./inner/", ResolvePath("./inner/"));
+
+    // The content tool's paths are its user's: it turns the refusal off.
+    ConfinePathsToDataFolder(false);
+    EXPECT_EQ("inner/../outside.txt", ResolvePath("inner/../outside.txt"));
+    ConfinePathsToDataFolder(true);
 }
 
 TEST_F(FilesTest, ExactCaseWinsAndCaseMatchIsStable) {
@@ -136,6 +163,44 @@ TEST_F(FilesTest, InterruptedWriteKeepsTheOldFile) {
     EXPECT_EQ(0, WEXITSTATUS(status)) << "the write should report failure";
     EXPECT_EQ("old table", Get("hall.bin"));
     EXPECT_EQ(std::vector<std::string>{"hall.bin"}, Entries("."));
+}
+
+// A writer killed before its rename leaves its temporary file; the next
+// write to that folder removes it, while temporaries of live processes and
+// files that only look alike stay.
+TEST_F(FilesTest, NextWriteRemovesStaleTemporariesAndKeepsTheFileMode) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(child, waitpid(child, nullptr, 0));
+    const std::string dead = std::to_string(child), live = std::to_string(getppid());
+    ASSERT_EQ(0, mkdir("saves", 0777));
+    const std::vector<std::string> stale = {".hall.bin.tmp" + dead + ".0", ".other.tmp" + dead + ".17"};
+    const std::vector<std::string> kept = {".hall.bin.tmp" + live + ".3", ".hall.bin.tmp" + dead + ".x",
+                                           "hall.bin.tmp" + dead + ".1", "hall.bin"};
+    for (const std::string& name : stale) Put("saves/" + name, "partial");
+    for (const std::string& name : kept) Put("saves/" + name, "kept");
+    ASSERT_EQ(0, chmod("saves/hall.bin", 0600));
+
+    ASSERT_EQ(1, WriteWholeFile("saves/hall.bin", "new", 3));
+    std::vector<std::string> left = Entries("saves");
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, left);
+    struct stat st;
+    ASSERT_EQ(0, stat("saves/hall.bin", &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+    EXPECT_EQ("new", Get("saves/hall.bin"));
+}
+
+// The log's appender never writes through a symbolic link.
+TEST_F(FilesTest, AppendedLinesDoNotFollowLinks) {
+    Put("target.txt", "untouched");
+    ASSERT_EQ(0, symlink("target.txt", "link.html"));
+    EXPECT_EQ(0, AppendLine("link.html", "line"));
+    EXPECT_EQ(nullptr, OpenLogFile("link.html", true));
+    EXPECT_EQ("untouched", Get("target.txt"));
 }
 
 TEST_F(FilesTest, RecordFilesXorWithNumberPlusIndex) {

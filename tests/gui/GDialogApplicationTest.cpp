@@ -100,6 +100,20 @@ TEST_F(GDialogApplicationTest, AFirstDialogShownByAPostedCommandAppears) {
     EXPECT_EQ(Journal().back(), "top A");
 }
 
+// A dialog name from a command stays inside the data folder: a sound dialog
+// file reached through ".." is not shown, nor is an absolute name.
+TEST_F(GDialogApplicationTest, ADialogNameLeadingOutOfTheDataFolderShowsNothing) {
+    GXmlDocument outside;
+    ASSERT_TRUE(outside.LoadFromText(GString(("<Dialog Name=\"Outside\">" + Button("btnO", 0, 0) + "</Dialog>").c_str())));
+    ASSERT_TRUE(outside.Save("outside.xml", ScramblerKeys::kDialogXml));
+    for (const char* command : {"cmShowDialog(../outside.xml)", "cmShowDialog(..\\..\\etc\\passwd)",
+                                "cmShowDialog(/etc/passwd)"}) {
+        Root()->PostCommandList(command);
+        app->OnUpdate(30);
+        EXPECT_EQ(app->GetDialogCount(), 0) << command;
+    }
+}
+
 // While an animated Appear or Disappear plays, ordinary commands wait in the
 // queue and the pointer reaches no control; the state's end releases them.
 TEST_F(GDialogApplicationTest, AnimatedAppearHoldsCommandsUntilItFinishes) {

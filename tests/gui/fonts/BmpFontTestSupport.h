@@ -20,6 +20,7 @@
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/fonts/GCodePage.h"
+#include "support/OutsidePaths.h"
 
 namespace bmpfonttest {
 
@@ -54,6 +55,8 @@ inline int StripWidth(const std::vector<int>& widths) {
 }
 
 class FontFolder {
+    OutsidePaths outside;  // the folder lies outside the current one
+
 public:
     explicit FontFolder(int dynamicSlots) {
         char pattern[] = "/tmp/orbbmpfontXXXXXX";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui/fonts/GTtfFont.h"
+#include "support/OutsidePaths.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,6 +21,7 @@ const fs::path kLiberation = "/usr/share/fonts/truetype/liberation";
 // in capitals as Windows data often is.
 class FontFamilyTest : public ::testing::Test {
 protected:
+    OutsidePaths outside;  // the folder lies outside the current one
     void SetUp() override {
         char pattern[] = "/tmp/orbfontsXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -18,6 +18,7 @@
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "gui/fonts/BmpFontTestSupport.h"
+#include "support/OutsidePaths.h"
 
 namespace {
 constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
@@ -43,6 +44,7 @@ FT_Bitmap HandBitmap(uint8_t* buffer, unsigned rows, unsigned width, int pitch, 
 class TtfFontTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(font.OpenFace(kSans, 0), 1); }
+    OutsidePaths outside;  // the system's font folder
     GTtfFont font;
 };
 
@@ -198,6 +200,7 @@ TEST(TtfBlitGlyph, ClipsAtEveryEdge) {
 }
 
 TEST(TtfFontFiles, ScrambledFontOpensFromMemory) {
+    OutsidePaths outside;
     size_t size = 0;
     std::unique_ptr<char[]> bytes(ReadWholeFile(kSans, &size));
     ASSERT_TRUE(bytes);
