@@ -1,11 +1,14 @@
 #include "core/GCrashReporter.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -55,44 +58,67 @@ void OnFatalSignal(int number, siginfo_t* info, void*) {
     siglongjmp(guard->jump, 1);
 }
 
-void WriteText(int fd, const char* text) {
+// False when the text could not be written whole.
+bool WriteText(int fd, const char* text) {
     size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t n = write(fd, text, left);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         text += n;
         left -= size_t(n);
     }
+    return true;
+}
+
+// One line for each frame, "module(symbol+0xoffset) [address]" as far as
+// the dynamic linker knows them, each write checked.
+bool WriteBacktrace(int fd, void* const* frames, int count) {
+    for (int i = 0; i < count; ++i) {
+        Dl_info info = {};
+        char line[1024];
+        if (dladdr(frames[i], &info) && info.dli_fname) {
+            const char* symbol = info.dli_sname ? info.dli_sname : "";
+            const uintptr_t base = uintptr_t(info.dli_sname ? info.dli_saddr : info.dli_fbase);
+            std::snprintf(line, sizeof(line), "%s(%s+0x%lx) [%p]\n", info.dli_fname, symbol,
+                          static_cast<unsigned long>(uintptr_t(frames[i]) - base), frames[i]);
+        } else {
+            std::snprintf(line, sizeof(line), "[%p]\n", frames[i]);
+        }
+        if (!WriteText(fd, line)) return false;
+    }
+    return true;
 }
 
 // Writes the report of a caught signal; false when the file cannot be
 // written. Uses no heap: the heap may be what broke.
 bool WriteReport(const Guard& crash, const char* attachment, const char* subject1, const char* subject2) {
     // Written to a temporary name and renamed, so that an older report is
-    // replaced only by a complete one.
+    // replaced only by a complete one: every write is checked.
     char tempName[64];
     std::snprintf(tempName, sizeof(tempName), "%s.tmp", GCrashReporter::kReportName);
-    const int fd = open(tempName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(tempName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return false;
 
     char line[1536];
     std::snprintf(line, sizeof(line), "Crash report: %s %s\n", subject1 ? subject1 : "",
                   subject2 ? subject2 : "");
-    WriteText(fd, line);
+    bool whole = WriteText(fd, line);
     std::snprintf(line, sizeof(line), "Signal: %d (%s)\nAddress: %p\n", crash.signal, SignalName(crash.signal),
                   crash.address);
-    WriteText(fd, line);
+    whole = whole && WriteText(fd, line);
     if (attachment && *attachment) {
         std::snprintf(line, sizeof(line), "See also: %s\n", attachment);
-        WriteText(fd, line);
+        whole = whole && WriteText(fd, line);
     }
-    WriteText(fd, "Backtrace:\n");
-    backtrace_symbols_fd(crash.frames, crash.frameCount, fd);
+    whole = whole && WriteText(fd, "Backtrace:\n") && WriteBacktrace(fd, crash.frames, crash.frameCount);
 
-    const bool written = fsync(fd) == 0;
-    close(fd);
-    if (!written || rename(tempName, GCrashReporter::kReportName) != 0) {
+    const bool written = whole && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(tempName, GCrashReporter::kReportName) != 0) {
         unlink(tempName);
+        std::fprintf(stderr, "A fatal signal (%s) ended the program's work; %s could not be written.\n",
+                     SignalName(crash.signal), GCrashReporter::kReportName);
         return false;
     }
     std::fprintf(stderr, "A fatal signal (%s) ended the program's work; see %s.\n", SignalName(crash.signal),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -78,6 +80,28 @@ TEST_F(CrashReporterTest, AWriteToAnInaccessiblePageGivesItsAddress) {
 
     // The guard is gone with Run: the next call runs unguarded and succeeds.
     EXPECT_EQ(reporter.Run([](void*) { return 5; }), 5);
+}
+
+// A full disk (here: a file size limit) stops the new report half way: the
+// old report stays as it was, and no temporary file is left.
+TEST_F(CrashReporterTest, AReportThatCannotBeWrittenWholeKeepsTheOldOne) {
+    const std::string old = "Crash report: an older one\n";
+    std::ofstream(GCrashReporter::kReportName) << old;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        GCrashReporter reporter("Orbanta.html", "Orbanta", "crashed");
+        reporter.Run([](void*) { return raise(SIGSEGV); });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(Report(), old);
+    EXPECT_FALSE(fs::exists(std::string(GCrashReporter::kReportName) + ".tmp"));
 }
 
 TEST(CrashReporter, KeepsRecipientAndDumpMode) {
