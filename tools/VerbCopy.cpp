@@ -1,21 +1,21 @@
 // copy <from> <to>: copies one file, making the target folder.
 #include <cstdio>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tools/ToolVerbs.h"
+#include "tools/VerbImageSource.h"
 
 namespace {
 int Copy(const std::vector<std::string>& args) {
-    if (args.size() != 2) return 2;
-    std::error_code ec;
-    const std::filesystem::path to(args[1]);
-    if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
-    std::filesystem::copy_file(args[0], to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::fprintf(stderr, "copy: %s: %s\n", args[0].c_str(), ec.message().c_str());
+    if (args.size() != 2 || !IsToolInputFile(args[0])) return args.size() != 2 ? 2 : 1;
+    std::ifstream in(args[0], std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "copy: %s: cannot be read\n", args[0].c_str());
         return 1;
     }
-    return 0;
+    return WriteToolFile(args[1], bytes) ? 0 : 1;
 }
 ToolVerb reg("copy", "<from> <to>", Copy);
 }  // namespace

@@ -547,6 +547,7 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
 
 int DrawUi(const std::vector<std::string>& args) {
     if (args.size() != 4) return 2;
+    if (!IsToolInputFile(args[0])) return 1;
     std::ifstream manifest(args[0]);
     if (!manifest) {
         std::fprintf(stderr, "drawui: cannot read %s\n", args[0].c_str());

@@ -1,13 +1,16 @@
 #include "tools/VerbImageSource.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "core/GFiles.h"
 #include "graphics/GImageLoaders.h"
 
 bool ReadToolPicture(const std::string& path, ToolPicture* picture) {
+    if (!IsToolInputFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     GTgaInfo tga;
@@ -41,14 +44,21 @@ bool ReadToolPicture(const std::string& path, ToolPicture* picture) {
     return true;
 }
 
+bool IsToolInputFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "%s: not a regular file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteToolFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
+    if (!WriteWholeFile(path.c_str(), bytes.data(), bytes.size())) {
         std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
         return false;
     }

@@ -17,5 +17,10 @@ struct ToolPicture {
 // others top row first, 8-bit files holding transparency.
 bool ReadToolPicture(const std::string& path, ToolPicture* picture);
 
-// Writes bytes to a file, making its folder; false with a message.
+// True when the path names a regular file; false with a message otherwise
+// (a folder, a device, nothing).
+bool IsToolInputFile(const std::string& path);
+
+// Writes bytes to a file whole and atomically, making its folder; false
+// with a message.
 bool WriteToolFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -65,6 +65,7 @@ bool FillPixels(const ToolPicture& picture, GPackImage* image, std::string* erro
 
 int Pack(const std::vector<std::string>& args) {
     if (args.size() != 2) return 2;
+    if (!IsToolInputFile(args[0])) return 1;
     std::ifstream manifest(args[0]);
     if (!manifest) {
         std::fprintf(stderr, "pack: cannot read %s\n", args[0].c_str());

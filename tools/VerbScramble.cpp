@@ -13,6 +13,7 @@
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "tools/ToolVerbs.h"
+#include "tools/VerbImageSource.h"
 
 namespace {
 const struct {
@@ -46,6 +47,7 @@ int ScrambleFile(const char* verb, const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: expected <key> <from> <to>\n", verb);
         return 2;
     }
+    if (!IsToolInputFile(args[1])) return 1;
     std::ifstream in(args[1], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read %s\n", verb, args[1].c_str());

@@ -5,6 +5,7 @@
 
 #include "core/GXml.h"
 #include "tools/ToolVerbs.h"
+#include "tools/VerbImageSource.h"
 #include "tools/VerbScramble.h"
 
 namespace {
@@ -14,6 +15,7 @@ int Xml(const std::vector<std::string>& args) {
         std::fprintf(stderr, "xml: expected <key> <from> <to>\n");
         return 2;
     }
+    if (!IsToolInputFile(args[1])) return 1;
     GXmlDocument doc;
     if (!doc.Load(args[1].c_str(), 0)) {
         std::fprintf(stderr, "xml: %s cannot be read or is no well-formed XML\n", args[1].c_str());
