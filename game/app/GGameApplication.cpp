@@ -1,5 +1,10 @@
 #include "game/app/GGameApplication.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/GFiles.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameRegistrations.h"
 #include "graphics/GSprite.h"
@@ -7,10 +12,18 @@
 #include "gui/GDialog.h"
 
 namespace {
-// Runs a dialog file at once rather than through the queue.
-void ShowDialogNow(GInterface* root, const char* file) {
+// Runs a dialog file at once rather than through the queue; 1 when it
+// stands.
+int ShowDialogNow(GInterface* root, const char* file) {
     GShowDialogCommand show;
-    if (show.SetParams(root, file)) show.Execute();
+    return show.SetParams(root, file) && show.Execute() ? 1 : 0;
+}
+
+// True when the data folder holds something under the name, readable or not.
+bool Exists(const std::string& name) {
+    const std::string path = ResolvePath(name.c_str());
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
 bool Is(const GString& text, const char* value) { return text == value; }
@@ -29,7 +42,10 @@ int GGameApplication::OnInit() {
     SetInterface(root);  // ours to delete from here on
     SetFrameStats(0);
     SetCursorImage(0);
-    ShowDialogNow(root, kFirstDialog);
+    // A first dialog that is there but cannot be read or built ends the
+    // start, which alerts and exits with code 1; a missing one leaves the
+    // stack empty.
+    if (!ShowDialogNow(root, kFirstDialog) && Exists(std::string(kInterfaceDir) + kFirstDialog)) return 0;
     SetTitle("Orbanta");
     SetFrameInterval(kFrameInterval);
     return 1;

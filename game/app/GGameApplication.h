@@ -20,10 +20,11 @@ public:
     static constexpr const char* kGameScreenName = "MainForm";
     static constexpr int kFrameInterval = 30;
 
-    // 1, also when the first dialog cannot be built (the builder has logged
-    // why and the stack stays empty) and when a piece of the content could
-    // not be set up (the set-up has shown why); 0 only when the GUI root
-    // cannot be made.
+    // 1, also when there is no first dialog (the stack stays empty) and
+    // when a piece of the content could not be set up (the set-up has shown
+    // why); 0 when the GUI root cannot be made, and when the first dialog is
+    // there but cannot be read or built (the builder has logged why), so
+    // that the start alerts and ends with exit code 1.
     int OnInit() override;
     void OnExit() override {}
     void OnUpdate(int elapsed) override;

@@ -7,6 +7,7 @@
 
 #include "core/GCfg.h"
 #include "core/GCharHelpers.h"
+#include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "core/GRandom.h"
 #include "core/GScramblerKeys.h"
@@ -64,6 +65,8 @@ int GStBackgroundAnimator::LoadImage(int16_t number, const char* folder) {
     if (m_loadKind == kLoadNone || !image) {
         m_loadKind = kLoadNone;
         if (slot >= 0) m_store->FreeBitmap(slot);
+        GDefaultHtmlLog::Instance().Error("Background picture Data%d.dat in %s cannot be read", int(number),
+                                          folder && *folder ? folder : ".");
         return 0;
     }
     m_slot = int16_t(slot);

@@ -1,11 +1,13 @@
 // The game's start-up on a fixture folder, and what follows the top dialog:
 // the music, the pointer, and the in-game menu when the window is left.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GFiles.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GGameApplication.h"
@@ -124,4 +126,32 @@ TEST_F(GameStart, LeavingTheWindowInALevelOpensTheInGameMenu) {
     EXPECT_EQ(TopName(), "LocalMenu");
 }
 
+// A first dialog that is there but cannot be read ends the start with the
+// alert and exit code 1, rather than a black window.
+TEST_F(GameStart, AFirstDialogThatCannotBeReadAlertsAndEndsWithExitCode1) {
+    ASSERT_TRUE(folder.Ok());
+    WriteTestPack();
+    WriteDialog(GGameApplication::kFirstDialog, "Intro");
+    const std::string path = std::string("800x600/INTERFACE/") + GGameApplication::kFirstDialog;
+    size_t size = 0;
+    std::unique_ptr<char[]> sound(ReadWholeFile(path.c_str(), &size));
+    ASSERT_TRUE(sound);
+    const struct {
+        const char* what;
+        size_t keep;  // bytes of the sound file written back
+        bool folder;
+    } cases[] = {{"empty", 0, false}, {"cut", size / 2, false}, {"a folder", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, std::remove(path.c_str()));
+        if (c.folder)
+            ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+        else
+            ASSERT_EQ(1, WriteWholeFile(path.c_str(), sound.get(), c.keep));
+        platform.alerts.clear();
+        EXPECT_EQ(RunApplication([]() -> GWinApplication* { return new GGameApplication(); }), 1);
+        ASSERT_FALSE(platform.alerts.empty());
+        EXPECT_EQ(platform.alerts.back(), "Cannot initialize the application! Please reinstall.");
+    }
+}
 }  // namespace

@@ -1,7 +1,10 @@
 #include "gui/controls/GBackground.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
 #include "graphics/GImageLoaders.h"
 #include "graphics/GSprite.h"
@@ -78,6 +81,11 @@ TEST_F(GBackgroundTest, LoadsTgaThenJpmThenJpeg) {
         if (row.kind == GStBackgroundAnimator::kLoadNone) {
             EXPECT_EQ(animator->GetSlot(), -1);
             EXPECT_EQ(animator->GetBounds().Width(), 0);
+            // A picture named but not read leaves a line in the log.
+            std::ifstream log(GDefaultHtmlLog::Instance().FileName());
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            const std::string line = "Background picture Data" + std::to_string(row.id) + ".dat in ui/ cannot be read";
+            EXPECT_EQ(text.find(line) != std::string::npos, row.id >= 0) << text;
         } else {
             ASSERT_GE(animator->GetSlot(), 0);
             EXPECT_EQ(animator->GetSprite()->BitmapIndex(), Store()->GetBitmapCount() + animator->GetSlot());
