@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "core/GImage.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
@@ -47,8 +48,7 @@ public:
 
 private:
     FuzzDataFile() {
-        char folder[] = "/tmp/orbanta-fuzz-XXXXXX";
-        if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+        if (!EnterFuzzScratchFolder()) std::abort();
         GBitmapPackWriter writer;
         std::string error;
         GPackImage image;

@@ -33,11 +33,7 @@ bool JpegWithinLimit(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        char folder[] = "/tmp/orbanta-fuzz-XXXXXX";
-        return mkdtemp(folder) && chdir(folder) == 0;
-    }();
-    if (!ready || size < 2 || !JpegWithinLimit(data + 2, size - 2)) return 0;
+    if (!EnterFuzzScratchFolder() || size < 2 || !JpegWithinLimit(data + 2, size - 2)) return 0;
     const uint8_t index[4] = {1, 0, uint8_t(data[0] & 63), 0};
     if (!WriteFuzzFile("bmst.bin", index, 4) || !WriteFuzzFile("bmdt0.bin", data + 2, size - 2)) return 0;
     std::unique_ptr<GBitmapStore> store(GBitmapStore::Create(nullptr, 2, data[1] & 15));
