@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,7 +12,7 @@
 #include <string>
 
 #include "support/FileText.h"
-
+#include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -87,19 +85,10 @@ TEST_F(CrashReporterTest, AWriteToAnInaccessiblePageGivesItsAddress) {
 TEST_F(CrashReporterTest, AReportThatCannotBeWrittenWholeKeepsTheOldOne) {
     const std::string old = "Crash report: an older one\n";
     std::ofstream(GCrashReporter::kReportName) << old;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {64, 64};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    ExitCodeWithFileLimit(64, [] {
         GCrashReporter reporter("Orbanta.html", "Orbanta", "crashed");
-        reporter.Run([](void*) { return raise(SIGSEGV); });
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+        return reporter.Run([](void*) { return raise(SIGSEGV); });
+    });
     EXPECT_EQ(Report(), old);
     EXPECT_FALSE(fs::exists(std::string(GCrashReporter::kReportName) + ".tmp"));
 }

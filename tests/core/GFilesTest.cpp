@@ -18,6 +18,7 @@
 #include "core/GHtmlLog.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
+#include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -147,22 +148,24 @@ TEST_F(FilesTest, WholeWriteReplacesMakesFoldersAndLeavesNoTemporaries) {
 
 TEST_F(FilesTest, InterruptedWriteKeepsTheOldFile) {
     Put("hall.bin", "old table");
+    Put("index.bin", "old index");
     const std::string big(64 * 1024, 'n');
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The file-size limit stops the write half way, before the rename.
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(WriteWholeFile("hall.bin", big.data(), big.size()) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "the write should report failure";
+    // The file-size limit stops the write half way, before the rename.
+    EXPECT_EQ(0, ExitCodeWithFileLimit(4096, [&] { return WriteWholeFile("hall.bin", big.data(), big.size()); }))
+        << "the write should report failure";
     EXPECT_EQ("old table", Get("hall.bin"));
-    EXPECT_EQ(std::vector<std::string>{"hall.bin"}, Entries("."));
+    // Files written together: the small one is not renamed into place
+    // while the big one fails.
+    const GFileBytes both[] = {{"hall.bin", big.data(), big.size()}, {"index.bin", "new", 3}};
+    EXPECT_EQ(0, ExitCodeWithFileLimit(4096, [&] { return WriteWholeFiles(both, 2); }));
+    EXPECT_EQ("old table", Get("hall.bin"));
+    EXPECT_EQ("old index", Get("index.bin"));
+    std::vector<std::string> left = Entries(".");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"hall.bin", "index.bin"}), left);
+    ASSERT_EQ(1, WriteWholeFiles(both, 2));
+    EXPECT_EQ(big, Get("hall.bin"));
+    EXPECT_EQ("new", Get("index.bin"));
 }
 
 // A writer killed before its rename leaves its temporary file; the next

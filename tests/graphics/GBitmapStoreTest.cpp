@@ -301,8 +301,8 @@ TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     ASSERT_TRUE(store->GetBitmap(3));
     EXPECT_STREQ(store->GetBitmap(3)->Name(), "");
 
-    // Every complaint went to the log the store was handed.
-    EXPECT_EQ(log.ErrorCount(), 3);
+    // Every complaint went to the log the store was handed, the cut one too.
+    EXPECT_EQ(log.ErrorCount(), 4);
     EXPECT_NE(FileText("game.html").find("(wide) is 40000x0, too large"), std::string::npos);
     EXPECT_LT(FileSize("defaultlog.html"), 0);
 }

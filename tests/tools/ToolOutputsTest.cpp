@@ -1,16 +1,13 @@
 // The content tool against inputs that are no files and outputs that cannot
 // be written whole: a message and a non-zero exit, and no output changed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "graphics/GImageLoaders.h"
+#include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 
@@ -31,16 +28,7 @@ void WritePicture(const char* name, int w, int h) {
 // Runs the tool with files limited to the given size, as a full disk would
 // stop it; its exit code.
 int RunToolWithFileLimit(const std::vector<std::string>& args, rlim_t bytes) {
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);  // inherited: writes past the limit fail instead
-        struct rlimit limit = {bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(RunTool(args));
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return ExitCodeWithFileLimit(bytes, [&] { return RunTool(args); });
 }
 
 TEST(ToolOutputs, InputsThatAreNotRegularFilesAreRefused) {
