@@ -12,6 +12,7 @@
 #include "gui/GClassRegistry.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GBaseGroupControl.h"
+#include "gui/controls/GBmpTextAnimators.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"
 #include "gui/controls/GControlsDemo.h"
@@ -19,6 +20,7 @@
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTabControl.h"
+#include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 
@@ -40,6 +42,8 @@ void RegisterStandardControls() {
     RegisterProgressBars();
     RegisterSliders();
     RegisterControlsDemo();
+    RegisterBmpTextAnimators();
+    RegisterTextEdits();
 }
 
 // --- Controls ---

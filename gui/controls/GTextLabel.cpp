@@ -115,7 +115,7 @@ void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layo
         if (m_font) m_font->MeasureString(line.CStrWide(), size, w, h);
     };
     GString flowing = text;
-    if (m_wordWrap) {
+    if (m_wordWrap && !m_useRows) {
         // Greedy: a line is closed before the word that would make it reach
         // the width; a word wider than the width still gets a line alone.
         const GArray<GString> words = text.Split(GString(" "));
@@ -136,7 +136,7 @@ void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layo
         }
         flowing.Append(current);
     }
-    const GArray<GString> lines = flowing.Split(kLineBreak);
+    const GArray<GString> lines = m_useRows ? m_rows : flowing.Split(kLineBreak);
     for (const GString& line : lines) {
         int w = 0, h = 0;
         measure(line, &w, &h);
@@ -262,8 +262,26 @@ int GStTtfTextLabelAnimator::Init(const GTtfLabelSettings& settings) {
     return 1;
 }
 
+void GStTtfTextLabelAnimator::SetRows(const GArray<GString>& rows) {
+    if (!m_sprite.Get()) return;
+    m_rows = rows;
+    m_useRows = 1;
+    m_caption.Clear();
+    for (uint32_t i = 0; i < rows.Count(); ++i) {
+        if (i) m_caption.Append(kLineBreak);
+        m_caption.Append(rows[i]);
+    }
+    Render();
+}
+
+void GStTtfTextLabelAnimator::MeasureString(const GString& text, int* width, int* height) const {
+    *width = *height = 0;
+    if (m_font) m_font->MeasureString(text.CStrWide(), m_fontSize, width, height);
+}
+
 void GStTtfTextLabelAnimator::SetText(const GString& text) {
     if (!m_sprite.Get()) return;
+    m_useRows = 0;
     m_caption = text;
     // A caption of three characters or more that starts with "~" is shown
     // as it stands, without the "~"; any other is a dictionary key.

@@ -110,6 +110,12 @@ public:
 
     // 1, or 0 without store or caption, or when the named font cannot be opened.
     virtual int Init(const GTtfLabelSettings& settings);
+    // Shows the rows as they stand, one line each, without translation or
+    // wrapping (a backslash and n inside a row does not break it); GetText
+    // then gives them joined by backslash and n.
+    void SetRows(const GArray<GString>& rows);
+    // The size of the text in the label's font and size; 0 x 0 without a font.
+    void MeasureString(const GString& text, int* width, int* height) const;
     // Reads the element's keys and calls Init; Init's result.
     int LoadXml(GXmlNode* element, GBitmapStore* store, GDictionary* dictionary);
     int LoadCfg(const GCfgNode* node, GBitmapStore* store, GDictionary* dictionary);
@@ -193,6 +199,9 @@ protected:
     int m_wordWrap = 0;
     // RemoveFromScreen let the rendered image go.
     int m_released = 0;
+    // SetRows gave the lines; SetText clears it.
+    GArray<GString> m_rows;
+    int m_useRows = 0;
 };
 
 // The label settings with the shadow's colour and font size.

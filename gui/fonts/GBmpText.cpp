@@ -78,13 +78,13 @@ void GBmpText::SelectDrawModes() {
 
 void GBmpText::SetFormat(const GBmpTextFormat& format) {
     m_format = format;
-    SetText(GString(m_text));
+    Relayout();
 }
 
 void GBmpText::SetFont(GBmpFont* font) {
     m_font = font;
     SelectDrawModes();
-    SetText(GString(m_text));
+    Relayout();
 }
 
 void GBmpText::SetColor(uint32_t colour) {
@@ -105,13 +105,39 @@ void GBmpText::SetAlpha(uint8_t alpha) {
 void GBmpText::SetNumber(int number) { SetText(GString(number, 10)); }
 
 void GBmpText::SetText(const GString& text) {
+    m_text = text;
+    m_lines.Free();
+    GArray<LineRef> lines;
+    SplitLines(m_text, &lines);
+    ShowLayout(lines);
+}
+
+void GBmpText::Relayout() {
+    if (m_lines.IsEmpty())
+        SetText(GString(m_text));
+    else
+        SetLines(GArray<GString>(m_lines));
+}
+
+void GBmpText::SetLines(const GArray<GString>& lines) {
+    m_lines = lines;
+    m_text.Clear();
+    GArray<LineRef> refs;
+    for (uint32_t i = 0; i < m_lines.Count(); ++i) {
+        if (i) m_text.Append(GString("\\n"));
+        m_text.Append(m_lines[i]);
+        refs.PushBack(LineRef{&m_lines[i], 0, m_lines[i].Length()});
+    }
+    ShowLayout(refs);
+}
+
+void GBmpText::ShowLayout(const GArray<LineRef>& lines) {
     for (GSprite* sprite : m_sprites) {
         sprite->visible = 0;
         sprite->frame = GFixed(-1);
     }
-    m_text = text;
     int width = 0, height = 0;
-    Layout(m_text, true, &width, &height);
+    LayoutLines(lines, true, &width, &height);
     m_textWidth = int16_t(width);
     m_textHeight = int16_t(height);
 }
@@ -123,17 +149,31 @@ void GBmpText::MeasureText(const GString& text, int* width, int* height) {
     if (height) *height = h;
 }
 
-void GBmpText::Layout(const GString& text, bool place, int* width, int* height) {
-    Pen pen{m_x, m_y, 0};
-    int w = 0, h = 0;
-    const bool vertical = m_format.Vertical != 0;
+void GBmpText::SplitLines(const GString& text, GArray<LineRef>* lines) {
     uint32_t start = 0;
     for (;;) {
         const uint32_t end = FindLineBreak(text, start);
         const bool last = end == text.Length();
         // The text after the last break forms a line only when it is not empty.
         if (last && start >= end) break;
-        const LineSize line = LayoutLine(text, start, end, place, pen);
+        lines->PushBack(LineRef{&text, start, end});
+        if (last) break;
+        start = end + 2;
+    }
+}
+
+void GBmpText::Layout(const GString& text, bool place, int* width, int* height) {
+    GArray<LineRef> lines;
+    SplitLines(text, &lines);
+    LayoutLines(lines, place, width, height);
+}
+
+void GBmpText::LayoutLines(const GArray<LineRef>& lines, bool place, int* width, int* height) {
+    Pen pen{m_x, m_y, 0};
+    int w = 0, h = 0;
+    const bool vertical = m_format.Vertical != 0;
+    for (uint32_t i = 0; i < lines.Count(); ++i) {
+        const LineSize line = LayoutLine(*lines[i].text, lines[i].start, lines[i].end, place, pen);
         if (vertical) {
             h = std::max(h, line.height);
             w += line.width;
@@ -141,12 +181,11 @@ void GBmpText::Layout(const GString& text, bool place, int* width, int* height) 
             w = std::max(w, line.width);
             h += line.height;
         }
-        if (last) break;
+        if (i + 1 == lines.Count()) break;
         if (vertical)
             pen.x += GFixed(line.width + m_format.UnderLineDistance);
         else
             pen.y += GFixed(line.height + m_format.UnderLineDistance);
-        start = end + 2;
     }
     if (place) m_slotsUsed = int16_t(pen.used);
     *width = w;

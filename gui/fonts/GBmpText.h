@@ -53,6 +53,11 @@ public:
     virtual void SetNumber(int number);
     virtual void SetText(const GString& text);
     virtual void SetAlpha(uint8_t alpha);
+    // Shows the lines as they stand, one line each, whatever characters
+    // they hold (a backslash and 'n' inside one does not break it); an
+    // empty line still takes its place. GetText then gives the lines joined
+    // by the two characters backslash and 'n'.
+    void SetLines(const GArray<GString>& lines);
     virtual uint8_t GetAlpha() const { return m_alpha; }
 
     // The same absolute move under the name the controls use.
@@ -100,8 +105,19 @@ private:
     void SelectDrawModes();
     void AdoptSprites(const GArray<GSprite*>& sprites, bool borrowed);
     void FreeOwnSprites();
+    // One line of the layout: a range of a text.
+    struct LineRef {
+        const GString* text;
+        uint32_t start;
+        uint32_t end;
+    };
     // Lays the text out from the pen; with place false it only measures.
     void Layout(const GString& text, bool place, int* width, int* height);
+    void LayoutLines(const GArray<LineRef>& lines, bool place, int* width, int* height);
+    void ShowLayout(const GArray<LineRef>& lines);
+    static void SplitLines(const GString& text, GArray<LineRef>* lines);
+    // The shown text laid out again after a change of format or font.
+    void Relayout();
     LineSize LayoutLine(const GString& text, uint32_t start, uint32_t end, bool place, Pen& pen);
     // Sets the box of a line by Align from the pen; places the slots from
     // firstSlot on along the box; grows the box by 3 on every side.
@@ -128,5 +144,6 @@ private:
     int16_t m_slotsUsed = 0;
     int16_t m_maxSlots = 0;
     GString m_text;
+    GArray<GString> m_lines;  // set by SetLines, empty after SetText
     int32_t m_borrowed = 0;
 };
