@@ -319,6 +319,17 @@ namespace {
 int FindNamedBitmap(GBitmapStore* store, const GString& name) {
     return !name.IsEmpty() && store ? store->FindBitmap(name.CStr(), 0, -1) : -1;
 }
+
+// An edit animator loaded from its element; none when that fails.
+template <class Edit>
+GCAnimator* MakeEdit(GXmlNode* element, GInterface* root) {
+    auto* animator = new (std::nothrow) Edit;
+    if (animator && !animator->LoadXml(element, root)) {
+        delete animator;
+        return nullptr;
+    }
+    return animator;
+}
 }  // namespace
 
 // --- GStBMPTextEditAnimator ---
@@ -395,12 +406,7 @@ int GStBMPTextEditAnimator::SaveToXml(GXmlNode* node) {
 
 GCAnimator* GStBMPTextEditAnimator::CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
     (void)control;
-    auto* animator = new (std::nothrow) GStBMPTextEditAnimator;
-    if (animator && !animator->LoadXml(element, root)) {
-        delete animator;
-        return nullptr;
-    }
-    return animator;
+    return MakeEdit<GStBMPTextEditAnimator>(element, root);
 }
 
 // --- GTextEditAnimator ---
@@ -482,12 +488,7 @@ int GTextEditAnimator::SaveToXml(GXmlNode* node) {
 
 GCAnimator* GTextEditAnimator::CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
     (void)control;
-    auto* animator = new (std::nothrow) GTextEditAnimator;
-    if (animator && !animator->LoadXml(element, root)) {
-        delete animator;
-        return nullptr;
-    }
-    return animator;
+    return MakeEdit<GTextEditAnimator>(element, root);
 }
 
 // --- GTextEdit ---
