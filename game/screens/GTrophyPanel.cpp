@@ -3,6 +3,19 @@
 #include "game/app/GGameInterface.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
+#include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
+
+namespace {
+// The panel's picture shows the message as its caption: a TrueType button
+// or a text label; any other animator has no caption to show.
+void ShowCaption(GCAnimator* animator, const GString& text) {
+    if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator))
+        button->SetText(text);
+    else if (auto* label = dynamic_cast<GBaseTextLabelAnimator*>(animator))
+        label->SetText(text);
+}
+}  // namespace
 
 int GTrophyPanel::Attach(GBaseControl* control, GGameInterface* root, int step, int wait) {
     if (!control || !control->GetAnimator()) return 0;
@@ -30,6 +43,7 @@ void GTrophyPanel::ShowMessage(const GString& text, int trophyId) {
     if (m_root) m_root->PlaySound(GGameInterface::kSoundTrophy, 0);
     m_step = m_baseStep;
     m_text = text;
+    ShowCaption(m_control->GetAnimator(), text);
     m_state = kRising;
     if (m_root)
         if (GTrophyInfo* trophy = m_root->GetProfile()->FindTrophy(trophyId)) trophy->shown = 1;

@@ -1,11 +1,13 @@
 // The trophy panel's motion, its queue and the click that sends it down.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/screens/GTrophyPanel.h"
 #include "gui/GCAnimator.h"
 #include "gui/controls/GButton.h"
+#include "gui/controls/GTextLabel.h"
 
 namespace {
 
@@ -18,6 +20,19 @@ public:
     void SetAnimState(int16_t state) override { m_animState = state; }
     int Update() override { return 0; }
     int IsAnimFinished() const override { return 1; }
+};
+
+// A label picture that keeps the captions it was given.
+class CaptionAnimator : public GBaseTextLabelAnimator {
+public:
+    CaptionAnimator() { m_bounds.SetPosSize(0, 0, 200, 60); }
+    void AddToScreen(GScreen*) override {}
+    void RemoveFromScreen(GScreen*) override {}
+    void SetAnimState(int16_t state) override { m_animState = state; }
+    int Update() override { return 0; }
+    int IsAnimFinished() const override { return 1; }
+    void SetText(const GString& text) override { shown.push_back(text.CStr()); }
+    std::vector<std::string> shown;
 };
 
 struct Panel {
@@ -92,3 +107,16 @@ TEST(TrophyPanel, WithoutAControlNothingShows) {
 }
 
 }  // namespace
+
+TEST(TrophyPanel, TheCaptionShowsEachMessageWhenItRises) {
+    GButton button;
+    auto* caption = new CaptionAnimator;
+    button.SetAnimator(caption);
+    GTrophyPanel panel;
+    ASSERT_EQ(panel.Attach(&button, nullptr, GTrophyPanel::kStep, GTrophyPanel::kWait), 1);
+    panel.ShowMessage(GString("first"), 1);
+    panel.ShowMessage(GString("second"), 2);
+    EXPECT_EQ(caption->shown, (std::vector<std::string>{"first"}));  // the second waits
+    for (int frame = 0; frame < 200 && caption->shown.size() < 2; ++frame) panel.Update();
+    EXPECT_EQ(caption->shown, (std::vector<std::string>{"first", "second"}));
+}
