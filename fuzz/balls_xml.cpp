@@ -11,11 +11,15 @@
 #include "graphics/GBitmapStore.h"
 #include "platform/GHeadlessPlatform.h"
 
+#include "FuzzScratch.h"
+
 namespace {
 GBitmapStore* Store() {
     static GBitmapStore* store = [] {
-        char pattern[] = "/tmp/orbfuzzballsXXXXXX";
-        const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
+        // Data paths stay inside the data folder: the pack goes into the
+        // scratch folder, named relative to it.
+        if (!EnterFuzzScratchFolder()) std::abort();
+        const std::string folder = "balls";
         GBitmapPackWriter writer;
         std::string error;
         writer.Write(folder, &error);
