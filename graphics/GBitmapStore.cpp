@@ -400,7 +400,7 @@ bool GBitmapStore::ForgetPlane(const GImagePlane* plane) {
     return false;
 }
 
-int GBitmapStore::FindBitmap(const char* name, int first, int end) {
+int GBitmapStore::LookupBitmap(const char* name, int first, int end) const {
     const int count = int(m_images.size());
     if (end < 0 || end > count) end = count;
     if (first < 0) first = 0;
@@ -408,8 +408,13 @@ int GBitmapStore::FindBitmap(const char* name, int first, int end) {
         const GImage* image = m_images[size_t(s)];
         if (image && std::strcmp(image->Name(), name) == 0) return s;
     }
-    ShowAlert((std::string("Cannot find bitmap ") + name).c_str());
     return -1;
+}
+
+int GBitmapStore::FindBitmap(const char* name, int first, int end) {
+    const int s = LookupBitmap(name, first, end);
+    if (s < 0) ShowAlert((std::string("Cannot find bitmap ") + name).c_str());
+    return s;
 }
 
 GImage* GBitmapStore::GetBitmap(int number) const {

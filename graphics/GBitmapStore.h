@@ -106,6 +106,8 @@ public:
     // end below 0 searches every fixed and dynamic slot. Without a match the
     // alert "Cannot find bitmap %s" and -1.
     int FindBitmap(const char* name, int first = 0, int end = -1);
+    // The same search without the alert: for pictures a level may leave out.
+    int LookupBitmap(const char* name, int first = 0, int end = -1) const;
     // The image in a slot; none for an empty slot or a number out of range.
     GImage* GetBitmap(int number) const;
     // The fixed slot count: the bitmap number of dynamic slot 0.

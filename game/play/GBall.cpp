@@ -245,6 +245,13 @@ void GBall::SetShadowVisible(int visible) {
     if (m_sprites[kShadow]) m_sprites[kShadow]->visible = uint8_t(visible);
 }
 
+void GBall::SetVisible(int visible) {
+    const uint8_t v = visible ? 1 : 0;
+    for (Role role : {kBody, kShadow, kOverlay})
+        if (m_sprites[role]) m_sprites[role]->visible = v;
+    if (!v && m_sprites[kBlick]) m_sprites[kBlick]->visible = 0;
+}
+
 void GBall::PlaceX(int32_t body) {
     if (m_sprites[kBody]) m_sprites[kBody]->x = GFixed::FromRaw(body);
     if (m_sprites[kOverlay]) m_sprites[kOverlay]->x = GFixed::FromRaw(body);

@@ -50,6 +50,9 @@ public:
     // Covered while the ball's distance lies under its chain's cover.
     void UpdateCoverState();
     void SetShadowVisible(int visible);
+    // Shows or hides the body and the shadow, and the bonus overlay when
+    // the ball has one; hiding hides the blick too.
+    void SetVisible(int visible);
 
     // The centre, and the sprites placed on it: the body at the centre
     // (whole 1/32 pixels; a centre outside -100..900 parks it at -100) plus
@@ -103,9 +106,25 @@ public:
     int layerGroup = -1;
     int tier = 0;
     int rule[3] = {};       // owned by the chain and shot rules
-    float arc[10] = {};     // the arc flight
-    int flightMode = 0;
-    int flightRule = 0;
+    // The arc flight, filled by the shooter: the height curve
+    // y = A p^2 + B p + C around the origin (X0, base) walked by the
+    // parameter p, the ground line under it, and the drop flag of a
+    // straight vertical flight.
+    enum ArcRecord {
+        kArcCoefA = 0,
+        kArcCoefB,
+        kArcCoefC,
+        kArcX0,
+        kArcBase,
+        kArcParameterStep,
+        kArcGroundStep,
+        kArcParameter,
+        kArcGround,
+        kArcDrop,
+    };
+    float arc[10] = {};
+    int flightMode = 0;     // 0 straight, 1 arc
+    int flightRule = 0;     // frames left of an arc flight
     float shadowOffsetX = -10, shadowOffsetY = 10;
     float radius = 15;
     float x = 0, y = 0;

@@ -214,6 +214,8 @@ bool GLevelData::ReadConfig(GXmlNode* document, int difficulty) {
     GXmlNode* rules = node ? node->GetFirstChild("gun") : nullptr;
     if (!rules) return Fail("the gun element of the difficulty is missing");
     m_gunSpeed = float(rules->GetAttrInt("speed", 25));
+    // An arc shot takes distance / speed frames: a shooter needs a speed.
+    if (m_gunSpeed < 1) return Fail("the gun's shot speed is below 1");
     m_gunProbability = rules->GetAttrInt("probability", 0);
     m_gunMaxRepeat = rules->GetAttrInt("max_repeat", 0);
 
@@ -232,6 +234,10 @@ bool GLevelData::ReadConfig(GXmlNode* document, int difficulty) {
     m_insertTime = AttrInt(insert, "time", int(m_list->GetDefaultInsertTime()));
     m_insertAfterDelay = AttrInt(insert, "after_delay", int(m_list->GetDefaultInsertAfterDelay()));
     if (!ReadBonuses(node->GetFirstChild("bonuses"))) return false;
+    // The laser lends the shooter its speed while it lasts.
+    for (int32_t type : m_bonusTypes)
+        if (type == kBonusLaser && !(m_bonusTable[kBonusLaser].speed >= 1))
+            return Fail("the laser's shot speed is below 1");
     if (GXmlNode* coins = node->GetFirstChild("coins"))
         if (!ReadCoins(coins)) return false;
     const int diameter = AttrInt(node->GetFirstChild("explosion"), "diameter", m_list->GetDefaultExplosionDiameter());

@@ -6,10 +6,25 @@
 #include <cstdint>
 
 class GBallChain;
+class GLevelData;
 
 class GPathSegment {
 public:
     virtual ~GPathSegment() = default;
+
+    // Takes the segment's eight values from the field file at the level
+    // data's read position: start x, start y, layer group, length, start
+    // distance, direction x, direction y, roll kind. The level data checked
+    // the file when it loaded it.
+    void Read(GLevelData& level);
+
+    // The point at distance d along the path, on this segment's line.
+    float PointX(float d) const { return startX + dirX * (d - startDistance); }
+    float PointY(float d) const { return startY + dirY * (d - startDistance); }
+    float EndDistance() const { return startDistance + length; }
+    // Whether a ball at d may be handed over to this segment: both ends
+    // belong to it.
+    bool Holds(float d) const { return startDistance <= d && d <= startDistance + length; }
 
     float startX = 0, startY = 0;
     float dirX = 0, dirY = 0;  // unit vector along the segment

@@ -251,6 +251,10 @@ TEST_F(BitmapStoreTest, FindBitmapRanges) {
     EXPECT_EQ(store->FindBitmap("a", 0, 0), -1);
     EXPECT_EQ(store->FindBitmap("a", 2, 1), -1);
     EXPECT_EQ(m_platform.alerts.size(), 3u);
+    // The quiet look-up finds the same and says nothing when it misses.
+    EXPECT_EQ(store->LookupBitmap("b", 2), 2);
+    EXPECT_EQ(store->LookupBitmap("B"), -1);
+    EXPECT_EQ(m_platform.alerts.size(), 3u);
 }
 
 TEST(BitmapStoreDeathTest, MissingIndexEndsTheProgram) {

@@ -469,6 +469,9 @@ TEST_F(LevelListTest, BadConfigurationsFail) {
         {"<targets colors=\"0,1,2\"", "<targets colors=\"0,1,-2\"", "a level target names colour -2"},
         {"<slow probability=\"3\"", "<slow probability=\"2147483647\"", "bonus probabilities add up beyond"},
         {"probabilities=\"3,1,2\"", "probabilities=\"-2147483648,1,2\"", "coin 0: the probabilities add up beyond"},
+        {"<gun speed=\"30\"", "<gun speed=\"0\"", "the gun's shot speed is below 1"},
+        {"<stop probability=\"1\"/>", "<stop probability=\"1\"/><laser probability=\"1\" speed=\"0.5\"/>",
+         "the laser's shot speed is below 1"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ReadConfig(ConfigWith(c.from, c.to))) << c.reason;
