@@ -411,12 +411,18 @@ bool GLevelData::ReadCoins(GXmlNode* element) {
             return Fail(where + " lacks its types or probabilities list");
         if (probabilities.Count() != coin->types.Count())
             return Fail(where + ": types and probabilities must have the same length");
+        for (int32_t type : coin->types)
+            if (type < 0) return Fail(where + " names coin type " + std::to_string(type));
+        // A draw below the total must find its type: no probability is
+        // negative and at least one is positive.
         int64_t sum = 0;
         for (int32_t p : probabilities) {
             int32_t cumulative = 0;
+            if (p < 0) return Fail(where + ": a probability is negative");
             if (!AddUp(sum, p, &cumulative)) return Fail(where + ": the probabilities add up beyond the range of numbers");
             coin->probabilities.Add(cumulative);
         }
+        if (sum < 1) return Fail(where + ": the probabilities add up to nothing");
         coin->totalProbability = int32_t(sum);
         m_coins.push_back(std::move(coin));
     }
