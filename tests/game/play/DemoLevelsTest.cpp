@@ -1,6 +1,6 @@
 // Every level of the demo data folder, read by the game's own level list:
 // each loads at every difficulty without an alert or a log error, and every
-// picture it names (visual targets, chest frames, the shooter's pad,
+// picture it names (visual targets, chest frames, coins, the shooter's pad,
 // interior pictures, the hole frames of holes.xml and its background in the
 // game's pack, its stage's boxes in the interface's) exists.
 #include <gtest/gtest.h>
@@ -68,6 +68,13 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
     ASSERT_TRUE(list.Load());
     ASSERT_GE(list.GetRoomCount(), 2);
     const int logErrors = GDefaultHtmlLog::Instance().ErrorCount();
+    // The field's own pictures: score digits, explosions of every ball
+    // colour, the idle target picture and the coins.
+    ExpectPictures("DIGITS", 10);
+    ExpectPictures("EXPLODE_BLACK", 21 * 25);
+    ExpectPictures("INDICATOR");
+    const int coins = store->FindBitmap("COINS");
+    ASSERT_GE(coins, 0);
     std::set<int> backgrounds;
     for (int r = 0; r < list.GetRoomCount(); ++r) {
         ASSERT_EQ(list.GetStageCount(r), 3);
@@ -90,6 +97,9 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
                         EXPECT_GE(v.j, -1);
                         EXPECT_LT(v.j, int(list.GetLevel(r, s, l)->jewelry.Count()));
                     }
+                    for (int c = 0; c < d.GetCoinPlaceCount(); ++c)
+                        for (int32_t type : d.GetCoinPlace(c)->types)
+                            EXPECT_NE(store->GetBitmap(coins + 11 * type + 10), nullptr) << "coin type " << type;
                     for (int c = 0; c < d.GetChestCount(); ++c)
                         ExpectPictures(d.GetChestInfo(c)->firstFrame, d.GetChestInfo(c)->frameCount);
                     if (!d.GetGunSubstrate().IsEmpty()) ExpectPictures(d.GetGunSubstrate());

@@ -1,0 +1,187 @@
+// Picture kinds of drawui manifests for the small objects of the game field,
+// each drawn into consecutive slots of the pack:
+//
+//   digits     <name> <w> <h>               ten digits 0..9 for the score
+//              colour=                      that rises from an explosion; the
+//                                           first is <name>, digit d <name>_d
+//   explosions <name> <size> <size>         21 frames of a bursting ball per
+//              colours=RRGGBB,...           colour, colour c from slot 21 c;
+//                                           the first is <name>
+//   coins      <name> <size> <size>         11 frames per coin type, from
+//              colours=RRGGBB,...           face-on to edge-on; the first is
+//                                           <name>
+//   socket     <name> <w> <h> colour=       the empty setting a jewel piece
+//                                           lights up in
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/GBitmapPackWriter.h"
+#include "tools/ToolCanvas.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<uint32_t> Colours(const ToolPictureSpec& spec) {
+    std::vector<uint32_t> colours;
+    std::stringstream list(spec.Option("colours", ""));
+    for (std::string item; std::getline(list, item, ',');)
+        colours.push_back(uint32_t(std::strtoul(item.c_str(), nullptr, 16)));
+    return colours;
+}
+
+// The name of picture i of a run: the first keeps the run's name.
+std::string RunName(const std::string& first, const char* stem, int i) {
+    if (i == 0) return first;
+    char name[20];
+    std::snprintf(name, sizeof name, "%s%03d", stem, i);
+    return name;
+}
+
+bool Add(GBitmapPackWriter& writer, const std::string& name, const Canvas& canvas, std::string* error) {
+    return AddPicture(writer, name, name + "m", canvas, error);
+}
+
+// Distance from p to the segment a..b.
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double vx = bx - ax, vy = by - ay;
+    const double t = Clamp01(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy));
+    return std::hypot(px - (ax + t * vx), py - (ay + t * vy));
+}
+
+// ---- digits ----------------------------------------------------------------------
+
+// Seven segments a..g (top, upper right, lower right, bottom, lower left,
+// upper left, middle) lit per digit.
+constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+void DrawDigit(Canvas& canvas, int digit, uint32_t colour) {
+    const double w = canvas.w, h = canvas.h, pad = 3, stroke = std::max(1.6, w * 0.12);
+    const double l = pad, r = w - pad, t = pad, b = h - pad, m = h / 2;
+    const double ends[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
+                               {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
+    auto distance = [&](double x, double y) {
+        double d = 1e9;
+        for (int s = 0; s < 7; ++s)
+            if (kSegments[digit] >> s & 1)
+                d = std::min(d, SegmentDistance(x, y, ends[s][0], ends[s][1], ends[s][2], ends[s][3]));
+        return d;
+    };
+    const Rgba fill = Colour(colour), light = Mix(fill, Colour(0xFFFFFF), 0.6), dark = Colour(0x2A1A06);
+    canvas.Paint([&](double x, double y) {
+        const double d = distance(x, y);
+        if (d > stroke + 1.4) return Rgba{};
+        if (d > stroke) return dark;  // the outline
+        return Mix(light, fill, y / h);
+    });
+}
+
+bool DrawDigits(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    for (int d = 0; d < 10; ++d) {
+        // The one is narrower, as in print.
+        Canvas canvas(d == 1 ? std::max(6, spec.width / 2) : spec.width, spec.height);
+        DrawDigit(canvas, d, spec.Rgb("colour", 0xFFD040));
+        if (!Add(writer, d == 0 ? spec.name : spec.name + "_" + std::to_string(d), canvas, error)) return false;
+    }
+    return true;
+}
+
+// ---- ball explosions -----------------------------------------------------------------
+
+// Frame f of 21: a flash that grows into a ring of sparks and fades.
+void DrawBurst(Canvas& canvas, uint32_t colour, int f) {
+    const double c = canvas.w / 2.0, reach = c - 1, k = f / 20.0;
+    const Rgba base = Colour(colour), hot = Mix(base, Colour(0xFFFFFF), 0.7);
+    const double ring = reach * (0.25 + 0.75 * std::sqrt(k)), width = reach * (0.35 - 0.2 * k);
+    const double fade = 1 - k * k;
+    canvas.Paint([&](double x, double y) {
+        const double dx = x - c, dy = y - c, r = std::hypot(dx, dy);
+        const double angle = std::atan2(dy, dx);
+        // Eight sparks riding on the ring.
+        const double spark = std::pow(std::max(0.0, std::cos(angle * 8 + f * 0.3)), 6);
+        const double band = std::max(0.0, 1 - std::fabs(r - ring) / width);
+        const double core = std::max(0.0, 1 - r / (reach * 0.5)) * std::max(0.0, 1 - 2 * k);
+        Rgba p = Mix(base, hot, std::min(1.0, core + spark * band));
+        p.a = Clamp01((band * (0.55 + 0.45 * spark) + core) * fade);
+        return p;
+    });
+}
+
+bool DrawExplosions(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    const std::vector<uint32_t> colours = Colours(spec);
+    if (colours.empty() || spec.width != spec.height) {
+        *error = "explosions: needs colours and a square size";
+        return false;
+    }
+    for (size_t c = 0; c < colours.size(); ++c)
+        for (int f = 0; f < 21; ++f) {
+            Canvas canvas(spec.width, spec.height);
+            DrawBurst(canvas, colours[c], f);
+            if (!Add(writer, RunName(spec.name, "EXPL_", int(c) * 21 + f), canvas, error)) return false;
+        }
+    return true;
+}
+
+// ---- coins ---------------------------------------------------------------------------
+
+// Frame f of 11: the coin turned about its vertical axis by f x 9 degrees.
+void DrawCoin(Canvas& canvas, uint32_t colour, int f) {
+    const double c = canvas.w / 2.0, radius = c - 1.5;
+    const double squeeze = std::max(0.08, std::cos(f * 9 * kPi / 180));
+    const Rgba base = Colour(colour), rim = Scale(base, 0.6), light = Mix(base, Colour(0xFFFFFF), 0.55);
+    canvas.Paint([&](double x, double y) {
+        const double dx = (x - c) / (radius * squeeze), dy = (y - c) / radius, d = std::hypot(dx, dy);
+        if (d > 1) return Rgba{};
+        if (d > 0.82) return rim;
+        // A raised star on the face, lit from the upper left.
+        const double angle = std::atan2(dy, dx), star = 0.42 + 0.16 * std::cos(angle * 5);
+        Rgba p = Mix(light, base, Clamp01((dx + dy + 1.2) / 2.4));
+        if (d < star) p = Mix(p, Colour(0xFFFFFF), 0.25);
+        return p;
+    });
+}
+
+bool DrawCoins(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    const std::vector<uint32_t> colours = Colours(spec);
+    if (colours.empty() || spec.width != spec.height) {
+        *error = "coins: needs colours and a square size";
+        return false;
+    }
+    for (size_t t = 0; t < colours.size(); ++t)
+        for (int f = 0; f < 11; ++f) {
+            Canvas canvas(spec.width, spec.height);
+            DrawCoin(canvas, colours[t], f);
+            if (!Add(writer, RunName(spec.name, "COIN_", int(t) * 11 + f), canvas, error)) return false;
+        }
+    return true;
+}
+
+// ---- the empty setting -------------------------------------------------------------------
+
+bool DrawSocket(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    Canvas canvas(spec.width, spec.height);
+    const Rgba metal = Colour(spec.Rgb("colour", 0xB89A5A));
+    const double cx = spec.width / 2.0, cy = spec.height / 2.0, outer = std::min(cx, cy) - 1.5;
+    canvas.Paint([&](double x, double y) {
+        const double r = std::hypot(x - cx, y - cy) / outer;
+        if (r > 1) return Rgba{};
+        const double lit = Clamp01(0.5 - (x - cx + y - cy) / (4 * outer));
+        if (r > 0.78) return Mix(Scale(metal, 0.6), Mix(metal, Colour(0xFFFFFF), 0.4), lit);  // the rim
+        Rgba hollow = Colour(0x101018, 0.55);
+        if (r > 0.7) hollow = Colour(0x000000, 0.7);
+        return hollow;
+    });
+    return Add(writer, spec.name, canvas, error);
+}
+
+ToolPictureKind digitsKind("digits", DrawDigits);
+ToolPictureKind explosionsKind("explosions", DrawExplosions);
+ToolPictureKind coinsKind("coins", DrawCoins);
+ToolPictureKind socketKind("socket", DrawSocket);
+
+}  // namespace
