@@ -112,19 +112,26 @@ void DrawBurst(Canvas& canvas, uint32_t colour, int f) {
     });
 }
 
-bool DrawExplosions(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+// Runs of frames, one run per colour of the spec: run c, frame f drawn by
+// draw(canvas, colour, f), the whole named after the spec's name.
+bool DrawRuns(const ToolPictureSpec& spec, const char* stem, int frames,
+              void (*draw)(Canvas&, uint32_t, int), std::string* error, GBitmapPackWriter& writer) {
     const std::vector<uint32_t> colours = Colours(spec);
     if (colours.empty() || spec.width != spec.height) {
-        *error = "explosions: needs colours and a square size";
+        *error = spec.kind + ": needs colours and a square size";
         return false;
     }
     for (size_t c = 0; c < colours.size(); ++c)
-        for (int f = 0; f < 21; ++f) {
+        for (int f = 0; f < frames; ++f) {
             Canvas canvas(spec.width, spec.height);
-            DrawBurst(canvas, colours[c], f);
-            if (!Add(writer, RunName(spec.name, "EXPL_", int(c) * 21 + f), canvas, error)) return false;
+            draw(canvas, colours[c], f);
+            if (!Add(writer, RunName(spec.name, stem, int(c) * frames + f), canvas, error)) return false;
         }
     return true;
+}
+
+bool DrawExplosions(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    return DrawRuns(spec, "EXPL_", 21, DrawBurst, error, writer);
 }
 
 // ---- coins ---------------------------------------------------------------------------
@@ -147,18 +154,7 @@ void DrawCoin(Canvas& canvas, uint32_t colour, int f) {
 }
 
 bool DrawCoins(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
-    const std::vector<uint32_t> colours = Colours(spec);
-    if (colours.empty() || spec.width != spec.height) {
-        *error = "coins: needs colours and a square size";
-        return false;
-    }
-    for (size_t t = 0; t < colours.size(); ++t)
-        for (int f = 0; f < 11; ++f) {
-            Canvas canvas(spec.width, spec.height);
-            DrawCoin(canvas, colours[t], f);
-            if (!Add(writer, RunName(spec.name, "COIN_", int(t) * 11 + f), canvas, error)) return false;
-        }
-    return true;
+    return DrawRuns(spec, "COIN_", 11, DrawCoin, error, writer);
 }
 
 // ---- the empty setting -------------------------------------------------------------------
