@@ -15,11 +15,13 @@
 #include "gui/controls/GBmpTextAnimators.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"
+#include "gui/controls/GListBox.h"
 #include "gui/controls/GControlsDemo.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTabControl.h"
+#include "gui/controls/GTextColumn.h"
 #include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
@@ -44,6 +46,8 @@ void RegisterStandardControls() {
     RegisterControlsDemo();
     RegisterBmpTextAnimators();
     RegisterTextEdits();
+    RegisterTextColumns();
+    RegisterListBoxes();
 }
 
 // --- Controls ---

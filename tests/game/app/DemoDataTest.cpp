@@ -395,6 +395,11 @@ TEST_F(DemoData, EveryRegisteredClassCanBeMade) {
         GXmlDocument document;
         ASSERT_TRUE(document.LoadFromText(GString(("<Control Type=\"" + type + "\"><Animator/></Control>").c_str())));
         std::unique_ptr<GBaseControl> control(registry.CreateControl(document.GetFirstChild("Control"), &dialog));
+        // A legacy control cannot be made from a dialog file; its animator is made alone below.
+        if (type == "OLD CONTROL") {
+            EXPECT_EQ(control, nullptr);
+            continue;
+        }
         ASSERT_NE(control, nullptr);
         // The strip-font label cannot be made from a dialog file.
         const bool refuses = registry.GetDefaultAnimator(type.c_str()) == GCString("GStTextLabelAnimator");
