@@ -312,23 +312,9 @@ uint32_t GStTtfTextColumnAnimator::GetLineColor(int line) const {
     return line == m_selectedRow ? m_colorFontSel : m_colour;
 }
 
-void GStTtfTextColumnAnimator::SetHighlight(int16_t y, int shown, int visible) {
-    m_highlight.Set(y, shown, visible, m_x, m_y);
-}
-
 int GStTtfTextColumnAnimator::IsTextPending() const {
     const GSprite* sprite = GetSprite();
     return sprite && sprite->visible && ToInt(sprite->prevFrame) != ToInt(sprite->frame);
-}
-
-void GStTtfTextColumnAnimator::SetPos(int16_t x, int16_t y) {
-    GStTtfTextLabelAnimator::SetPos(x, y);
-    m_highlight.Place(x, y);
-}
-
-void GStTtfTextColumnAnimator::SetAnimState(int16_t code) {
-    GStTtfTextLabelAnimator::SetAnimState(code);
-    m_highlight.Look(code);
 }
 
 void GStTtfTextColumnAnimator::SetAlpha(uint8_t alpha) {
@@ -430,20 +416,6 @@ int GStBmpTextColumnAnimator::LoadXml(GXmlNode* element, GInterface* root) {
 
 void GStBmpTextColumnAnimator::SetRows(const GArray<GString>& rows) {
     if (m_text) m_text->SetLines(rows);
-}
-
-void GStBmpTextColumnAnimator::SetHighlight(int16_t y, int shown, int visible) {
-    m_highlight.Set(y, shown, visible, m_x, m_y);
-}
-
-void GStBmpTextColumnAnimator::SetPos(int16_t x, int16_t y) {
-    GStBmpTextLabelAnimator::SetPos(x, y);
-    m_highlight.Place(x, y);
-}
-
-void GStBmpTextColumnAnimator::SetAnimState(int16_t code) {
-    GStBmpTextLabelAnimator::SetAnimState(code);
-    m_highlight.Look(code);
 }
 
 void GStBmpTextColumnAnimator::SetAlpha(uint8_t alpha) {

@@ -143,7 +143,34 @@ public:
     void Free(GBitmapStore* store, int16_t* slot);
 };
 
-class GStTtfTextColumnAnimator : public GStTtfTextLabelAnimator, public GTextColumnView {
+// What both column animators add to their label: the highlight beneath the
+// rows and the selected row.
+template <class Label>
+class GHighlightedLabel : public Label, public GTextColumnView {
+public:
+    void SetPos(int16_t x, int16_t y) override {
+        Label::SetPos(x, y);
+        m_highlight.Place(x, y);
+    }
+    void SetAnimState(int16_t code) override {
+        Label::SetAnimState(code);
+        m_highlight.Look(code);
+    }
+    void SetSelectedRow(int16_t row) override { m_selectedRow = row; }
+    void SetHighlight(int16_t y, int shown, int visible) override {
+        m_highlight.Set(y, shown, visible, this->m_x, this->m_y);
+    }
+    const GSprite& GetHighlight() const { return m_highlight.sprite; }
+    int GetHighlightSlot() const { return m_highlightSlot; }
+    int16_t GetSelectedRow() const { return m_selectedRow; }
+
+protected:
+    GColumnHighlight m_highlight;
+    int16_t m_selectedRow = -1;
+    int16_t m_highlightSlot = -1;  // the generated highlight's slot
+};
+
+class GStTtfTextColumnAnimator : public GHighlightedLabel<GStTtfTextLabelAnimator> {
 public:
     static constexpr const char* kClassId = "GStTtfTextColumnAnimator";
 
@@ -152,8 +179,6 @@ public:
     GCString GetClassId() const override { return kClassId; }
     void AddToScreen(GScreen* screen) override;
     void RemoveFromScreen(GScreen* screen) override;
-    void SetAnimState(int16_t code) override;
-    void SetPos(int16_t x, int16_t y) override;
     void SetAlpha(uint8_t alpha) override;
     int SaveToXml(GXmlNode* node) override;
     uint32_t GetLineColor(int line) const override;
@@ -161,15 +186,11 @@ public:
     GRect GetTextArea() const override { return GetTextBox(); }
     int GetRowHeight() const override { return GetFixedHeight(); }
     void SetRows(const GArray<GString>& rows) override { GStTtfTextLabelAnimator::SetRows(rows); }
-    void SetSelectedRow(int16_t row) override { m_selectedRow = row; }
-    void SetHighlight(int16_t y, int shown, int visible) override;
     int IsTextPending() const override;
 
     void SetHighlightAlpha(int alpha) { m_highlight.sprite.alpha = uint8_t(alpha); }
     // Always 1.
     int LoadXml(GXmlNode* element, GInterface* root);
-    const GSprite& GetHighlight() const { return m_highlight.sprite; }
-    int GetHighlightSlot() const { return m_highlightSlot; }
 
     static GCAnimator* CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);
 
@@ -179,16 +200,13 @@ protected:
     void Render() override;
 
 private:
-    GColumnHighlight m_highlight;
-    int16_t m_selectedRow = -1;
     uint32_t m_colorBgSel = 0;
     uint32_t m_colorFontSel = 0;
-    int16_t m_highlightSlot = -1;
     int16_t m_itemHeight = 25;
     int m_bgAlpha = 255;
 };
 
-class GStBmpTextColumnAnimator : public GStBmpTextLabelAnimator, public GTextColumnView {
+class GStBmpTextColumnAnimator : public GHighlightedLabel<GStBmpTextLabelAnimator> {
 public:
     static constexpr const char* kClassId = "GStBmpTextColumnAnimator";
 
@@ -199,34 +217,25 @@ public:
     void AddToScreen(GScreen* screen) override;
     // Frees the generated highlight.
     void RemoveFromScreen(GScreen* screen) override;
-    void SetAnimState(int16_t code) override;
-    void SetPos(int16_t x, int16_t y) override;
     void SetAlpha(uint8_t alpha) override;
     int SaveToXml(GXmlNode* node) override;
 
     GRect GetTextArea() const override { return m_bounds; }
     int GetRowHeight() const override { return m_itemHeight; }
     void SetRows(const GArray<GString>& rows) override;
-    void SetSelectedRow(int16_t row) override { m_selectedRow = row; }
-    void SetHighlight(int16_t y, int shown, int visible) override;
 
     void SetAlphaAll(uint8_t alpha);
     uint32_t GetHighlightColor(int ignored) const { return (void)ignored, m_highlightColour; }
     int16_t GetItemHeight() const { return m_itemHeight; }
     // Fails when the label cannot be made (no bitmap font).
     int LoadXml(GXmlNode* element, GInterface* root);
-    const GSprite& GetHighlight() const { return m_highlight.sprite; }
-    int GetHighlightSlot() const { return m_highlightSlot; }
 
     static GCAnimator* CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);
 
 private:
-    GColumnHighlight m_highlight;
-    int16_t m_selectedRow = -1;
     int16_t m_itemWidth = 100;
     int16_t m_itemHeight = 50;
     uint32_t m_highlightColour = 0xFFFFFFFF;
-    int16_t m_highlightSlot = -1;
     int m_generated = 0;
     uint8_t m_alpha = 255;
     GBitmapStore* m_store = nullptr;
