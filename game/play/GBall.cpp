@@ -3,6 +3,7 @@
 #include "core/GFixed.h"
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameSpritePool.h"
+#include "game/play/GParticleEffect.h"
 #include "game/play/GPathCover.h"
 #include "game/play/GPathSegment.h"
 
@@ -250,6 +251,11 @@ void GBall::SetVisible(int visible) {
     for (Role role : {kBody, kShadow, kOverlay})
         if (m_sprites[role]) m_sprites[role]->visible = v;
     if (!v && m_sprites[kBlick]) m_sprites[kBlick]->visible = 0;
+    // A bonus ball's effect starts again where the ball shows, until stopped.
+    if (v && m_sprites[kOverlay] && effect) {
+        effect->SetPosition(int32_t(x), int32_t(y));
+        effect->Start(0, 2000000000);
+    }
 }
 
 void GBall::PlaceX(int32_t body) {
@@ -269,11 +275,13 @@ void GBall::PlaceY(int32_t body) {
 void GBall::SetCentreX(float value) {
     x = value;
     PlaceX(BodyRaw(x, offsetX));
+    if (effect) effect->SetPosition(int32_t(x), int32_t(y));
 }
 
 void GBall::SetCentreY(float value) {
     y = value;
     PlaceY(BodyRaw(y, offsetY));
+    if (effect) effect->SetPosition(int32_t(x), int32_t(y));
 }
 
 void GBall::SetOffsetX(float value) {

@@ -15,28 +15,9 @@
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameSpritePool.h"
 #include "graphics/GBitmapStore.h"
+#include "game/play/DemoDataSupport.h"
 
 namespace {
-
-// The demo data folder made the current folder for the life of the object.
-class InDemoData {
-public:
-    InDemoData() {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        char old[PATH_MAX];
-        if (!build || !getcwd(old, sizeof old)) return;
-        const std::string data = std::string(build) + "/data";
-        if (!std::filesystem::exists(data + "/800x600/GAME/bmst.bin") || chdir(data.c_str()) != 0) return;
-        m_old = old;
-    }
-    ~InDemoData() {
-        if (!m_old.empty() && chdir(m_old.c_str()) != 0) std::perror("chdir");
-    }
-    bool Ok() const { return !m_old.empty(); }
-
-private:
-    std::string m_old;
-};
 
 TEST(DemoBalls, EveryFrameABallCanShowIsAPicture) {
     InDemoData data;

@@ -1,0 +1,125 @@
+#pragma once
+// GGameField: the playing field of one level. It holds the paths with their
+// ball chains, the shooter, the holes, barriers, chests, coins and target
+// indicators, the decoration sprites, the sets of balls in flight, being
+// inserted and exploding, and the counters of the level's rules. The game
+// screen owns one field for the whole run: it initialises it once and sets
+// it up again for every level it loads.
+#include <cstdint>
+
+#include "core/GRandom.h"
+#include "game/play/GBallSet.h"
+#include "game/play/GColorGenerator.h"
+#include "game/play/GGun.h"
+#include "game/play/GParticleEffect.h"
+#include "game/play/GPtrArray.h"
+
+class GBallChain;
+class GBallFactory;
+class GBitmapStore;
+class GFieldEventHandler;
+class GGameSpritePool;
+class GInterface;
+class GLevelData;
+class GParticleSystem;
+class GPoolSprite;
+struct GLevelEntry;
+
+class GGameField : public GEffectFinishListener {
+public:
+    // Field states the set-up and the input entry points know.
+    enum State { kStateNone = 0, kStateSetUp = 1, kStatePlaying = 3 };
+    // The aim probe stops within this squared distance of a ball's centre.
+    static constexpr float kAimHitSq = 250;
+
+    GGameField();
+    virtual ~GGameField();
+    GGameField(const GGameField&) = delete;
+    GGameField& operator=(const GGameField&) = delete;
+
+    // Keeps the six objects (the root gives the bitmap store and the
+    // application) and initialises the shooter; false at the first failure.
+    bool Init(GInterface* root, GLevelData* level, GFieldEventHandler* handler, GGameSpritePool* pool,
+              GBallFactory* factory, GParticleSystem* particles);
+    // The store used when the root has none (tools and tests run without a
+    // GUI root).
+    void SetBitmapStore(GBitmapStore* store) { m_store = store; }
+
+    // Discards the previous level and builds the one the level data holds.
+    bool SetupLevel(const GLevelEntry* entry);
+
+    void OnEffectFinished(GParticleEffect* effect) override;
+
+    // --- input from the game screen ---
+
+    int Aim(int x, int y);
+    int Fire(int x, int y);
+    int Swap(int x, int y);
+    int OnKeyDown(int key);
+    int OnKeyUp(int key);
+    void SetPointerOverMenu(int flag);
+    void ShowCursor(int flag);
+
+    // --- what the shooter asks of the field ---
+
+    GColorGenerator& Colours() { return m_colours; }
+    // A fired ball joins the balls in flight.
+    void AddFlying(GBall* ball);
+    // Walks from (x, y) in steps of 5 x (dx, dy) until a chain ball lies
+    // close to the line or the walk leaves the field; true on a ball. The
+    // end point is where the walk stopped.
+    bool TraceAim(float x, float y, float dx, float dy, float& endX, float& endY) const;
+    // Shows or hides the system pointer through the application.
+    void ShowSystemPointer(int flag);
+
+    int GetState() const { return m_state; }
+    void SetState(int state) { m_state = state; }
+    GGun& Gun() { return m_gun; }
+    int PathCount() const { return m_paths.Count(); }
+    GBallChain* Path(int i) const { return m_paths.At(i); }
+    int DecorationCount() const { return m_decorations.Count(); }
+    GPoolSprite* Decoration(int i) const { return m_decorations.At(i); }
+    const GBallSet& Flying() const { return m_flying; }
+    const GLevelEntry* LevelEntry() const { return m_entry; }
+    int LevelTime() const { return m_levelTime; }
+
+private:
+    void ReleaseDecorations();
+    void ClearPaths();
+    void AddDecoration(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t alpha);
+
+    int m_rush = 0;
+    float m_rampStartSpeed = 0;
+    int m_width = 0, m_height = 0;
+    GInterface* m_root = nullptr;
+    GRandom m_random;
+    GFieldEventHandler* m_handler = nullptr;
+    GGameSpritePool* m_pool = nullptr;
+    GBallFactory* m_factory = nullptr;
+    GParticleSystem* m_particles = nullptr;
+    GBitmapStore* m_store = nullptr;
+    GColorGenerator m_colours;
+    GPtrArray<GPoolSprite> m_decorations;
+    GGun m_gun;
+    GLevelData* m_level = nullptr;
+    const GLevelEntry* m_entry = nullptr;
+    int m_lost = 0;
+    float m_chainSpeed = 0;
+    float m_rampTime = 0;
+    float m_loseRampTime = 0;
+    float m_gapSpeed = 0, m_gapTime = 0;
+    float m_emissionTimer = 0;
+    int m_portionsEmitted = 0;
+    GBallSet m_flying, m_inserting, m_toTest, m_exploding, m_scratchA, m_scratchB;
+    GPtrArray<GBallChain> m_paths;
+    int m_state = kStateNone;
+    int m_speedPhase = 0, m_speedMode = 0;
+    int m_beginCounter = 0, m_continueCounter = 0, m_endCounter = 0;
+    int m_levelTime = 0;
+    uint32_t m_lastTick = 0;
+    int m_bonusTimer = 0;
+    int m_predatorVictims = 0;
+    int m_closingCountdown = 0;
+    int m_wonFrames = 0;
+    int16_t m_pendingStartEffects = 0;
+};
