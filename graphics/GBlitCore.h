@@ -158,6 +158,12 @@ struct Kernels {
     void (*matchKey)(uint8_t* out, const uint8_t* s, uint32_t key, int n);
     // D := S for the pixels whose key is not the colour key  (Keyed)
     void (*copyUnkeyed)(uint8_t* d, const uint8_t* s, uint32_t key, int n);
+    // Masked: m = 255 keeps D; m = 0 D := S; else D := (S * (256 - m) + D * m) >> 8.
+    // Groups of pixels all 255 are skipped and groups all 0 copied whole.
+    void (*masked)(uint8_t* d, const uint8_t* s, const uint8_t* m, int n);
+    // MaskedBlend: m = 255 keeps D; else D := (D * (65536 - b) + S * b) >> 16
+    // with b = (255 - m) * a. Groups of pixels all 255 are skipped.
+    void (*maskedBlend)(uint8_t* d, const uint8_t* s, const uint8_t* m, int a, int n);
     // One row of a sub-pixel family (may be null: the reference form runs).
     void (*subpixel)(uint8_t* d, const SubpixelRow& row, const SubpixelArgs& args, int n);
     // n pixels of a turned copy: colour bytes B, G, R and plane values (either

@@ -53,9 +53,9 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
             } else if constexpr (R == Rule::Blend) {
                 k.blend(d, S, 3 * n, a);
             } else if constexpr (R == Rule::Masked) {
-                k.mix(d, S, M, kOpacity, n);
+                k.masked(d, S, M, n);
             } else if constexpr (R == Rule::MaskedBlend) {
-                k.mixWide(d, S, M, Transparency(a), n);
+                k.maskedBlend(d, S, M, a, n);
             } else if constexpr (R == Rule::AddMasked) {
                 k.addWide(d, S, M, Transparency(a), n);
             } else if constexpr (R == Rule::Shadow) {
@@ -64,6 +64,24 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
                 k.glow(d, M, Strength(256), n);
             }
         }
+    }
+}
+
+// Copy from a forward source without a palette: one copy per row. Short
+// rows (a ball is 144 bytes) are copied inline in 32-byte pieces, the last
+// one overlapping the one before, which saves the call per row; long ones go
+// to memcpy.
+void CopyRows(const Region& r) {
+    const size_t bytes = size_t(3) * r.cols;
+    uint8_t* d = r.dst;
+    const uint8_t* s = r.pix;
+    if (bytes < 32 || bytes > 512) {
+        for (int i = 0; i < r.rows; ++i, d += r.dstStride, s += r.pixRowStep) std::memcpy(d, s, bytes);
+        return;
+    }
+    for (int i = 0; i < r.rows; ++i, d += r.dstStride, s += r.pixRowStep) {
+        for (size_t o = 0; o + 32 < bytes; o += 32) std::memcpy(d + o, s + o, 32);
+        std::memcpy(d + bytes - 32, s + bytes - 32, 32);
     }
 }
 
@@ -131,7 +149,12 @@ void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t 
 
 void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palette, uint32_t key, int a) {
     switch (rule) {
-        case Rule::Copy: FastRows<Rule::Copy>(k, r, palette, key, a); break;
+        case Rule::Copy:
+            if (!palette && r.pixStep > 0)
+                CopyRows(r);
+            else
+                FastRows<Rule::Copy>(k, r, palette, key, a);
+            break;
         case Rule::Keyed: FastRows<Rule::Keyed>(k, r, palette, key, a); break;
         case Rule::Blend: FastRows<Rule::Blend>(k, r, palette, key, a); break;
         case Rule::KeyedBlend: FastRows<Rule::KeyedBlend>(k, r, palette, key, a); break;

@@ -1,5 +1,7 @@
 #include "BlitTestSupport.h"
 
+#include <cmath>
+
 namespace blittest {
 
 bool Target::FramesEqual(const Target& other) const {
@@ -31,6 +33,18 @@ void FillAlphaRuns(Rng& rng, uint8_t* p, size_t n) {
         const size_t len = 1 + rng() % 24;
         const uint32_t kind = rng() % 3;
         for (size_t j = 0; j < len && i < n; ++j, ++i) p[i] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng() >> 24);
+    }
+}
+
+void FillAlphaDisc(uint8_t* p, int w, int h) {
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    for (int y = 0; y < h; ++y) {
+        const double t = (y - cy) / (h / 2.0);
+        const double half = w / 2.0 * std::sqrt(1 - t * t);  // the ellipse's half width on this row
+        for (int x = 0; x < w; ++x) {
+            const double inside = half - std::fabs(x - cx);  // distance in from the edge
+            p[size_t(y) * w + x] = inside >= 2 ? 0 : inside <= 0 ? 255 : uint8_t((2 - inside) / 2 * 255);
+        }
     }
 }
 

@@ -55,6 +55,10 @@ void FillAlphaMix(Rng& rng, uint8_t* p, size_t n);
 // Plane values in runs of 1 to 24 of 0, of 255 or of values in between, as
 // the opaque inside and clear surround of a sprite give.
 void FillAlphaRuns(Rng& rng, uint8_t* p, size_t n);
+// A sprite's plane values over w by h: an opaque (0) ellipse filling the
+// image, clear (255) corners, and a rim of values in between two pixels wide;
+// wide images give long runs of both.
+void FillAlphaDisc(uint8_t* p, int w, int h);
 
 // Extra arguments of a family.
 struct Extra {

@@ -1,5 +1,6 @@
 // Every fast level against the reference form, whole blits at a time:
-// seeded random images (plane values at random or in runs), placements,
+// seeded random images (plane values at random, in runs or as a sprite's
+// disc), placements,
 // fractions, alphas, mirror modes and clips (off-target ones too), with the guard bytes around the destination compared as well; and
 // one 800x600 blit per family hashed against its stored value.
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
             Case c = RandomCase(rng);
             std::unique_ptr<GImage> src = MakeSource(f, c.w, c.h, rng);
             if (n % 2 && src->Alpha()) FillAlphaRuns(runs, src->Alpha(), size_t(c.w) * c.h);
+            if (n % 4 == 2 && src->Alpha()) FillAlphaDisc(src->Alpha(), c.w, c.h);
             const std::vector<uint32_t> palette = MakePalette(rng);
             c.extra.palette = palette.data();
             Target original(c.tw, c.th, int(rng() % 8));

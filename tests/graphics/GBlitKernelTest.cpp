@@ -136,6 +136,9 @@ TEST(GBlitKernels, MaskedEveryCase) {
                 k.mix(d, s, plane.data(), blit::kOpacity, AllPairs::kPixels);
             },
             [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
+                k.masked(d, s, plane.data(), AllPairs::kPixels);
+            },
+            [&](const blit::Kernels& k, uint8_t* d, const uint8_t* s) {
                 SubpixelUnmixed(k, blit::SubRule::Masked, 0, d, s, plane.data(), AllPairs::kPixels);
             });
     }
@@ -217,6 +220,9 @@ TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
                 level.kernels->mixWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
                 ASSERT_EQ(expected, d) << "MaskedBlend at " << level.name << ", m " << m << " a " << a;
                 d = d0;
+                level.kernels->maskedBlend(d.data(), s0.data(), plane.data(), a, pixels);
+                ASSERT_EQ(expected, d) << "MaskedBlend row at " << level.name << ", m " << m << " a " << a;
+                d = d0;
                 level.kernels->addWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
                 for (size_t i = 0; i < d0.size(); ++i) {
                     const uint8_t want = m == 255 ? d0[i] : blit::AddMasked(d0[i], s0[i], weight);
@@ -289,6 +295,57 @@ TEST(GBlitKernels, SubpixelRowsMatchTheFourWeightSum) {
             level.kernels->subpixel(d.data(), row, {rule, fx, fy, a}, n);
             ASSERT_EQ(expected, d) << level.name << " rule " << int(rule) << " n " << n << " fx " << fx << " fy "
                                    << fy << " a " << a << " round " << round;
+        }
+    }
+}
+
+// The masked row kernels skip groups of clear pixels and copy groups of
+// opaque ones whole. Rows shaped like a sprite's (a clear surround, a soft
+// rim, an opaque inside, or the other way round) put the edges of long runs
+// at every position within a group, at row lengths around the group sizes;
+// every row must give the bytes of the reference rules.
+TEST(GBlitKernels, MaskedRowsWithRunEdgesAtEveryPosition) {
+    std::mt19937 rng(2027);
+    const uint8_t rim[] = {254, 191, 128, 64, 1};
+    for (int n : {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 48, 49, 64, 100}) {
+        for (int start = 0; start < 33 && start < n; ++start) {
+            for (int length : {1, 7, 15, 16, 17, 40, 300}) {
+                for (bool inverted : {false, true}) {
+                    // outside 255 (clear), then the rim, the inside 0, the rim again
+                    std::vector<uint8_t> plane(size_t(n), 255);
+                    int i = start;
+                    for (uint8_t v : rim)
+                        if (i < n) plane[size_t(i++)] = v;
+                    for (int j = 0; j < length && i < n; ++j) plane[size_t(i++)] = 0;
+                    for (int r = 4; r >= 0 && i < n; --r) plane[size_t(i++)] = rim[r];
+                    if (inverted)
+                        for (uint8_t& v : plane) v = uint8_t(255 - v);
+                    std::vector<uint8_t> d0(size_t(3) * n), s(d0.size());
+                    for (uint8_t& b : d0) b = uint8_t(rng());
+                    for (uint8_t& b : s) b = uint8_t(rng());
+                    const int a = 1 + int(rng() % 255);
+                    std::vector<uint8_t> masked = d0, blended = d0;
+                    for (int p = 0; p < n; ++p) {
+                        const int m = plane[size_t(p)];
+                        if (m == 255) continue;
+                        for (int c = 0; c < 3; ++c) {
+                            const size_t b = size_t(3 * p + c);
+                            masked[b] = m == 0 ? s[b] : blit::Masked(d0[b], s[b], m);
+                            blended[b] = blit::MaskedBlend(d0[b], s[b], (255 - m) * a);
+                        }
+                    }
+                    for (const Level& level : FastLevels()) {
+                        std::vector<uint8_t> d = d0;
+                        level.kernels->masked(d.data(), s.data(), plane.data(), n);
+                        ASSERT_EQ(masked, d) << "Masked at " << level.name << ": n " << n << " start " << start
+                                             << " length " << length << " inverted " << inverted;
+                        d = d0;
+                        level.kernels->maskedBlend(d.data(), s.data(), plane.data(), a, n);
+                        ASSERT_EQ(blended, d) << "MaskedBlend at " << level.name << ": n " << n << " start "
+                                              << start << " length " << length << " inverted " << inverted;
+                    }
+                }
+            }
         }
     }
 }
