@@ -4,6 +4,7 @@
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GParticleEffect.h"
+#include "game/play/GParticleSystem.h"
 #include "game/play/GPathCover.h"
 #include "game/play/GPathSegment.h"
 
@@ -31,6 +32,14 @@ int32_t BodyRaw(float centre, float offset) {
     const int32_t whole = int32_t(offset) * 256;
     if (centre < -100 || centre > 900) return -100 * 256 + whole;
     return int32_t(double(centre) * 32) * 8 + whole;
+}
+
+// A centre as the attached effect's whole-pixel coordinate, truncated and
+// held to the effect's 16-bit range.
+int32_t BallEffectCoordinate(float centre) {
+    if (!(centre > -32768.0f)) return -32768;
+    if (centre > 32767.0f) return 32767;
+    return int32_t(centre);
 }
 }  // namespace
 
@@ -240,6 +249,11 @@ void GBall::RollBack(float amount) { Step(amount, !RollOf(segment).forwardUp); }
 void GBall::UpdateCoverState() {
     if (!coverList) return;
     covered = coverList->IsCovered(distance) ? 1 : 0;
+    if (!effect) return;
+    if (covered && effect->IsEmitting())
+        effect->Stop();
+    else if (!covered && !effect->IsEmitting())
+        effect->Start(0, GParticleSystem::kEndless);
 }
 
 void GBall::SetShadowVisible(int visible) {
@@ -253,8 +267,8 @@ void GBall::SetVisible(int visible) {
     if (!v && m_sprites[kBlick]) m_sprites[kBlick]->visible = 0;
     // A bonus ball's effect starts again where the ball shows, until stopped.
     if (v && m_sprites[kOverlay] && effect) {
-        effect->SetPosition(int32_t(x), int32_t(y));
-        effect->Start(0, 2000000000);
+        MoveEffect();
+        effect->Start(0, GParticleSystem::kEndless);
     }
 }
 
@@ -275,13 +289,17 @@ void GBall::PlaceY(int32_t body) {
 void GBall::SetCentreX(float value) {
     x = value;
     PlaceX(BodyRaw(x, offsetX));
-    if (effect) effect->SetPosition(int32_t(x), int32_t(y));
+    MoveEffect();
 }
 
 void GBall::SetCentreY(float value) {
     y = value;
     PlaceY(BodyRaw(y, offsetY));
-    if (effect) effect->SetPosition(int32_t(x), int32_t(y));
+    MoveEffect();
+}
+
+void GBall::MoveEffect() {
+    if (effect) effect->SetPosition(BallEffectCoordinate(x), BallEffectCoordinate(y));
 }
 
 void GBall::SetOffsetX(float value) {

@@ -47,7 +47,9 @@ public:
     // Turn the body by amount frame steps, forward or back along the path.
     void RollForward(float amount);
     void RollBack(float amount);
-    // Covered while the ball's distance lies under its chain's cover.
+    // Covered while the ball's distance lies under its chain's cover. The
+    // attached effect stops emitting under cover and runs without end out
+    // of it.
     void UpdateCoverState();
     void SetShadowVisible(int visible);
     // Shows or hides the body and the shadow, and the bonus overlay when
@@ -57,7 +59,8 @@ public:
     // The centre, and the sprites placed on it: the body at the centre
     // (whole 1/32 pixels; a centre outside -100..900 parks it at -100) plus
     // the visual offset, the shadow at the body plus the shadow offset, the
-    // blick at the body plus (5, -3), the overlay on the body.
+    // blick at the body plus (5, -3), the overlay on the body. The attached
+    // effect goes to the centre in whole pixels.
     void SetCentreX(float value);
     void SetCentreY(float value);
     // The visual offset, used while a shot slides into a chain; the body
@@ -87,7 +90,7 @@ public:
 
     // State the chain and the rules keep on the ball.
     const GPathCover* coverList = nullptr;  // the chain's cover; none outside a chain
-    GParticleEffect* effect = nullptr;      // not owned
+    GParticleEffect* effect = nullptr;      // attached effect, not owned; stopped when the ball is released
     int covered = 0;
     float offsetX = 0, offsetY = 0;  // visual offset of the body
     int shadowBase = 0;
@@ -152,6 +155,8 @@ private:
     // Places the sprites from the body's 24.8 position on one axis.
     void PlaceX(int32_t bodyRaw);
     void PlaceY(int32_t bodyRaw);
+    // The attached effect goes to the centre.
+    void MoveEffect();
 
     uint32_t m_serial;
     int m_direction = -1;

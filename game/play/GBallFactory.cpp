@@ -6,6 +6,7 @@
 #include "core/GHtmlLog.h"
 #include "game/play/GBall.h"
 #include "game/play/GGameSpritePool.h"
+#include "game/play/GParticleEffect.h"
 #include "game/play/GPathSegment.h"
 #include "graphics/GBitmapStore.h"
 
@@ -71,6 +72,7 @@ void GBallFactory::ReleaseBall(GBall* ball) {
     int index = 0;
     if (!FindLive(ball, index)) return;
     ball->coverList = nullptr;
+    if (ball->effect) ball->effect->Stop();  // its particles finish their lives
     ball->effect = nullptr;
     ball->Reset();
     m_live.RemoveAt(index);

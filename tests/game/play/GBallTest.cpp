@@ -20,6 +20,7 @@
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
 #include "support/ScopedDataFolder.h"
+#include "ParticleTestSupport.h"
 
 namespace {
 
@@ -348,6 +349,41 @@ TEST_F(BallTest, CoverHidesTheBallAlongItsChain) {
     EXPECT_EQ(0, ball->Covered());
     factory.ReleaseBall(ball);
     EXPECT_EQ(nullptr, ball->coverList);
+}
+
+TEST_F(BallTest, TheAttachedEffectGoesWithTheBallAndRestsUnderCover) {
+    ASSERT_TRUE(Load());
+    Add("Spark");
+    particletest::WriteEffect(22, particletest::Effect("", ""));
+    GParticleSystem particles;
+    ASSERT_TRUE(particles.Init(store.get(), pool.get(), "PARTICLES"));
+    GParticleEffect* effect = particles.CreateEffect(22, 45, nullptr, -1);
+    ASSERT_NE(nullptr, effect);
+    GBall* ball = factory.CreateBall(0, 0, nullptr, 0, 1);
+    ball->effect = effect;
+    ball->SetCentreX(120.7f);
+    ball->SetCentreY(-33.2f);
+    EXPECT_EQ(120, effect->X());
+    EXPECT_EQ(-33, effect->Y());
+
+    GPathCover cover;
+    cover.AddPosition(100);
+    cover.AddPosition(200);
+    ball->coverList = &cover;
+    const struct {
+        float distance;
+        bool emitting;
+    } walk[] = {{50, true}, {150, false}, {160, false}, {250, true}, {260, true}};
+    for (const auto& step : walk) {
+        ball->distance = step.distance;
+        ball->UpdateCoverState();
+        EXPECT_EQ(step.emitting, effect->IsEmitting()) << step.distance;
+    }
+    EXPECT_EQ(GParticleSystem::kEndless, effect->Remaining());
+
+    factory.ReleaseBall(ball);
+    EXPECT_FALSE(effect->IsEmitting());  // stopped, its particles left to finish
+    EXPECT_EQ(nullptr, ball->effect);
 }
 
 TEST_F(BallTest, ThePoolKeepsBallsInSerialOrderAndTakesEachBackOnce) {
