@@ -64,6 +64,11 @@ if(TOOL)
   run_tool(drawui-game drawui "${SRC}/800x600/GAME/pictures.txt" "${OUT}/800x600/GAME" "${OUT}/800x600/GAME" "${OUT}")
 endif()
 file(COPY "${SRC}/800x600/GAME/ADD/balls.xml" DESTINATION "${OUT}/800x600/GAME/ADD")
+# The particle effects: plain effect descriptions checked against the game
+# pictures and scrambled with the particle key.
+if(TOOL)
+  run_tool(particles particles "${SRC}/800x600/PARTICLES" "${OUT}/800x600/GAME" "${OUT}/800x600/PARTICLES/scrpt")
+endif()
 # The markup pages of the help and information screens, scrambled with the
 # page key as the HTML view reads them.
 if(TOOL)
