@@ -26,56 +26,14 @@
 #include "graphics/GScreen.h"
 #include "graphics/GSpriteBitmaps.h"
 #include "platform/GHeadlessPlatform.h"
+#include "game/play/DemoDataSupport.h"
+#include "ParticleTestSupport.h"
 
 namespace {
 
-// The demo data folder made the current folder for the life of the object.
-class InDemoData {
-public:
-    InDemoData() {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        char old[PATH_MAX];
-        if (!build || !getcwd(old, sizeof old)) return;
-        const std::string data = std::string(build) + "/data";
-        if (!std::filesystem::exists(data + "/800x600/PARTICLES/scrpt") || chdir(data.c_str()) != 0) return;
-        m_old = old;
-    }
-    ~InDemoData() {
-        if (!m_old.empty() && chdir(m_old.c_str()) != 0) std::perror("chdir");
-    }
-    bool Ok() const { return !m_old.empty(); }
-
-private:
-    std::string m_old;
-};
-
-// The game's particle set-up over the game pictures, drawing into 800x600.
-struct Play {
-    Play() : store(GBitmapStore::Create("800x600\\GAME", 64, 0)), bitmaps(store.get()) {
-        screen.Attach(nullptr, &bitmaps, &list, &dirty);
-        target.reset(GImage::Create(800, 600, 0, 0));
-        screen.SetTarget(target.get());
-        screen.backgroundMode = 1;
-        screen.Clear(0);
-        pool.reset(GGameSpritePool::Create(GGameSpritePool::kLayerCount, &bitmaps));
-        pool->Attach(&screen);
-        system.SetMasterSeed(3);
-        ok = system.Init(store.get(), pool.get(), "800x600\\PARTICLES\\scrpt");
-    }
-    void Frame() {
-        system.Update();
-        screen.Tick();
-        GRect r;
-        screen.RenderFrame(r, 0, 0);
-    }
-    std::unique_ptr<GBitmapStore> store;
-    GStoreBitmaps bitmaps;
-    GClipArray list{4000};
-    GRectArray dirty{256};
-    GScreen screen;
-    std::unique_ptr<GImage> target;
-    std::unique_ptr<GGameSpritePool> pool;
-    GParticleSystem system;
+// The game's particle set-up over the game pictures.
+struct Play : particletest::ParticleWorld {
+    Play() : ParticleWorld(GBitmapStore::Create("800x600\\GAME", 64, 0)) { ok = Init(3, "800x600\\PARTICLES\\scrpt"); }
     bool ok = false;
 };
 
@@ -106,7 +64,7 @@ std::set<int> EffectsOfPlay() {
 
 TEST(DemoParticles, EveryEffectOfPlayShowsParticles) {
     InDemoData data;
-    if (!data.Ok()) GTEST_SKIP() << "no demo data folder";
+    if (!data.Ok() || !std::filesystem::exists("800x600/PARTICLES/scrpt")) GTEST_SKIP() << "no demo effects";
     GHeadlessPlatform platform;
     GHeadlessPlatform::Scope scope{platform};
     const int logErrors = GDefaultHtmlLog::Instance().ErrorCount();
@@ -160,7 +118,7 @@ uint64_t SparkleHash(GBlitLevel level) {
 
 TEST(DemoParticles, ADemoEffectDrawsTheSameThroughEveryBlitterLevel) {
     InDemoData data;
-    if (!data.Ok()) GTEST_SKIP() << "no demo data folder";
+    if (!data.Ok() || !std::filesystem::exists("800x600/PARTICLES/scrpt")) GTEST_SKIP() << "no demo effects";
     GHeadlessPlatform platform;
     GHeadlessPlatform::Scope scope{platform};
     const uint64_t reference = SparkleHash(GBlitLevel::Reference);

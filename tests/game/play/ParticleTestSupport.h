@@ -46,21 +46,30 @@ inline std::string Effect(const std::string& units, const std::string& total,
 
 class ParticleWorld {
 public:
-    explicit ParticleWorld(bool withSpark = true) {
-        GBitmapPackWriter writer;
-        std::string error;
-        EXPECT_TRUE(writer.Write("pack", &error)) << error;
-        store.reset(GBitmapStore::Create("pack", 64, 0));
+    // Over a store of its own, from an empty pack, with "Spark" (unless
+    // told otherwise), "Glow" and "Ring".
+    explicit ParticleWorld(bool withSpark = true) : ParticleWorld(EmptyStore()) {
         if (withSpark) AddDisc("Spark", 9, 0xFFC040);
         AddDisc("Glow", 15, 0x40A0FF);
         AddDisc("Ring", 5, 0xFFFFFF);
-        bitmaps.store = store.get();
+    }
+    // Over the store given, drawing into an 800 x 600 target.
+    explicit ParticleWorld(GBitmapStore* given) : store(given), bitmaps(given) {
         screen.Attach(nullptr, &bitmaps, &list, &dirty);
         target.reset(GImage::Create(800, 600, 0, 0));
-        std::memset(target->Pixels(), 0x20, target->GetPixelPlane()->Size());
         screen.SetTarget(target.get());
+        screen.backgroundMode = 1;  // dirty areas are cleared before the sprites are drawn
+        screen.backgroundColour = 0x202830;
+        screen.Clear(0);
         pool.reset(GGameSpritePool::Create(GGameSpritePool::kLayerCount, &bitmaps));
         pool->Attach(&screen);
+    }
+
+    static GBitmapStore* EmptyStore() {
+        GBitmapPackWriter writer;
+        std::string error;
+        EXPECT_TRUE(writer.Write("pack", &error)) << error;
+        return GBitmapStore::Create("pack", 64, 0);
     }
 
     // A w x w picture with colour and alpha: a soft disc.
@@ -80,9 +89,9 @@ public:
         return slot + store->GetBitmapCount();
     }
 
-    bool Init(uint32_t seed = 1) {
+    bool Init(uint32_t seed = 1, const char* folder = "PARTICLES") {
         system.SetMasterSeed(seed);
-        return system.Init(store.get(), pool.get(), "PARTICLES");
+        return system.Init(store.get(), pool.get(), folder);
     }
 
     // One frame of play: the system's step, the screen's tick and render.
