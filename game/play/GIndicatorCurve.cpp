@@ -107,7 +107,9 @@ float GIndicatorCurve::Advance(float t, float d) const {
         ts[2] = ts[1] + kStep;
         ts[3] = ts[2] + kStep;
         if (ts[3] > 1.0f) break;
-        const __m128 tv = _mm_loadu_ps(ts);
+        // Built in registers: a load of the four stores just made would
+        // wait for them.
+        const __m128 tv = _mm_set_ps(ts[3], ts[2], ts[1], ts[0]);
         const __m128 t2 = _mm_mul_ps(tv, tv), t3 = _mm_mul_ps(t2, tv);
         const __m128 w0 = _mm_sub_ps(_mm_add_ps(_mm_xor_ps(tv, sign), _mm_mul_ps(two, t2)), t3);
         const __m128 w1 = _mm_add_ps(_mm_sub_ps(two, _mm_mul_ps(five, t2)), _mm_mul_ps(three, t3));
