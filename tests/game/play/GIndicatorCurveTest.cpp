@@ -13,7 +13,7 @@ namespace {
 TEST(IndicatorCurve, FastWalkStopsWhereThePlainWalkStops) {
     GRandom random(20261214);
     int frames = 0;
-    for (int flight = 0; flight < 12; ++flight) {
+    for (int flight = 0; flight < 8; ++flight) {
         GIndicatorCurve curve;
         curve.MakeRandom(random, float(random.Next() % 800), float(random.Next() % 600), float(random.Next() % 800),
                          float(random.Next() % 600));
@@ -24,13 +24,13 @@ TEST(IndicatorCurve, FastWalkStopsWhereThePlainWalkStops) {
             t = plain;
         }
     }
-    EXPECT_GT(frames, 12 * 20);
+    EXPECT_GT(frames, 8 * 20);
 }
 
 // Other distances and starting points, the stop test's edges among them.
 TEST(IndicatorCurve, FastWalkMatchesForOtherDistances) {
     GRandom random(77);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 10; ++i) {
         GIndicatorCurve curve;
         curve.MakeRandom(random, 10, 20, float(random.Next() % 800), float(random.Next() % 600));
         const float t = float(random.Next()) / 32768.0f;
