@@ -10,7 +10,7 @@
 //   coins      <name> <size> <size>         11 frames per coin type, from
 //              colours=RRGGBB,...           face-on to edge-on; the first is
 //                                           <name>
-//   socket     <name> <w> <h> colour=       the empty setting a jewel piece
+//   socket     <name> <w> <h> colour=       the empty setting a jewel part
 //                                           lights up in
 #include <algorithm>
 #include <cmath>

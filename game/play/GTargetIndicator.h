@@ -1,8 +1,8 @@
 #pragma once
-// GTargetIndicator: one visual target of the level, a piece of the jewelry
+// GTargetIndicator: one visual target of the level, a part of the jewelry
 // being made that lights up once enough balls of its colour have exploded.
-// Then a sparkle flies from the exploding group to the piece along a random
-// curve, leaving a particle trail, and the piece lights up with a burst when
+// Then a sparkle flies from the exploding group to that part along a random
+// curve, leaving a particle trail, and the part lights up with a burst when
 // it arrives. At the start of a level every indicator of a real colour
 // pulses once.
 //
