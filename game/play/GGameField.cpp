@@ -7,7 +7,9 @@
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
+#include "game/play/GBarrier.h"
 #include "game/play/GFieldEventHandler.h"
+#include "game/play/GHole.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelData.h"
 #include "game/play/GParticleSystem.h"
@@ -34,10 +36,22 @@ GGameField::~GGameField() {
     if (m_factory)
         for (int i = 0; i < m_flying.Count(); ++i) m_factory->ReleaseBall(m_flying.At(i));
     m_flying.Clear();
+    DeleteBarriers();
+    DeleteHoles();
     // The chains' balls stay with the factory, which goes right after the field.
     for (int i = 0; i < m_paths.Count(); ++i) delete m_paths.At(i);
     m_paths.Clear();
     ReleaseDecorations();
+}
+
+void GGameField::DeleteHoles() {
+    for (int i = 0; i < m_holes.Count(); ++i) delete m_holes.At(i);
+    m_holes.Clear();
+}
+
+void GGameField::DeleteBarriers() {
+    for (int i = 0; i < m_barriers.Count(); ++i) delete m_barriers.At(i);
+    m_barriers.Clear();
 }
 
 bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEventHandler* handler, GGameSpritePool* pool,
@@ -52,6 +66,8 @@ bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEventHandler* h
     m_particles = particles;
     if (root && root->GetBitmapStore()) m_store = root->GetBitmapStore();
     if (!m_gun.Init(m_store, pool, factory, this, level)) return false;
+    if (!m_coins.Init(m_store, pool, level)) return false;
+    if (!m_digits.Init(m_store, pool) || !m_explosions.Init(m_store, pool)) return false;
     m_gun.SetParticleSystem(particles);
     return true;
 }
@@ -127,9 +143,13 @@ bool GGameField::SetupLevel(const GLevelEntry* entry) {
         AddDecoration(bitmap, layer, clip.x, clip.y, GSprite::kHotTopLeft, 255);
     }
 
-    // Holes.
+    DeleteHoles();
     const uint32_t holes = ReadU32(level);
-    level.SetReadPosition(level.GetReadPosition() + holes * 16);
+    for (uint32_t i = 0; i < holes; ++i) {
+        auto* hole = new GHole;
+        m_holes.Append(hole);
+        if (!hole->Init(m_store, m_pool, this, m_level, int(i))) return false;
+    }
 
     // Paths.
     ClearPaths();
@@ -148,7 +168,7 @@ bool GGameField::SetupLevel(const GLevelEntry* entry) {
         float line = -1;
         level.ReadBytes(&line, 4);
         chain->SetProtectionLine(line);
-        ReadU32(level);  // the hole index
+        chain->SetHole(m_holes.At(int(ReadU32(level))));
         // The cover list: N, then k = (count - 1) / N positions for each
         // path in turn, measured from the end of the path's first segment.
         if (covers.Count() > 0 && covers[0] > 0) {
@@ -161,17 +181,15 @@ bool GGameField::SetupLevel(const GLevelEntry* entry) {
         }
     }
 
-    // Barriers.
+    DeleteBarriers();
     const uint32_t barriers = ReadU32(level);
     for (uint32_t b = 0; b < barriers; ++b) {
-        level.SetReadPosition(level.GetReadPosition() + 24);
-        const uint32_t points = ReadU32(level);
-        level.SetReadPosition(level.GetReadPosition() + points * 4);
-        const uint32_t triangles = ReadU32(level);
-        level.SetReadPosition(level.GetReadPosition() + triangles * 12);
+        auto* barrier = new GBarrier;
+        m_barriers.Append(barrier);
+        barrier->Read(m_level);
     }
 
-    if (!m_gun.Load()) return false;
+    if (!m_gun.Load() || !m_coins.CreateCoins()) return false;
 
     // The turning shooter's pad under each of its places.
     const GString& pad = level.GetGunSubstrate();

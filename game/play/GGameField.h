@@ -9,16 +9,20 @@
 
 #include "core/GRandom.h"
 #include "game/play/GBallSet.h"
+#include "game/play/GCoins.h"
 #include "game/play/GColorGenerator.h"
+#include "game/play/GFieldEffects.h"
 #include "game/play/GGun.h"
 #include "game/play/GParticleEffect.h"
 #include "game/play/GPtrArray.h"
 
 class GBallChain;
 class GBallFactory;
+class GBarrier;
 class GBitmapStore;
 class GFieldEventHandler;
 class GGameSpritePool;
+class GHole;
 class GInterface;
 class GLevelData;
 class GParticleSystem;
@@ -77,6 +81,13 @@ public:
     GGun& Gun() { return m_gun; }
     int PathCount() const { return m_paths.Count(); }
     GBallChain* Path(int i) const { return m_paths.At(i); }
+    int HoleCount() const { return m_holes.Count(); }
+    GHole* Hole(int i) const { return m_holes.At(i); }
+    int BarrierCount() const { return m_barriers.Count(); }
+    GBarrier* Barrier(int i) const { return m_barriers.At(i); }
+    GCoinManager& Coins() { return m_coins; }
+    GFieldEffectPool<GScoreDigits>& ScoreDigits() { return m_digits; }
+    GFieldEffectPool<GBallExplosion>& Explosions() { return m_explosions; }
     int DecorationCount() const { return m_decorations.Count(); }
     GPoolSprite* Decoration(int i) const { return m_decorations.At(i); }
     const GBallSet& Flying() const { return m_flying; }
@@ -85,6 +96,8 @@ public:
 
 private:
     void ReleaseDecorations();
+    void DeleteHoles();
+    void DeleteBarriers();
     void ClearPaths();
     void AddDecoration(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t alpha);
 
@@ -99,10 +112,15 @@ private:
     GParticleSystem* m_particles = nullptr;
     GBitmapStore* m_store = nullptr;
     GColorGenerator m_colours;
+    GPtrArray<GHole> m_holes;
+    GPtrArray<GBarrier> m_barriers;
     GPtrArray<GPoolSprite> m_decorations;
+    GCoinManager m_coins;
     GGun m_gun;
     GLevelData* m_level = nullptr;
     const GLevelEntry* m_entry = nullptr;
+    GFieldEffectPool<GScoreDigits> m_digits;
+    GFieldEffectPool<GBallExplosion> m_explosions;
     int m_lost = 0;
     float m_chainSpeed = 0;
     float m_rampTime = 0;

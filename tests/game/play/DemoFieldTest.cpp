@@ -4,11 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "game/play/DemoDataSupport.h"
+#include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
+#include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
+#include "game/play/GHole.h"
+#include "game/play/GLevelData.h"
+#include "game/play/GLevelList.h"
 #include "graphics/GBitmapStore.h"
+#include "graphics/GClipArray.h"
+#include "graphics/GScreen.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
@@ -42,6 +50,84 @@ TEST(DemoField, TheShooterHasEveryPicture) {
             EXPECT_EQ(name(cursor + c * 5 + phase), "ARC_CURSOR" + std::to_string(c * 5 + phase));
     }
     EXPECT_TRUE(platform.alerts.empty());
+}
+
+// Every demo level at every difficulty sets up on one field, level after
+// level as the game screen does: paths, holes, barriers and the shooter
+// stand where the level data puts them, and nothing alerts or logs an error.
+TEST(DemoField, EveryLevelSetsUpAtEveryDifficulty) {
+    InDemoData data;
+    if (!data.Ok()) GTEST_SKIP() << "no demo data folder";
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    const int logErrors = GDefaultHtmlLog::Instance().ErrorCount();
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("800x600/GAME", 64, 0));
+    ASSERT_TRUE(store);
+    GClipArray list(GGameSpritePool::BusyFieldSprites() + 1000);
+    GRectArray dirty(16);
+    GScreen screen;
+    screen.Attach(nullptr, nullptr, &list, &dirty);
+    std::unique_ptr<GGameSpritePool> pool(GGameSpritePool::Create(GGameSpritePool::kLayerCount, nullptr));
+    ASSERT_EQ(pool->Attach(&screen), GGameSpritePool::kLayerCount);
+    GBallFactory factory;
+    ASSERT_TRUE(factory.Load(store.get(), pool.get()));
+    GLevelList levels;
+    levels.SetBallKindCount(factory.Types().TypeCount());
+    ASSERT_TRUE(levels.Load());
+    GGameField field;
+    field.SetBitmapStore(store.get());
+    ASSERT_TRUE(field.Init(nullptr, levels.GetLevelData(), nullptr, pool.get(), &factory, nullptr));
+
+    int levelsSetUp = 0;
+    for (int r = 0; r < levels.GetRoomCount(); ++r)
+        for (int s = 0; s < levels.GetStageCount(r); ++s)
+            for (int l = 0; l < levels.GetLevelCount(r, s); ++l)
+                for (int difficulty = 0; difficulty < 3; ++difficulty) {
+                    SCOPED_TRACE("room " + std::to_string(r) + " stage " + std::to_string(s) + " level " +
+                                 std::to_string(l) + " difficulty " + std::to_string(difficulty));
+                    ASSERT_TRUE(levels.LoadLevel(r, s, l, difficulty));
+                    ASSERT_TRUE(field.SetupLevel(levels.GetCurrentLevelEntry()));
+                    ++levelsSetUp;
+                    const GLevelData& level = *levels.GetLevelData();
+                    const GFieldFile& file = level.GetFieldFile();
+                    EXPECT_EQ(field.GetState(), GGameField::kStateSetUp);
+                    ASSERT_EQ(field.HoleCount(), int(file.holes.size()));
+                    for (size_t h = 0; h < file.holes.size(); ++h) {
+                        EXPECT_EQ(field.Hole(int(h))->GetX(), file.holes[h].x);
+                        EXPECT_EQ(field.Hole(int(h))->GetY(), file.holes[h].y);
+                    }
+                    ASSERT_EQ(field.PathCount(), int(file.paths.size()));
+                    for (size_t p = 0; p < file.paths.size(); ++p) {
+                        const GBallChain* chain = field.Path(int(p));
+                        EXPECT_EQ(chain->Hole(), field.Hole(int(file.paths[p].holeIndex)));
+                        EXPECT_EQ(chain->Tail(), nullptr);
+                        size_t segments = 0;
+                        for (const GPathSegment* seg = chain->FirstSegment(); seg; seg = seg->next, ++segments)
+                            if (segments < file.paths[p].segments.size()) {
+                                EXPECT_EQ(seg->startX, file.paths[p].segments[segments].startX);
+                                EXPECT_EQ(seg->startDistance, file.paths[p].segments[segments].startDistance);
+                            }
+                        EXPECT_EQ(segments, file.paths[p].segments.size());
+                    }
+                    EXPECT_EQ(field.BarrierCount(), int(file.barriers.size()));
+                    // The shooter stands at the first place the level names.
+                    const int first = level.GetGunPlaces()[0];
+                    const GFieldPlace place = first == 0 ? file.shooter.main : file.shooter.extra[size_t(first - 1)];
+                    EXPECT_EQ(field.Gun().Type(), level.GetGunType());
+                    EXPECT_EQ(field.Gun().X(), place.x);
+                    EXPECT_EQ(field.Gun().Y(), place.y);
+                    EXPECT_EQ(field.Gun().GetPlaceCount(), level.GetGunType() == 1 ? int(level.GetGunPlaces().Count()) : 1);
+                    // The whole field file was read, in order.
+                    EXPECT_EQ(levels.GetLevelData()->GetReadPosition(), levels.GetLevelData()->GetFieldDataSize());
+                    // Every interior picture and the pad of each place of a turning shooter.
+                    const int pads = level.GetGunType() == 1 && !level.GetGunSubstrate().IsEmpty()
+                                         ? field.Gun().GetPlaceCount()
+                                         : 0;
+                    EXPECT_EQ(field.DecorationCount(), int(level.GetInteriorClips().Count()) + pads);
+                }
+    EXPECT_EQ(levelsSetUp, 36 * 3);
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount(), logErrors);
 }
 
 }  // namespace

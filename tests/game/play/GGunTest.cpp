@@ -31,7 +31,7 @@ std::string Config(int type, const char* places, int probability = 0) {
 class GunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.Build({"GUN_MOVE", "GUN_ROTATE", "GUN_ROTATE_SW", "GUN_CHAIN", "LASER_DOT", "ARC_CURSOR"});
+        world.Build({"GUN_MOVE", "GUN_ROTATE", "GUN_ROTATE_SW", "GUN_CHAIN", "LASER_DOT", "ARC_CURSOR", "COINS"});
         bytes = LevelTest::FieldBytes(LevelTest::SampleField());
         ASSERT_TRUE(level.SetFieldData(bytes.data(), bytes.size(), "sample"));
         field.SetBitmapStore(world.store.get());
