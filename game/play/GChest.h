@@ -26,7 +26,7 @@ protected:
     ~GChestBase() = default;
 };
 
-class GChest : public GChestBase {
+class GChest final : public GChestBase {
 public:
     enum State : int { kClosed = 0, kOpening = 1, kOpen = 2, kClosing = 3 };
 

@@ -8,11 +8,14 @@
 #include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
 #include "game/play/GBarrier.h"
+#include "game/play/GChest.h"
 #include "game/play/GFieldEventHandler.h"
 #include "game/play/GHole.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelData.h"
+#include "game/play/GLevelList.h"
 #include "game/play/GParticleSystem.h"
+#include "game/play/GTargetIndicator.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialogApplication.h"
 #include "gui/GInterface.h"
@@ -22,6 +25,7 @@ constexpr int kWidth = 800, kHeight = 600;
 // Decoration layers: the interior pictures by stage, a picture on top 13
 // layers higher; the shooter's pad lies at the bottom.
 constexpr int kInteriorLayer = 3, kTopLayers = 13, kGroupLayers = 14, kPadLayer = 0;
+constexpr int kChestLayer = 23, kChestParticleLayer = 24;
 
 uint32_t ReadU32(GLevelData& level) {
     uint32_t v = 0;
@@ -36,6 +40,8 @@ GGameField::~GGameField() {
     if (m_factory)
         for (int i = 0; i < m_flying.Count(); ++i) m_factory->ReleaseBall(m_flying.At(i));
     m_flying.Clear();
+    DeleteChests();
+    DeleteIndicators();
     DeleteBarriers();
     DeleteHoles();
     // The chains' balls stay with the factory, which goes right after the field.
@@ -52,6 +58,74 @@ void GGameField::DeleteHoles() {
 void GGameField::DeleteBarriers() {
     for (int i = 0; i < m_barriers.Count(); ++i) delete m_barriers.At(i);
     m_barriers.Clear();
+}
+
+void GGameField::DeleteChests() {
+    for (int i = 0; i < m_chests.Count(); ++i) delete m_chests.At(i);
+    m_chests.Clear();
+}
+
+void GGameField::DeleteIndicators() {
+    for (int i = 0; i < m_indicators.Count(); ++i) {
+        GTargetIndicator* indicator = m_indicators.At(i);
+        if (m_pool && indicator->Sprite()) m_pool->ReleaseSprite(indicator->Sprite());
+        delete indicator;
+    }
+    m_indicators.Clear();
+}
+
+// Each chest stands on a barrier of the field file; one that names no
+// barrier fails the set-up.
+bool GGameField::SetupChests() {
+    DeleteChests();
+    for (int i = 0; i < m_level->GetChestCount(); ++i) {
+        const GChestInfo* info = m_level->GetChestInfo(i);
+        auto* chest = new GChest;
+        m_chests.Append(chest);
+        if (!chest->Init(m_store, m_pool, m_particles, *info, kChestLayer, kChestParticleLayer, &m_colours,
+                         m_handler))
+            return false;
+        if (info->barrierId < 0 || info->barrierId >= m_barriers.Count()) return false;
+        m_barriers.At(info->barrierId)->chest = chest;
+    }
+    return true;
+}
+
+// One indicator per visual target, keeping the target's own index. A
+// target of no level target's colour looks inactive; one of colour -1 is
+// complete from the start.
+void GGameField::SetupIndicators() {
+    DeleteIndicators();
+    GArray<GVisualTarget>& targets = m_level->GetVisualTargets();
+    const GArray<GLevelTarget>& levelTargets = m_level->GetLevelTargets();
+    for (uint32_t i = 0; i < targets.Count(); ++i) {
+        GVisualTarget& target = targets[i];
+        GTargetIndicatorSettings settings;
+        settings.store = m_store;
+        settings.particles = m_particles;
+        settings.style = m_entry ? m_entry->bgColor : 0;
+        settings.sprite = m_pool->GetSprite(target.layer != 0 ? 1 : 0);
+        settings.clip = target.clip;
+        settings.colour = target.color;
+        settings.x = target.posX;
+        settings.y = target.posY;
+        settings.endX = target.posPartX;
+        settings.endY = target.posPartY;
+        settings.shown = m_level->GetGreyFlag();
+        settings.targetIndex = int(i);
+        auto* indicator = new GTargetIndicator;
+        if (!settings.sprite || !indicator->Init(settings)) {
+            if (settings.sprite) m_pool->ReleaseSprite(settings.sprite);
+            delete indicator;
+            continue;
+        }
+        m_indicators.Append(indicator);
+        target.state = -1;
+        bool targeted = false;
+        for (const GLevelTarget& t : levelTargets) targeted = targeted || t.color == target.color;
+        if (!targeted) indicator->ShowIdle();
+        if (target.color == -1) indicator->ShowLit();
+    }
 }
 
 bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEventHandler* handler, GGameSpritePool* pool,
@@ -188,6 +262,9 @@ bool GGameField::SetupLevel(const GLevelEntry* entry) {
         m_barriers.Append(barrier);
         barrier->Read(m_level);
     }
+
+    if (!SetupChests()) return false;
+    SetupIndicators();
 
     if (!m_gun.Load() || !m_coins.CreateCoins()) return false;
 

@@ -19,6 +19,7 @@
 class GBallChain;
 class GBallFactory;
 class GBarrier;
+class GChest;
 class GBitmapStore;
 class GFieldEventHandler;
 class GGameSpritePool;
@@ -27,6 +28,7 @@ class GInterface;
 class GLevelData;
 class GParticleSystem;
 class GPoolSprite;
+class GTargetIndicator;
 struct GLevelEntry;
 
 class GGameField : public GEffectFinishListener {
@@ -85,6 +87,10 @@ public:
     GHole* Hole(int i) const { return m_holes.At(i); }
     int BarrierCount() const { return m_barriers.Count(); }
     GBarrier* Barrier(int i) const { return m_barriers.At(i); }
+    int ChestCount() const { return m_chests.Count(); }
+    GChest* Chest(int i) const { return m_chests.At(i); }
+    int IndicatorCount() const { return m_indicators.Count(); }
+    GTargetIndicator* Indicator(int i) const { return m_indicators.At(i); }
     GCoinManager& Coins() { return m_coins; }
     GFieldEffectPool<GScoreDigits>& ScoreDigits() { return m_digits; }
     GFieldEffectPool<GBallExplosion>& Explosions() { return m_explosions; }
@@ -98,6 +104,10 @@ private:
     void ReleaseDecorations();
     void DeleteHoles();
     void DeleteBarriers();
+    void DeleteChests();
+    void DeleteIndicators();
+    bool SetupChests();
+    void SetupIndicators();
     void ClearPaths();
     void AddDecoration(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t alpha);
 
@@ -114,6 +124,8 @@ private:
     GColorGenerator m_colours;
     GPtrArray<GHole> m_holes;
     GPtrArray<GBarrier> m_barriers;
+    GPtrArray<GChest> m_chests;
+    GPtrArray<GTargetIndicator> m_indicators;
     GPtrArray<GPoolSprite> m_decorations;
     GCoinManager m_coins;
     GGun m_gun;

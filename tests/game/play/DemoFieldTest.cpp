@@ -9,11 +9,14 @@
 #include "game/play/DemoDataSupport.h"
 #include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
+#include "game/play/GBarrier.h"
+#include "game/play/GChest.h"
 #include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GHole.h"
 #include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
+#include "game/play/GTargetIndicator.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
@@ -53,8 +56,9 @@ TEST(DemoField, TheShooterHasEveryPicture) {
 }
 
 // Every demo level at every difficulty sets up on one field, level after
-// level as the game screen does: paths, holes, barriers and the shooter
-// stand where the level data puts them, and nothing alerts or logs an error.
+// level as the game screen does: paths, holes, barriers, chests, target
+// indicators and the shooter stand where the level data puts them, and
+// nothing alerts or logs an error.
 TEST(DemoField, EveryLevelSetsUpAtEveryDifficulty) {
     InDemoData data;
     if (!data.Ok()) GTEST_SKIP() << "no demo data folder";
@@ -110,6 +114,16 @@ TEST(DemoField, EveryLevelSetsUpAtEveryDifficulty) {
                         EXPECT_EQ(segments, file.paths[p].segments.size());
                     }
                     EXPECT_EQ(field.BarrierCount(), int(file.barriers.size()));
+                    ASSERT_EQ(field.ChestCount(), level.GetChestCount());
+                    for (int c = 0; c < field.ChestCount(); ++c)
+                        EXPECT_EQ(field.Barrier(level.GetChestInfo(c)->barrierId)->chest, field.Chest(c));
+                    ASSERT_EQ(field.IndicatorCount(), int(level.GetVisualTargets().Count()));
+                    for (int v = 0; v < field.IndicatorCount(); ++v) {
+                        const GVisualTarget& target = level.GetVisualTargets()[uint32_t(v)];
+                        EXPECT_EQ(field.Indicator(v)->GetTargetIndex(), v);
+                        EXPECT_EQ(field.Indicator(v)->GetColor(), target.color);
+                        EXPECT_EQ(field.Indicator(v)->Sprite()->x, GFixed(target.posX));
+                    }
                     // The shooter stands at the first place the level names.
                     const int first = level.GetGunPlaces()[0];
                     const GFieldPlace place = first == 0 ? file.shooter.main : file.shooter.extra[size_t(first - 1)];

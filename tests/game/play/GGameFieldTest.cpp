@@ -12,11 +12,14 @@
 #include "game/play/FieldTestSupport.h"
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
+#include "game/play/GBarrier.h"
+#include "game/play/GChest.h"
 #include "game/play/GGameField.h"
 #include "game/play/GHole.h"
 #include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
 #include "game/play/LevelTestSupport.h"
+#include "game/play/GTargetIndicator.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
@@ -36,7 +39,16 @@ const char* const kConfig = R"(<level>
   <TSMap TSMapData="2, 10, 20, 30, 40"/>
   <holes><hole/><hole/></holes>
   <gun type="1" places="0, 1, 2"/>
-  <easy><gun speed="20"/><add probability="50,50" colors="0,1"/></easy>
+  <visual_targets>
+    <visual_target color="0" clip="vt" layer="1"/><visual_target color="-1" clip="vt" layer="0"/>
+    <visual_target color="1" clip="vt"/>
+  </visual_targets>
+  <chests>
+    <chest barrier_id="0" change_frame_time="3" open_time="40" first_frame="chest" frame_count="1" lid_x="10"
+           lid_y="20" lid_offs_x="0" lid_offs_y="0" particles_id="4" particles_offs_x="5" particles_offs_y="6"
+           particles_delay="7" particles_time="8"/>
+  </chests>
+  <easy><gun speed="20"/><add probability="50,50" colors="0,1"/><targets colors="0" balls="3" total="5"/></easy>
 </level>)";
 
 const char* const kCom = R"(<level>
@@ -52,7 +64,7 @@ class GameFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Build({"GUN_MOVE", "GUN_ROTATE", "GUN_ROTATE_SW", "GUN_CHAIN", "LASER_DOT", "ARC_CURSOR", "hole",
-                     "lid", "rock", "bridge", "pad", "COINS"});
+                     "lid", "rock", "bridge", "pad", "COINS", "vt", "INDICATOR", "chest"});
         std::filesystem::create_directories("800x600/GAME/OBJECTS");
         std::vector<uint8_t> holes(kHolesXml, kHolesXml + std::strlen(kHolesXml));
         ScrambleData(holes.data(), nullptr, uint32_t(holes.size()), ScramblerKeys::kHolesXml);
@@ -122,7 +134,37 @@ TEST_F(GameFieldTest, SetUpPlacesEveryPartOfTheLevel) {
         EXPECT_EQ(pad->x, GFixed(places[p][0]));
         EXPECT_EQ(pad->y, GFixed(places[p][1]));
     }
+    // The chest stands on its barrier; each indicator keeps its own visual
+    // target: colour 0 is a level target, -1 done from the start, 1 not
+    // among the targets and so inactive.
+    ASSERT_EQ(field.ChestCount(), 1);
+    EXPECT_EQ(field.Barrier(0)->chest, field.Chest(0));
+    ASSERT_EQ(field.IndicatorCount(), 3);
+    const struct {
+        int layer, state, visible;
+    } looks[] = {{1, GTargetIndicator::kIdle, 1}, {0, GTargetIndicator::kLit, 1}, {1, GTargetIndicator::kIdle, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const GTargetIndicator* indicator = field.Indicator(i);
+        EXPECT_EQ(indicator->GetTargetIndex(), i);
+        EXPECT_EQ(LayerOf(indicator->Sprite()), looks[i].layer) << i;
+        EXPECT_EQ(indicator->GetState(), looks[i].state) << i;
+        EXPECT_EQ(indicator->Sprite()->visible, looks[i].visible) << i;
+        EXPECT_EQ(level.GetVisualTargets()[uint32_t(i)].state, -1);
+    }
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(GameFieldTest, AChestMustStandOnABarrierOfTheField) {
+    const std::string config = kConfig;
+    const size_t at = config.find("barrier_id=\"0\"");
+    ASSERT_NE(at, std::string::npos);
+    // The sample field has one barrier: index 1 is one past it.
+    std::string bad = config;
+    bad.replace(at, 14, "barrier_id=\"1\"");
+    Load(bad, kCom);
+    EXPECT_FALSE(field.SetupLevel(nullptr));
+    Load(kConfig, kCom);
+    EXPECT_TRUE(field.SetupLevel(nullptr));
 }
 
 TEST_F(GameFieldTest, SetUpAgainReturnsThePreviousLevel) {
