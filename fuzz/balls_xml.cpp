@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!type) continue;
         for (const GArray<int32_t>& frames : type->frames)
             for (int32_t f : frames) sum += f;
-        sum += int64_t(type->rate) + type->blick;
+        sum += int64_t(type->rate > 1.0f) + type->blick;
     }
     for (int i = -1; i <= types.StillFrameCount(); ++i) sum += types.StillFrame(i);
     return sum == 1 ? 0 : 0;

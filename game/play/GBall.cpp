@@ -1,5 +1,7 @@
 #include "game/play/GBall.h"
 
+#include <cmath>
+
 #include "core/GFixed.h"
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameSpritePool.h"
@@ -220,22 +222,31 @@ void GBall::SetSegment(GPathSegment* segment_) {
     }
 }
 
+// A phase that ran past the end of its cycle of n (or below its start),
+// brought back into it. One step of n is all a frame's roll needs; a far run
+// (a huge roll rate from an edited balls.xml) takes the remainder instead of
+// looping on.
+static float WrapPastEnd(float phase, float n) {
+    if (phase < n) return phase;
+    return phase - n < n ? phase - n : std::fmod(phase, n);
+}
+static float WrapBelowStart(float phase, float n) {
+    if (phase >= 0) return phase;
+    return phase + n >= 0 ? phase + n : std::fmod(phase, n) + n;
+}
+
 void GBall::Step(float amount, bool up) {
-    if (bonus != 0 || !frames || frames->Count() == 0) return;
+    if (bonus != 0 || !frames || frames->Count() == 0 || !std::isfinite(amount)) return;
     const float n = float(frames->Count());
     if (up) {
-        framePos += amount;
-        while (framePos >= n) framePos -= n;
+        framePos = WrapPastEnd(framePos + amount, n);
         if (framePos < 0) framePos = 0;
-        shadowPhase += amount;
-        while (shadowPhase >= 3) shadowPhase -= 3;
+        shadowPhase = WrapPastEnd(shadowPhase + amount, 3);
         if (shadowPhase < 0) shadowPhase = 0;
     } else {
-        framePos -= amount;
-        while (framePos < 0) framePos += n;
+        framePos = WrapBelowStart(framePos - amount, n);
         if (framePos >= n) framePos = 0;
-        shadowPhase -= amount;
-        while (shadowPhase < 0) shadowPhase += 3;
+        shadowPhase = WrapBelowStart(shadowPhase - amount, 3);
         if (shadowPhase >= 3) shadowPhase = 0;
     }
     ShowBody(FrameAt(frames, framePos));

@@ -1,5 +1,7 @@
 #include "game/play/GBallType.h"
 
+#include <cmath>
+
 #include <new>
 
 #include "core/GHtmlLog.h"
@@ -67,6 +69,7 @@ bool GBallTypeList::Read(GXmlDocument& doc, GBitmapStore* store, GHtmlLog* log) 
     GXmlNode* root = doc.GetFirstChild("balls");
     if (!root) return fail("no balls element");
     const float speedCoeff = root->GetAttrFloat("speed_coeff", 1.0f);
+    if (!std::isfinite(speedCoeff)) return fail("speed_coeff is not a number");
 
     const int count = CountChildren(root, "ball");
     m_types = new (std::nothrow) GBallType[count > 0 ? count : 1];

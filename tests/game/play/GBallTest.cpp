@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -137,6 +138,8 @@ TEST_F(BallTest, BrokenFilesAreRefused) {
         R"(<balls><ball color="0" frames="1" dir0_label="R0" dir1_label="R1" dir2_label="R2"/></balls>)",
         R"(<balls><ball color="0" frames="1" dir0_label="R0" dir1_label="R1" dir2_label="R2"/>
            <nrot_balls><ball color="1" label="R0"/></nrot_balls></balls>)",
+        R"(<balls speed_coeff="1e39"><ball color="0" frames="1" dir0_label="R0" dir1_label="R1" dir2_label="R2"/><nrot_balls/></balls>)",
+        R"(<balls speed_coeff="-1e39"><ball color="0" frames="1" dir0_label="R0" dir1_label="R1" dir2_label="R2"/><nrot_balls/></balls>)",
     };
     for (const char* xml : bad) {
         EXPECT_FALSE(Load(xml)) << xml;
@@ -288,6 +291,17 @@ TEST_F(BallTest, FramePhasesWrapAtTheEndOfTheCycle) {
     ball->SetBonus(2);
     ball->RollForward(1);
     EXPECT_FLOAT_EQ(0.75f, ball->FramePosition());
+
+    // A far run wraps at once, whichever way; a roll that is not a number
+    // leaves the phase alone.
+    GBall* far = factory.CreateBall(0, 0, nullptr, 0, 1);
+    for (float amount : {1e30f, -3e29f, 7e20f, std::numeric_limits<float>::infinity()}) {
+        if (amount > 0) far->RollForward(amount); else far->RollBack(-amount);
+        EXPECT_GE(far->FramePosition(), 0.0f) << amount;
+        EXPECT_LT(far->FramePosition(), 4.0f) << amount;
+        EXPECT_GE(far->ShadowPhase(), 0.0f) << amount;
+        EXPECT_LT(far->ShadowPhase(), 3.0f) << amount;
+    }
 
     // A type of 24 frames at speed 1 turns one frame every 15 * 2 pi / 24 pixels.
     ASSERT_TRUE(Load(R"(<balls speed_coeff="1"><ball color="0" dir0_label="R0" dir1_label="R1" dir2_label="R2"
