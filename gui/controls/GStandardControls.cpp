@@ -25,6 +25,8 @@
 #include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
+#include "gui/controls/GTtfHtmlBox.h"
+#include "gui/controls/GTtfHtmlView.h"
 
 void RegisterStandardControls() {
     GClassRegistry& registry = GClassRegistry::Instance();
@@ -48,6 +50,8 @@ void RegisterStandardControls() {
     RegisterTextEdits();
     RegisterTextColumns();
     RegisterListBoxes();
+    RegisterHtmlView();
+    RegisterHtmlBox();
 }
 
 // --- Controls ---
@@ -181,6 +185,19 @@ void MoveSprite(GSprite* sprite, int x, int y, uint8_t hotSpot) {
     sprite->hotSpot = hotSpot;
     sprite->x = GFixed(x);
     sprite->y = GFixed(y);
+}
+
+void ShowLabelLook(GSprite* sprite, int16_t code) {
+    if (!sprite) return;
+    switch (code) {
+        case kLabelHidden:
+        case kLabelDisappear: sprite->visible = 0; break;
+        case kLabelShown:
+        case kLabelHover: sprite->visible = 1; break;
+        case kLabelDisabled: sprite->alpha = 128; break;
+        case kLabelEnabled: sprite->alpha = 255; break;
+        default: break;
+    }
 }
 
 void SetSpriteFrame(GSprite* sprite, int index) {

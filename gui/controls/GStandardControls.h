@@ -101,5 +101,8 @@ GSprite* NewAnimatorSprite();
 void SetSpriteAlpha(GSprite* sprite, const GBitmapStore* store, uint8_t alpha);
 // Places the sprite with its hot spot at (x, y).
 void MoveSprite(GSprite* sprite, int x, int y, uint8_t hotSpot);
+// What a label look code does to a label's one sprite: 0 and 2 hide it, 1
+// and 5 show it, 3 and 4 set its alpha to 128 and 255; others nothing.
+void ShowLabelLook(GSprite* sprite, int16_t code);
 // Shows the store picture in the sprite; frames name bitmap indices.
 void SetSpriteFrame(GSprite* sprite, int index);

@@ -91,17 +91,7 @@ void GStStaticLabelAnimator::SetFrame(int16_t index) { SetSpriteFrame(m_sprite.G
 void GStStaticLabelAnimator::SetAnimState(int16_t code) {
     if (m_lock) return;
     m_animState = code;
-    GSprite* sprite = m_sprite.Get();
-    if (!sprite) return;
-    switch (code) {
-        case kLabelHidden:
-        case kLabelDisappear: sprite->visible = 0; break;
-        case kLabelShown:
-        case kLabelHover: sprite->visible = 1; break;
-        case kLabelDisabled: sprite->alpha = 128; break;
-        case kLabelEnabled: sprite->alpha = 255; break;
-        default: break;
-    }
+    ShowLabelLook(m_sprite.Get(), code);
 }
 
 void GStStaticLabelAnimator::SetPos(int16_t x, int16_t y) {

@@ -27,26 +27,31 @@ int32_t GHtmlLayout::WordX(const GHtmlLine& line, uint32_t index) {
     return x + int32_t(index) * share;
 }
 
-int GHtmlLayout::Draw(int scrollY, int /*shadowShift*/, int lineHeightOverride, int white, int centre) {
+int GHtmlLayout::FirstDrawnLine(int scrollY, int centre, int* first, int* offset) const {
     if (!m_area) return 0;
     const int count = int(m_lines.Count());
-    int first = -1;
     int64_t top = 0;
     for (int n = 0; n < count; ++n) {
         const int64_t bottom = top + m_lines[uint32_t(n)].height;
         if (scrollY <= bottom) {
-            first = n;
-            break;
+            int shift = 0;
+            if (centre) {
+                const int h0 = m_lines[0].height;
+                shift = HalfDown(m_area->GetHeight() - h0 * count) - h0;
+            }
+            *first = n;
+            *offset = int(scrollY - top - shift);
+            return 1;
         }
         top = bottom;
     }
-    if (first < 0) return 0;
-    int shift = 0;
-    if (centre) {
-        const int h0 = m_lines[0].height;
-        shift = HalfDown(m_area->GetHeight() - h0 * count) - h0;
-    }
-    DrawLines(first, int(scrollY - top - shift), lineHeightOverride, white);
+    return 0;
+}
+
+int GHtmlLayout::Draw(int scrollY, int /*shadowShift*/, int lineHeightOverride, int white, int centre) {
+    int first = 0, offset = 0;
+    if (!FirstDrawnLine(scrollY, centre, &first, &offset)) return 0;
+    DrawLines(first, offset, lineHeightOverride, white);
 
     const int height = m_area->GetHeight();
     for (const GHtmlImage& image : m_images) {
@@ -211,12 +216,22 @@ int GHtmlLayout::SelectWordAt(int x, int y) {
 }
 
 int GHtmlLayout::HitTestLink(int x, int y) const {
+    return LinkOnLines(m_firstVisibleLine, m_drawTop, m_lineHeightOverride, x, y);
+}
+
+int GHtmlLayout::HitTestLinkAt(int scrollY, int x, int y, int lineHeightOverride, int centre) const {
+    int first = 0, offset = 0;
+    if (!FirstDrawnLine(scrollY, centre, &first, &offset)) return -1;
+    return LinkOnLines(first, m_marginTop - offset, lineHeightOverride, x, y);
+}
+
+int GHtmlLayout::LinkOnLines(int first, int top, int lineHeightOverride, int x, int y) const {
     const int lineCount = int(m_lines.Count());
-    if (m_links.IsEmpty() || m_firstVisibleLine >= lineCount) return -1;
-    int i = m_firstVisibleLine;
-    int bottom = m_drawTop;
+    if (m_links.IsEmpty() || first < 0 || first >= lineCount) return -1;
+    int i = first;
+    int bottom = top;
     for (; i < lineCount; ++i) {
-        bottom += LineHeightAt(i);
+        bottom += lineHeightOverride >= 1 ? lineHeightOverride : m_lines[uint32_t(i)].height;
         if (bottom > y) break;
     }
     if (i >= lineCount) return -1;

@@ -23,6 +23,7 @@
 // Layout happens once per text (Format); drawing and hit tests only read the
 // records it leaves: lines of words, links, and markers, pictures and rules.
 #include <cstdint>
+#include <string>
 
 #include "core/GArray.h"
 #include "core/GCString.h"
@@ -30,6 +31,11 @@
 
 class GHtmlArea;
 class GHtmlFont;
+
+// A value that goes into a page (a name the player typed, a price) shown as
+// the text it is: every '<' becomes U+2039, which looks alike and opens no
+// tag, so a value can neither add links nor end the page's body.
+std::string EscapeMarkupText(const std::string& value);
 
 struct GHtmlWord {
     const char* text = nullptr;  // into the layout's text buffer
@@ -142,6 +148,10 @@ public:
     static int32_t WordX(const GHtmlLine& line, uint32_t index);
     // The index of the link under (x, y) of the last drawing pass, or -1.
     int HitTestLink(int x, int y) const;
+    // The same for the drawing Draw(scrollY, .., lineHeightOverride, ..,
+    // centre) would make, whatever was drawn last (a view that redraws only
+    // the band a scroll uncovered asks this way).
+    int HitTestLinkAt(int scrollY, int x, int y, int lineHeightOverride, int centre) const;
     int SelectWordAt(int x, int y);
 
     // Records and results.
@@ -159,6 +169,11 @@ public:
 
     // Settings.
     void SetMargins(int left, int top, int right, int bottom);
+    int MarginTop() const { return m_marginTop; }
+    int MarginBottom() const { return m_marginBottom; }
+    int MarginRight() const { return m_marginRight; }
+    // Takes effect at the next Format.
+    void SetMarginRight(int right) { m_marginRight = int16_t(right); }
     void SetListIndent(int indent) { m_listIndent = int16_t(indent); }
     void SetLinkDecoration(int mode) { m_linkDecoration = mode; }
     void SetFrame(int flag) { m_frame = flag; }
@@ -203,6 +218,10 @@ private:
     int NextFloatAfter(int index) const;
     void SetFontStyle(GHtmlFont& font);
     int LineHeightAt(int line) const;
+    // The line Draw(scrollY, .., centre) starts from and how far its top
+    // lies above the top margin; 0 when scrollY lies below the last line.
+    int FirstDrawnLine(int scrollY, int centre, int* first, int* offset) const;
+    int LinkOnLines(int first, int top, int lineHeightOverride, int x, int y) const;
     int32_t LineX(int line) const;
 
     GHtmlArea* m_area;

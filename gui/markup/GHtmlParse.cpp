@@ -71,6 +71,18 @@ int ReadAlignment(const char* p, const char* end) {
 
 }  // namespace
 
+std::string EscapeMarkupText(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        if (c == '<')
+            out += "\xE2\x80\xB9";
+        else
+            out += c;
+    }
+    return out;
+}
+
 int GHtmlLayout::NextToken(const char* p) {
     if (!p || !*p) return 0;
     if (IsSpace(*p)) {

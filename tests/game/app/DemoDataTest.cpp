@@ -4,6 +4,7 @@
 // picture it names; every class the game registers can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,9 @@
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
+#include "gui/controls/GTtfHtmlBox.h"
+#include "gui/controls/GTtfHtmlView.h"
+#include "gui/markup/GHtmlLayout.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
@@ -375,6 +379,88 @@ TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
     EXPECT_EQ(TopName(), "DemoStart");
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+// Clicks the shown link with that target; false when it is not in sight.
+bool ClickLink(DemoData* test, GTtfHtmlView* view, const std::string& target, int* x, int* y) {
+    const auto& links = view->GetLayout()->Links();
+    GStTtfHtmlViewAnimator* animator = view->GetHtmlAnimator();
+    const GPoint at = animator->GetPos();
+    for (uint32_t k = 0; k < links.Count(); ++k) {
+        if (std::string(links[k].targetStart, links[k].targetEnd) != target) continue;
+        for (int py = 0; py < animator->GetSize().y; py += 2)
+            for (int px = 0; px < animator->GetSize().x; px += 3)
+                if (animator->LinkAt(px, py) == int(k)) {
+                    *x = at.x + px;
+                    *y = at.y + py;
+                    return true;
+                }
+    }
+    (void)test;
+    return false;
+}
+
+TEST_F(DemoData, TheHelpPagesScrollAndFollowTheirLinksInAnHtmlBox) {
+    app->Show();
+    Frames(2);
+    Root()->PostCommand("cmShowDialog", "demo_controls.xml");
+    Frames(3);
+    ASSERT_EQ(TopName(), "DemoControls");
+    int x = 0, y = 0;
+    CentreOf("btnHelpPages", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "DemoHelp");
+    GControlCollection* controls = app->GetTopDialog()->GetControlCollection();
+    auto* box = dynamic_cast<GTtfHtmlBox*>(controls->FindControl("hbHTML"));
+    ASSERT_NE(box, nullptr);
+    GTtfHtmlView* view = box->GetMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(box->GetScrollBar(), nullptr);
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "help_game.htm");
+    GStTtfHtmlViewAnimator* animator = view->GetHtmlAnimator();
+    ASSERT_GT(animator->GetMaxScroll(), 0) << "the page is taller than the box";
+
+    // Holding "Down" scrolls to the end, where the link to the next page is.
+    CentreOf("btnDown", &x, &y);
+    app->OnMouseMove(int16_t(x), int16_t(y));
+    app->OnLButtonDown(int16_t(x), int16_t(y));
+    Frames(3);
+    EXPECT_EQ(animator->GetScroll(), 15);
+    Frames(400);
+    app->OnLButtonUp(int16_t(x), int16_t(y));
+    Frames(1);
+    EXPECT_EQ(animator->GetScroll(), animator->GetMaxScroll());
+
+    ASSERT_TRUE(ClickLink(this, view, "help_store.htm", &x, &y));
+    Click(x, y);
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "help_store.htm");
+    EXPECT_EQ(animator->GetScroll(), 0);
+    EXPECT_EQ(box->GetScrollBar()->GetPosition(), 0);
+    EXPECT_EQ(box->GetScrollBar()->GetMax(), animator->GetMaxScroll());
+
+    // The credits page holds a web address: it goes to the browser.
+    view->OnLinkClicked(-1);
+    bool found = false;
+    for (int step = 0; step < 60 && !found; ++step) {
+        found = ClickLink(this, view, "credits.htm", &x, &y);
+        if (!found) {
+            animator->SetScroll(std::min(animator->GetScroll() + 20, animator->GetMaxScroll()));
+            Frames(1);
+        }
+    }
+    ASSERT_TRUE(found);
+    Click(x, y);
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "credits.htm");
+    ASSERT_TRUE(ClickLink(this, view, "https://orbanta.invalid/", &x, &y));
+    Click(x, y);
+    EXPECT_EQ(platform.urls, std::vector<std::string>{"https://orbanta.invalid/"});
+    ASSERT_TRUE(ClickLink(this, view, "goback", &x, &y));
+    Click(x, y);
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "help_store.htm");
+
+    Key(kVirtualKeyEscape);
+    EXPECT_EQ(TopName(), "DemoControls");
+    EXPECT_EQ(Errors(), 0) << LogText();
 }
 
 TEST_F(DemoData, EveryRegisteredClassCanBeMade) {

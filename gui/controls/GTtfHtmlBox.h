@@ -1,0 +1,79 @@
+#pragma once
+// The HTML box (type "TTFHTML BOX"): a group control round one HTML view,
+// with an optional vertical slider as its scroll bar and optional buttons
+// that scroll the text while held ("btnUp", "btnDown": 5 pixels a frame).
+// Screens fill it with markup that should show its end (a conversation) or
+// make it read its page again. The slider scrolls the text when it is named
+// "HtmlScrollBar".
+#include <cstdint>
+
+#include "core/GString.h"
+#include "gui/controls/GBaseGroupControl.h"
+
+class GSliderBar;
+class GTtfHtmlView;
+
+class GTtfHtmlBox : public GBaseGroupControl {
+public:
+    static constexpr const char* kType = "TTFHTML BOX";
+    static constexpr int kButtonStep = 5;
+
+    GTtfHtmlBox() = default;
+
+    GCString GetClassId() const override { return "GTtfHtmlBox"; }
+    // Held buttons and a dragged scroll bar scroll the text; then every
+    // child's animator updates (the view redraws there).
+    void Update() override;
+    // The focused child, then the view, hear the key; Space presses the
+    // focused child, Tab gives 0, other keys 1.
+    int OnKeyDown(int key) override;
+    // Every child hears the press; a link followed resets the scroll bar.
+    int OnLButtonDown(int x, int y) override;
+    // The group's keys and "TypeScroll".
+    int SaveToXml(GXmlNode* node) override;
+    int SpareHook(int a) override { return (void)a, 0; }
+    // The group's children, then the search for the view, bar and buttons.
+    int LoadChildrenFromXml(GXmlNode* element) override;
+    int LoadChildrenFromCfg(const GCfgNode* node) override;
+
+    virtual GTtfHtmlView* GetMainView() const { return m_mainView; }
+    // Hides the scroll bar when the text fits the view, else shows it and
+    // keeps the next layout of the text clear of it.
+    virtual void UpdateScrollBar();
+    // The text's lines are at least as tall as the view's text area.
+    virtual int IsTextTallerThanView() const;
+
+    // Shows the markup text scrolled to its end; 1.
+    int SetTextScrollToEnd(const GString& text);
+    int ReloadPage();
+    int SetPage(const GString& name);
+    void ScrollToEnd();
+    // After a followed link: the scroll bar takes the new page's range,
+    // back at the top; the view's status returns to laid out.
+    void RefreshAfterLink();
+    int16_t GetTypeScroll() const { return m_typeScroll; }
+    void SetTypeScroll(int16_t type) { m_typeScroll = type; }
+    GSliderBar* GetScrollBar() const { return m_scrollBar; }
+
+    static GBaseControl* CreateFromXml(GXmlNode* element, GInterface* root);
+    static GBaseControl* CreateFromCfg(const GCfgNode* node, GInterface* root);
+
+private:
+    void FindSubcontrols();
+    // The sum of the view's line heights and the height of its rectangle.
+    int TextHeight() const;
+    int ViewHeight() const;
+
+    GTtfHtmlView* m_mainView = nullptr;
+    GSliderBar* m_scrollBar = nullptr;
+    GBaseControl* m_btnUp = nullptr;
+    GBaseControl* m_btnDown = nullptr;
+    GBaseControl* m_btnPageUp = nullptr;
+    GBaseControl* m_btnPageDown = nullptr;
+    GBaseControl* m_btnTop = nullptr;
+    GBaseControl* m_btnEnd = nullptr;
+    int16_t m_typeScroll = 0;
+};
+
+// Registers "TTFHTML BOX" (default animator "GBaseGroupControlAnimator").
+void RegisterHtmlBox();

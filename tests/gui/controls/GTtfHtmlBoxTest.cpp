@@ -1,0 +1,157 @@
+#include "gui/controls/GTtfHtmlBox.h"
+
+#include <string>
+
+#include "gui/controls/GSliderBar.h"
+#include "gui/controls/GTtfHtmlView.h"
+#include "gui/markup/GHtmlFont.h"
+#include "gui/markup/GHtmlLayout.h"
+#include "tests/gui/controls/ControlsFixture.h"
+#include "tests/gui/controls/HtmlPages.h"
+
+namespace {
+
+using namespace ctltest;
+using htmltest::WritePage;
+
+std::string Lines(int count, const char* link = "") {
+    std::string page = "<BODY>";
+    for (int i = 0; i < count; ++i) page += "Line " + std::to_string(i) + (i == 1 ? std::string(" ") + link : "") + "<BR>";
+    return page + "</BODY>";
+}
+
+class HtmlBoxTest : public ControlsFixture {
+protected:
+    void SetUp() override {
+        ControlsFixture::SetUp();
+        AddPicture("track", 10, 100);
+        AddPicture("thumb", 10, 10);
+        AddButtonPictures("arrow", 10, 10);
+        WritePage("ui/long.htm", Lines(40, "<A H=short.htm>short</A>"));
+        WritePage("ui/short.htm", Lines(12, "<A H=goback>back</A>"));
+    }
+
+    GTtfHtmlBox* Open(const char* page, int viewHeight = 99, const char* barName = "HtmlScrollBar",
+                      bool withView = true) {
+        const std::string view =
+            "<Control Type=\"TTFHTML VIEW\" Name=\"view\" RuleName=\"" + std::string(page) +
+            "\"><Animator Class=\"GStTtfHtmlViewAnimator\" Pos_X=\"10\" Pos_Y=\"10\" Width=\"199\" Height=\"" +
+            std::to_string(viewHeight) + "\"/></Control>";
+        WriteDialog("box.xml", "<Dialog><Control Type=\"TTFHTML BOX\" Name=\"hbHTML\" TypeScroll=\"2\">" +
+                                   (withView ? view : std::string()) + "<Control Type=\"SLIDER\" Name=\"" + barName +
+                                   "\"><Animator Class=\"GStSliderBarAnimator\" ID=\"track,thumb\" Orientation=\"1\" "
+                                   "Pos_x=\"215\" Pos_y=\"60\"/></Control>" +
+                                   StdButton("btnUp", "arrow", 230, 10) + StdButton("btnPageUp", "arrow", 230, 30) +
+                                   StdButton("btnDown", "arrow", 230, 100) + "</Control></Dialog>");
+        GDialog* dialog = Push("box.xml");
+        auto* box = dynamic_cast<GTtfHtmlBox*>(Control(dialog, "hbHTML"));
+        EXPECT_NE(box, nullptr);
+        return box;
+    }
+    static GStTtfHtmlViewAnimator* Animator(GTtfHtmlBox* box) { return box->GetMainView()->GetHtmlAnimator(); }
+    static void Hold(GTtfHtmlBox* box, const char* name, bool held) {
+        box->FindChild(name)->SetState(held ? GBaseControl::kStatePressed : GBaseControl::kStateNormal);
+    }
+};
+
+TEST_F(HtmlBoxTest, HeldButtonsScrollFivePixelsAFrameWithinTheText) {
+    GTtfHtmlBox* box = Open("long.htm");
+    ASSERT_NE(box->GetMainView(), nullptr);
+    EXPECT_EQ(box->GetTypeScroll(), 2);
+    GStTtfHtmlViewAnimator* animator = Animator(box);
+    box->Update();
+    const int max = animator->GetMaxScroll();
+    ASSERT_GT(max, 20);
+    ASSERT_NE(max % 5, 0);
+
+    Hold(box, "btnDown", true);
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), 5);
+    EXPECT_EQ(box->GetScrollBar()->GetPosition(), 5);
+    for (int i = 0; i < max; ++i) box->Update();
+    EXPECT_EQ(animator->GetScroll(), max);  // the last step was shorter
+
+    // "btnUp" at the top is not handled, so the held "btnDown" after it acts;
+    // a held page button before "btnDown" stops the search.
+    Hold(box, "btnDown", false);
+    animator->SetScroll(0);
+    box->Update();
+    Hold(box, "btnUp", true);
+    Hold(box, "btnDown", true);
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), 5);
+    Hold(box, "btnPageUp", true);
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), 0);  // btnUp acts again now that the text is not at its top
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), 0);  // at the top btnUp passes, the page button stops the search
+}
+
+TEST_F(HtmlBoxTest, TextScrolledToItsEndAndTheScrollBarFollowingTheText) {
+    GTtfHtmlBox* box = Open("");
+    GSliderBar* bar = box->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(box->SetTextScrollToEnd(GString(Lines(30).c_str())), 1);
+    const int total = box->GetMainView()->GetLayout()->GetTotalHeight();
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_EQ(bar->GetMax(), total - 100);
+    EXPECT_EQ(bar->GetPosition(), total - 100);
+    EXPECT_EQ(Animator(box)->GetScroll(), total - 100);
+    EXPECT_EQ(box->IsTextTallerThanView(), 1);
+
+    // A text exactly as tall as the view: no scroll bar, no scroll.
+    GTtfHtmlBox* exact = Open("", total - 1);
+    exact->SetTextScrollToEnd(GString(Lines(30).c_str()));
+    EXPECT_TRUE(exact->GetScrollBar()->IsHidden());
+    EXPECT_EQ(Animator(exact)->GetScroll(), 0);
+}
+
+TEST_F(HtmlBoxTest, AFollowedLinkResetsTheScrollBarToTheNewPage) {
+    GTtfHtmlBox* box = Open("long.htm");
+    box->Update();
+    GTtfHtmlView* view = box->GetMainView();
+    const GHtmlLayout& layout = *view->GetLayout();
+    ASSERT_EQ(layout.Links().Count(), 1u);
+    const GHtmlLink& link = layout.Links()[0];
+    const int lineTop = layout.Lines()[0].height;
+
+    // A press beside the view, level with the link, follows nothing.
+    box->OnLButtonDown(215 + 2, 10 + lineTop + 2);
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "long.htm");
+
+    box->GetScrollBar()->SetPosition(40);
+    EXPECT_EQ(box->OnLButtonDown(10 + link.xStart + 2, 10 + lineTop + 2), 1);
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "short.htm");
+    EXPECT_EQ(view->GetStatus(), GTtfHtmlView::kStatusLaidOut);
+    GSliderBar* bar = box->GetScrollBar();
+    EXPECT_EQ(bar->GetPosition(), 0);
+    EXPECT_EQ(bar->GetMax(), Animator(box)->GetMaxScroll());
+    EXPECT_EQ(bar->GetStep(), Animator(box)->GetFont()->GetCharHeight('W'));
+    EXPECT_FALSE(bar->IsHidden());
+}
+
+TEST_F(HtmlBoxTest, OnlyTheSliderNamedHtmlScrollBarScrollsTheText) {
+    for (const char* name : {"HtmlScrollBar", "OtherBar"}) {
+        GTtfHtmlBox* box = Open("long.htm", 99, name);
+        box->Update();
+        GSliderBar* bar = box->GetScrollBar();
+        ASSERT_NE(bar, nullptr) << name;
+        bar->SetRange(0, 200);
+        bar->SetPosition(30);
+        bar->Press();
+        box->Update();
+        EXPECT_EQ(Animator(box)->GetScroll(), std::string(name) == "HtmlScrollBar" ? 30 : 0) << name;
+    }
+}
+
+TEST_F(HtmlBoxTest, ABoxWithoutAViewSaysSoAndDoesNothing) {
+    GTtfHtmlBox* box = Open("long.htm", 99, "HtmlScrollBar", false);
+    EXPECT_EQ(box->GetMainView(), nullptr);
+    EXPECT_TRUE(LogHas("Cannot find main subcontrol in Htmlbox!"));
+    box->Update();
+    EXPECT_EQ(box->SetTextScrollToEnd(GString("<BODY>x</BODY>")), 1);
+    EXPECT_EQ(box->ReloadPage(), 0);
+    box->RefreshAfterLink();
+}
+
+}  // namespace
