@@ -26,7 +26,6 @@ constexpr int kWidth = 800, kHeight = 600;
 // layers higher; the shooter's pad lies at the bottom.
 constexpr int kInteriorLayer = 3, kTopLayers = 13, kGroupLayers = 14, kPadLayer = 0;
 constexpr int kChestLayer = 23, kChestParticleLayer = 24;
-constexpr int kJewelryLayer = 42, kJewelryFrames = 30;
 
 uint32_t ReadU32(GLevelData& level) {
     uint32_t v = 0;
@@ -145,16 +144,6 @@ bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEventHandler* h
     if (!m_digits.Init(m_store, pool) || !m_explosions.Init(m_store, pool)) return false;
     m_gun.SetParticleSystem(particles);
     return true;
-}
-
-void GGameField::CreateJewelryEffect(int effectId, int x, int y) {
-    if (effectId < 1 || !m_particles) return;
-    GParticleEffect* effect = m_particles->CreateEffect(effectId, kJewelryLayer, nullptr, -1);
-    if (!effect) return;
-    effect->SetPosition(x, y);
-    effect->Start(1, kJewelryFrames);
-    effect->SetFinishListener(this);
-    ++m_pendingStartEffects;
 }
 
 void GGameField::OnEffectFinished(GParticleEffect*) {

@@ -54,13 +54,6 @@ public:
     // Discards the previous level and builds the one the level data holds.
     bool SetupLevel(const GLevelEntry* entry);
 
-    // The start effect of the level's jewelry: the caller finds the jewelry
-    // by name in the game data and passes its effect and place. Nothing for
-    // an effect id below 1 or one that cannot be made; otherwise the effect
-    // runs 30 frames and the level's start waits for it.
-    void CreateJewelryEffect(int effectId, int x, int y);
-    int PendingStartEffects() const { return m_pendingStartEffects; }
-
     void OnEffectFinished(GParticleEffect* effect) override;
 
     // --- input from the game screen ---

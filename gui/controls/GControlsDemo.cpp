@@ -6,7 +6,9 @@
 
 #include "gui/GClassRegistry.h"
 #include "gui/GDialog.h"
+#include "gui/controls/GListBox.h"
 #include "gui/controls/GProgressBar.h"
+#include "gui/controls/GTextColumn.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
@@ -59,7 +61,21 @@ int GControlsDemoState::OnControlCommand(GBaseControl* control) {
     return 1;
 }
 
+int GEditsDemoState::OnMouseWheel(int x, int y, int delta) {
+    (void)x, (void)y;
+    GListBox* list = Find<GListBox>(m_controls, "lstScores");
+    const int rows = -delta / 120;
+    if (!list || rows == 0) return 0;
+    if (list->GetColumnCount() == 0) return 0;
+    const int top = list->GetColumn(0)->GetTopIndex() + rows;
+    for (int i = 0; i < list->GetColumnCount(); ++i) list->GetColumn(i)->SetTopIndex(top);
+    list->RefreshColumns();
+    return 1;
+}
+
 void RegisterControlsDemo() {
     GStateRegistry::Instance().Register(GControlsDemoState::kClassId,
                                         []() -> GDialogState* { return new (std::nothrow) GControlsDemoState; });
+    GStateRegistry::Instance().Register(GEditsDemoState::kClassId,
+                                        []() -> GDialogState* { return new (std::nothrow) GEditsDemoState; });
 }

@@ -23,5 +23,16 @@ private:
     int m_glow = 0;
 };
 
-// Registers the state with the state registry.
+// The Normal state of the demo data's lists and edits dialog: the wheel
+// scrolls the list box's rows, as a screen with a list does.
+class GEditsDemoState : public GDialogNormalState {
+public:
+    static constexpr const char* kClassId = "GEditsDemoState";
+
+    GCString GetClassId() const override { return kClassId; }
+    // A notch (120) up or down scrolls every column one row.
+    int OnMouseWheel(int x, int y, int delta) override;
+};
+
+// Registers the states with the state registry.
 void RegisterControlsDemo();

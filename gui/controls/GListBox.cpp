@@ -92,13 +92,17 @@ int GListBox::OnControlCommand(GBaseControl* control) {
         const GString name = control->GetName();
         const int delta = name == GString("btnUp") ? -1 : name == GString("btnDown") ? 1 : 0;
         Driving driving(&m_driving);
-        if (delta)
+        if (delta) {
             for (GBaseTextColumn* column : m_columns) {
                 if (m_typeScroll)
                     column->Scroll(delta);
                 else
                     column->MoveSelection(delta);
             }
+            // A TrueType column refuses a move while its last text is not
+            // on the screen yet: the main column sets the step for all.
+            if (!m_columns.IsEmpty()) CopyToColumns(m_columns[0]->GetItemIndex(), m_columns[0]->GetTopIndex());
+        }
         FollowWithSlider();
     }
     return GBaseGroupControl::OnControlCommand(control);
@@ -108,12 +112,14 @@ int GListBox::OnControlEvent(GBaseControl* control) {
     if (control && control == m_slider) {
         Driving driving(&m_driving);
         const int p = m_slider->GetPosition();
+        // Row p is scrolled into view (as the last whole row when it lies
+        // below) and made current, in every column alike.
         for (GBaseTextColumn* column : m_columns) {
             const int top = column->GetTopIndex(), last = top + column->GetVisibleRows() - 1;
             if (p < top)
-                column->Scroll(p - top);
+                column->SetTopIndex(p);
             else if (p > last)
-                column->Scroll(p - last);
+                column->SetTopIndex(top + p - last);
             column->SetItemIndex(p);
         }
         RefreshColumns();

@@ -16,6 +16,7 @@
 
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
+#include "core/GKeyCodes.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "core/GDictionary.h"
@@ -32,8 +33,11 @@
 #include "gui/GInterface.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GCheckBox.h"
+#include "gui/controls/GListBox.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GSliderBar.h"
+#include "gui/controls/GTextColumn.h"
+#include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 #include "gui/controls/GTtfHtmlBox.h"
@@ -111,6 +115,17 @@ protected:
         Key(kVirtualKeyEnter);
         ASSERT_EQ(TopName(), "DemoStart");
         ASSERT_EQ(app->GetDialogCount(), 1);
+    }
+    // The controls dialog, reached from the start menu.
+    void OpenControls() {
+        app->Show();
+        Frames(2);
+        LeaveIntro();
+        int x = 0, y = 0;
+        CentreOf("btnControls", &x, &y);
+        Click(x, y);
+        ASSERT_EQ(TopName(), "DemoControls");
+        Frames(2);
     }
     // The centre of a control's bounds.
     void CentreOf(const char* name, int* x, int* y) const {
@@ -202,7 +217,7 @@ int PicturesOf(const std::string& animatorClass) {
         int count;
     } kSets[] = {{"GStButtonAnimator", 3},         {"GStStaticLabelAnimator", 1},   {"GStCheckBoxAnimator", 6},
                  {"GStTtfButtonAnimator", 3},      {"GStFlashTtfButtonAnimator", 3}, {"GStProgressBarAnimator", 1},
-                 {"GFlashProgressBarAnimator", 1}, {"GStSliderBarAnimator", 1}};
+                 {"GFlashProgressBarAnimator", 1}, {"GStSliderBarAnimator", 1},    {"GStBmpFontButtonAnimator", 3}};
     for (const auto& set : kSets)
         if (animatorClass == set.name) return set.count;
     return 0;
@@ -260,6 +275,11 @@ TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
                 animatorClass = registry.GetDefaultAnimator(control->GetAttrString("Type", "").CStr()).CStr();
             const std::string id = animator->GetAttrString("ID", "").CStr();
             SCOPED_TRACE(animatorClass + " " + id);
+            // An edit's background picture.
+            const std::string background = animator->GetAttrString("BackGround", "").CStr();
+            if (!background.empty()) {
+                EXPECT_GE(store->FindBitmap(background.c_str()), 0) << background;
+            }
             if (animatorClass == "GStBackgroundAnimator") {
                 // A numbered image of the interface folder, in a format the
                 // background loads (its slot is freed with the animator).
@@ -323,14 +343,8 @@ TEST_F(DemoData, BuildingEachDialogAThousandTimesGivesBackEveryDynamicSlot) {
 }
 
 TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
-    app->Show();
-    Frames(2);
-    LeaveIntro();
+    OpenControls();
     int x = 0, y = 0;
-    CentreOf("btnControls", &x, &y);
-    Click(x, y);
-    ASSERT_EQ(TopName(), "DemoControls");
-    Frames(2);
     GControlCollection* controls = app->GetTopDialog()->GetControlCollection();
     auto* slider = dynamic_cast<GSliderBar*>(controls->FindControl("sldLevel"));
     auto* level = dynamic_cast<GProgressBar*>(controls->FindControl("pbLevel"));
@@ -461,6 +475,72 @@ TEST_F(DemoData, TheHelpPagesScrollAndFollowTheirLinksInAnHtmlBox) {
     Key(kVirtualKeyEscape);
     EXPECT_EQ(TopName(), "DemoControls");
     EXPECT_EQ(Errors(), 0) << LogText();
+}
+
+TEST_F(DemoData, TheListsAndEditsDialogScrollsItsListAndTakesText) {
+    OpenControls();
+    int x = 0, y = 0;
+    CentreOf("btnEdits", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "DemoEdits");
+    Frames(2);
+    GControlCollection* controls = app->GetTopDialog()->GetControlCollection();
+    auto* list = dynamic_cast<GListBox*>(controls->FindControl("lstScores"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetColumnCount(), 2);
+    GBaseTextColumn* names = list->GetColumn(0);
+    GBaseTextColumn* scores = list->GetColumn(1);
+    EXPECT_EQ(names->GetItemCount(), 40);
+    EXPECT_EQ(scores->GetItemCount(), 40);
+    const int rows = names->GetVisibleRows();
+    ASSERT_GT(rows, 3);
+    auto inStep = [&](int item, int top, const char* how) {
+        SCOPED_TRACE(how);
+        for (GBaseTextColumn* column : {names, scores}) {
+            EXPECT_EQ(column->GetItemIndex(), item);
+            EXPECT_EQ(column->GetTopIndex(), top);
+        }
+        EXPECT_EQ(list->GetSlider()->GetPosition(), item);
+    };
+    // Keys, after a click on the first score.
+    const GPoint at = scores->GetAnimator()->GetPos();
+    Click(at.x + 10, at.y + 5);
+    for (int i = 0; i < rows + 1; ++i) Key(0x28);
+    inStep(rows + 1, 2, "keys");
+    // The wheel: two notches toward the player scroll two rows.
+    app->OnMouseWheel(int16_t(at.x + 10), int16_t(at.y + 5), -240);
+    Frames(1);
+    inStep(rows + 1, 4, "wheel");
+    CentreOf("btnDown", &x, &y);
+    Click(x, y);
+    inStep(rows + 2, 4, "button");
+    list->GetSlider()->SetValue(39);
+    Frames(1);
+    inStep(39, 40 - rows, "slider");
+    // The TrueType edit takes typed and pasted text.
+    auto* name = dynamic_cast<GTextEdit*>(controls->FindControl("edtName"));
+    auto* code = dynamic_cast<GTextEdit*>(controls->FindControl("edtCode"));
+    ASSERT_TRUE(name && code);
+    CentreOf("edtName", &x, &y);
+    Click(x, y);
+    for (char c : std::string("Ann")) app->OnChar(c);
+    platform.clipboard = " Lee";
+    platform.mouseX = x;
+    platform.mouseY = y;
+    Key(kKeyPaste);
+    EXPECT_EQ(name->GetText(), GString("Ann Lee"));
+    // The bitmap-font edit keeps digits and dashes only.
+    CentreOf("edtCode", &x, &y);
+    Click(x, y);
+    for (char c : std::string("12 ab-34")) app->OnChar(c);
+    EXPECT_EQ(code->GetText(), GString("12-34"));
+    EXPECT_EQ(name->GetText(), GString("Ann Lee"));
+
+    CentreOf("btnClose", &x, &y);
+    Click(x, y);
+    EXPECT_EQ(TopName(), "DemoControls");
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
 TEST_F(DemoData, EveryRegisteredClassCanBeMade) {

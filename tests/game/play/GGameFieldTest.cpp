@@ -19,9 +19,7 @@
 #include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
 #include "game/play/LevelTestSupport.h"
-#include "game/play/GParticleSystem.h"
 #include "game/play/GTargetIndicator.h"
-#include "game/play/ParticleTestSupport.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
@@ -66,7 +64,7 @@ class GameFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Build({"GUN_MOVE", "GUN_ROTATE", "GUN_ROTATE_SW", "GUN_CHAIN", "LASER_DOT", "ARC_CURSOR", "hole",
-                     "lid", "rock", "bridge", "pad", "COINS", "vt", "INDICATOR", "chest", "Spark"});
+                     "lid", "rock", "bridge", "pad", "COINS", "vt", "INDICATOR", "chest"});
         std::filesystem::create_directories("800x600/GAME/OBJECTS");
         std::vector<uint8_t> holes(kHolesXml, kHolesXml + std::strlen(kHolesXml));
         ScrambleData(holes.data(), nullptr, uint32_t(holes.size()), ScramblerKeys::kHolesXml);
@@ -233,31 +231,6 @@ TEST_F(GameFieldTest, AimProbeStopsNearABallOrOffTheField) {
     ASSERT_FLOAT_EQ(chain->Tail()->x, 35);
     EXPECT_TRUE(field.TraceAim(35, 300, 0, -1, x, y));
     EXPECT_FLOAT_EQ(y, 115);
-}
-
-TEST_F(GameFieldTest, JewelryStartEffectsHoldTheStart) {
-    particletest::WriteEffect(7, particletest::Effect("", ""));
-    GParticleSystem particles;
-    ASSERT_TRUE(particles.Init(world.store.get(), world.pool.get(), "PARTICLES"));
-    GGameField withParticles;
-    withParticles.SetBitmapStore(world.store.get());
-    ASSERT_TRUE(withParticles.Init(nullptr, &level, nullptr, world.pool.get(), &world.factory, &particles));
-    ASSERT_TRUE(withParticles.SetupLevel(nullptr));
-    // No effect id, or an effect without its file: nothing waits.
-    withParticles.CreateJewelryEffect(0, 10, 10);
-    withParticles.CreateJewelryEffect(8, 10, 10);
-    EXPECT_EQ(withParticles.PendingStartEffects(), 0);
-    withParticles.CreateJewelryEffect(7, 120, 80);
-    EXPECT_EQ(withParticles.PendingStartEffects(), 1);
-    ASSERT_EQ(particles.EffectCount(), 1);
-    EXPECT_EQ(particles.Effect(0)->X(), 120);
-    EXPECT_EQ(particles.Effect(0)->Layer(), 42);
-    // Its end is counted while the level starts, and only then.
-    withParticles.OnEffectFinished(particles.Effect(0));
-    EXPECT_EQ(withParticles.PendingStartEffects(), 0);
-    withParticles.SetState(GGameField::kStatePlaying);
-    withParticles.OnEffectFinished(particles.Effect(0));
-    EXPECT_EQ(withParticles.PendingStartEffects(), 0);
 }
 
 }  // namespace
