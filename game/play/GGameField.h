@@ -152,4 +152,59 @@ private:
     int m_closingCountdown = 0;
     int m_wonFrames = 0;
     int16_t m_pendingStartEffects = 0;
+    // ==== the level's rules: chain motion, shots and matching, bonuses,
+    // ==== the per-frame update (GGameFieldMotion.cpp and its neighbours)
+public:
+    enum SpeedMode { kModeStartRamp = 1, kModeNormal = 2, kModeSlow = 3, kModeStop = 4, kModeReverse = 5 };
+    enum SpeedPhase { kPhaseEaseIn = 0, kPhaseHold = 1, kPhaseEaseOut = 2 };
+    // Balls a new portion is packed with when the fast entry measures the
+    // chains: their radius.
+    static constexpr float kPackRadius = 15;
+
+    // Enters a speed mode; a slow, stop or reverse caught while the same
+    // mode holds lengthens it, caught while it eases out starts it again.
+    void SetSpeedMode(int mode);
+    // The phases of the slow, stop and reverse modes, then the start and
+    // entry ramps.
+    void StepSpeedModes();
+    // One frame of the start or entry ramp; 1 while it runs.
+    int StepRamps();
+    // Every chain's tail run moves by the chain speed; the first gap of
+    // each chain closes at the gap speed.
+    void MoveChains();
+    // The rush into the holes after a loss.
+    void StepLoseRamp();
+    // The chain speed of the next frame by how far the leading ball is.
+    void ApplyFinalSpeed();
+    // Starts a fast entry while a new portion is still far from the end of
+    // its first segment.
+    void CheckFastEntry();
+    // Queues the next portion when the emission rule allows.
+    void EmitBalls();
+    // Queues one portion behind every chain's tail.
+    void AddPortion();
+
+    void SeedRandom(uint32_t seed) { m_random.SetSeed(seed); }
+    float ChainSpeed() const { return m_chainSpeed; }
+    float GapSpeed() const { return m_gapSpeed; }
+    float RampTime() const { return m_rampTime; }
+    float RampStartSpeed() const { return m_rampStartSpeed; }
+    int SpeedMode() const { return m_speedMode; }
+    int SpeedPhase() const { return m_speedPhase; }
+    int ContinueCounter() const { return m_continueCounter; }
+    int PortionsEmitted() const { return m_portionsEmitted; }
+    float EmissionTimer() const { return m_emissionTimer; }
+    int Rush() const { return m_rush; }
+    // Puts the chain speed and its ramp time where a rule left them.
+    void SetChainSpeed(float speed, float rampTime) {
+        m_chainSpeed = speed;
+        m_rampTime = rampTime;
+    }
+
+private:
+    // The frames of a slow, stop or reverse from its row of the bonus table.
+    void LoadSpeedRow(int row);
+    // The mode ends: back to the normal speed with no entry ramp after it.
+    void EndSpeedMode();
+    // ==== end of the rules
 };
