@@ -6,12 +6,14 @@
 // screen owns one field for the whole run: it initialises it once and sets
 // it up again for every level it loads.
 #include <cstdint>
+#include <vector>
 
 #include "core/GRandom.h"
 #include "game/play/GBallSet.h"
 #include "game/play/GCoins.h"
 #include "game/play/GColorGenerator.h"
 #include "game/play/GFieldEffects.h"
+#include "game/play/GFieldHost.h"
 #include "game/play/GGun.h"
 #include "game/play/GParticleEffect.h"
 #include "game/play/GPtrArray.h"
@@ -201,10 +203,55 @@ public:
         m_rampTime = rampTime;
     }
 
+    // --- shots, insertion, matching and explosions ---
+
+    // What the rules keep in a ball's rule slots.
+    enum BallRule { kRuleInserting = 0, kRuleInsertFrames = 1, kRuleMerit = 2 };
+    // Bonus types the shots know.
+    enum ShotBonus { kBonusWild = 13, kBonusPiercing = 14, kBonusExplosive = 15 };
+    // A level's sound of a target filling.
+    static constexpr int kSoundTargetProgress = 36;
+
+    void SetHost(GFieldHost* host) { m_host = host ? host : &m_noHost; }
+    // Moves every shot and tests it against the coins and the chain balls.
+    void StepShots();
+    // Links the shot behind or ahead of the chain ball; a chain that cannot
+    // take it gives it back to the factory and answers 0.
+    int InsertBehind(GBall* chainBall, GBall* shot);
+    int InsertAhead(GBall* chainBall, GBall* shot);
+    // One frame of every insertion slide; finished balls are tested next.
+    void StepInsertion();
+    // Every group of at least the level's minimum that a tested ball forms
+    // joins the exploding set.
+    void FindMatches();
+    // Explodes the matched groups and whatever else joined the exploding
+    // set this frame, scoring and filling the level targets.
+    void Explode();
+    // Puts a ball into the exploding set (unless it is there) with the
+    // merit flag: 0 for the player's doing, 1 for any other cause; it
+    // leaves the insertion slide.
+    void AddExploding(GBall* ball, int merit);
+    const GBallSet& Inserting() const { return m_inserting; }
+    const GBallSet& Exploding() const { return m_exploding; }
+    const GBallSet& ToTest() const { return m_toTest; }
+
 private:
     // The frames of a slow, stop or reverse from its row of the bonus table.
     void LoadSpeedRow(int row);
     // The mode ends: back to the normal speed with no entry ramp after it.
     void EndSpeedMode();
+    // One frame of a shot's flight and its hit tests; false when it has
+    // left the flight set.
+    bool FlyShot(GBall* shot);
+    // The shot hit the chain ball: it explodes or slides in.
+    void HitChainBall(GBall* shot, GBall* ball);
+    // The first level target of the colour that a group of count balls
+    // reaches takes them; its indicators fly from (fromX, fromY).
+    void FillTarget(int colour, int count, int fromX, int fromY);
+
+    GFieldHost m_noHost;
+    GFieldHost* m_host = &m_noHost;
+    // The match search's candidates and the group it grows.
+    std::vector<GBall*> m_candidates, m_group;
     // ==== end of the rules
 };

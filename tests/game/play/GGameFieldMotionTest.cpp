@@ -16,14 +16,9 @@ using RulesTest::Path;
 
 class MotionTest : public RulesTest::Fixture {
 protected:
-    // Queues n balls behind the chain's tail.
+    // Queues n balls of colour 0 behind the chain's tail.
     void Queue(int n, int path = 0) {
-        for (int i = 0; i < n; ++i) {
-            GBall* b = world.factory.CreateBall(0, 0, nullptr, 0, 1);
-            ASSERT_NE(b, nullptr);
-            chain(path).AddAtBack(b);
-            field.Colours().AddBall(0, 0);
-        }
+        for (int i = 0; i < n; ++i) Fixture::Queue({0}, path);
     }
     // Takes every ball off the chains and the field.
     void Empty() {

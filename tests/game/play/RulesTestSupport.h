@@ -55,14 +55,16 @@ public:
     std::vector<Explosion> exploded;
 };
 
-// A path along y from x = 0 whose segments have the given lengths, all in
-// layer group 0.
-inline GFieldPath Path(std::initializer_list<float> lengths, float y = 100, uint32_t hole = 0) {
+// A path along y from x0 to the right whose segments have the given
+// lengths, all in one layer group.
+inline GFieldPath Path(std::initializer_list<float> lengths, float y = 100, uint32_t hole = 0, float x0 = 0,
+                       int32_t group = 0) {
     GFieldPath path;
     float d = 0;
     for (float length : lengths) {
         GFieldSegment s;
-        s.startX = d;
+        s.group = group;
+        s.startX = x0 + d;
         s.startY = y;
         s.length = length;
         s.startDistance = d;
@@ -121,6 +123,29 @@ protected:
     }
 
     GBallChain& chain(int i = 0) { return *field.Path(i); }
+    // Queues balls of the colours behind the chain's tail, in the layer
+    // group of its first segment: the first one becomes the head when the
+    // chain is empty.
+    void Queue(std::initializer_list<int> colours, int path = 0, int bonus = 0) {
+        for (int colour : colours) {
+            GBall* b = world.factory.CreateBall(colour, bonus, nullptr,
+                                                int(chain(path).FirstSegment()->layerGroup), 1);
+            ASSERT_NE(b, nullptr);
+            chain(path).AddAtBack(b);
+            field.Colours().AddBall(colour, bonus);
+        }
+    }
+    // A shot of the colour and bonus at (x, y) flying by (vx, vy) a frame.
+    GBall* Shoot(int colour, float x, float y, float vx, float vy, int bonus = 0, int group = 0) {
+        GBall* b = world.factory.CreateBall(colour, bonus, nullptr, group, 2);
+        EXPECT_NE(b, nullptr);
+        b->SetCentreX(x);
+        b->SetCentreY(y);
+        b->velocityX = vx;
+        b->velocityY = vy;
+        field.AddFlying(b);
+        return b;
+    }
     // The distances of a chain's balls from the tail.
     std::vector<float> Distances(int i = 0) {
         std::vector<float> d;
