@@ -2,8 +2,8 @@
 // GFieldHost: what the game field asks of the screen that shows it: the
 // player's score (for the score pop-up), sound events, the HUD's target
 // progress, whether the screen is on top and where the pointer is. The
-// base answers as a screen on top with no score, no sound and no HUD; the
-// game screen overrides it, and tools and tests run with the base.
+// base answers as no screen at all: not on top, no score, no sound, no
+// HUD; the game screen overrides it, and tools and tests run with the base.
 class GFieldHost {
 public:
     virtual ~GFieldHost() = default;
@@ -11,7 +11,7 @@ public:
     virtual int PlayerScore() const { return 0; }
     virtual void PlaySound(int /*event*/) {}
     virtual void SetTargetProgress(int /*target*/, int /*progress*/, int /*total*/, int /*colour*/) {}
-    virtual bool IsOnTop() const { return true; }
+    virtual bool IsOnTop() const { return false; }
     // False when the pointer's place is not known.
     virtual bool GetCursorPos(int& /*x*/, int& /*y*/) const { return false; }
 };

@@ -277,7 +277,7 @@ bool GGameField::SetupLevel(const GLevelEntry* entry) {
                 AddDecoration(bitmap, kPadLayer, m_gun.PlaceX(p), m_gun.PlaceY(p), GSprite::kHotCentre, 0);
     }
 
-    m_state = kStateSetUp;
+    SetState(kStateSetUp);
     return true;
 }
 

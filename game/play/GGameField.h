@@ -32,6 +32,7 @@ class GParticleSystem;
 class GPoolSprite;
 class GTargetIndicator;
 struct GLevelEntry;
+struct GLevelTarget;
 
 class GGameField : public GEffectFinishListener {
 public:
@@ -81,7 +82,8 @@ public:
     void ShowSystemPointer(int flag);
 
     int GetState() const { return m_state; }
-    void SetState(int state) { m_state = state; }
+    // Enters a level state with what entering it does (the rules' own file).
+    void SetState(int state);
     GGun& Gun() { return m_gun; }
     int PathCount() const { return m_paths.Count(); }
     GBallChain* Path(int i) const { return m_paths.At(i); }
@@ -203,6 +205,21 @@ public:
         m_rampTime = rampTime;
     }
 
+    // --- the frame and the level's states ---
+
+    enum RuleState {
+        kStateBallsAppear = 2,
+        kStateLost = 6,
+        kStateLostDone = 7,
+        kStateWon = 8,
+        kStateClosing = 9,
+        kStateWonDone = 10
+    };
+    // The frame's steps in their order; 1.
+    int Update();
+    bool IsLevelWon() const { return m_state == kStateWon; }
+    int ClosingCountdown() const { return m_closingCountdown; }
+
     // --- shots, insertion, matching and explosions ---
 
     // What the rules keep in a ball's rule slots.
@@ -248,6 +265,19 @@ private:
     // The first level target of the colour that a group of count balls
     // reaches takes them; its indicators fly from (fromX, fromY).
     void FillTarget(int colour, int count, int fromX, int fromY);
+    void LaunchIndicators(const GLevelTarget& target, int fromX, int fromY);
+
+    void ResetLevelCounters();
+    // Balls that reached the last segment fall into the hole; the lids open
+    // as the heads come near; an overflowing hole loses the level.
+    void StepHoles();
+    void CheckWinAndLoss();
+    // The won level's closing countdown; true when it is over (and always
+    // outside the closing state).
+    bool StepClosing();
+    // The chain's predator explodes and goes back to the factory.
+    void ExplodePredator(GBallChain* chain);
+    void AddBallExplosion(const GBall* ball, int colour);
 
     GFieldHost m_noHost;
     GFieldHost* m_host = &m_noHost;

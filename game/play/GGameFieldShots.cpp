@@ -11,6 +11,8 @@
 #include "game/play/GFieldEventHandler.h"
 #include "game/play/GGameField.h"
 #include "game/play/GLevelData.h"
+#include "game/play/GLevelList.h"
+#include "game/play/GTargetIndicator.h"
 
 namespace {
 // The radius a ball has once it has slid in.
@@ -245,6 +247,7 @@ void GGameField::Explode() {
         if (b->bonus != 0 && m_state == kStatePlaying && m_handler) m_handler->OnBonusCaught(b->bonus);
         if (b->segment && b->segment->chain) b->segment->chain->Unlink(b);
         if (b->bonus != kBonusExplosive && m_colours.RemoveExploded(b->colour, b->bonus)) m_gun.ReplaceColour(b->colour);
+        AddBallExplosion(b, b->colour);
         m_factory->ReleaseBall(b);
     }
     const int centreX = int(sumX / count), centreY = int(sumY / count);
@@ -255,7 +258,7 @@ void GGameField::Explode() {
     if (merit > 0) m_colours.AddHit();
 }
 
-void GGameField::FillTarget(int colour, int count, int /*fromX*/, int /*fromY*/) {
+void GGameField::FillTarget(int colour, int count, int fromX, int fromY) {
     GArray<GLevelTarget>& targets = m_level->GetLevelTargets();
     for (uint32_t j = 0; j < targets.Count(); ++j) {
         GLevelTarget& t = targets[j];
@@ -263,6 +266,37 @@ void GGameField::FillTarget(int colour, int count, int /*fromX*/, int /*fromY*/)
         if (t.total > t.progress) m_host->PlaySound(kSoundTargetProgress);
         t.progress += count;
         m_host->SetTargetProgress(int(j), t.progress, t.total, colour);
+        LaunchIndicators(t, fromX, fromY);
         return;
+    }
+}
+
+void GGameField::LaunchIndicators(const GLevelTarget& target, int fromX, int fromY) {
+    int k = 0;
+    for (int n = 0; n < m_indicators.Count(); ++n) k += m_indicators.At(n)->GetColor() == target.color;
+    if (k < 1) return;
+    // The indicators of the colour fill at even shares of the total.
+    GArray<GVisualTarget>& visuals = m_level->GetVisualTargets();
+    int i = 0;
+    for (int n = 0; n < m_indicators.Count(); ++n) {
+        GTargetIndicator* indicator = m_indicators.At(n);
+        if (indicator->GetColor() != target.color) continue;
+        ++i;
+        if (indicator->IsLaunched() || (target.total / k) * i > target.progress) continue;
+        indicator->Launch(fromX, fromY);
+        indicator->SetLaunched(1);
+        if (m_handler) m_handler->OnIndicatorLaunched();
+        const int index = indicator->GetTargetIndex();
+        if (index < 0 || uint32_t(index) >= visuals.Count()) continue;
+        visuals[uint32_t(index)].state = 0;
+        // The last piece of a jewel to fill makes the jewel.
+        const int j = visuals[uint32_t(index)].j;
+        if (!m_entry || j < 0 || uint32_t(j) >= m_entry->jewelry.Count()) continue;
+        bool open = false;
+        for (const GVisualTarget& v : visuals) open = open || (v.j == j && v.state < 0);
+        if (open) continue;
+        for (GVisualTarget& v : visuals)
+            if (v.j == j) v.state = 1;
+        if (m_state != kStateLost && m_handler) m_handler->OnJewelryCreated(m_entry->jewelry[uint32_t(j)]);
     }
 }

@@ -184,7 +184,7 @@ TEST_F(GameFieldTest, SetUpAgainReturnsThePreviousLevel) {
          "<add probability=\"50\" colors=\"0\"/></easy></level>",
          "<level/>");
     ASSERT_TRUE(field.SetupLevel(nullptr));
-    EXPECT_EQ(world.factory.LiveCount(), 0);  // the shooter's two went back with its load
+    EXPECT_EQ(world.factory.LiveCount(), 2);  // the shooter's two went back with its load; two new ones
     EXPECT_EQ(field.Flying().Count(), 0);
     EXPECT_EQ(field.DecorationCount(), 0);
     EXPECT_EQ(field.Path(0)->Cover().PositionCount(), 0);
