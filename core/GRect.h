@@ -76,6 +76,16 @@ struct GRect {
 
     int NotEqual(const GRect& o) const { return *this != o ? 1 : 0; }
 
+    // Moves the rectangle, keeping its size, to a place relative to other:
+    // mode 1 centres it on both axes, 10 only vertically, 11 only
+    // horizontally. The others place it at a corner or an edge, inside
+    // other and inset by offset when offset >= 0, else outside at a
+    // distance of -offset: 0 top-left, 2 top-right, 3 bottom-left, 4
+    // bottom-right, 6 top edge and 7 bottom edge (centred across), 8 left
+    // and 9 right edge (centred vertically), 12 left and 13 right (x only),
+    // 14 top and 15 bottom (y only). Other modes leave it as it is.
+    void AlignTo(const GRect& other, int mode, int offset);
+
     constexpr bool operator==(const GRect& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }

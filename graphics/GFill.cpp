@@ -58,3 +58,59 @@ void DrawLine(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour) {
 void DrawLineClipped(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour, const GRect& clip) {
     LineWithin(image, x1, y1, x2, y2, colour, clip.left, clip.top, clip.right, clip.bottom);
 }
+
+void DrawLine24(GImage* image, int x0, int y0, int x1, int y1, uint32_t colour) {
+    if (!image || !image->Pixels()) return;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int left = std::min(x0, x1), right = std::max(x0, x1);
+    uint8_t* pixels = image->Pixels();
+    const int stride = image->Stride(), width = image->Width(), height = image->Height();
+    // Within the image and the end points' box; blue, green, red.
+    auto plot = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height || x < left || x > right || y < y0 || y > y1) return;
+        uint8_t* p = pixels + size_t(y) * stride + size_t(x) * 3;
+        p[0] = uint8_t(colour);
+        p[1] = uint8_t(colour >> 8);
+        p[2] = uint8_t(colour >> 16);
+    };
+    if (y0 == y1) {
+        for (int x = left; x <= right; ++x) plot(x, y0);
+        return;
+    }
+    if (x0 == x1) {
+        for (int y = y0; y <= y1; ++y) plot(x0, y);
+        return;
+    }
+    const int sx = x1 > x0 ? 1 : -1;
+    const int64_t dx = right - left, dy = y1 - y0;
+    uint32_t acc = 0;
+    if (dx >= dy) {
+        const uint32_t step = uint32_t(dy * 65536 / dx);
+        for (int64_t i = 0, y = y0; i <= dx; ++i) {
+            const int x = int(x0 + i * sx);
+            plot(x, int(y));
+            plot(x, int(y) + 1);
+            acc += step;
+            if (acc >= 65536) {
+                acc -= 65536;
+                ++y;
+            }
+        }
+    } else {
+        const uint32_t step = uint32_t(dx * 65536 / dy);
+        for (int64_t y = y0, x = x0; y <= y1; ++y) {
+            plot(int(x), int(y));
+            plot(int(x + sx), int(y));
+            acc += step;
+            if (acc >= 65536) {
+                acc -= 65536;
+                x += sx;
+            }
+        }
+    }
+    plot(x0, y0);
+    plot(x1, y1);
+}

@@ -19,3 +19,11 @@ void DrawLine(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour);
 
 // As DrawLine, limited to the clip rectangle as well as to the image.
 void DrawLineClipped(GImage& image, int x1, int y1, int x2, int y2, uint32_t colour, const GRect& clip);
+
+// Any line from (x0, y0) to (x1, y1), both ends included. Horizontal and
+// vertical lines are one pixel wide; any other line is two pixels thick: a
+// 16.16 step walks the shorter axis along the longer one, and each step
+// also paints the next pixel along the shorter axis, unless that would
+// leave the box the two end points span. The part outside the image is not
+// drawn.
+void DrawLine24(GImage* image, int x0, int y0, int x1, int y1, uint32_t colour);

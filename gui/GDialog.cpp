@@ -1,10 +1,13 @@
 #include "gui/GDialog.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "core/GCfg.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
+#include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GWinApplication.h"
 #include "gui/GBaseControl.h"
@@ -178,13 +181,24 @@ void GDialog::DeleteStates() {
     m_current = nullptr;
 }
 
-int GDialog::Create(GInterface* root, const char* fileName) {
+int GDialog::Create(GInterface* root, const char* fileName) { return Open(root, fileName, false); }
+
+int GDialog::CreateFromCfg(GInterface* root, const char* fileName) { return Open(root, fileName, true); }
+
+int GDialog::Open(GInterface* root, const char* fileName, bool cfg) {
     m_controls.SetInterface(root);
     m_controls.SetFileName(GString(fileName ? fileName : ""));
     if (root)
         Attach(root->GetApplication(), root->GetSpriteBitmaps(),
                root->GetClipArray(), root->GetRectArray());
-    return CanLoad() ? Load(root) : 0;
+    if (!CanLoad()) return 0;
+    if (!cfg) return Load(root);
+    m_blockBG = 0;
+    ResetShade();
+    m_builder.Context().Set(this, &GStateRegistry::Instance(), root ? root->GetListenerFactory() : nullptr,
+                            root ? root->GetLog() : nullptr);
+    const GString folder = root ? root->GetInterfaceDir() : GString();
+    return m_builder.BuildDialogFromCfg(root ? folder.CStr() : nullptr);
 }
 
 GControlCollection* GDialog::CreateAndGetControls(GInterface* root, const char* fileName) {
@@ -403,6 +417,26 @@ void GDialogBuilderContext::ReportError(int16_t code) {
         log->Error("%s (dialog unknown)", text);
 }
 
+namespace {
+// Adds a control the builder made (none: nothing) as the position-th of the
+// file. A background placed away from the corner, or such a static label
+// as the first control, means the dialog does not cover the screen: its
+// BlockBG flag is set, unless the file set the collection's.
+void AddBuiltControl(GDialog* dialog, GBaseControl* control, int position) {
+    if (!control) return;
+    GControlCollection* controls = dialog->GetControlCollection();
+    controls->AddControl(control);
+    if (controls->GetBlockBG() != 0) return;
+    const GCString classId = control->GetClassId();
+    const char* id = classId.CStr() ? classId.CStr() : "";
+    if (std::strcmp(id, "GBackground") == 0) {
+        if (PlacedAwayFromOrigin(control)) dialog->SetBlockBG(1);
+    } else if (position == 0 && std::strcmp(id, "GStaticLabel") == 0 && PlacedAwayFromOrigin(control)) {
+        dialog->SetBlockBG(1);
+    }
+}
+}  // namespace
+
 int GDialogBuilderNewDataset::BuildDialog(const char* folder) {
     GDialog* dialog = m_context.dialog;
     if (!folder || !dialog || dialog->GetConfigFileName().IsEmpty()) {
@@ -443,21 +477,110 @@ int GDialogBuilderNewDataset::BuildDialog(const char* folder) {
     for (GXmlNode* element = root->GetFirstChild(); element; element = root->GetNextChild(element)) {
         if (element->GetName() != "Control") continue;
         const int counted = position++;
-        GBaseControl* control = GClassRegistry::Instance().CreateControl(element, dialog);
-        if (!control) continue;
-        controls->AddControl(control);
-        if (controls->GetBlockBG() != 0) continue;
-        const GCString classId = control->GetClassId();
-        const char* id = classId.CStr() ? classId.CStr() : "";
-        if (std::strcmp(id, "GBackground") == 0) {
-            if (PlacedAwayFromOrigin(control)) dialog->SetBlockBG(1);
-        } else if (counted == 0 && std::strcmp(id, "GStaticLabel") == 0 && PlacedAwayFromOrigin(control)) {
-            dialog->SetBlockBG(1);
-        }
+        AddBuiltControl(dialog, GClassRegistry::Instance().CreateControl(element, dialog), counted);
     }
 
     dialog->AttachControls();
     if (!defaultName.IsEmpty()) controls->SetDefaultControl(controls->FindControl(defaultName.CStr()));
+    return 1;
+}
+
+int GDialogBuilderNewDataset::BuildDialogFromCfg(const char* folder) {
+    GDialog* dialog = m_context.dialog;
+    if (!folder || !dialog) {
+        m_context.ReportError(0);
+        return 0;
+    }
+    if (dialog->GetConfigFileName().IsEmpty()) {
+        m_context.ReportError(3);
+        return 0;
+    }
+    const std::string path = std::string(folder) + dialog->GetConfigFileName().CStr();
+    size_t size = 0;
+    std::unique_ptr<char[]> text(ReadWholeFile(path.c_str(), &size));
+    if (!text) {
+        m_context.ReportError(1);
+        return 0;
+    }
+    DescrambleData(text.get(), nullptr, uint32_t(size), ScramblerKeys::kCfgDialog);
+    GCfgNode cfg;
+    if (!cfg.ParseBuffer(text.get(), uint32_t(size))) {
+        m_context.ReportError(2);
+        return 0;
+    }
+
+    GControlCollection* controls = dialog->GetControlCollection();
+    if (cfg.HasParam("Dialog.Name")) dialog->SetDialogName(GString(cfg.Get("Dialog.Name", "").CStr()));
+    controls->SetBlockBG(cfg.GetI("Dialog.BlockBG", 0));
+    const GCString defaultName = cfg.Get("Dialog.DefaultControlName", "");
+    if (defaultName.IsEmpty()) controls->SetDefaultControl(nullptr);
+    const GCString esc = cfg.Get("Dialog.EscCommand", "");
+    if (!esc.IsEmpty()) controls->SetEscCommand(GString(esc.CStr()));
+    const GCString ok = cfg.Get("Dialog.OkCommand", "");
+    if (!ok.IsEmpty()) controls->SetOkCommand(GString(ok.CStr()));
+
+    if (!CreateStatesFromCfg(cfg)) return 0;
+    CreateListenersFromCfg(cfg);
+    const GCfgObjectList userData = cfg.FindObject("Dialog.UserData");
+    if (userData != cfg.ObjectsEnd())
+        if (GUserDataStorage* storage = GClassRegistry::Instance().CreateUserDataStorageFromCfg(userData))
+            controls->SetUserData(storage);
+
+    dialog->SetBlockBG(0);
+    // "Dialog.control0", "Dialog.control1", ... up to the first missing number.
+    for (int i = 0;; ++i) {
+        const GCfgObjectList object = cfg.FindObject(("Dialog.control" + std::to_string(i)).c_str());
+        if (object == cfg.ObjectsEnd() || object.Count() == 0) break;
+        AddBuiltControl(dialog, GClassRegistry::Instance().CreateControlFromCfg(&object.Node(0), dialog), i);
+    }
+    dialog->AttachControls();
+    if (!defaultName.IsEmpty())
+        if (GBaseControl* control = controls->FindControl(defaultName.CStr())) controls->SetDefaultControl(control);
+    return 1;
+}
+
+int GDialogBuilderNewDataset::CreateStatesFromCfg(const GCfgNode& cfg) {
+    GStateRegistry* registry = m_context.states;
+    GDialog* dialog = m_context.dialog;
+    if (!registry) {
+        m_context.ReportError(10);
+        return 0;
+    }
+    GControlCollection* controls = dialog->GetControlCollection();
+    for (const StateSlot& slot : kStateSlots) {
+        const std::string key = std::string("Dialog.") + slot.attribute;
+        GDialogState* state = nullptr;
+        if (cfg.HasParam(key.c_str())) {
+            state = registry->Create(cfg.Get(key.c_str(), "").CStr(), dialog, controls);
+            if (!state) {
+                m_context.ReportError(slot.error);
+                return 0;
+            }
+        } else {
+            state = registry->Create(slot.standard, dialog, controls);
+        }
+        dialog->SetStateObject(slot.id, state);
+    }
+    return 1;
+}
+
+int GDialogBuilderNewDataset::CreateListenersFromCfg(const GCfgNode& cfg) {
+    if (!cfg.HasObject("Dialog.Listeners")) return 0;
+    if (!m_context.listeners) {
+        m_context.ReportError(0);
+        return 0;
+    }
+    for (int n = 0;; ++n) {
+        const std::string key = "Dialog.Listeners.listener" + std::to_string(n);
+        if (!cfg.HasParam(key.c_str())) break;
+        const GCString classId = cfg.Get(key.c_str(), "");
+        GListener* listener = m_context.listeners->CreateListener(classId.CStr());
+        if (!listener) {
+            if (m_context.log) m_context.log->Error("Error creating listener: %s", classId.CStr());
+            continue;
+        }
+        m_context.dialog->AddListener(listener);
+    }
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "gui/GListener.h"
 
 class GBaseControl;
+class GCfgNode;
 class GDialogState;
 class GHtmlLog;
 class GInterface;
@@ -112,6 +113,15 @@ public:
     int BuildDialog(const char* folder);
     int CreateStates(GXmlNode* root);
     int CreateListeners(GXmlNode* root);
+    // The older form: the dialog from folder + its configuration file
+    // name read as a scrambled cfg dataset, every key under "Dialog.".
+    // 1, or 0 after reporting the error.
+    int BuildDialogFromCfg(const char* folder);
+    // 1 when all six states exist; a state class the dataset names that
+    // cannot be made fails the build.
+    int CreateStatesFromCfg(const GCfgNode& cfg);
+    // 0 without the object "Dialog.Listeners" or without a listener factory.
+    int CreateListenersFromCfg(const GCfgNode& cfg);
     GDialogBuilderContext& Context() { return m_context; }
 
 private:
@@ -177,6 +187,8 @@ public:
     // Attaches the screen to the root's application and shared lists and
     // loads the file (relative to the root's interface folder).
     int Create(GInterface* root, const char* fileName);
+    // The same from the file read as a cfg dataset.
+    int CreateFromCfg(GInterface* root, const char* fileName);
     GControlCollection* CreateAndGetControls(GInterface* root, const char* fileName);
     void SetDialogName(const GString& name) { m_name = name; }
     void SetState(GDialogState* state);
@@ -201,6 +213,7 @@ public:
     void DeleteListeners() { m_listeners.DeleteAll(); }
 
 private:
+    int Open(GInterface* root, const char* fileName, bool cfg);
     int Is(StateId id) const { return m_current && m_current == m_states[id]; }
     void DeleteStates();
     void ResetShade();

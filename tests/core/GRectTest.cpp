@@ -51,3 +51,24 @@ TEST(GRect, SixteenBitArithmetic) {
     r.Set(70000, 0, 0, 0);
     EXPECT_EQ(4464, r.left);
 }
+
+TEST(GRect, AlignToPlacesInsideOutsideOrCentred) {
+    const GRect other(10, 20, 29, 59);  // 20 x 40
+    const struct Case {
+        int mode, offset;
+        GRect placed;  // a 4 x 6 rectangle
+    } cases[] = {
+        {1, 0, GRect(18, 37, 21, 42)},    {10, 0, GRect(100, 37, 103, 42)}, {11, 0, GRect(18, 200, 21, 205)},
+        {0, 2, GRect(12, 22, 15, 27)},    {0, -2, GRect(5, 13, 8, 18)},     {2, 0, GRect(26, 20, 29, 25)},
+        {2, -1, GRect(30, 14, 33, 19)},   {3, 1, GRect(11, 53, 14, 58)},    {4, 0, GRect(26, 54, 29, 59)},
+        {4, -3, GRect(32, 62, 35, 67)},   {6, 0, GRect(18, 20, 21, 25)},    {7, -1, GRect(18, 60, 21, 65)},
+        {8, 0, GRect(10, 37, 13, 42)},    {9, -1, GRect(30, 37, 33, 42)},   {12, 5, GRect(15, 200, 18, 205)},
+        {13, -1, GRect(30, 200, 33, 205)}, {14, 0, GRect(100, 20, 103, 25)}, {15, -2, GRect(100, 61, 103, 66)},
+        {5, 0, GRect(100, 200, 103, 205)}, {16, 0, GRect(100, 200, 103, 205)},
+    };
+    for (const Case& c : cases) {
+        GRect r(100, 200, 103, 205);
+        r.AlignTo(other, c.mode, c.offset);
+        EXPECT_EQ(r, c.placed) << "mode " << c.mode << " offset " << c.offset;
+    }
+}

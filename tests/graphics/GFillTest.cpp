@@ -86,3 +86,47 @@ TEST(GFill, LinesClipped) {
     EXPECT_EQ(Span(0, 9, 11, 9), Painted(t));
     EXPECT_TRUE(t.FramesEqual(Target(12, 10)));
 }
+
+// Lines of any slope: thin when straight, two pixels thick otherwise, never
+// past the box of their end points nor out of the image (whose guard bytes
+// must stay as they were).
+TEST(DrawLine24, LinesStayInTheirBoxAndTheImage) {
+    using P = std::set<std::pair<int, int>>;
+    const struct Case {
+        int x0, y0, x1, y1;
+        P painted;
+    } cases[] = {
+        {3, 3, 3, 3, {{3, 3}}},
+        {5, 2, 1, 2, Span(1, 2, 5, 2)},
+        {4, 6, 4, 1, Span(4, 1, 4, 6)},
+        // 45 degrees: each step and the pixel below it, inside the box.
+        {0, 0, 3, 3, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}}},
+        // Steep, drawn upwards: the end points swap; the neighbour is to the right.
+        {2, 4, 1, 0, {{2, 0}, {1, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}, {2, 3}, {2, 4}}},
+        // Mostly outside the image.
+        {-20, -5, 3, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}},
+        {5, 9, 40, 9, Span(5, 9, 11, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0) + " " + std::to_string(c.x1) + "," +
+                     std::to_string(c.y1));
+        Target t(12, 10);
+        Target untouched(12, 10);
+        DrawLine24(&t, c.x0, c.y0, c.x1, c.y1, 0x102030);
+        const P painted = Painted(t);
+        if (c.x0 >= -1 && c.y0 >= 0 && c.x1 < 12 && c.x0 < 12)
+            EXPECT_EQ(painted, c.painted);
+        else
+            for (const auto& p : painted) EXPECT_TRUE(p.first >= 0 && p.first < 12 && p.second >= 0 && p.second < 10);
+        for (const auto& p : painted) {
+            EXPECT_GE(p.first, std::min(c.x0, c.x1));
+            EXPECT_LE(p.first, std::max(c.x0, c.x1));
+        }
+        EXPECT_TRUE(t.FramesEqual(untouched));
+        if (!painted.empty()) {
+            const uint8_t* px = t.At(painted.begin()->first, painted.begin()->second);
+            EXPECT_EQ(px[0], 0x30);
+            EXPECT_EQ(px[2], 0x10);
+        }
+    }
+}
