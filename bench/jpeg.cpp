@@ -1,7 +1,10 @@
 // JPEG decoding speed: the game's decoder against libjpeg-turbo and
-// stb_image on the same 800 x 600 pictures held in memory (baseline 4:2:0,
-// baseline 4:4:4, progressive 4:2:0). Every decoder delivers 24-bit pixels
-// into one buffer. After the runs a table gives Mpixel/s and our speed as a
+// stb_image on the same pictures held in memory: a photograph from Debian's
+// sample data and encodes of it at 800x600 and 2048x1536, quality 75 and 95,
+// baseline and progressive, 4:2:0 and 4:4:4 (JpegTestSupport.h). Every
+// decoder delivers 24-bit pixels into one buffer; libjpeg-turbo is told to
+// skip fancy upsampling, since ours replicates chrominance as well. After
+// the runs a table gives Mpixel/s (medians when repeated) and our speed as a
 // multiple of each reference. Also: a base load of a 20 MB bitmap pack.
 #include <benchmark/benchmark.h>
 
@@ -56,82 +59,77 @@ std::vector<uint8_t> MakePicture() {
     return rgb;
 }
 
-std::vector<uint8_t> Encode(int h, int v, bool progressive) {
-    static const jpegtest::Picture picture{kWidth, kHeight, 3, MakePicture()};
-    jpegtest::EncodeOptions options;
-    options.h = h;
-    options.v = v;
-    options.quality = 90;
-    options.progressive = progressive;
-    return jpegtest::Encode(picture, options);
+const std::vector<jpegtest::BenchmarkFile>& Files() {
+    static const std::vector<jpegtest::BenchmarkFile> files = jpegtest::BenchmarkFiles();
+    return files;
 }
 
-const std::vector<uint8_t>& File(int which) {
-    static const std::vector<uint8_t> files[3] = {Encode(2, 2, false), Encode(1, 1, false), Encode(2, 2, true)};
-    return files[which];
+// Width and height from the frame header.
+void SizeOf(const std::vector<uint8_t>& jpeg, int& width, int& height) {
+    GJpegDecoder decoder;
+    GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
+    decoder.ReadFrameHeader(&stream);
+    width = decoder.Width();
+    height = decoder.Height();
 }
 
-const char* const kFileNames[3] = {"baseline420", "baseline444", "progressive420"};
-
-void Finish(benchmark::State& state) {
-    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
-    state.SetLabel(kFileNames[state.range(0)]);
+void Finish(benchmark::State& state, int width, int height, const std::string& name) {
+    state.SetItemsProcessed(int64_t(state.iterations()) * width * height);
+    state.SetLabel(name);
 }
 
-// Ours, into a B,G,R plane as the bitmap store fills it.
-void BM_Ours(benchmark::State& state) {
-    const std::vector<uint8_t>& jpeg = File(int(state.range(0)));
-    std::vector<uint8_t> plane(size_t(kWidth) * kHeight * 3);
+// Ours, into a B,G,R plane as the bitmap store fills it, with one decoder.
+void Ours(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
+    int width = 0, height = 0;
+    SizeOf(file.jpeg, width, height);
+    std::vector<uint8_t> plane(size_t(width) * height * 3);
     GJpegDecoder decoder;
     for (auto _ : state) {
-        GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
-        if (decoder.Begin(&stream) != 0) state.SkipWithError("decode failed");
-        const uint8_t* row = nullptr;
-        int bytes = 0;
-        uint8_t* out = plane.data();
-        while (decoder.NextRow(row, bytes) == 0) {
-            JpegRowToBgr(row, bytes / 4, out);
-            out += size_t(bytes / 4) * 3;
-        }
+        GMemoryStream stream(uint32_t(file.jpeg.size()), file.jpeg.data());
+        if (!DecodeJpegToBgr(decoder, &stream, width, height, plane.data(), size_t(width) * 3))
+            state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(plane.data());
     }
-    Finish(state);
+    Finish(state, width, height, file.name);
 }
 
-// libjpeg-turbo with its defaults (integer inverse DCT, fancy upsampling).
-void BM_LibjpegTurbo(benchmark::State& state) {
-    const std::vector<uint8_t>& jpeg = File(int(state.range(0)));
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 3);
+// libjpeg-turbo: integer inverse DCT, no fancy upsampling.
+void LibjpegTurbo(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
+    int width = 0, height = 0;
+    SizeOf(file.jpeg, width, height);
+    std::vector<uint8_t> pixels(size_t(width) * height * 3);
     for (auto _ : state) {
         jpeg_decompress_struct cinfo;
         jpeg_error_mgr jerr;
         cinfo.err = jpeg_std_error(&jerr);
         jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+        jpeg_mem_src(&cinfo, file.jpeg.data(), static_cast<unsigned long>(file.jpeg.size()));
         jpeg_read_header(&cinfo, TRUE);
         cinfo.out_color_space = JCS_EXT_BGR;
+        cinfo.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&cinfo);
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * kWidth * 3];
+            JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * width * 3];
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);
         benchmark::DoNotOptimize(pixels.data());
     }
-    Finish(state);
+    Finish(state, width, height, file.name);
 }
 
-void BM_StbImage(benchmark::State& state) {
-    const std::vector<uint8_t>& jpeg = File(int(state.range(0)));
+void StbImage(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
+    int width = 0, height = 0;
+    SizeOf(file.jpeg, width, height);
     for (auto _ : state) {
         int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load_from_memory(jpeg.data(), int(jpeg.size()), &w, &h, &n, 3);
+        stbi_uc* pixels = stbi_load_from_memory(file.jpeg.data(), int(file.jpeg.size()), &w, &h, &n, 3);
         if (!pixels) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(pixels);
         stbi_image_free(pixels);
     }
-    Finish(state);
+    Finish(state, width, height, file.name);
 }
 
 // A pack of about 20 MB read by a base load: 24-bit frames with their
@@ -189,9 +187,6 @@ void BM_LoadPack20MB(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPack20MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK(BM_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibjpegTurbo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StbImage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Collects the speed of every run for the closing table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -199,26 +194,30 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration ? run.repetitions > 1 : !median) continue;
             const auto it = run.counters.find("items_per_second");
             if (it == run.counters.end()) continue;
             const std::string name = run.run_name.function_name;
-            m_rates[run.report_label][name] = it->second.value / 1e6;
+            m_rates[run.report_label][name.substr(0, name.find('/'))] = it->second.value / 1e6;
         }
     }
     void PrintTable() const {
-        std::printf("\n%-16s %12s %12s %12s %10s %10s\n", "file", "ours", "turbo", "stb_image", "vs turbo",
+        std::printf("\n%-32s %12s %12s %12s %10s %10s\n", "file", "ours", "turbo", "stb_image", "vs turbo",
                     "vs stb");
-        for (const auto& [file, rates] : m_rates) {
-            const auto get = [&rates](const char* n) {
-                const auto it = rates.find(n);
-                return it == rates.end() ? 0.0 : it->second;
+        for (const jpegtest::BenchmarkFile& file : Files()) {
+            const auto found = m_rates.find(file.name);
+            if (found == m_rates.end()) continue;
+            const auto get = [&found](const char* n) {
+                const auto it = found->second.find(n);
+                return it == found->second.end() ? 0.0 : it->second;
             };
-            const double ours = get("BM_Ours"), turbo = get("BM_LibjpegTurbo"), stb = get("BM_StbImage");
-            std::printf("%-16s %8.1f Mp/s %8.1f Mp/s %8.1f Mp/s %9.2fx %9.2fx\n", file.c_str(), ours, turbo, stb,
-                        turbo > 0 ? ours / turbo : 0.0, stb > 0 ? ours / stb : 0.0);
+            const double ours = get("Ours"), turbo = get("LibjpegTurbo"), stb = get("StbImage");
+            std::printf("%-32s %7.1f Mp/s %7.1f Mp/s %7.1f Mp/s %9.2fx %9.2fx  (%zu bytes)\n", file.name.c_str(),
+                        ours, turbo, stb, turbo > 0 ? ours / turbo : 0.0, stb > 0 ? ours / stb : 0.0,
+                        file.jpeg.size());
         }
-        for (int i = 0; i < 3; ++i) std::printf("%s: %zu bytes\n", kFileNames[i], File(i).size());
     }
 
 private:
@@ -228,6 +227,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Files().empty())
+        std::fprintf(stderr, "%s is not installed (scripts/setup.sh): no decoding benchmarks\n", jpegtest::kPhotoPath);
+    for (const jpegtest::BenchmarkFile& file : Files()) {
+        benchmark::RegisterBenchmark(("Ours/" + file.name).c_str(), Ours, file)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LibjpegTurbo/" + file.name).c_str(), LibjpegTurbo, file)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StbImage/" + file.name).c_str(), StbImage, file)->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "BlitTestSupport.h"
 #include "JpegTestSupport.h"
 #include "graphics/GMemoryStream.h"
 
@@ -372,3 +374,39 @@ INSTANTIATE_TEST_SUITE_P(Crafted, JpegHeaders, ::testing::ValuesIn(kHeaderCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Our B, G, R output on every file of the JPEG benchmark, hashed: work on
+// the decoder's speed must leave every byte as it was.
+TEST(JpegDecoder, BenchmarkFilesDecodeAsStored) {
+    const std::map<std::string, uint64_t> stored = {
+        {"photo", 0xc76132e37bbd655bull},
+        {"800x600 baseline 4:2:0 q75", 0xafb5cc9ef0bdd014ull},
+        {"800x600 baseline 4:2:0 q95", 0x3ec92521d75101bull},
+        {"800x600 baseline 4:4:4 q75", 0x86af8856c03d6f9dull},
+        {"800x600 baseline 4:4:4 q95", 0xe4902b12b6b777c6ull},
+        {"800x600 progressive 4:2:0 q75", 0xafb5cc9ef0bdd014ull},
+        {"800x600 progressive 4:2:0 q95", 0x3ec92521d75101bull},
+        {"800x600 progressive 4:4:4 q75", 0x86af8856c03d6f9dull},
+        {"800x600 progressive 4:4:4 q95", 0xe4902b12b6b777c6ull},
+        {"2048x1536 baseline 4:2:0 q75", 0x6664d36e3b440696ull},
+        {"2048x1536 baseline 4:2:0 q95", 0x1923404282c3920eull},
+        {"2048x1536 baseline 4:4:4 q75", 0x74925ebe1d490157ull},
+        {"2048x1536 baseline 4:4:4 q95", 0xc8612a19acf45bb9ull},
+        {"2048x1536 progressive 4:2:0 q75", 0x6664d36e3b440696ull},
+        {"2048x1536 progressive 4:2:0 q95", 0x1923404282c3920eull},
+        {"2048x1536 progressive 4:4:4 q75", 0x74925ebe1d490157ull},
+        {"2048x1536 progressive 4:4:4 q95", 0xc8612a19acf45bb9ull},
+    };
+    const std::vector<BenchmarkFile> files = BenchmarkFiles();
+    if (files.empty()) GTEST_SKIP() << kPhotoPath << " is not installed";
+    for (const BenchmarkFile& file : files) {
+        const Bytes bgr = DecodeOursToBgr(file.jpeg);
+        ASSERT_FALSE(bgr.empty()) << file.name;
+        const uint64_t hash = blittest::Hash(bgr.data(), bgr.size());
+        const auto it = stored.find(file.name);
+        if (it == stored.end())
+            ADD_FAILURE() << "no stored hash: {\"" << file.name << "\", 0x" << std::hex << hash << "ull},";
+        else
+            EXPECT_EQ(it->second, hash) << file.name;
+    }
+}

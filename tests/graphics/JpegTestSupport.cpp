@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <jpeglib.h>
 
@@ -149,6 +151,80 @@ size_t MismatchesAgainstOracle(const Picture& ours, const Picture& oracle) {
         bad += !found;
     }
     return bad;
+}
+
+const char* const kPhotoPath = "/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg";
+
+namespace {
+
+// Bilinear stretch in 16.16 fixed point, so that every build gives the same
+// pixels.
+Picture Stretch(const Picture& in, int width, int height) {
+    Picture out;
+    out.width = width;
+    out.height = height;
+    out.components = in.components;
+    out.pixels.resize(size_t(width) * height * in.components);
+    const int64_t stepX = (int64_t(in.width - 1) << 16) / (width > 1 ? width - 1 : 1);
+    const int64_t stepY = (int64_t(in.height - 1) << 16) / (height > 1 ? height - 1 : 1);
+    for (int y = 0; y < height; ++y) {
+        const int64_t sy = y * stepY;
+        const int y0 = int(sy >> 16), y1 = y0 + 1 < in.height ? y0 + 1 : y0;
+        const int64_t fy = sy & 0xFFFF;
+        for (int x = 0; x < width; ++x) {
+            const int64_t sx = x * stepX;
+            const int x0 = int(sx >> 16), x1 = x0 + 1 < in.width ? x0 + 1 : x0;
+            const int64_t fx = sx & 0xFFFF;
+            for (int c = 0; c < in.components; ++c) {
+                const auto at = [&](int px, int py) {
+                    return int64_t(in.pixels[(size_t(py) * in.width + px) * in.components + c]);
+                };
+                const int64_t top = at(x0, y0) * (65536 - fx) + at(x1, y0) * fx;
+                const int64_t bottom = at(x0, y1) * (65536 - fx) + at(x1, y1) * fx;
+                out.pixels[(size_t(y) * width + x) * in.components + c] =
+                    uint8_t((top * (65536 - fy) + bottom * fy + (int64_t(1) << 31)) >> 32);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<BenchmarkFile> BenchmarkFiles() {
+    std::ifstream file(kPhotoPath, std::ios::binary);
+    if (!file) return {};
+    std::vector<BenchmarkFile> files;
+    files.push_back({"photo", std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {})});
+    const Picture photo = DecodeOracle(files[0].jpeg);
+    if (photo.components != 3) return {};
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{2048, 1536}}) {
+        const Picture picture = Stretch(photo, width, height);
+        for (bool progressive : {false, true})
+            for (int h : {2, 1})
+                for (int quality : {75, 95}) {
+                    EncodeOptions options;
+                    options.h = options.v = h;
+                    options.quality = quality;
+                    options.progressive = progressive;
+                    const std::string name = std::to_string(width) + "x" + std::to_string(height) +
+                                             (progressive ? " progressive" : " baseline") +
+                                             (h == 2 ? " 4:2:0" : " 4:4:4") + " q" + std::to_string(quality);
+                    files.push_back({name, Encode(picture, options)});
+                }
+    }
+    return files;
+}
+
+std::vector<uint8_t> DecodeOursToBgr(const std::vector<uint8_t>& jpeg) {
+    GJpegDecoder decoder;
+    GMemoryStream header(uint32_t(jpeg.size()), jpeg.data());
+    if (decoder.ReadFrameHeader(&header) != 0) return {};
+    const int width = decoder.Width(), height = decoder.Height();
+    std::vector<uint8_t> bgr(size_t(width) * height * 3);
+    GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
+    if (!DecodeJpegToBgr(decoder, &stream, width, height, bgr.data(), size_t(width) * 3)) return {};
+    return bgr;
 }
 
 }  // namespace jpegtest

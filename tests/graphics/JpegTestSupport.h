@@ -4,6 +4,7 @@
 // in the same form. libjpeg is linked into the tests only.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace jpegtest {
@@ -43,5 +44,21 @@ size_t MismatchesAgainstOracle(const Picture& ours, const Picture& oracleYcc);
 // Our decoder; error gets the decoder's code (0 on success). Colour rows are
 // repacked from R,G,B,0 into R,G,B.
 Picture DecodeOurs(const std::vector<uint8_t>& jpeg, int* error);
+
+// The JPEG benchmark's files: a photograph from Debian's sample data
+// (python-matplotlib-data, installed by scripts/setup.sh as benchmark data)
+// as it stands, then encodes of it stretched to 800x600 and 2048x1536 at
+// quality 75 and 95, baseline and progressive, 4:2:0 and 4:4:4. Empty when
+// the photograph is not installed.
+struct BenchmarkFile {
+    std::string name;
+    std::vector<uint8_t> jpeg;
+};
+extern const char* const kPhotoPath;
+std::vector<BenchmarkFile> BenchmarkFiles();
+
+// Our decoder's B, G, R output of a colour picture as the loaders get it;
+// empty when it does not decode.
+std::vector<uint8_t> DecodeOursToBgr(const std::vector<uint8_t>& jpeg);
 
 }  // namespace jpegtest
