@@ -53,25 +53,20 @@ GImage* NewImage(GBitmapStore* store, int* slot, int width, int height, uint8_t 
     return *slot >= 0 ? table->GetImage(*slot) : nullptr;
 }
 
-// Decodes the stream into a new format-0 image of the decoder's size.
+// Decodes the stream into a new format-0 image of the decoder's size, with
+// one decoder kept per thread for every load.
 int LoadJpegStream(GInputStream* stream, int* slot, GBitmapStore* store) {
-    std::unique_ptr<GJpegDecoder> decoder(GJpegDecoder::Create());
-    AssertAllocated(decoder.get());
-    if (!decoder || decoder->Begin(stream) != 0) return 0;
-    // The image takes 3 bytes a pixel from rows of 4: greyscale is refused.
-    if (decoder->Components() != 3) return 0;
-    GImage* image = NewImage(store, slot, decoder->Width(), decoder->Height(), 0);
-    if (!image) return 0;
-    uint8_t* out = image->Pixels();
-    const int width = decoder->Width();
-    // Rows that a damaged stream does not deliver stay black.
-    std::memset(out, 0, size_t(width) * size_t(decoder->Height()) * 3);
-    const uint8_t* row = nullptr;
-    int bytes = 0;
-    while (decoder->NextRow(row, bytes) == 0) {
-        JpegRowToBgr(row, bytes / 4, out);
-        out += size_t(bytes / 4) * 3;
-    }
+    thread_local GJpegDecoder decoder;
+    if (decoder.Begin(stream) != 0) return 0;
+    // The image takes colour pixels: greyscale is refused.
+    if (decoder.Components() != 3) return decoder.End(), 0;
+    GImage* image = NewImage(store, slot, decoder.Width(), decoder.Height(), 0);
+    if (!image) return decoder.End(), 0;
+    const size_t rowBytes = size_t(decoder.Width()) * 3;
+    const int rows = decoder.RowsToBgr(image->Pixels(), rowBytes);
+    decoder.End();
+    // Rows that a damaged stream does not deliver are black.
+    std::memset(image->Pixels() + size_t(rows) * rowBytes, 0, size_t(decoder.Height() - rows) * rowBytes);
     return 1;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "core/GBytes.h"
 #include "core/GFiles.h"
@@ -49,30 +52,74 @@ __attribute__((always_inline)) inline ChromaOffsets Offsets(int cb, int cr) {
     return {(91882 * dr + 32768) >> 16, (-46802 * dr - 22554 * db + 32768) >> 16, (116130 * db + 32768) >> 16};
 }
 
-__attribute__((always_inline)) inline void StorePixel(uint8_t* out, int y, const ChromaOffsets& o) {
-    out[0] = Clamp255(y + o.red);
-    out[1] = Clamp255(y + o.green);
-    out[2] = Clamp255(y + o.blue);
-    out[3] = 0;
+// The two layouts of a converted pixel, four bytes each: R, G, B, 0 (the
+// decoder's rows; red at byte 0) and B, G, R, 0 (packed into the bitmaps'
+// B, G, R; red at byte 2).
+template <int Red>
+struct FourBytes {
+    static constexpr int kBytes = 4;
+    __attribute__((always_inline)) static void Store(uint8_t* out, int y, const ChromaOffsets& o) {
+        out[Red] = Clamp255(y + o.red);
+        out[1] = Clamp255(y + o.green);
+        out[2 - Red] = Clamp255(y + o.blue);
+        out[3] = 0;
+    }
+};
+using Rgb0 = FourBytes<0>;
+using Bgr0 = FourBytes<2>;
+
+// n pixels of B, G, R, 0 packed into B, G, R. Four-byte pixels vectorise
+// the conversion well; the packing is a byte shuffle of four pixels at a
+// time where the processor has one.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void PackBgrShuffle(const uint8_t* in, uint8_t* out, int n) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    // Each store writes 16 bytes of which 12 are wanted: it stays 4 short of the end.
+    for (; x + 6 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x)), pick));
+    for (; x < n; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
+}
+#endif
+void PackBgr(const uint8_t* in, uint8_t* out, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle) return PackBgrShuffle(in, out, n);
+#endif
+    for (int x = 0; x < n; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
 }
 
-// n pixels of R, G, B, 0, one chroma sample each.
-__attribute__((target_clones("avx2", "default")))
-void ConvertRowFull(const uint8_t* __restrict y, const uint8_t* __restrict cb, const uint8_t* __restrict cr,
-                    uint8_t* __restrict out, int n) {
-    for (int x = 0; x < n; ++x) StorePixel(out + 4 * x, y[x], Offsets(cb[x], cr[x]));
+// n pixels, one chroma sample each.
+template <class Layout>
+__attribute__((always_inline)) inline void RowFull(const uint8_t* __restrict y, const uint8_t* __restrict cb,
+                                                   const uint8_t* __restrict cr, uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) Layout::Store(out + Layout::kBytes * x, y[x], Offsets(cb[x], cr[x]));
 }
 
 // 2n pixels, one chroma sample for each pair.
-__attribute__((target_clones("avx2", "default")))
-void ConvertRowHalf(const uint8_t* __restrict y, const uint8_t* __restrict cb, const uint8_t* __restrict cr,
-                    uint8_t* __restrict out, int n) {
+template <class Layout>
+__attribute__((always_inline)) inline void RowHalf(const uint8_t* __restrict y, const uint8_t* __restrict cb,
+                                                   const uint8_t* __restrict cr, uint8_t* __restrict out, int n) {
+    constexpr int k = Layout::kBytes;
     for (int x = 0; x < n; ++x) {
         const ChromaOffsets o = Offsets(cb[x], cr[x]);
-        StorePixel(out + 8 * x, y[2 * x], o);
-        StorePixel(out + 8 * x + 4, y[2 * x + 1], o);
+        Layout::Store(out + 2 * k * x, y[2 * x], o);
+        Layout::Store(out + 2 * k * x + k, y[2 * x + 1], o);
     }
 }
+
+// The row conversions as vector code for the processor at hand.
+#define ORB_CONVERT_ROW(name, row, layout)                                                                 \
+    __attribute__((target_clones("avx2", "default"))) void name(const uint8_t* y, const uint8_t* cb,       \
+                                                                const uint8_t* cr, uint8_t* out, int n) { \
+        row<layout>(y, cb, cr, out, n);                                                                    \
+    }
+ORB_CONVERT_ROW(ConvertRowFullRgb0, RowFull, Rgb0)
+ORB_CONVERT_ROW(ConvertRowHalfRgb0, RowHalf, Rgb0)
+ORB_CONVERT_ROW(ConvertRowFullBgr0, RowFull, Bgr0)
+ORB_CONVERT_ROW(ConvertRowHalfBgr0, RowHalf, Bgr0)
+#undef ORB_CONVERT_ROW
 
 }  // namespace
 
@@ -1025,21 +1072,64 @@ void GJpegDecoder::ConvertRows() {
         std::memcpy(m_rowBuffer[0], y.samples + line * y.sampleStride, size_t(m_width));
         return;
     }
+    // With vertical subsampling the line after shares the chroma line.
+    for (int r = 0; r < m_vMax; ++r) ConvertLine(line + r, m_rowBuffer[r], false);
+}
+
+// Converts the line `line` of the MCU row into width pixels of R, G, B, 0, or
+// of B, G, R, 0 with bgr. The buffer and sample lines are wide enough for a
+// last odd pixel.
+void GJpegDecoder::ConvertLine(int line, uint8_t* out, bool bgr) const {
     const Component& yc = m_components[0];
     const Component& cbc = m_components[1];
     const Component& crc = m_components[2];
-    // With vertical subsampling two luminance lines share one chroma line.
     const int chromaLine = line / m_vMax;
+    const uint8_t* y = yc.samples + line * yc.sampleStride;
     const uint8_t* cb = cbc.samples + chromaLine * cbc.sampleStride;
     const uint8_t* cr = crc.samples + chromaLine * crc.sampleStride;
-    for (int r = 0; r < m_vMax; ++r) {
-        const uint8_t* y = yc.samples + (line + r) * yc.sampleStride;
-        // Row buffers and sample lines are wide enough for a last odd pixel.
-        if (m_hMax == 1)
-            ConvertRowFull(y, cb, cr, m_rowBuffer[r], m_width);
-        else
-            ConvertRowHalf(y, cb, cr, m_rowBuffer[r], (m_width + 1) / 2);
+    const int pairs = (m_width + 1) / 2;
+    if (m_hMax == 1)
+        (bgr ? ConvertRowFullBgr0 : ConvertRowFullRgb0)(y, cb, cr, out, m_width);
+    else
+        (bgr ? ConvertRowHalfBgr0 : ConvertRowHalfRgb0)(y, cb, cr, out, pairs);
+}
+
+// Converts the line `line` of the MCU row into width pixels of B, G, R,
+// through row buffer 0.
+void GJpegDecoder::ConvertLineToBgr(int line, uint8_t* out) const {
+    ConvertLine(line, m_rowBuffer[0], true);
+    PackBgr(m_rowBuffer[0], out, m_width);
+}
+
+bool GJpegDecoder::StartMcuRow() {
+    if (m_progressive) {
+        FetchProgressiveRow();
+    } else {
+        if (!DecodeSequentialRow()) return false;
+        if (m_rowsLeft <= m_mcuHeight && !FinishSequential()) return false;
     }
+    ++m_mcuRow;
+    m_mcuRowsLeft = m_mcuHeight;
+    m_mcuRowLine = 0;
+    return true;
+}
+
+int GJpegDecoder::RowsToBgr(uint8_t* out, size_t stride) {
+    if (!m_ready || m_error || m_outComponents != 3) {
+        m_stream = nullptr;
+        return 0;
+    }
+    int written = 0;
+    while (m_rowsLeft > 0) {
+        if (m_mcuRowsLeft == 0 && !StartMcuRow()) return written;
+        const int lines = m_mcuRowsLeft < m_rowsLeft ? m_mcuRowsLeft : m_rowsLeft;
+        for (int i = 0; i < lines; ++i, ++written) ConvertLineToBgr(m_mcuRowLine + i, out + size_t(written) * stride);
+        m_mcuRowLine += lines;
+        m_mcuRowsLeft -= lines;
+        m_rowsLeft -= lines;
+    }
+    m_stream = nullptr;
+    return written;
 }
 
 int GJpegDecoder::NextRow(const uint8_t*& row, int& bytes) {
@@ -1051,17 +1141,7 @@ int GJpegDecoder::NextRow(const uint8_t*& row, int& bytes) {
         m_stream = nullptr;
         return 1;
     }
-    if (m_mcuRowsLeft == 0) {
-        if (m_progressive) {
-            FetchProgressiveRow();
-        } else {
-            if (!DecodeSequentialRow()) return -1;
-            if (m_rowsLeft <= m_mcuHeight && !FinishSequential()) return -1;
-        }
-        ++m_mcuRow;
-        m_mcuRowsLeft = m_mcuHeight;
-        m_mcuRowLine = 0;
-    }
+    if (m_mcuRowsLeft == 0 && !StartMcuRow()) return -1;
     if (m_outComponents == 3 && m_vMax == 2 && (m_mcuRowLine & 1)) {
         row = m_rowBuffer[1];
     } else {
@@ -1075,25 +1155,10 @@ int GJpegDecoder::NextRow(const uint8_t*& row, int& bytes) {
     return 0;
 }
 
-void JpegRowToBgr(const uint8_t* row, int width, uint8_t* out) {
-    for (int x = 0; x < width; ++x) {
-        out[3 * x] = row[4 * x + 2];
-        out[3 * x + 1] = row[4 * x + 1];
-        out[3 * x + 2] = row[4 * x];
-    }
-}
-
 bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int height, uint8_t* out,
                      size_t stride) {
     if (decoder.Begin(stream) != 0 || decoder.Components() != 3 || decoder.Width() != width ||
         decoder.Height() != height)
         return false;
-    const uint8_t* row = nullptr;
-    int bytes = 0;
-    int result;
-    while ((result = decoder.NextRow(row, bytes)) == 0) {
-        JpegRowToBgr(row, width, out);
-        out += stride;
-    }
-    return result == 1;
+    return decoder.RowsToBgr(out, stride) == height;
 }

@@ -66,6 +66,14 @@ public:
     // greyscale); 1 when every row has been delivered; -1 before a successful
     // Begin or after an error. The row stays valid until the next call.
     int NextRow(const uint8_t*& row, int& bytes);
+    // After a successful Begin of a colour picture: every row still to come,
+    // as width pixels of B, G, R, into rows stride bytes apart from out.
+    // Returns the rows written: all that were left, or fewer when decoding
+    // failed part way (0 for a greyscale picture or before a Begin).
+    int RowsToBgr(uint8_t* out, size_t stride);
+    // Frees what the picture held (its buffers); the decoder is ready for
+    // the next Begin.
+    void End() { FreeBlocks(); m_ready = false; m_stream = nullptr; }
     // Reads the stream only up to its frame header, allocating nothing for
     // the picture: 0 when Width, Height and FrameComponents tell the frame
     // (Begin must then start over with a fresh stream), -1 on an error.
@@ -181,7 +189,10 @@ private:
     void FetchProgressiveRow();
 
     // Output.
+    bool StartMcuRow();
     void ConvertRows();
+    void ConvertLine(int line, uint8_t* out, bool bgr) const;
+    void ConvertLineToBgr(int line, uint8_t* out) const;
 
     static void BuildHuffmanTable(HuffmanTable& table);
 
@@ -247,9 +258,6 @@ public:
 private:
     GJpegDecoder m_decoder;
 };
-
-// One decoded colour row (R, G, B, 0 per pixel) as width pixels of B, G, R.
-void JpegRowToBgr(const uint8_t* row, int width, uint8_t* out);
 
 // Decodes a colour picture of exactly width x height pixels into rows of
 // B, G, R, stride bytes apart. False when the stream does not decode, is
