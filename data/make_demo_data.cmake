@@ -40,6 +40,9 @@ endif()
 # the dialog files, written scrambled with the dialog key.
 if(TOOL)
   run_tool(drawui drawui "${SRC}/800x600/pictures.txt" "${OUT}/800x600" "${OUT}/800x600/INTERFACE" "${OUT}")
+  # The interface set again, alone, as the pack the preloader loads.
+  run_tool(drawui-interface drawui "${SRC}/800x600/INTERFACE/pictures.txt" "${OUT}/800x600/INTERFACE"
+           "${OUT}/800x600/INTERFACE" "${OUT}")
   file(GLOB dialogs RELATIVE "${SRC}/800x600/INTERFACE" "${SRC}/800x600/INTERFACE/*.xml")
   # The game data and the dictionaries go under the content key.
   set(content jewelry.xml trophy.xml upgrades_data.xml dict.xml SCRIPTS/clients.xml SCRIPTS/dict2.xml)

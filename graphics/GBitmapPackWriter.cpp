@@ -82,6 +82,12 @@ bool GBitmapPackWriter::Add(GPackImage image, std::string* error) {
     return true;
 }
 
+int GBitmapPackWriter::SlotCount() const {
+    int slots = 0;
+    for (const GPackImage& image : m_images) slots += BitmapPack::MakesImage(image.type);
+    return slots;
+}
+
 int GBitmapPackWriter::SlotOf(const std::string& name) const {
     int slot = 0;
     for (const GPackImage& image : m_images) {

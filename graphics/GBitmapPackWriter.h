@@ -44,6 +44,8 @@ public:
 
     // The slot each image-making entry will take, by name; -1 for masks.
     int SlotOf(const std::string& name) const;
+    // The slot the next image-making entry will take.
+    int SlotCount() const;
     size_t Count() const { return m_images.size(); }
 
 private:

@@ -4,6 +4,8 @@
 // animator classes and the user-data storage classes; GStateRegistry knows
 // the dialog-state classes. They hold factory functions only. Names compare
 // exactly; the first registration of a name wins.
+#include <new>
+
 #include "core/GArray.h"
 #include "core/GCString.h"
 #include "core/GCfg.h"
@@ -117,6 +119,11 @@ public:
 
     // 0 for an id already registered, else 1.
     int Register(const char* classId, Creator creator);
+    // The class under its id State::kClassId, made by a plain new.
+    template <class State>
+    int Register() {
+        return Register(State::kClassId, []() -> GDialogState* { return new (std::nothrow) State; });
+    }
     // A new state of that class attached to the dialog and its collection;
     // null for a null or unknown id or a failed creator.
     virtual GDialogState* Create(const char* classId, GDialog* dialog, GControlCollection* controls);

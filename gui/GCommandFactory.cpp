@@ -33,15 +33,6 @@ struct MakeContext {
     const char* first;  // the first parameter, or null
 };
 
-// A new command of the class whose SetParams step set accepts it; accepted
-// tells whether it took its parameters.
-template <class Command, class SetParams>
-GCommand* Make(int& accepted, SetParams set) {
-    Command* command = new (std::nothrow) Command;
-    accepted = command ? set(*command) : 0;
-    return command;
-}
-
 // Every command the framework knows: its name and how it is made.
 struct Known {
     const char* name;
@@ -49,42 +40,42 @@ struct Known {
 };
 const Known kKnown[] = {
     {"cmClose",
-     [](const MakeContext& c, int& ok) { return Make<GCloseCommand>(ok, [&](auto& m) { return m.SetParams(c.application); }); }},
-    {"cmEmpty", [](const MakeContext&, int& ok) { return Make<GEmptyCommand>(ok, [](auto&) { return 1; }); }},
+     [](const MakeContext& c, int& ok) { return MakeCommand<GCloseCommand>(ok, [&](auto& m) { return m.SetParams(c.application); }); }},
+    {"cmEmpty", [](const MakeContext&, int& ok) { return MakeCommand<GEmptyCommand>(ok, [](auto&) { return 1; }); }},
     {"cmCloseDialog",
      [](const MakeContext& c, int& ok) {
-         return Make<GCloseDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, c.first); });
+         return MakeCommand<GCloseDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, c.first); });
      }},
     {"cmCloseTop",
      [](const MakeContext& c, int& ok) {
-         return Make<GCloseTopCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
+         return MakeCommand<GCloseTopCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
      }},
     {"cmShowDialog",
      [](const MakeContext& c, int& ok) {
-         return Make<GShowDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
+         return MakeCommand<GShowDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
      }},
     {"cmDisappearDialog",
      [](const MakeContext& c, int& ok) {
-         return Make<GDisappearDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
+         return MakeCommand<GDisappearDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
      }},
     {"cmWaitEndState",
      [](const MakeContext& c, int& ok) {
          const int threshold = c.first ? StrToInt(c.first) : GCommand::kHighPriority;
-         return Make<GWaitEndStateCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker, threshold); });
+         return MakeCommand<GWaitEndStateCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker, threshold); });
      }},
     {"cmCancelWait",
      [](const MakeContext& c, int& ok) {
-         return Make<GCancelWaitCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker); });
+         return MakeCommand<GCancelWaitCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker); });
      }},
     {"cmRepaintTopDialog",
      [](const MakeContext& c, int& ok) {
-         return Make<GRepaintTopDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
+         return MakeCommand<GRepaintTopDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
      }},
     {"cmUnLock",
-     [](const MakeContext& c, int& ok) { return Make<GUnLockCommand>(ok, [&](auto& m) { return m.SetParams(c.root); }); }},
+     [](const MakeContext& c, int& ok) { return MakeCommand<GUnLockCommand>(ok, [&](auto& m) { return m.SetParams(c.root); }); }},
     {"cmChangeSkin",
      [](const MakeContext& c, int& ok) {
-         return Make<GChangeSkinCommand>(ok, [&](auto& m) { return m.SetParams(c.application); });
+         return MakeCommand<GChangeSkinCommand>(ok, [&](auto& m) { return m.SetParams(c.application); });
      }},
 };
 }  // namespace

@@ -3,6 +3,7 @@
 // dialog stack, the priority filter and the application window. The game's
 // factory derives from this one, asks it first and makes its own commands
 // for the names it does not know.
+#include <new>
 #include <string>
 
 #include "gui/GCommand.h"
@@ -32,6 +33,14 @@ public:
     static void NameCommand(GCommand* command, const char* name);
     // Error "Invalid parameter"; deletes the command; null.
     GCommand* RejectCommand(GCommand* command);
+    // A new command of the class with its parameters set by set(command);
+    // accepted tells whether it took them. Null when it cannot be made.
+    template <class Command, class SetParams>
+    static GCommand* MakeCommand(int& accepted, SetParams set) {
+        Command* command = new (std::nothrow) Command;
+        accepted = command ? set(*command) : 0;
+        return command;
+    }
 
 protected:
     GInterface* GetInterface() const { return m_root; }

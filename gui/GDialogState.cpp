@@ -223,19 +223,12 @@ int GDialogNormalState::OnKeyUp(int key) {
 
 // --- Registrations ---
 
-namespace {
-template <class State>
-GDialogState* MakeState() {
-    return new (std::nothrow) State;
-}
-}  // namespace
-
 void RegisterFrameworkClasses() {
     GStateRegistry& states = GStateRegistry::Instance();
-    states.Register(GDialogStandardAppear::kClassId, MakeState<GDialogStandardAppear>);
-    states.Register(GDialogNormalState::kClassId, MakeState<GDialogNormalState>);
-    states.Register(GDialogStandardDisappear::kClassId, MakeState<GDialogStandardDisappear>);
-    states.Register(GDialogStandardWait::kClassId, MakeState<GDialogStandardWait>);
-    states.Register(GDialogStandardCanDelete::kClassId, MakeState<GDialogStandardCanDelete>);
-    states.Register(GDialogStandardInvisible::kClassId, MakeState<GDialogStandardInvisible>);
+    states.Register<GDialogStandardAppear>();
+    states.Register<GDialogNormalState>();
+    states.Register<GDialogStandardDisappear>();
+    states.Register<GDialogStandardWait>();
+    states.Register<GDialogStandardCanDelete>();
+    states.Register<GDialogStandardInvisible>();
 }

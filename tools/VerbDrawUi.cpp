@@ -22,6 +22,15 @@
 //              <name>_c, <name>_ch, <name>_cp; style=box|radio, colour=
 //   bar        a rounded bar lit from above (tracks, progress fills); colour=
 //   glow       a soft oval glow fading to its edge; colour=
+// Three lines direct the pack instead of drawing:
+//   slot <n>            the next picture takes slot n of the bitmap store;
+//                       blank 1 x 1 pictures fill the slots before it, and
+//                       the manifest fails when its pictures already pass n
+//   base <n>            at the top of the manifest drawn: its first picture
+//                       is slot n of the store (a set the game loads at n);
+//                       anywhere else the same as slot <n>
+//   include <manifest>  the pictures of another manifest (a path relative
+//                       to this one's folder), drawn here
 // Every kind takes font= (a file of the font folder) and size= (points)
 // where it draws text. Pictures with transparent pixels get a mask entry
 // named <name>_m (<name>_hm, <name>_pm for the button's other looks).
@@ -545,28 +554,70 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
     return AddPicture(writer, spec.name, spec.name + "_m", canvas, error);
 }
 
-int DrawUi(const std::vector<std::string>& args) {
-    if (args.size() != 4) return 2;
-    if (!IsToolInputFile(args[0])) return 1;
-    std::ifstream manifest(args[0]);
-    if (!manifest) {
-        std::fprintf(stderr, "drawui: cannot read %s\n", args[0].c_str());
-        return 1;
+// Blank pictures up to the slot; false when the pack is past it already.
+bool PadToSlot(GBitmapPackWriter& writer, int slot, std::string* error) {
+    if (writer.SlotCount() > slot) {
+        *error = "slot " + std::to_string(slot) + " is passed: the pictures above take " +
+                 std::to_string(writer.SlotCount()) + " slots";
+        return false;
     }
-    Context context;
-    context.fontFolder = args[3];
-    GBitmapPackWriter writer;
+    while (writer.SlotCount() < slot) {
+        GPackImage blank;
+        blank.name = "pad" + std::to_string(writer.SlotCount());
+        blank.width = blank.height = 1;
+        blank.pixels = {0, 0, 0};
+        if (!writer.Add(blank, error)) return false;
+    }
+    return true;
+}
+
+// base: the store slot of the pack's first picture.
+bool DrawManifest(const std::filesystem::path& path, Context& context, const std::string& imageFolder,
+                  GBitmapPackWriter& writer, int depth, int& base) {
+    if (depth > 8 || !IsToolInputFile(path.string())) return false;
+    std::ifstream manifest(path);
+    if (!manifest) {
+        std::fprintf(stderr, "drawui: cannot read %s\n", path.c_str());
+        return false;
+    }
     std::string line, error;
     for (int number = 1; std::getline(manifest, line); ++number) {
         const size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        Spec spec;
-        if (!ParseSpec(line, &spec, &error) || !Draw(context, spec, args[2], writer, &error)) {
-            std::fprintf(stderr, "%s:%d: %s\n", args[0].c_str(), number, error.c_str());
-            return 1;
+        std::istringstream words(line);
+        std::string directive, value;
+        words >> directive >> value;
+        bool done = false;
+        const int slot = std::atoi(value.c_str());
+        if (directive == "base" && depth == 0 && writer.Count() == 0) {
+            base = slot;
+            done = true;
+        } else if (directive == "slot" || directive == "base") {
+            done = PadToSlot(writer, slot - base, &error);
+        } else if (directive == "include") {
+            if (DrawManifest(path.parent_path() / value, context, imageFolder, writer, depth + 1, base)) continue;
+            error = "in the manifest included here";
+        } else {
+            Spec spec;
+            done = ParseSpec(line, &spec, &error) && Draw(context, spec, imageFolder, writer, &error);
+        }
+        if (!done) {
+            std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), number, error.c_str());
+            return false;
         }
     }
+    return true;
+}
+
+int DrawUi(const std::vector<std::string>& args) {
+    if (args.size() != 4) return 2;
+    Context context;
+    context.fontFolder = args[3];
+    GBitmapPackWriter writer;
+    std::string error;
+    int base = 0;
+    if (!DrawManifest(args[0], context, args[2], writer, 0, base)) return 1;
     // The writer makes the folder when it is missing.
     if (!writer.Write(args[1], &error)) {
         std::fprintf(stderr, "drawui: %s\n", error.c_str());

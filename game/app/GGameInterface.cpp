@@ -7,6 +7,7 @@
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
+#include "game/app/GGameCommands.h"
 #include "game/app/GGameListenerFactory.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialogApplication.h"
@@ -47,7 +48,9 @@ GGameInterface* GGameInterface::Create(GDialogApplication* application) {
 }
 
 int GGameInterface::Setup(GDialogApplication* application) {
-    const int ready = Init(application, nullptr, new (std::nothrow) GGameListenerFactory(this), nullptr, nullptr);
+    GGameCommandFactory* commands = new (std::nothrow) GGameCommandFactory;
+    if (commands) commands->SetInterface(this);
+    const int ready = Init(application, commands, new (std::nothrow) GGameListenerFactory(this), nullptr, nullptr);
     m_profile.SetLog(GetLog());
 
     const GString folder = GetInterfaceDir();
@@ -112,6 +115,12 @@ int GGameInterface::LoadGameResources() {
 }
 
 void GGameInterface::SetupAudio(GDialogApplication* application) { m_audio.SetupAudio(application); }
+
+void GGameInterface::SetupFlashPlayer(GDialogApplication* application) {
+    m_flashPlayer.visible = 0;
+    if (!m_flashPlayer.Init(application, GetBitmapStore(), nullptr, 0, 0, 800, 600)) ShowAlert("FPC creation failed!!!");
+    m_flashPlayer.CreatePlayerWindow(0, 0, 800, 600, 1);
+}
 
 GPoint GGameInterface::GetCursorPos() const {
     GPoint point{0, 0};

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/GRect.h"
+#include "game/app/GFlashPlayerAnimator.h"
 #include "game/app/GGameAudio.h"
 #include "game/app/GHallOfFame.h"
 #include "game/app/GProfile.h"
@@ -84,6 +85,10 @@ public:
     int IsSoundEnabled() const { return m_audio.IsSoundEnabled(); }
     GGameAudio* GetAudio() { return &m_audio; }
 
+    // --- help movies ---
+    GFlashPlayer* GetFlashPlayer() { return &m_flashPlayer; }
+    GGameFlashPlayerListener* GetFlashListener() { return &m_flashListener; }
+
     GPoint GetCursorPos() const;
 
     // --- tutorials ---
@@ -112,7 +117,9 @@ protected:
     virtual void SetupAudio(GDialogApplication* application);
     virtual void SetupMusicScheme() { m_audio.SetupMusicScheme(); }
     virtual void SetupSoundScheme() { m_audio.SetupSoundScheme(); }
-    virtual void SetupFlashPlayer(GDialogApplication* application) { (void)application; }
+    // The player hidden, initialised over the whole window, its window made;
+    // a failure is alerted and the game goes on without movies.
+    virtual void SetupFlashPlayer(GDialogApplication* application);
 
 private:
     GDialog* m_gameScreen = nullptr;
@@ -123,4 +130,6 @@ private:
     int16_t m_helpMode = 0;
     GDictionary* m_scriptDictionary = nullptr;
     GGameAudio m_audio;
+    GFlashPlayer m_flashPlayer;
+    GGameFlashPlayerListener m_flashListener{this};
 };

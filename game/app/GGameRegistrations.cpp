@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "game/app/GFlashPlayerAnimator.h"
+#include "game/screens/GScreenRegistrations.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GDialogState.h"
 #include "gui/controls/GBackground.h"
@@ -10,13 +12,6 @@
 #include "gui/controls/GStandardControls.h"
 #include "gui/controls/GStaticLabel.h"
 
-namespace {
-template <class State>
-GDialogState* MakeState() {
-    return new (std::nothrow) State;
-}
-}  // namespace
-
 void RegisterGameClasses() {
     GClassRegistry& classes = GClassRegistry::Instance();
     GStateRegistry& states = GStateRegistry::Instance();
@@ -24,12 +19,14 @@ void RegisterGameClasses() {
     classes.RegisterControl("BUTTON", GStButtonAnimator::kClassId, GButton::CreateFromXml);
     classes.RegisterAnimator(GStButtonAnimator::kClassId, GStButtonAnimator::CreateFromXml);
 
-    states.Register(GDialogStandardAppear::kClassId, MakeState<GDialogStandardAppear>);
-    states.Register(GDialogStandardDisappear::kClassId, MakeState<GDialogStandardDisappear>);
-    states.Register(GDialogStandardWait::kClassId, MakeState<GDialogStandardWait>);
-    states.Register(GDialogStandardCanDelete::kClassId, MakeState<GDialogStandardCanDelete>);
-    states.Register(GDialogStandardInvisible::kClassId, MakeState<GDialogStandardInvisible>);
-    states.Register(GDialogNormalState::kClassId, MakeState<GDialogNormalState>);
+    states.Register<GDialogStandardAppear>();
+    states.Register<GDialogStandardDisappear>();
+    states.Register<GDialogStandardWait>();
+    states.Register<GDialogStandardCanDelete>();
+    states.Register<GDialogStandardInvisible>();
+    states.Register<GDialogNormalState>();
+
+    classes.RegisterAnimator(GFlashPlayerAnimator::kClassId, GFlashPlayerAnimator::CreateFromXml);
 
     RegisterGroupControl();  // "CONTAINER" and its animator
     classes.RegisterControl("BACKGROUND", GStBackgroundAnimator::kClassId, GBackground::CreateFromXml);
@@ -41,4 +38,6 @@ void RegisterGameClasses() {
     // list above.
     RegisterFrameworkClasses();
     RegisterStandardControls();
+
+    RegisterScreenStates();
 }

@@ -22,6 +22,8 @@
 #include "core/GDictionary.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
+#include "game/app/GGameScreenStandIn.h"
+#include "game/screens/GIntroWnd.h"
 #include "game/play/GLevelList.h"
 #include "gui/GListener.h"
 #include "graphics/GBitmapStore.h"
@@ -109,18 +111,33 @@ protected:
         app->OnKeyUp(virtualKey);
         Frames(2);
     }
-    // The game opens on the intro; its way on leads to the start menu.
-    void LeaveIntro() {
+    // Frames until the top dialog has the name, at most limit; the names of
+    // the top dialogs on the way, each once.
+    std::vector<std::string> FramesUntilTop(const std::string& name, int limit = 600) {
+        std::vector<std::string> tops{TopName()};
+        for (int i = 0; i < limit && TopName() != name; ++i) {
+            Frames(1);
+            if (TopName() != tops.back()) tops.push_back(TopName());
+        }
+        return tops;
+    }
+    // The game opens on the intro; a key skips its movie, the preloader
+    // follows, and the store stands above the game screen, with the name
+    // entry of a first player above it, which Escape closes.
+    void ReachStore() {
         ASSERT_EQ(TopName(), "Intro");
         Key(kVirtualKeyEnter);
-        ASSERT_EQ(TopName(), "DemoStart");
-        ASSERT_EQ(app->GetDialogCount(), 1);
+        FramesUntilTop("EnterName");
+        ASSERT_EQ(TopName(), "EnterName");
+        Key(kVirtualKeyEscape);
+        ASSERT_EQ(TopName(), "Store");
+        ASSERT_EQ(app->GetDialogCount(), 2);  // above the game screen
     }
     // The controls dialog, reached from the start menu.
     void OpenControls() {
         app->Show();
         Frames(2);
-        LeaveIntro();
+        ReachStore();
         int x = 0, y = 0;
         CentreOf("btnControls", &x, &y);
         Click(x, y);
@@ -151,12 +168,57 @@ TEST_F(DemoData, BootsIntoTheFirstDialogWithTheShellsTitleAndPeriod) {
     EXPECT_EQ(TopName(), "Intro");
     app->Show();
     Frames(3);
-    LeaveIntro();
+    ReachStore();
     // The sky and the buttons reach the window: neither black nor one colour.
     int x = 0, y = 0;
     CentreOf("btnOpen", &x, &y);
     EXPECT_NE(Shown(x, y), Shown(5, 5));
     EXPECT_NE(Shown(5, 5), 0u);
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(DemoData, TheGameBootsThroughIntroAndPreloaderIntoTheStoreAboveTheLoadedLevel) {
+    app->Show();
+    GGameInterface* root = app->GetGameInterface();
+    // No key: the movie stand-in ends by itself.
+    const std::vector<std::string> tops = FramesUntilTop("EnterName");
+    EXPECT_EQ(tops, (std::vector<std::string>{"Intro", "Preloader", "EnterName"}));
+    Frames(2);  // the intro's and the preloader's leave, the zoom's stand-in goes at once
+    // Below the name entry: the store over the game screen on the player's
+    // level, its pictures all loaded.
+    ASSERT_EQ(app->GetDialogCount(), 3);
+    GDialog* game = app->GetDialogAt(0);
+    EXPECT_EQ(game, root->GetGameScreen());
+    EXPECT_EQ(game->GetDialogName(), GString(GGameApplication::kGameScreenName));
+    auto* screen = dynamic_cast<GGameScreenStandIn*>(game);
+    ASSERT_NE(screen, nullptr);
+    const GLevelEntry* level = screen->GetLevelList()->GetCurrentLevelEntry();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level, screen->GetLevelList()->GetLevel(0, 0, 0));
+    EXPECT_EQ(app->GetDialogAt(1)->GetDialogName(), GString("Store"));
+    GBitmapStore* store = root->GetBitmapStore();
+    EXPECT_EQ(store->FindBitmap("intro_final"), GIntroWnd::kFinalPicture);
+    EXPECT_NE(store->GetBitmap(GGameInterface::kGameFirst), nullptr);
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+
+    // The store's way in: a new player reads the story, the room starts the
+    // first level not won, and the game screen is on top.
+    Key(kVirtualKeyEscape);
+    ASSERT_EQ(TopName(), "Store");
+    int x = 0, y = 0;
+    CentreOf("btnPlay", &x, &y);
+    Click(x, y);
+    Frames(2);
+    ASSERT_EQ(TopName(), "Story");
+    Key(kVirtualKeyEscape);
+    Frames(2);
+    ASSERT_EQ(TopName(), "Room");
+    Key(kVirtualKeyEscape);
+    Frames(2);
+    EXPECT_EQ(TopName(), GGameApplication::kGameScreenName);
+    EXPECT_EQ(app->GetDialogCount(), 1);
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
@@ -169,17 +231,17 @@ TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog)
         bool escape;
         const char* hoveredAfter;
     };
-    const Way ways[] = {{"the Close button", false, nullptr}, {"Escape", true, "btnOpen"}};
+    const Way ways[] = {{"the Close button", false, "btnQuit"}, {"Escape", true, "btnOpen"}};
     app->Show();
     Frames(2);
-    LeaveIntro();
+    ReachStore();
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         int x = 0, y = 0;
         CentreOf("btnOpen", &x, &y);
         const uint32_t before = Shown(300, 450);
         Click(x, y);
-        ASSERT_EQ(app->GetDialogCount(), 2);
+        ASSERT_EQ(app->GetDialogCount(), 3);
         ASSERT_EQ(TopName(), "DemoPanel");
         EXPECT_NE(Shown(300, 450), before);  // the panel covers the menu
         if (way.escape) {
@@ -188,8 +250,8 @@ TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog)
             CentreOf("btnClose", &x, &y);
             Click(x, y);
         }
-        EXPECT_EQ(app->GetDialogCount(), 1);
-        EXPECT_EQ(TopName(), "DemoStart");
+        EXPECT_EQ(app->GetDialogCount(), 2);
+        EXPECT_EQ(TopName(), "Store");
         EXPECT_EQ(Shown(300, 450), before);  // the first dialog is whole again
         for (const char* name : {"btnOpen", "btnQuit"}) {
             GBaseControl* button = app->GetTopDialog()->GetControlCollection()->FindControl(name);
@@ -203,7 +265,7 @@ TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog)
 TEST_F(DemoData, QuitEndsTheGame) {
     app->Show();
     Frames(2);
-    LeaveIntro();
+    ReachStore();
     int x = 0, y = 0;
     CentreOf("btnQuit", &x, &y);
     Click(x, y);
@@ -390,7 +452,7 @@ TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
 
     CentreOf("btnClose", &x, &y);
     Click(x, y);
-    EXPECT_EQ(TopName(), "DemoStart");
+    EXPECT_EQ(TopName(), "Store");
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }

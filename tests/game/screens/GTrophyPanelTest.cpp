@@ -8,19 +8,9 @@
 #include "gui/GCAnimator.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GTextLabel.h"
+#include "ScreenTestSupport.h"
 
 namespace {
-
-// A panel picture of a given size that only records where it is put.
-class PanelAnimator : public GCAnimator {
-public:
-    PanelAnimator(int width, int height) { m_bounds.SetPosSize(0, 0, int16_t(width), int16_t(height)); }
-    void AddToScreen(GScreen*) override {}
-    void RemoveFromScreen(GScreen*) override {}
-    void SetAnimState(int16_t state) override { m_animState = state; }
-    int Update() override { return 0; }
-    int IsAnimFinished() const override { return 1; }
-};
 
 // A label picture that keeps the captions it was given.
 class CaptionAnimator : public GBaseTextLabelAnimator {
@@ -39,7 +29,7 @@ struct Panel {
     GButton button;
     GTrophyPanel panel;
     Panel() {
-        button.SetAnimator(new PanelAnimator(200, 60));
+        button.SetAnimator(new BoxAnimator(200, 60));
         EXPECT_EQ(panel.Attach(&button, nullptr, GTrophyPanel::kStep, GTrophyPanel::kWait), 1);
     }
     int AnimatorY() const { return button.GetAnimator()->GetPos().y; }

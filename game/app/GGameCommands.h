@@ -1,0 +1,220 @@
+#pragma once
+// The game's command factory and its commands. Command texts such as
+// "cmDisappearDialog;cmLoadLevel(0,0,0)" name the framework's commands or
+// these; the factory asks the framework's factory first. Each command keeps
+// the game's GUI root and its parameters and does its work when the invoker
+// runs it on a later frame.
+//
+// Integer parameters are the comma-separated fields read as decimal
+// numbers; a command whose field is not there is refused with
+// "Invalid parameter".
+#include <string>
+
+#include "core/GArray.h"
+#include "gui/GCommand.h"
+#include "gui/GCommandFactory.h"
+#include "gui/GCommandList.h"
+
+class GGameInterface;
+class GGameScreenStandIn;
+class GLevelList;
+struct GLevelProgress;
+
+class GGameCommandFactory : public GCommandFactory {
+public:
+    void SetInterface(GInterface* root) override;
+    GCommand* Create(const char* name, const char* params) override;
+
+private:
+    GGameInterface* m_game = nullptr;
+    GStringSplitter m_fields{','};
+};
+
+// --- The room to show after a level, and the level to continue with ---
+
+// The room of the level after (room, stage, level): the same room while it
+// has a later level or stage, else the next room, and the last room again
+// after the last level.
+int NextRoomToShow(const GLevelList& levels, int room, int stage, int level);
+// "cmLoadLevel(r,s,l)" for the first level not done, the last level when all
+// are done, and the first level when there is no progress at all.
+std::string ContinueGameCommand(const GArray<GArray<GArray<GLevelProgress>>>& progress);
+
+// --- Commands ---
+
+// Every game command keeps the game's GUI root; a missing root is refused.
+class GGameCommand : public GCommand {
+public:
+    virtual int SetParams(GGameInterface* root) {
+        m_root = root;
+        return root ? 1 : 0;
+    }
+
+protected:
+    // The game screen when one has been made, else null.
+    GGameScreenStandIn* GameScreen() const;
+    // Builds the dialog file and pushes it on the stack; 0 when it cannot be
+    // built.
+    int ShowDialog(const char* file) const;
+
+    GGameInterface* m_root = nullptr;
+};
+
+// A game command with integer parameters.
+template <int N>
+class GGameIntCommand : public GGameCommand {
+public:
+    using GGameCommand::SetParams;
+    int SetParams(GGameInterface* root, const int (&values)[N]) {
+        for (int i = 0; i < N; ++i) m_values[i] = values[i];
+        return SetParams(root);
+    }
+    int Value(int i) const { return m_values[i]; }
+
+protected:
+    int m_values[N] = {};
+};
+
+// Opens "trophy_received.xml"; the trophy number is kept but not used.
+class GTrophyCommand : public GGameIntCommand<1> {
+public:
+    int Execute() override;
+};
+
+// Loads room, stage, level on the game screen.
+class GLoadLevelCommand : public GGameIntCommand<3> {
+public:
+    int Execute() override;
+};
+
+// "GAME" or "INTERFACE": reloads that bitmap set.
+class GLoadResourcesCommand : public GGameCommand {
+public:
+    using GGameCommand::SetParams;
+    int SetParams(GGameInterface* root, const char* which);
+    int Execute() override;
+    const std::string& Which() const { return m_which; }
+
+private:
+    std::string m_which;
+};
+
+// Builds the game screen once and puts it on the stack; a screen already
+// on the stack stays where it is.
+class GGameScreenCommand : public GGameCommand {
+public:
+    static constexpr const char* kFailed = "Failed to create game!";
+    int Execute() override;
+};
+
+class GDeleteProfileCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Full screen on for the parameter text "1" exactly, off for any other.
+class GFullscreenCommand : public GCommand {
+public:
+    int SetParams(GDialogApplication* application, const char* text);
+    int Execute() override;
+    int IsOn() const { return m_on; }
+
+private:
+    GDialogApplication* m_application = nullptr;
+    int m_on = 0;
+};
+
+// The profile's screen, music and sound options applied.
+class GRestoreOptionsCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// The player's current level again on the game screen.
+class GRestartLevelCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// The first level on the game screen.
+class GRelaxModeCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Posts cmShowRoom with the room to show after the current level.
+class GNextLevelCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Opens "room.xml" for the room.
+class GShowRoomCommand : public GGameIntCommand<1> {
+public:
+    int Execute() override;
+};
+
+// Opens "workshop_boxes.xml" for the number.
+class GWorkshopBoxesCommand : public GGameIntCommand<1> {
+public:
+    int Execute() override;
+};
+
+// Three lives, no begin score and 500 in money, saved.
+class GResetOptionsAfterGameOverCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Opens "zoom.xml" from one screen to another; the second name is needed.
+class GZoomToCommand : public GGameCommand {
+public:
+    using GGameCommand::SetParams;
+    int SetParams(GGameInterface* root, const char* from, const char* to);
+    int Execute() override;
+    const std::string& From() const { return m_from; }
+    const std::string& To() const { return m_to; }
+
+private:
+    std::string m_from, m_to;
+};
+
+// Posts cmLoadLevel for the level to continue with.
+class GContinueGameCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Closes the store; a new player sees the story first, others go on to the
+// next room.
+class GSelectGameCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+class GNewGameCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Opens "store.xml".
+class GShowStoreCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+// Marks the game screen as the one on top.
+class GSetGameCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+class GSubmitScoresCommand : public GGameCommand {
+public:
+    int Execute() override;
+};
+
+class GClearResultsFameCommand : public GGameCommand {
+public:
+    int Execute() override;
+};

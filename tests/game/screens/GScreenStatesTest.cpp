@@ -1,0 +1,220 @@
+// The shared screen states: the moving-down appear and disappear, the
+// sliding panels with the priority filter, and the registrations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/screens/GScreenRegistrations.h"
+#include "game/screens/GScreenStates.h"
+#include "gui/GCAnimator.h"
+#include "gui/GClassRegistry.h"
+#include "gui/GCommand.h"
+#include "gui/GDialog.h"
+#include "gui/GInterface.h"
+#include "gui/controls/GBaseGroupControl.h"
+#include "gui/controls/GButton.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+#include "../app/GameTestSupport.h"
+#include "ScreenTestSupport.h"
+
+namespace {
+
+GBaseControl* Box(const char* name, int x, int y, int width, int height) {
+    auto* control = new GButton;
+    control->SetName(name);
+    control->SetAnimator(new BoxAnimator(width, height));
+    control->GetAnimator()->SetPos(int16_t(x), int16_t(y));
+    return control;
+}
+
+int Row(GBaseControl* control) { return control->GetAnimator()->GetPos().y; }
+
+class ScreenStates : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    GInterface root;
+    GDialog dialog;
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.Ok());
+        WriteTestPack();
+        ASSERT_EQ(root.Init(nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+        dialog.GetControlCollection()->SetInterface(&root);
+    }
+    GControlCollection* Controls() { return dialog.GetControlCollection(); }
+    GBaseControl* Add(GBaseControl* control) {
+        Controls()->AddControl(control);
+        return control;
+    }
+    // A state of the class in the slot of the dialog (the fixture's by default).
+    template <class State>
+    State* Use(GDialog::StateId id, GDialog* of = nullptr) {
+        GDialog* target = of ? of : &dialog;
+        auto* state = new State;
+        state->Attach(target, target->GetControlCollection());
+        target->SetStateObject(id, state);
+        return state;
+    }
+    // Frames until the dialog leaves the state it is in, at most 100.
+    int FramesInState() {
+        const int state = dialog.GetStateId();
+        int frames = 0;
+        while (dialog.GetStateId() == state && frames < 100) {
+            dialog.Tick();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(ScreenStates, AScreenComesDownInTenFramesOfEqualSteps) {
+    const struct {
+        int row, height;
+        int start;  // where the background starts
+        int frames;
+    } cases[] = {
+        {0, 600, -600, 10},    // 60 a frame
+        {5, 600, -605, 10},    // 605 in steps of 61: starts 610 higher
+        {-600, 600, -600, 1},  // ends at row 0: no step, done on the first frame
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        GDialog fresh;
+        fresh.GetControlCollection()->SetInterface(&root);
+        GBaseControl* background = Box("Background", 0, c.row, 800, c.height);
+        GBaseControl* other = Box("btnOther", 50, 100, 10, 10);
+        fresh.GetControlCollection()->AddControl(background);
+        fresh.GetControlCollection()->AddControl(other);
+        Use<GAppearStateMovingDown>(GDialog::kAppear, &fresh);
+        Use<GDialogNormalState>(GDialog::kNormal, &fresh);
+        fresh.SetAppear();
+        EXPECT_EQ(Row(background), c.start);
+        int frames = 0;
+        while (fresh.IsAppear() && frames < 100) {
+            fresh.Tick();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(Row(background), c.row);
+        EXPECT_EQ(Row(other), 100);  // everything came back with it
+        EXPECT_TRUE(fresh.IsNormal());
+    }
+}
+
+TEST_F(ScreenStates, AScreenGoesDownOffTheBottomEdgeLandingExactlyOnIt) {
+    const struct {
+        int row, frames;
+    } cases[] = {{0, 10}, {5, 10}};  // from 5: 60 a frame and a last step of 55
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        GDialog fresh;
+        fresh.GetControlCollection()->SetInterface(&root);
+        GBaseControl* background = Box("Background", 0, c.row, 800, 600);
+        fresh.GetControlCollection()->AddControl(background);
+        Use<GDisappearStateMovingDown>(GDialog::kDisappear, &fresh);
+        Use<GDialogStandardCanDelete>(GDialog::kCanDelete, &fresh);
+        fresh.SetDisappear();
+        EXPECT_EQ(Row(background), c.row);  // nothing jumps
+        int frames = 0;
+        while (fresh.IsDisappear() && frames < 100) {
+            fresh.Tick();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(Row(background), 600);
+        EXPECT_TRUE(fresh.IsCanDelete());
+    }
+}
+
+TEST_F(ScreenStates, WithoutABackgroundTheMotionIsSkipped) {
+    Add(Box("btnOnly", 0, 0, 10, 10));
+    Use<GAppearStateMovingDown>(GDialog::kAppear);
+    Use<GDialogNormalState>(GDialog::kNormal);
+    dialog.SetAppear();
+    EXPECT_TRUE(dialog.IsNormal());
+}
+
+TEST_F(ScreenStates, PanelsSlideInFromTheirHeightsAndOutWithCommandsHeldBack) {
+    auto* top = new GBaseGroupControl;
+    top->SetName("ctTop");
+    top->SetAnimator(new BoxAnimator(800, 120));
+    top->GetAnimator()->SetPos(0, 0);
+    top->AddChild(Box("lblPanel", 0, 0, 800, 120));
+    Add(top);
+    GBaseControl* bottom = Add(Box("ctBottom", 0, 500, 800, 100));  // no lblPanel: 100
+    auto* normal = Use<GMovedPanelsNormalState>(GDialog::kNormal);
+    dialog.SetNormal();
+    EXPECT_EQ(Row(top), -120);
+    EXPECT_EQ(Row(bottom), 600);
+    EXPECT_EQ(normal->GetPanelMotion(), 1);
+    int frames = 0;
+    while (normal->GetPanelMotion() == 1 && frames < 100) {
+        dialog.Tick();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 13);  // 12 steps of 10, rest on the next frame
+    EXPECT_EQ(Row(top), 0);
+    EXPECT_EQ(Row(bottom), 500);
+
+    GCommandInvoker* invoker = root.GetCommandInvoker();
+    normal->SetPanelMotion(-1);
+    EXPECT_TRUE(invoker->IsPriorityFilterOn());
+    std::vector<int> tops;
+    while (normal->GetPanelMotion() == -1 && tops.size() < 100) {
+        dialog.Tick();
+        tops.push_back(Row(top));
+    }
+    EXPECT_EQ(tops, (std::vector<int>{-20, -40, -60, -80, -100, -120, -120}));
+    EXPECT_EQ(Row(bottom), 600);
+    EXPECT_FALSE(invoker->IsPriorityFilterOn());
+
+    // Back from Wait: in again from the recorded rest rows, wherever they are.
+    top->GetAnimator()->SetPos(0, 300);
+    dialog.SetWait();
+    dialog.SetNormal();
+    EXPECT_EQ(Row(top), -120);
+    while (normal->GetPanelMotion() == 1 && frames < 200) {
+        dialog.Tick();
+        ++frames;
+    }
+    EXPECT_EQ(Row(top), 0);
+}
+
+TEST_F(ScreenStates, TheDisappearOfPanelScreensSlidesThemOutThenEnds) {
+    GBaseControl* top = Add(Box("ctTop", 0, 0, 800, 100));
+    GBaseControl* center = Add(Box("ctCenter", 0, 200, 800, 100));
+    Use<GMovedPanelsDisappearState>(GDialog::kDisappear);
+    Use<GDialogStandardCanDelete>(GDialog::kCanDelete);
+    dialog.SetDisappear();
+    const int frames = FramesInState();
+    EXPECT_EQ(Row(top), -100);
+    EXPECT_EQ(Row(center), 600);
+    EXPECT_EQ(frames, 9);  // the centre needs 8 steps of 50; the frame after ends it
+    EXPECT_TRUE(dialog.IsCanDelete());
+}
+
+TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
+    GStateRegistry& states = GStateRegistry::Instance();
+    states.ClearAll();
+    RegisterScreenStates();
+    EXPECT_EQ(states.Register(GDialogNormalStateEx::kClassId, [] { return (GDialogState*)new GDialogNormalState; }), 0);
+    GDialogState* made = states.Create(GDialogNormalStateEx::kClassId, &dialog, Controls());
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetClassId().CStr(), GDialogNormalStateEx::kClassId);
+    delete made;
+    GArray<GString> ids;
+    states.GetClassIds(ids);
+    std::vector<std::string> names;
+    for (const GString& id : ids) names.push_back(id.CStr());
+    EXPECT_EQ(names, (std::vector<std::string>{"GAppearStateMovingDown", "GDisappearStateMovingDown",
+                                               "GDialogNormalStateEx", "GMovedPanelsNormalState",
+                                               "GLocalMenuDisappearState", "GMovedPanelsDisappearState",
+                                               "GIntroWnd", "GPreloaderWnd"}));
+    states.ClearAll();
+}
+
+}  // namespace
