@@ -40,42 +40,42 @@ struct Known {
 };
 const Known kKnown[] = {
     {"cmClose",
-     [](const MakeContext& c, int& ok) { return MakeCommand<GCloseCommand>(ok, [&](auto& m) { return m.SetParams(c.application); }); }},
-    {"cmEmpty", [](const MakeContext&, int& ok) { return MakeCommand<GEmptyCommand>(ok, [](auto&) { return 1; }); }},
+     [](const MakeContext& c, int& ok) { return GCommandFactory::MakeCommand<GCloseCommand>(ok, [&](auto& m) { return m.SetParams(c.application); }); }},
+    {"cmEmpty", [](const MakeContext&, int& ok) { return GCommandFactory::MakeCommand<GEmptyCommand>(ok, [](auto&) { return 1; }); }},
     {"cmCloseDialog",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GCloseDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, c.first); });
+         return GCommandFactory::MakeCommand<GCloseDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, c.first); });
      }},
     {"cmCloseTop",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GCloseTopCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
+         return GCommandFactory::MakeCommand<GCloseTopCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
      }},
     {"cmShowDialog",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GShowDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
+         return GCommandFactory::MakeCommand<GShowDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
      }},
     {"cmDisappearDialog",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GDisappearDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
+         return GCommandFactory::MakeCommand<GDisappearDialogCommand>(ok, [&](auto& m) { return m.SetParams(c.root, c.first); });
      }},
     {"cmWaitEndState",
      [](const MakeContext& c, int& ok) {
          const int threshold = c.first ? StrToInt(c.first) : GCommand::kHighPriority;
-         return MakeCommand<GWaitEndStateCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker, threshold); });
+         return GCommandFactory::MakeCommand<GWaitEndStateCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker, threshold); });
      }},
     {"cmCancelWait",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GCancelWaitCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker); });
+         return GCommandFactory::MakeCommand<GCancelWaitCommand>(ok, [&](auto& m) { return m.SetParams(c.invoker); });
      }},
     {"cmRepaintTopDialog",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GRepaintTopDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
+         return GCommandFactory::MakeCommand<GRepaintTopDialogCommand>(ok, [&](auto& m) { return m.SetTarget(c.application, nullptr); });
      }},
     {"cmUnLock",
-     [](const MakeContext& c, int& ok) { return MakeCommand<GUnLockCommand>(ok, [&](auto& m) { return m.SetParams(c.root); }); }},
+     [](const MakeContext& c, int& ok) { return GCommandFactory::MakeCommand<GUnLockCommand>(ok, [&](auto& m) { return m.SetParams(c.root); }); }},
     {"cmChangeSkin",
      [](const MakeContext& c, int& ok) {
-         return MakeCommand<GChangeSkinCommand>(ok, [&](auto& m) { return m.SetParams(c.application); });
+         return GCommandFactory::MakeCommand<GChangeSkinCommand>(ok, [&](auto& m) { return m.SetParams(c.application); });
      }},
 };
 }  // namespace
