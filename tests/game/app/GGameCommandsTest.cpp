@@ -24,21 +24,13 @@
 
 namespace {
 
-class GameCommands : public ::testing::Test {
+class GameCommands : public GameAppTest {
 protected:
-    ScopedDataFolder folder;
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope{platform};
-    std::unique_ptr<GGameApplication> app;
-
     void SetUp() override {
         ASSERT_TRUE(folder.Ok());
         WriteTestPack();
-        app.reset(new GGameApplication);
-        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
-        platform.alerts.clear();
+        StartGame();
     }
-    GGameInterface* Root() const { return app->GetGameInterface(); }
     GCommandFactory* Factory() const { return Root()->GetCommandFactory(); }
     std::unique_ptr<GCommand> Make(const char* name, const char* params) {
         return std::unique_ptr<GCommand>(Factory()->Create(name, params));

@@ -2,10 +2,15 @@
 // Fixture files of the game's data folder.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "game/app/GGameApplication.h"
+#include "game/app/GGameInterface.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "gui/GInterface.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
 
 // A bitmap pack of count 1 x 1 pictures named prefix0, prefix1, ... in the
 // folder (the GUI root needs one in "800x600").
@@ -22,3 +27,22 @@ inline void WriteTestPack(const std::string& folder = GInterface::kDefaultFolder
     }
     ASSERT_TRUE(writer.Write(folder, &error)) << error;
 }
+
+// The game started headless in a fresh data folder that the test fills
+// first.
+class GameAppTest : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GGameApplication> app;
+
+    // Creates the game (its OnInit runs); the alerts of the start-up are
+    // dropped.
+    void StartGame() {
+        app.reset(new GGameApplication);
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+        platform.alerts.clear();
+    }
+    GGameInterface* Root() const { return app->GetGameInterface(); }
+};
