@@ -203,7 +203,9 @@ TEST_F(IntroAndPreloader, ThePreloaderAsksForThePicturesFillsItsBarAndClosesInFr
             preloader->Tick();
             phases.push_back(state->GetPhase());
             posted.push_back(NewlyPosted());
-            if (frame == 100) EXPECT_EQ(bar->GetProgress(), 99);
+            if (frame == 100) {
+                EXPECT_EQ(bar->GetProgress(), 99);
+            }
         }
         EXPECT_EQ(std::vector<int>(phases.begin(), phases.begin() + 5), (std::vector<int>{1, 3, 2, 4, 5}));
         EXPECT_EQ(phases[99], 5);
