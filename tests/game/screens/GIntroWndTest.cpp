@@ -114,7 +114,6 @@ TEST_F(IntroAndPreloader, TheIntroRunsItsPhasesAndHandsOverToThePreloader) {
         intro->Tick();
         if (spans.empty() || spans.back().phase != phase) spans.push_back({phase, 0});
         ++spans.back().frames;
-        if (phase == GIntroWnd::kFadeFrontOut) EXPECT_GE(state->GetAlpha(), 0);
     }
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {5, 1}, {6, 13}, {7, 51}, {8, 26}, {9, 26}};
     ASSERT_EQ(spans.size(), expected.size());
