@@ -107,15 +107,14 @@ bool GParticleSystem::Init(GBitmapStore* store, GGameSpritePool* pool, const cha
     m_store = store;
     m_pool = pool;
     m_library.Set(store, folder);
-    if (!store || !pool) return false;
     // One look-up for all slots: a missing picture alerts once.
-    const int spark = store->FindBitmap("Spark");
+    const int spark = store && pool ? store->FindBitmap("Spark") : -1;
     m_activeCount = 0;
     m_freeCount = 0;
     for (int i = 0; i < kSparkCount; ++i) {
         GSpark& s = m_sparks[i];
         m_free[m_freeCount++] = &s;
-        if (!s.sprite) s.sprite = pool->GetTransformSprite(kSparkLayer);
+        if (!s.sprite && pool) s.sprite = pool->GetTransformSprite(kSparkLayer);
         if (!s.sprite) continue;
         s.sprite->visible = 1;
         s.sprite->useCache = 1;
@@ -123,7 +122,7 @@ bool GParticleSystem::Init(GBitmapStore* store, GGameSpritePool* pool, const cha
         s.sprite->Tick();
         s.sprite->visible = 0;
     }
-    return true;
+    return store && pool;
 }
 
 void GParticleSystem::SetMasterSeed(uint32_t master) {

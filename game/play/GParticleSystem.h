@@ -84,9 +84,10 @@ public:
     GParticleSystem(const GParticleSystem&) = delete;
     GParticleSystem& operator=(const GParticleSystem&) = delete;
 
-    // Binds the library to the store and the effect folder and gives every
-    // slot its sprite on layer 45 from the pool. The "Spark" picture that
-    // every slot shows first is looked up once. False without store or pool.
+    // Binds the library to the store and the effect folder, frees every
+    // slot and gives it its sprite on layer 45 from the pool. The "Spark"
+    // picture that every slot shows first is looked up once. False without
+    // store or pool (the slots then work without sprites).
     bool Init(GBitmapStore* store, GGameSpritePool* pool, const char* folder);
     // An instance of the effect on the sprite layer, ready to be placed and
     // started; none while disabled or when the effect's file cannot be used.
