@@ -112,8 +112,8 @@ void DrawBurst(Canvas& canvas, uint32_t colour, int f) {
     });
 }
 
-// Runs of frames, one run per colour of the spec: run c, frame f drawn by
-// draw(canvas, colour, f), the whole named after the spec's name.
+// Runs of frames, one run per colour the picture line lists: run c, frame f
+// drawn by draw(canvas, colour, f), the whole named after the line's name.
 bool DrawRuns(const ToolPictureSpec& spec, const char* stem, int frames,
               void (*draw)(Canvas&, uint32_t, int), std::string* error, GBitmapPackWriter& writer) {
     const std::vector<uint32_t> colours = Colours(spec);
