@@ -12,7 +12,7 @@ GChest::~GChest() {
 }
 
 bool GChest::Init(GBitmapStore* store, GGameSpritePool* pool, GParticleSystem* particles, const GChestInfo& info,
-                  int spriteLayer, int particleLayer, GColorGenerator* statistics, GFieldEventHandler* events) {
+                  int spriteLayer, int particleLayer, GColorGenerator* statistics, GFieldEvents* events) {
     m_statistics = statistics;
     m_events = events;
     m_particles = particles;

@@ -10,7 +10,7 @@
 
 class GBitmapStore;
 class GColorGenerator;
-class GFieldEventHandler;
+class GFieldEvents;
 class GGameSpritePool;
 class GParticleSystem;
 class GPoolSprite;
@@ -39,7 +39,7 @@ public:
     // the layer. The field passes sprite layer 23 and particle layer 24.
     // False only when the pool has no sprite to give.
     bool Init(GBitmapStore* store, GGameSpritePool* pool, GParticleSystem* particles, const GChestInfo& info,
-              int spriteLayer, int particleLayer, GColorGenerator* statistics, GFieldEventHandler* events);
+              int spriteLayer, int particleLayer, GColorGenerator* statistics, GFieldEvents* events);
 
     // Closed or closing: opens (counting a chest and a hit). Open: plays
     // the particles again and keeps the lid open for open_time again.
@@ -72,5 +72,5 @@ private:
     int m_frame = 0;
     GPoolSprite* m_lid = nullptr;
     GColorGenerator* m_statistics = nullptr;
-    GFieldEventHandler* m_events = nullptr;
+    GFieldEvents* m_events = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "game/play/GBallFactory.h"
 #include "game/play/GBarrier.h"
 #include "game/play/GChest.h"
-#include "game/play/GFieldEventHandler.h"
+#include "game/play/GFieldEvents.h"
 #include "game/play/GHole.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelData.h"
@@ -128,7 +128,7 @@ void GGameField::SetupIndicators() {
     }
 }
 
-bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEventHandler* handler, GGameSpritePool* pool,
+bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEvents* handler, GGameSpritePool* pool,
                       GBallFactory* factory, GParticleSystem* particles) {
     m_width = kWidth;
     m_height = kHeight;

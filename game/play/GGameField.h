@@ -23,7 +23,7 @@ class GBallFactory;
 class GBarrier;
 class GChest;
 class GBitmapStore;
-class GFieldEventHandler;
+class GFieldEvents;
 class GGameSpritePool;
 class GHole;
 class GInterface;
@@ -48,7 +48,7 @@ public:
 
     // Keeps the six objects (the root gives the bitmap store and the
     // application) and initialises the shooter; false at the first failure.
-    bool Init(GInterface* root, GLevelData* level, GFieldEventHandler* handler, GGameSpritePool* pool,
+    bool Init(GInterface* root, GLevelData* level, GFieldEvents* handler, GGameSpritePool* pool,
               GBallFactory* factory, GParticleSystem* particles);
     // The store used when the root has none (tools and tests run without a
     // GUI root).
@@ -120,7 +120,7 @@ private:
     int m_width = 0, m_height = 0;
     GInterface* m_root = nullptr;
     GRandom m_random;
-    GFieldEventHandler* m_handler = nullptr;
+    GFieldEvents* m_handler = nullptr;
     GGameSpritePool* m_pool = nullptr;
     GBallFactory* m_factory = nullptr;
     GParticleSystem* m_particles = nullptr;

@@ -11,7 +11,7 @@
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
-#include "game/play/GFieldEventHandler.h"
+#include "game/play/GFieldEvents.h"
 #include "game/play/GGameField.h"
 #include "game/play/GLevelData.h"
 

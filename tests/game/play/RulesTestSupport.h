@@ -19,7 +19,7 @@
 #include "game/play/FieldTestSupport.h"
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
-#include "game/play/GFieldEventHandler.h"
+#include "game/play/GFieldEvents.h"
 #include "game/play/GGameField.h"
 #include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
@@ -29,7 +29,7 @@
 namespace RulesTest {
 
 // Counts every event by name.
-class CountingHandler : public GFieldEventHandler {
+class CountingHandler : public GFieldEvents {
 public:
     void OnTargetsComplete() override { ++count["TargetsComplete"]; }
     void OnLevelWon() override { ++count["LevelWon"]; }

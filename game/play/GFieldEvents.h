@@ -1,12 +1,12 @@
 #pragma once
-// GFieldEventHandler: what the game field tells the game screen about its
-// events, to be turned into scoring, sounds and messages. The base does
-// nothing; the game screen's handler overrides what it answers.
+// GFieldEvents: what the game field tells about its events, to be turned
+// into scoring, sounds and messages. The base does nothing: tools and tests
+// run the field with it; the game screen's GFieldEventHandler answers them.
 class GString;
 
-class GFieldEventHandler {
+class GFieldEvents {
 public:
-    virtual ~GFieldEventHandler() = default;
+    virtual ~GFieldEvents() = default;
 
     // The shooter fired, or swapped its two balls.
     virtual void OnGunShot() {}
