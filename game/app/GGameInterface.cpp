@@ -51,6 +51,10 @@ int GGameInterface::Setup(GDialogApplication* application) {
     GGameCommandFactory* commands = new (std::nothrow) GGameCommandFactory;
     if (commands) commands->SetInterface(this);
     const int ready = Init(application, commands, new (std::nothrow) GGameListenerFactory(this), nullptr, nullptr);
+    if (GInterfaceEventHandler* sounds = new (std::nothrow) GGameInterfaceEventHandler) {
+        sounds->SetOwner(this);
+        SetEventHandler(sounds);  // the root deletes it
+    }
     m_profile.SetLog(GetLog());
 
     const GString folder = GetInterfaceDir();

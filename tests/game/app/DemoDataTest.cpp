@@ -272,6 +272,37 @@ TEST_F(DemoData, QuitEndsTheGame) {
     EXPECT_FALSE(platform.windowCreated);
 }
 
+// With the music off, a button sounds once when the pointer comes onto it
+// and once when it is clicked; 100 ms later each has ended.
+TEST_F(DemoData, ButtonsSoundWhenThePointerArrivesAndWhenClicked) {
+    app->Show();
+    Frames(2);
+    ReachStore();
+    app->GetGameInterface()->EnableMusic(0);
+    auto heard = [this] {
+        platform.mixed.clear();
+        platform.MixSound(4410);
+        return std::any_of(platform.mixed.begin(), platform.mixed.end(), [](int16_t v) { return v != 0; });
+    };
+    heard();
+    ASSERT_FALSE(heard());
+    int x = 0, y = 0;
+    CentreOf("btnOpen", &x, &y);
+    platform.mouseX = x;
+    platform.mouseY = y;
+    app->OnMouseMove(int16_t(x), int16_t(y));
+    Frames(1);
+    EXPECT_TRUE(heard());
+    EXPECT_FALSE(heard());
+    app->OnLButtonDown(int16_t(x), int16_t(y));
+    Frames(1);
+    app->OnLButtonUp(int16_t(x), int16_t(y));
+    Frames(1);
+    EXPECT_EQ(TopName(), "DemoPanel");
+    EXPECT_TRUE(heard());
+    EXPECT_FALSE(heard());
+}
+
 // The pictures each animator class takes from the store, counted from its ID.
 int PicturesOf(const std::string& animatorClass) {
     static const struct {
