@@ -67,6 +67,7 @@ void GProfile::ResetParams() {
     score = levelCounter = 0, lives = 3, bonusesBought = 0, money = 1000;
     difficulty = 0;
     beginScore = levelScore = beginLevelScore = 0;
+    levelBonus = 0;
     maxClients = 1;
     lastSubmittedScore = 0;
     gameCompleteState = 0;

@@ -122,6 +122,8 @@ public:
     int32_t score = 0, levelCounter = 0, lives = 3, bonusesBought = 0, money = 1000;
     uint8_t difficulty = 0;
     int32_t beginScore = 0, levelScore = 0, beginLevelScore = 0;
+    // The end-bonus points of the current level (not saved).
+    int32_t levelBonus = 0;
     int32_t maxClients = 1;
     uint32_t lastSubmittedScore = 0;
     int32_t gameCompleteState = 0;
