@@ -6,7 +6,7 @@
 #include "core/GCharHelpers.h"
 #include "core/GFiles.h"
 #include "game/app/GGameInterface.h"
-#include "game/app/GGameScreenStandIn.h"
+#include "game/app/GGameScreen.h"
 #include "game/play/GLevelList.h"
 #include "gui/GDialog.h"
 #include "gui/GDialogApplication.h"
@@ -170,8 +170,8 @@ std::string ContinueGameCommand(const GArray<GArray<GArray<GLevelProgress>>>& pr
 
 // --- Commands ---
 
-GGameScreenStandIn* GGameCommand::GameScreen() const {
-    return m_root ? dynamic_cast<GGameScreenStandIn*>(m_root->GetGameScreen()) : nullptr;
+GGameScreen* GGameCommand::GameScreen() const {
+    return m_root ? dynamic_cast<GGameScreen*>(m_root->GetGameScreen()) : nullptr;
 }
 
 int GGameCommand::ShowDialog(const char* file) const {
@@ -182,7 +182,7 @@ int GGameCommand::ShowDialog(const char* file) const {
 int GTrophyCommand::Execute() { return ShowDialog(kTrophyDialog); }
 
 int GLoadLevelCommand::Execute() {
-    GGameScreenStandIn* screen = GameScreen();
+    GGameScreen* screen = GameScreen();
     return screen ? screen->LoadLevel(Value(0), Value(1), Value(2), 0) : 0;
 }
 
@@ -201,10 +201,10 @@ int GLoadResourcesCommand::Execute() {
 int GGameScreenCommand::Execute() {
     GDialogApplication* application = m_root ? m_root->GetApplication() : nullptr;
     if (!application) return 0;
-    GGameScreenStandIn* screen = GameScreen();
+    GGameScreen* screen = GameScreen();
     if (!screen) {
-        screen = new (std::nothrow) GGameScreenStandIn;
-        if (!screen || !screen->Create(m_root, GGameScreenStandIn::kFileName)) {
+        screen = new (std::nothrow) GGameScreen;
+        if (!screen || !screen->Create(m_root, GGameScreen::kFileName)) {
             if (screen) screen->Detach();
             delete screen;
             ShowAlert(kFailed);
@@ -251,19 +251,19 @@ int GRestoreOptionsCommand::Execute() {
 }
 
 int GRestartLevelCommand::Execute() {
-    GGameScreenStandIn* screen = GameScreen();
+    GGameScreen* screen = GameScreen();
     if (!screen) return 0;
     const GProfile* profile = m_root->GetProfile();
     return screen->LoadLevel(profile->room, profile->stage, profile->level, 1);
 }
 
 int GRelaxModeCommand::Execute() {
-    GGameScreenStandIn* screen = GameScreen();
+    GGameScreen* screen = GameScreen();
     return screen ? screen->LoadLevel(0, 0, 0, 0) : 0;
 }
 
 int GNextLevelCommand::Execute() {
-    GGameScreenStandIn* screen = GameScreen();
+    GGameScreen* screen = GameScreen();
     if (!screen) return 0;  // no level list to go by
     const GProfile* profile = m_root->GetProfile();
     const int room = NextRoomToShow(*screen->GetLevelList(), profile->room, profile->stage, profile->level);
@@ -323,7 +323,7 @@ int GNewGameCommand::Execute() {
 int GShowStoreCommand::Execute() { return ShowDialog(kStoreDialog); }
 
 int GSetGameCommand::Execute() {
-    GGameScreenStandIn* screen = GameScreen();
+    GGameScreen* screen = GameScreen();
     if (!screen) return 0;
     screen->onTop = 1;
     return 1;

@@ -16,7 +16,7 @@
 #include "gui/GCommandList.h"
 
 class GGameInterface;
-class GGameScreenStandIn;
+class GGameScreen;
 class GLevelList;
 struct GLevelProgress;
 
@@ -52,7 +52,7 @@ public:
 
 protected:
     // The game screen when one has been made, else null.
-    GGameScreenStandIn* GameScreen() const;
+    GGameScreen* GameScreen() const;
     // Builds the dialog file and pushes it on the stack; 0 when it cannot be
     // built.
     int ShowDialog(const char* file) const;

@@ -22,7 +22,7 @@
 #include "core/GDictionary.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
-#include "game/app/GGameScreenStandIn.h"
+#include "game/app/GGameScreen.h"
 #include "game/screens/GIntroWnd.h"
 #include "game/play/GLevelList.h"
 #include "gui/GListener.h"
@@ -191,7 +191,7 @@ TEST_F(DemoData, TheGameBootsThroughIntroAndPreloaderIntoTheStoreAboveTheLoadedL
     GDialog* game = app->GetDialogAt(0);
     EXPECT_EQ(game, root->GetGameScreen());
     EXPECT_EQ(game->GetDialogName(), GString(GGameApplication::kGameScreenName));
-    auto* screen = dynamic_cast<GGameScreenStandIn*>(game);
+    auto* screen = dynamic_cast<GGameScreen*>(game);
     ASSERT_NE(screen, nullptr);
     const GLevelEntry* level = screen->GetLevelList()->GetCurrentLevelEntry();
     ASSERT_NE(level, nullptr);
