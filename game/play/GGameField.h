@@ -260,6 +260,9 @@ private:
     // One frame of a shot's flight and its hit tests; false when it has
     // left the flight set.
     bool FlyShot(GBall* shot);
+    // The first shown coin within reach of the shot is collected; the shot
+    // is spent. False when it reaches none.
+    bool HitCoin(GBall* shot);
     // The shot hit the chain ball: it explodes or slides in.
     void HitChainBall(GBall* shot, GBall* ball);
     // The first level target of the colour that a group of count balls

@@ -12,11 +12,16 @@
 #include "game/play/GGameField.h"
 #include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
+#include "game/play/GParticleSystem.h"
 #include "game/play/GTargetIndicator.h"
 
 namespace {
 // The radius a ball has once it has slid in.
 constexpr float kBallRadius = 15;
+// A shot collects a coin this much further off than its own radius; the
+// coin's sparkle effect and where it plays.
+constexpr float kCoinReach = 20;
+constexpr int kCoinEffect = 0, kCoinEffectLayer = 42, kCoinEffectFrames = 30;
 
 bool ShotsMove(int state) { return state == 3 || state == 6 || state == 8; }
 
@@ -78,6 +83,7 @@ bool GGameField::FlyShot(GBall* shot) {
     shot->SetCentreX(x);
     shot->SetCentreY(y);
 
+    if (HitCoin(shot)) return false;
     if (shot->bonus == kBonusPiercing) {
         // Everything of its own layer group within its reach goes; it flies on.
         const float reach = m_level->GetBonusInfo(kBonusLumbago)->width;
@@ -113,6 +119,29 @@ bool GGameField::FlyShot(GBall* shot) {
         return false;
     }
     return true;
+}
+
+bool GGameField::HitCoin(GBall* shot) {
+    const float reach = shot->radius * shot->radius + kCoinReach * kCoinReach;
+    for (int i = 0; i < m_coins.GetCoinCount(); ++i) {
+        GCoin* coin = m_coins.GetCoin(i);
+        if (coin->GetPhase() != GCoin::kShown ||
+            DistanceSq(float(coin->GetX()), float(coin->GetY()), shot->x, shot->y) > reach)
+            continue;
+        coin->Kill();
+        if (m_handler) m_handler->OnCoinHit(coin->GetType());
+        m_colours.AddHit();
+        m_colours.AddCoin();
+        if (GParticleEffect* effect =
+                m_particles ? m_particles->CreateEffect(kCoinEffect, kCoinEffectLayer, nullptr, -1) : nullptr) {
+            effect->SetPosition(coin->GetX(), coin->GetY());
+            effect->Start(1, kCoinEffectFrames);
+        }
+        m_flying.Remove(shot);
+        m_factory->ReleaseBall(shot);
+        return true;
+    }
+    return false;
 }
 
 void GGameField::HitChainBall(GBall* shot, GBall* ball) {

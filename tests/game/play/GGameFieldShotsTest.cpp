@@ -199,3 +199,61 @@ TEST_F(ShotsTest, AGroupFillsTheFirstTargetItReaches) {
 }
 
 }  // namespace
+
+// Coins of type 1 at (300, 300) and (300, 310), both shown from the first
+// frame unless the second one takes ten frames to appear.
+class CoinHitTest : public ShotsTest {
+protected:
+    void PlayWithCoins(bool secondShown) {
+        auto coin = [](int y, int appear) {
+            return R"(<coin beg_nonexist_time="1" exist_time="1000" disappear_time="1" nonexist_time="100" types="1"
+                  probabilities="1" x="300" y=")" +
+                   std::to_string(y) + R"(" appear_time=")" + std::to_string(appear) + R"("/>)";
+        };
+        Play("<coins>" + coin(300, 1) + coin(310, secondShown ? 1 : 10) + "</coins>");
+        ASSERT_EQ(field.Coins().GetCoinCount(), 2);
+        field.Coins().Tick();
+        ASSERT_EQ(field.Coins().GetCoin(0)->GetPhase(), GCoin::kShown);
+        ASSERT_EQ(field.Coins().GetCoin(1)->GetPhase(), secondShown ? GCoin::kShown : GCoin::kAppearing);
+    }
+};
+
+class CoinReachTest : public CoinHitTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CoinReachTest, AShotCollectsAShownCoinWithinTwentyPixelsOfItsRim) {
+    // A shot of radius 15 reaches 25 pixels from a coin's place; it moves
+    // 10 down onto the test point.
+    const float y = GetParam();
+    const bool hit = y >= 275;
+    PlayWithCoins(false);
+    GBall* shot = Shoot(0, 300, y - 10, 0, 10);
+    field.StepShots();
+    EXPECT_EQ(field.Flying().Contains(shot), !hit);
+    EXPECT_EQ(field.Coins().GetCoin(0)->GetPhase(), hit ? GCoin::kAbsent : GCoin::kShown);
+    EXPECT_EQ(handler.count["CoinHit"], hit ? 1 : 0);
+    EXPECT_EQ(handler.coinValue, hit ? 1 : -1);
+    EXPECT_EQ(field.Colours().Coins(), hit ? 1 : 0);
+    EXPECT_EQ(field.Colours().Hits(), hit ? 1 : 0);
+    int index;
+    EXPECT_EQ(world.factory.FindLive(shot, index), !hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, CoinReachTest, ::testing::Values(275.0f, 274.9f));
+
+TEST_F(CoinHitTest, OnlyTheFirstShownCoinInReachIsCollected) {
+    PlayWithCoins(true);
+    Shoot(0, 300, 295, 0, 10);  // at (300, 305): both in reach
+    field.StepShots();
+    EXPECT_EQ(field.Coins().GetCoin(0)->GetPhase(), GCoin::kAbsent);
+    EXPECT_EQ(field.Coins().GetCoin(1)->GetPhase(), GCoin::kShown);
+    EXPECT_EQ(handler.count["CoinHit"], 1);
+}
+
+TEST_F(CoinHitTest, ACoinNotShownIsPassedBy) {
+    PlayWithCoins(false);
+    field.Coins().GetCoin(0)->Kill();
+    GBall* shot = Shoot(0, 300, 295, 0, 10);  // 5 from each: one away, one appearing
+    field.StepShots();
+    EXPECT_TRUE(field.Flying().Contains(shot));
+    EXPECT_EQ(handler.count["CoinHit"], 0);
+}

@@ -43,7 +43,10 @@ public:
         exploded.push_back({colour, bonus, setSize, n});
     }
     void OnBonusCaught(int) override { ++count["BonusCaught"]; }
-    void OnCoinHit(int) override { ++count["CoinHit"]; }
+    void OnCoinHit(int value) override {
+        ++count["CoinHit"];
+        coinValue = value;
+    }
     void OnHitNoExplosion() override { ++count["HitNoExplosion"]; }
     void OnIndicatorLaunched() override { ++count["IndicatorLaunched"]; }
     void OnJewelryCreated(const GString&) override { ++count["JewelryCreated"]; }
@@ -53,6 +56,7 @@ public:
     };
     std::map<std::string, int> count;
     std::vector<Explosion> exploded;
+    int coinValue = -1;
 };
 
 // A path along y from x0 to the right whose segments have the given
