@@ -17,6 +17,14 @@ struct GBarrierTriangle {
     float v[6] = {};  // x0, y0, x1, y1, x2, y2
 };
 
+// Where a moving circle first touches a barrier's outline.
+struct GBarrierContact {
+    float time = 0;            // share of the move, 0 to 1
+    float x = 0, y = 0;        // the circle's centre at the touch
+    float pointX = 0, pointY = 0;  // the touched point of the outline
+    float dirX = 0, dirY = 0;  // the move mirrored on the outline there
+};
+
 class GBarrier {
 public:
     // Forgets its chest and reads one barrier at the field file's read

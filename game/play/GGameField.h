@@ -21,6 +21,7 @@
 class GBallChain;
 class GBallFactory;
 class GBarrier;
+struct GBarrierContact;
 class GChest;
 class GBitmapStore;
 class GFieldEvents;
@@ -248,6 +249,14 @@ public:
     // merit flag: 0 for the player's doing, 1 for any other cause; it
     // leaves the insertion slide.
     void AddExploding(GBall* ball, int merit);
+    // True when the circle overlaps the barrier: its centre inside one of
+    // the barrier's triangles, or an edge of the outline within the radius.
+    static bool CircleHitsBarrier(float x, float y, float radius, const GBarrier& barrier);
+    // Moves the circle by (dx, dy) against the barrier's outline; true with
+    // the first contact on the way where it closes in on the outline (time
+    // 0 when it touches it at the start).
+    static bool SweepCircleOnBarrier(float x, float y, float radius, float dx, float dy, const GBarrier& barrier,
+                                     GBarrierContact& contact);
     const GBallSet& Inserting() const { return m_inserting; }
     const GBallSet& Exploding() const { return m_exploding; }
     const GBallSet& ToTest() const { return m_toTest; }
