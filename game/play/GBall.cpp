@@ -144,6 +144,7 @@ void GBall::Reset() {
     bonusFrameBase = 0;
     bonusPhase = 0;
     blickBase = blickOffset = 0;
+    shine = 0;
     velocityX = velocityY = directionX = directionY = speed = 0;
     flightMode = 0;
     rule[0] = rule[1] = rule[2] = 0;
@@ -256,6 +257,24 @@ void GBall::Step(float amount, bool up) {
 void GBall::RollForward(float amount) { Step(amount, RollOf(segment).forwardUp); }
 
 void GBall::RollBack(float amount) { Step(amount, !RollOf(segment).forwardUp); }
+
+void GBall::StepShine() {
+    static constexpr int kShineFrames[] = {1, 2, 1, 0};
+    if (shine == 0) return;
+    GPoolSprite* blick = m_sprites[kBlick];
+    if (shine > 4) {
+        shine = 0;
+        if (blick) blick->visible = 0;
+        return;
+    }
+    if (blick) {
+        blick->frame = GFixed(blickBase + blickOffset + kShineFrames[shine - 1]);
+        blick->visible = 1;
+    }
+    ++shine;
+}
+
+bool GBall::BodyVisible() const { return m_sprites[kBody] && m_sprites[kBody]->visible; }
 
 void GBall::UpdateCoverState() {
     if (!coverList) return;

@@ -68,6 +68,13 @@ public:
     void SetOffsetX(float value);
     void SetOffsetY(float value);
 
+    // The shine: once started, the blick shows its frames +1, +2, +1 and
+    // +0 on the next four steps and hides on the fifth, when it is over.
+    void StartShine() { shine = 1; }
+    void StepShine();
+    bool ShineRunning() const { return shine > 0; }
+    bool BodyVisible() const;
+
     uint32_t Serial() const { return m_serial; }
     int Colour() const { return colour; }
     int Bonus() const { return bonus; }
@@ -104,6 +111,7 @@ public:
     int bonusCounter = 0;
     int blickBase = 0;
     int blickOffset = 0;
+    int shine = 0;  // the next step of a running shine, 1 to 5; 0 when none runs
     int bonus = 0;
     int colour = 1;
     int layerGroup = -1;

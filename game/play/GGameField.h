@@ -218,6 +218,9 @@ public:
     };
     // The frame's steps in their order; 1.
     int Update();
+    // Every running shine takes a step; one ball drawn at random among the
+    // chains' balls starts one, unless the chains stand still.
+    void StepShine();
     bool IsLevelWon() const { return m_state == kStateWon; }
     int ClosingCountdown() const { return m_closingCountdown; }
 

@@ -6,6 +6,7 @@
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
+#include "game/play/GBallType.h"
 #include "game/play/GChest.h"
 #include "game/play/GFieldEvents.h"
 #include "game/play/GGameField.h"
@@ -73,6 +74,7 @@ int GGameField::Update() {
     if (m_particles) m_particles->Update();  // 9
     EmitBalls();                // 10
     MoveChains();               // 11
+    StepShine();                // 12
     StepShots();                // 13
     StepInsertion();            // 14
     Explode();                  // 17
@@ -287,4 +289,20 @@ bool GGameField::StepClosing() {
     }
     m_flying.Clear();
     return true;
+}
+
+void GGameField::StepShine() {
+    if (m_speedMode == kModeStop) return;
+    const int n = m_colours.BallsOnField();
+    if (n <= 0) return;
+    // One ball a frame, drawn among all, may start to shine.
+    const int k = m_random.NextBelow(uint16_t(n));
+    int i = 0;
+    for (int c = 0; c < m_paths.Count(); ++c)
+        for (GBall* b = m_paths.At(c)->Tail(); b; b = b->next, ++i) {
+            b->StepShine();
+            if (i != k || b->bonus != 0 || b->ShineRunning() || !b->BodyVisible()) continue;
+            const GBallType* type = m_factory->GetBallType(b->colour);
+            if (type && type->blick != 0) b->StartShine();
+        }
 }

@@ -27,7 +27,7 @@ inline const char* const kBallsXml = R"(<balls speed_coeff="1">
   <ball color="0" frames="0,1,2,3" dir0_label="BALL" dir1_label="BALL" dir2_label="BALL"/>
   <ball color="1" frames="0,1,2,3" dir0_label="BALL" dir1_label="BALL" dir2_label="BALL"/>
   <ball color="2" frames="0,1,2,3" dir0_label="BALL" dir1_label="BALL" dir2_label="BALL"/>
-  <ball color="3" frames="0,1,2,3" dir0_label="BALL" dir1_label="BALL" dir2_label="BALL"/>
+  <ball color="3" frames="0,1,2,3" dir0_label="BALL" dir1_label="BALL" dir2_label="BALL" blick="0"/>
   <nrot_balls>
     <ball color="0" label="STILL"/>
   </nrot_balls>

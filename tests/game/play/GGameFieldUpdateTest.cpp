@@ -87,3 +87,96 @@ TEST_F(UpdateTest, AWonLevelClosesAfterItsCountdown) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShineTest : public UpdateTest {
+protected:
+    // Balls of the colours queued and shown; the chain speed normal.
+    void Shown(std::initializer_list<int> colours, int path = 0, int bonus = 0) {
+        Queue(colours, path, bonus);
+        for (GBall* b = chain(path).Tail(); b; b = b->next) b->SetVisible(1);
+    }
+    // The blick's frame above the base, -1 while hidden.
+    int Blick(const GBall* b) const {
+        const GPoolSprite* s = b->Sprite(GBall::kBlick);
+        return s->visible ? s->BitmapIndex() - b->BlickBase() : -1;
+    }
+};
+
+TEST_F(ShineTest, AShineShowsFourFramesThenHides) {
+    Start("");
+    Shown({0});
+    GBall* ball = chain().Head();
+    // The only ball is drawn every frame; it starts again once it is over.
+    const int frames[] = {-1, 1, 2, 1, 0, -1, 1, 2};
+    for (int expected : frames) {
+        field.StepShine();
+        EXPECT_EQ(Blick(ball), expected);
+    }
+}
+
+TEST_F(ShineTest, TheDrawWalksTheChainsFromTailToHead) {
+    Start("", Field({Path({100, 500, 100}), Path({100, 500, 100}, 400, 1)}));
+    Shown({0, 1, 2});
+    Shown({1, 2}, 1);
+    std::vector<GBall*> order;
+    for (int p = 0; p < 2; ++p)
+        for (GBall* b = chain(p).Tail(); b; b = b->next) order.push_back(b);
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        for (GBall* b : order) b->shine = 0;
+        field.SeedRandom(seed);
+        GRandom draw(seed);
+        const int k = draw.NextBelow(5);
+        field.StepShine();
+        for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->ShineRunning(), int(i) == k);
+    }
+}
+
+TEST_F(ShineTest, SomeBallsAndFramesNeverShine) {
+    // The only ball of the field is always the one drawn.
+    const struct {
+        const char* name;
+        int colour, bonus;
+        bool visible, stopped, shines;
+    } cases[] = {
+        {"plain", 0, 0, true, false, true},
+        {"bonus ball", 0, GGameField::kBonusWild, true, false, false},
+        {"type without blick", 3, 0, true, false, false},
+        {"hidden", 0, 0, false, false, false},
+        {"chains stopped", 0, 0, true, true, false},
+    };
+    Start("");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown({c.colour}, 0, c.bonus);
+        GBall* ball = chain().Head();
+        ball->SetVisible(c.visible);
+        if (c.stopped) field.SetSpeedMode(GGameField::kModeStop);
+        field.StepShine();
+        EXPECT_EQ(ball->ShineRunning(), c.shines);
+        chain().RemoveFront();
+        field.Colours().RemoveBall(ball->colour, ball->bonus);
+        world.factory.ReleaseBall(ball);
+    }
+}
+
+TEST_F(ShineTest, NoDrawWithoutBallsOrWhileTheChainsStand) {
+    // Neither frame takes a number from the field's generator: the first
+    // ball then gets the generator's first draw.
+    Start("", Field({Path({100, 500, 100})}));
+    field.SeedRandom(1);
+    field.StepShine();
+    Shown({0, 0, 0, 0, 0, 0, 0});
+    field.SetSpeedMode(GGameField::kModeStop);
+    field.StepShine();
+    field.SetSpeedMode(GGameField::kModeNormal);
+    field.StepShine();
+    GRandom draw(1);
+    int i = 0;
+    const int k = draw.NextBelow(7);
+    for (GBall* b = chain().Tail(); b; b = b->next, ++i) EXPECT_EQ(b->ShineRunning(), i == k);
+}
+
+}  // namespace
