@@ -8,6 +8,7 @@
 #include "gui/GClassRegistry.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GButton.h"
+#include "gui/controls/GOldControls.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStandardControls.h"
 #include "gui/controls/GTextColumn.h"
@@ -195,13 +196,6 @@ GBaseControl* GListBox::CreateFromXml(GXmlNode* element, GInterface* root) {
 }
 
 // --- "OLD CONTROL" ---
-
-GCAnimator* GOldControlContainerAnimator::CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
-    (void)root, (void)control;
-    auto* animator = new (std::nothrow) GOldControlContainerAnimator;
-    if (animator) animator->SetXmlNode(element);
-    return animator;
-}
 
 namespace {
 // Dialog files cannot make a legacy control: the type makes none.

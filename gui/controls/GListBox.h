@@ -6,8 +6,8 @@
 // clicks, the buttons and the slider move every column alike, so the
 // columns keep one current item and one top row.
 //
-// Also here: the type "OLD CONTROL", which makes no control, and its
-// registered animator, which forwards to a legacy container's drawable.
+// Also here: the type "OLD CONTROL", which dialog files cannot make; the
+// legacy controls and their container's animator are in GOldControls.h.
 #include <cstdint>
 
 #include "core/GArray.h"
@@ -62,27 +62,6 @@ private:
     // Set while the list box itself moves its columns: their reports are
     // then not taken as moves of their own.
     int m_driving = 0;
-};
-
-// The animator of the legacy control container. Dialog files make no
-// legacy control, so it never has a drawable to forward to: it draws
-// nothing and its hit test holds no point.
-class GOldControlContainerAnimator : public GCAnimator {
-public:
-    static constexpr const char* kClassId = "GOldControlContainerAnimator";
-
-    void AddToScreen(GScreen* screen) override { (void)screen; }
-    void RemoveFromScreen(GScreen* screen) override { (void)screen; }
-    void SetAnimState(int16_t state) override { (void)state; }
-    int16_t GetAnimState() const override { return 0; }
-    int Update() override { return 0; }
-    int IsLocked() const override { return 0; }
-    void SetPos(int16_t x, int16_t y) override { (void)x, (void)y; }
-    void SetCenter(int16_t x, int16_t y) override { (void)x, (void)y; }
-    int IsAnimFinished() const override { return 0; }
-    int HitTest(int x, int y) const override { return (void)x, (void)y, 0; }
-
-    static GCAnimator* CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);
 };
 
 // Registers "LIST BOX", "OLD CONTROL" and the old container's animator.

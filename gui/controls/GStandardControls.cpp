@@ -16,6 +16,7 @@
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"
 #include "gui/controls/GListBox.h"
+#include "gui/controls/GOldControls.h"
 #include "gui/controls/GControlsDemo.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GSliderBar.h"
@@ -50,6 +51,7 @@ void RegisterStandardControls() {
     RegisterTextEdits();
     RegisterTextColumns();
     RegisterListBoxes();
+    RegisterOldControls();
     RegisterHtmlView();
     RegisterHtmlBox();
 }
