@@ -1,15 +1,37 @@
-// The game field's level set-up over the demo data folder that the build
-// makes (the folder "data" beside the benchmark's own): the largest demo
-// level, by the size of its field file, set up again and again on one
-// field, as a restart does.
+// The game field over the demo data folder that the build makes (the
+// folder "data" beside the benchmark's own):
+// - the level set-up: the largest demo level, by the size of its field
+//   file, set up again and again on one field, as a restart does;
+// - the busiest frames of play: three chains of 100 balls rolling, a shot
+//   always in flight and a group exploding every eighth frame, first the
+//   field's update alone, then the whole game frame with 400 sparks alive
+//   and the renderer drawing it. Each frame is timed on its own; the
+//   counters give the median and the worst frame, and for the whole frame
+//   their share of the 30 ms frame period.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "bench/SparkSupport.h"
+#include "core/GXml.h"
+#include "game/play/GBall.h"
+#include "game/play/GBallChain.h"
+#include "game/play/GFieldEvents.h"
+#include "game/play/GLevelFormat.h"
+#include "game/play/GParticleEffect.h"
+#include "game/play/GParticleSystem.h"
+#include "game/play/GPathSegment.h"
+#include "graphics/GSpriteBitmaps.h"
+#include "platform/GHeadlessPlatform.h"
 
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameField.h"
@@ -22,14 +44,20 @@
 
 namespace {
 
-// The demo data folder made current; false when the build made none.
-bool EnterDemoData() {
+// The demo data folder; empty when the build made none.
+std::filesystem::path DemoData() {
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return false;
+    if (n <= 0) return {};
     exe[n] = 0;
     const std::filesystem::path data = std::filesystem::path(exe).parent_path().parent_path() / "data";
-    return std::filesystem::exists(data / "800x600/GAME/bmst.bin") && chdir(data.c_str()) == 0;
+    return std::filesystem::exists(data / "800x600/GAME/bmst.bin") ? data : std::filesystem::path();
+}
+
+// The demo data folder made current; false when the build made none.
+bool EnterDemoData() {
+    const std::filesystem::path data = DemoData();
+    return !data.empty() && chdir(data.c_str()) == 0;
 }
 
 void BM_SetupLargestLevel(benchmark::State& state) {
@@ -74,6 +102,294 @@ void BM_SetupLargestLevel(benchmark::State& state) {
                    std::to_string(field.PathCount()) + " paths");
 }
 BENCHMARK(BM_SetupLargestLevel)->Unit(benchmark::kMicrosecond);
+
+// --- the busy field --------------------------------------------------------------------
+
+constexpr int kChains = 3, kChainBalls = 100, kRows = 4, kRowGap = 50;
+constexpr float kRowLength = 760, kHoleSegment = 30;
+// Frames of one run from a fresh set-up; the heads stay short of the holes.
+constexpr int kRunFrames = 60;
+constexpr int kExplosionEvery = 8;
+constexpr int kSparkEffect = 1;
+constexpr double kFramePeriod = 0.030;
+
+// Three paths winding over the screen in rows of 760 pixels, 50 apart, each
+// ending in a short segment into its hole on the left.
+GFieldFile BusyFieldFile() {
+    GFieldFile f;
+    for (int p = 0; p < kChains; ++p) {
+        GFieldPath path;
+        float d = 0;
+        auto add = [&](float x, float y, float dx, float dy, float length) {
+            GFieldSegment s;
+            s.startX = x, s.startY = y, s.dirX = dx, s.dirY = dy;
+            s.length = length;
+            s.startDistance = d;
+            s.rollKind = dx > 0 ? 0 : dx < 0 ? 3 : 1;
+            path.segments.push_back(s);
+            d += length;
+        };
+        const float top = 25.0f + float(p * kRows * kRowGap);
+        for (int r = 0; r < kRows; ++r) {
+            const float y = top + float(r * kRowGap);
+            const bool right = r % 2 == 0;
+            add(right ? 20 : 780, y, right ? 1 : -1, 0, kRowLength);
+            if (r + 1 < kRows) add(right ? 780 : 20, y, 0, 1, kRowGap);
+        }
+        add(20, top + float((kRows - 1) * kRowGap), -1, 0, kHoleSegment);
+        path.holeIndex = uint32_t(p);
+        f.paths.push_back(path);
+        f.holes.push_back({5, int32_t(top) + (kRows - 1) * kRowGap, 0, 0});
+    }
+    f.shooter.hasMain = true;
+    f.shooter.main = {400, 555};
+    return f;
+}
+
+// Four colours; the only target (colour 3) is far from filled, so the level
+// goes on; nothing is emitted while the run lasts.
+const char* const kBusyConfig = R"(<level>
+  <visual_targets grey="1">
+    <visual_target color="3" clip="vt_gold" layer="1" j="-1" pos_x="730" pos_y="6" pos_part_x="752" pos_part_y="28"/>
+  </visual_targets>
+  <holes dist="200"><hole/><hole/><hole/></holes>
+  <gun type="0" min_x="60" max_x="740" places="0"/>
+  <easy>
+    <gun speed="25"/>
+    <add beg_time="100000" probability="40, 40, 40, 40" colors="0, 1, 2, 3"/>
+    <speed direct_speed="1" beg_direct_speed="1" final_speed="1"/>
+    <targets colors="3" balls="3" total="100000"/>
+  </easy>
+</level>)";
+
+// The game screen's world over the demo data, with a field on the busy
+// level and the spark effect in the particle folder.
+class BusyField {
+public:
+    bool Open(std::string& error) {
+        std::unique_ptr<GBitmapStore> s(GBitmapStore::Create("800x600/GAME", 64, 0));
+        store = std::move(s);
+        if (!store || !BenchSparks::AddSparkPicture(store.get())) return Fail(error, "no bitmap store");
+        const int slot = store->CreateImage(800, 600, 0, 0, nullptr, nullptr, -1);
+        if (slot < 0) return Fail(error, "no room for the background");
+        GImage* back = store->GetBitmap(slot + store->GetBitmapCount());
+        std::mt19937 rng(1);
+        for (size_t i = 0; i < back->GetPixelPlane()->Size(); ++i) back->GetPixelPlane()->Data()[i] = uint8_t(rng());
+        background.frame = GFixed(slot + store->GetBitmapCount());
+        background.visible = 1;
+
+        bitmaps.store = store.get();
+        screen.Attach(nullptr, &bitmaps, &list, &dirty);
+        target.reset(GImage::Create(800, 600, 0, 0));
+        screen.SetTarget(target.get());
+        screen.AddSprite(&background);
+        pool.reset(GGameSpritePool::Create(GGameSpritePool::kLayerCount, &bitmaps));
+        pool->Attach(&screen);
+        if (!factory.Load(store.get(), pool.get())) return Fail(error, "the balls do not load");
+        particles.SetMasterSeed(5);
+        if (!particles.Init(store.get(), pool.get(), "sparks")) return Fail(error, "no particle system");
+
+        const std::vector<uint8_t> bytes = FieldBytes();
+        level.SetBallKindCount(factory.Types().TypeCount());
+        GXmlDocument doc;
+        if (!level.SetFieldData(bytes.data(), bytes.size(), "busy") || !doc.LoadFromText(GString(kBusyConfig)) ||
+            !level.ReadConfig(&doc, 0))
+            return Fail(error, "the busy level does not load: " + level.GetLastError());
+        field.SetBitmapStore(store.get());
+        if (!field.Init(nullptr, &level, &events, pool.get(), &factory, &particles))
+            return Fail(error, "the field does not initialise");
+        return true;
+    }
+
+    // A fresh run: the level set up, every chain filled with 100 balls in
+    // pairs of a colour, the heads 100 pixels short of the hole's segment,
+    // the chains rolling at 1 pixel a frame; with sparks, the spark effect
+    // full. One frame is played and drawn before the run is timed.
+    bool Start(bool sparks) {
+        field.SeedRandom(11);
+        field.Colours().SeedRandom(11);
+        if (!field.SetupLevel(nullptr)) return false;
+        for (int p = 0; p < field.PathCount(); ++p) {
+            GBallChain* chain = field.Path(p);
+            const int group = int(chain->FirstSegment()->layerGroup);
+            for (int i = 0; i < kChainBalls; ++i) {
+                const int colour = (i / 2 + p) % 4;
+                GBall* b = factory.CreateBall(colour, 0, nullptr, group, 1);
+                if (!b) return false;
+                chain->AddAtBack(b);
+                field.Colours().AddBall(colour, 0);
+            }
+            const float end = chain->LastSegment()->startDistance - 200;
+            chain->Push(&factory, chain->Tail(), end - chain->Head()->distance);
+            for (GBall* b = chain->Tail(); b; b = b->next) b->SetVisible(1);
+        }
+        field.SetState(GGameField::kStatePlaying);
+        field.SetSpeedMode(GGameField::kModeNormal);
+        field.SetChainSpeed(1, 1000);
+        if (sparks) {
+            GParticleEffect* effect = particles.CreateEffect(kSparkEffect, 45, nullptr, -1);
+            if (!effect) return false;
+            effect->SetPosition(400, 300);
+            effect->Start(0, GParticleSystem::kEndless);
+            for (int f = 0; f < BenchSparks::kFillFrames; ++f) particles.Update();
+        }
+        frame = 0;
+        Play(true);
+        return true;
+    }
+
+    // One frame: the shots of the frame, the field's update and, when asked,
+    // the renderer's frame.
+    void Play(bool render) {
+        Shoot();
+        field.Update();
+        if (render) {
+            screen.Tick();
+            GRect r;
+            screen.RenderFrame(r, 0, 0);
+        }
+        ++frame;
+    }
+
+private:
+    static bool Fail(std::string& error, const std::string& why) {
+        error = why;
+        return false;
+    }
+    static std::vector<uint8_t> FieldBytes() {
+        GFieldWriter writer;
+        GFieldFile file = BusyFieldFile();
+        LevelFormat::TransferFieldFile(writer, file);
+        return writer.Bytes();
+    }
+
+    // A shot of another layer group crosses the screen whenever none is in
+    // flight, touching nothing; every eighth frame a shot of the tail's
+    // colour rolls into a chain's tail pair, which explodes once it has
+    // slid in.
+    void Shoot() {
+        bool crossing = false;
+        for (int i = 0; i < field.Flying().Count(); ++i) crossing = crossing || field.Flying().At(i)->layerGroup == 1;
+        if (!crossing) Launch(0, 1, 10, 300, 12, 0);
+        if (frame % kExplosionEvery != 0) return;
+        const GBall* tail = field.Path(frame / kExplosionEvery % kChains)->Tail();
+        if (!tail) return;
+        const float dx = tail->segment->dirX, dy = tail->segment->dirY;
+        Launch(tail->colour, tail->layerGroup, tail->x - 41 * dx, tail->y - 41 * dy, 10 * dx, 10 * dy);
+    }
+    void Launch(int colour, int group, float x, float y, float vx, float vy) {
+        GBall* b = factory.CreateBall(colour, 0, nullptr, group, 2);
+        if (!b) return;
+        b->SetCentreX(x);
+        b->SetCentreY(y);
+        b->velocityX = vx;
+        b->velocityY = vy;
+        b->SetVisible(1);
+        field.AddFlying(b);
+    }
+
+    std::unique_ptr<GBitmapStore> store;
+    GStoreBitmaps bitmaps;
+    GClipArray list{GGameSpritePool::BusyFieldSprites() + 1000};
+    GRectArray dirty{256};
+    GScreen screen;
+    std::unique_ptr<GImage> target;
+    GSprite background;
+    std::unique_ptr<GGameSpritePool> pool;
+    GBallFactory factory;
+    GParticleSystem particles;
+    GLevelList levels;
+    GLevelData level{&levels};
+    GFieldEvents events;
+
+public:
+    int Sparks() const { return particles.ActiveCount(); }
+
+    // Last, so that it gives its balls and sprites back before the factory
+    // and the pool go.
+    GGameField field;
+    int frame = 0;
+};
+
+// Runs the busy field from a fresh start for kRunFrames frames an
+// iteration, timing each frame; reports the median and the worst frame.
+void RunBusyField(benchmark::State& state, bool whole) {
+    const std::filesystem::path data = DemoData();
+    char pattern[] = "/tmp/orbbenchfieldXXXXXX";
+    char old[PATH_MAX];
+    if (data.empty()) {
+        state.SkipWithError("no demo data folder");
+        return;
+    }
+    // A folder of its own: the demo pictures, balls and holes through a
+    // link, and the spark effect beside them.
+    if (!mkdtemp(pattern) || !getcwd(old, sizeof old) || chdir(pattern) != 0) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(data / "800x600", "800x600", ec);
+    BenchSparks::WriteEffect("sparks", kSparkEffect, 1);
+    {
+        GHeadlessPlatform platform;
+        GHeadlessPlatform::Scope scope{platform};
+        auto busy = std::make_unique<BusyField>();
+        std::string error;
+        if (ec || !busy->Open(error)) {
+            state.SkipWithError(ec ? "no link to the demo data" : error.c_str());
+        } else {
+            std::vector<double> frames;
+            int balls = 0, exploded = 0, sparks = 0;
+            for (auto _ : state) {
+                if (!busy->Start(whole)) {
+                    state.SkipWithError("the busy field does not start");
+                    break;
+                }
+                const int before = busy->field.Colours().Exploded();
+                double total = 0;
+                for (int f = 0; f < kRunFrames; ++f) {
+                    platform.now += uint32_t(kFramePeriod * 1000);
+                    const auto t0 = std::chrono::steady_clock::now();
+                    busy->Play(whole);
+                    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                    frames.push_back(s);
+                    total += s;
+                }
+                balls = busy->field.Colours().BallsOnField();
+                sparks = busy->Sparks();
+                exploded += busy->field.Colours().Exploded() - before;
+                state.SetIterationTime(total);
+            }
+            if (!frames.empty()) {
+                std::sort(frames.begin(), frames.end());
+                // The worst frame on a shared machine may be a moment the
+                // process was not running; the 99th percentile shows the
+                // frames that are slow by their own work.
+                const double median = frames[frames.size() / 2], worst = frames.back();
+                const double p99 = frames[frames.size() * 99 / 100];
+                state.counters["median_us"] = median * 1e6;
+                state.counters["p99_us"] = p99 * 1e6;
+                state.counters["worst_us"] = worst * 1e6;
+                if (whole) {
+                    state.counters["median_share"] = median / kFramePeriod;
+                    state.counters["p99_share"] = p99 / kFramePeriod;
+                    state.counters["worst_share"] = worst / kFramePeriod;
+                }
+                state.counters["balls_at_end"] = balls;
+                if (whole) state.counters["sparks"] = sparks;
+                state.counters["exploded_per_run"] = double(exploded) / double(state.iterations());
+            }
+        }
+    }
+    if (chdir(old) != 0) state.SkipWithError("cannot return to the folder");
+    std::filesystem::remove_all(pattern);
+}
+
+void BM_BusyFieldUpdate(benchmark::State& state) { RunBusyField(state, false); }
+BENCHMARK(BM_BusyFieldUpdate)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyGameFrame(benchmark::State& state) { RunBusyField(state, true); }
+BENCHMARK(BM_BusyGameFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,15 +6,12 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/SparkSupport.h"
 #include "core/GImage.h"
-#include "core/GScrambler.h"
-#include "core/GScramblerKeys.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GParticleEffect.h"
 #include "game/play/GParticleSystem.h"
@@ -26,22 +23,6 @@
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
-
-// Two sparks a frame living 200 frames: 400 alive once the field is full,
-// spread over the screen, spinning, swelling and fading with age.
-std::string Effect(int blend) {
-    return R"(<ParticleFx><SyntaxUnits>
-        <ipAlphaStrtg name="LINEALALPHA" tune="40 200 0 255 255 0"/>
-        <ipScaleStrtg name="LINEALSCALE" tune="64 192 60 255 200 100"/>
-        <ipAgeStrtg name="LINEALAGE" tune="1 254 200 200 200 200"/>
-        <ipJtShStrtgBeg name="CIRCLE" tune="0 500 1 0 0 0"/>
-        <ipJtShStrtgEnd name="CIRCLE" tune="120 200 1 0 0 0"/>
-        <ipMainMvmntStrtg name="LINEMVMNT"/>
-      </SyntaxUnits>
-      <Total iOnesJetNum="2" iTicPass="0" iLetRndRotation="1" iBlendMode=")" +
-           std::to_string(blend) + R"("/>
-      <AnimationStrtg LabelRes="Spark" iClipType="15"/></ParticleFx>)";
-}
 
 void BM_Sparks400Frame(benchmark::State& state) {
     char pattern[] = "/tmp/orbbenchsparksXXXXXX";
@@ -57,21 +38,8 @@ void BM_Sparks400Frame(benchmark::State& state) {
         std::string error;
         writer.Write("pack", &error);
         std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 16, 0));
-        // A soft 24 x 24 spark with colour and alpha.
-        const int slot = store->CreateImage(24, 24, 0, 2, nullptr, nullptr, -1);
-        GImage* spark = store->GetBitmap(slot + store->GetBitmapCount());
-        spark->SetName("Spark");
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) {
-                uint8_t* p = spark->Pixels() + (y * 24 + x) * 3;
-                p[0] = 80, p[1] = 200, p[2] = 255;
-                const double d = std::hypot(x - 11.5, y - 11.5) / 12;
-                spark->Alpha()[y * 24 + x] = uint8_t(d >= 1 ? 255 : 255 * d);
-            }
-        std::filesystem::create_directories("PARTICLES");
-        std::string bytes = Effect(int(state.range(0)));
-        ScrambleData(bytes.data(), nullptr, uint32_t(bytes.size()), ScramblerKeys::kParticleEffect);
-        std::ofstream("PARTICLES/ptclfx_1.prt", std::ios::binary) << bytes;
+        BenchSparks::AddSparkPicture(store.get());
+        BenchSparks::WriteEffect("PARTICLES", 1, int(state.range(0)));
 
         GStoreBitmaps bitmaps(store.get());
         GClipArray list(4000);
@@ -99,7 +67,7 @@ void BM_Sparks400Frame(benchmark::State& state) {
                 GRect r;
                 screen.RenderFrame(r, 0, 0);
             };
-            for (int f = 0; f < 220; ++f) frame();  // fill the field
+            for (int f = 0; f < BenchSparks::kFillFrames; ++f) frame();  // fill the field
             for (auto _ : state) {
                 frame();
                 benchmark::DoNotOptimize(target->Pixels());
