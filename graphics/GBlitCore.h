@@ -164,6 +164,10 @@ struct Kernels {
     // MaskedBlend: m = 255 keeps D; else D := (D * (65536 - b) + S * b) >> 16
     // with b = (255 - m) * a. Groups of pixels all 255 are skipped.
     void (*maskedBlend)(uint8_t* d, const uint8_t* s, const uint8_t* m, int a, int n);
+    // Masked or MaskedBlend (rule) over a whole region whose colour and
+    // plane rows run forwards (pixStep 3, alphaStep 1), as masked and
+    // maskedBlend do row by row.
+    void (*maskedRegion)(const Region& r, SubRule rule, int a);
     // One row of a sub-pixel family (may be null: the reference form runs).
     void (*subpixel)(uint8_t* d, const SubpixelRow& row, const SubpixelArgs& args, int n);
     // n pixels of a turned copy: colour bytes B, G, R and plane values (either

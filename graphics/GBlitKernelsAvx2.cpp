@@ -1,6 +1,7 @@
 // Row kernels compiled for AVX2; used only when the processor has it.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

@@ -1,6 +1,7 @@
 // Row kernels at the base level of the processor (SSE2 on x86-64).
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

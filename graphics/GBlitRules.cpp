@@ -158,8 +158,18 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
         case Rule::Keyed: FastRows<Rule::Keyed>(k, r, palette, key, a); break;
         case Rule::Blend: FastRows<Rule::Blend>(k, r, palette, key, a); break;
         case Rule::KeyedBlend: FastRows<Rule::KeyedBlend>(k, r, palette, key, a); break;
-        case Rule::Masked: FastRows<Rule::Masked>(k, r, palette, key, a); break;
-        case Rule::MaskedBlend: FastRows<Rule::MaskedBlend>(k, r, palette, key, a); break;
+        case Rule::Masked:
+            if (!palette && r.pixStep > 0 && r.alphaStep > 0)
+                k.maskedRegion(r, SubRule::Masked, 0);
+            else
+                FastRows<Rule::Masked>(k, r, palette, key, a);
+            break;
+        case Rule::MaskedBlend:
+            if (!palette && r.pixStep > 0 && r.alphaStep > 0)
+                k.maskedRegion(r, SubRule::MaskedBlend, a);
+            else
+                FastRows<Rule::MaskedBlend>(k, r, palette, key, a);
+            break;
         case Rule::Shadow: FastRows<Rule::Shadow>(k, r, palette, key, a); break;
         case Rule::Glow: FastRows<Rule::Glow>(k, r, palette, key, a); break;
         case Rule::AddMasked: FastRows<Rule::AddMasked>(k, r, palette, key, a); break;

@@ -300,16 +300,17 @@ TEST(GBlitKernels, SubpixelRowsMatchTheFourWeightSum) {
 }
 
 // The masked row kernels skip groups of clear pixels and copy groups of
-// opaque ones whole. Rows shaped like a sprite's (a clear surround, a soft
-// rim, an opaque inside, or the other way round) put the edges of long runs
-// at every position within a group, at row lengths around the group sizes;
-// every row must give the bytes of the reference rules.
+// opaque ones whole, and decide a wide group with such a half by halves.
+// Rows shaped like a sprite's (a clear surround, a soft rim, an opaque
+// inside, or the other way round) put the edges of long runs at every
+// position within a group and its halves, at row lengths around the group
+// sizes; every row must give the bytes of the reference rules.
 TEST(GBlitKernels, MaskedRowsWithRunEdgesAtEveryPosition) {
     std::mt19937 rng(2027);
     const uint8_t rim[] = {254, 191, 128, 64, 1};
     for (int n : {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 48, 49, 64, 100}) {
         for (int start = 0; start < 33 && start < n; ++start) {
-            for (int length : {1, 7, 15, 16, 17, 40, 300}) {
+            for (int length : {1, 7, 8, 9, 15, 16, 17, 40, 300}) {
                 for (bool inverted : {false, true}) {
                     // outside 255 (clear), then the rim, the inside 0, the rim again
                     std::vector<uint8_t> plane(size_t(n), 255);
