@@ -146,8 +146,6 @@ struct Kernels {
     void (*blend)(uint8_t* d, const uint8_t* s, int n, int a);
     // D := (S * (256 - w) + D * w) >> 8, w up to 256  (Masked, KeyedBlend)
     void (*mix)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
-    // D := (D * (65536 - b) + S * b) >> 16  (MaskedBlend)
-    void (*mixWide)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
     // D := min(255, D + (S * b >> 16))  (AddMasked)
     void (*addWide)(uint8_t* d, const uint8_t* s, const uint8_t* m, WeightRule r, int n);
     // D := D * w >> 8, w up to 256  (Shadow)

@@ -608,7 +608,7 @@ void GTransformSprite::DrawRotatedFast(const blit::Kernels& k, uint8_t* origin, 
             if (add)
                 k.addWide(d, colour, plane, blit::Transparency(alpha), n);
             else
-                k.mixWide(d, colour, plane, blit::Transparency(alpha), n);
+                k.maskedBlend(d, colour, plane, alpha, n);
         }
     }
 }

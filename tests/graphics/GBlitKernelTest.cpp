@@ -217,9 +217,6 @@ TEST(GBlitKernels, MaskedBlendEveryDifferenceAndWeight) {
                 expected[i] = m == 255 ? d0[i] : blit::MaskedBlend(d0[i], s0[i], weight);
             for (const Level& level : FastLevels()) {
                 d = d0;
-                level.kernels->mixWide(d.data(), s0.data(), plane.data(), blit::Transparency(a), pixels);
-                ASSERT_EQ(expected, d) << "MaskedBlend at " << level.name << ", m " << m << " a " << a;
-                d = d0;
                 level.kernels->maskedBlend(d.data(), s0.data(), plane.data(), a, pixels);
                 ASSERT_EQ(expected, d) << "MaskedBlend row at " << level.name << ", m " << m << " a " << a;
                 d = d0;
