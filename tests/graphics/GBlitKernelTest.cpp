@@ -297,25 +297,28 @@ TEST(GBlitKernels, SubpixelRowsMatchTheFourWeightSum) {
 }
 
 // The masked row kernels skip groups of clear pixels and copy groups of
-// opaque ones whole, and decide a wide group with such a half by halves.
-// Rows shaped like a sprite's (a clear surround, a soft rim, an opaque
-// inside, or the other way round) put the edges of long runs at every
-// position within a group and its halves, at row lengths around the group
-// sizes; every row must give the bytes of the reference rules.
+// opaque ones whole, and wide groups by halves where each half is all clear
+// or all opaque. Rows shaped like a sprite's (a clear surround, a soft or a
+// hard rim, an opaque inside, or the other way round) put the edges of long
+// runs at every position within a group and its halves, at row lengths
+// around the group sizes; every row must give the bytes of the reference
+// rules.
 TEST(GBlitKernels, MaskedRowsWithRunEdgesAtEveryPosition) {
     std::mt19937 rng(2027);
-    const uint8_t rim[] = {254, 191, 128, 64, 1};
+    const std::vector<uint8_t> rims[] = {{254, 191, 128, 64, 1}, {}};
     for (int n : {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 48, 49, 64, 100}) {
         for (int start = 0; start < 33 && start < n; ++start) {
             for (int length : {1, 7, 8, 9, 15, 16, 17, 40, 300}) {
-                for (bool inverted : {false, true}) {
+                for (int shape = 0; shape < 4; ++shape) {
+                    const std::vector<uint8_t>& rim = rims[shape / 2];
+                    const bool inverted = shape % 2;
                     // outside 255 (clear), then the rim, the inside 0, the rim again
                     std::vector<uint8_t> plane(size_t(n), 255);
                     int i = start;
                     for (uint8_t v : rim)
                         if (i < n) plane[size_t(i++)] = v;
                     for (int j = 0; j < length && i < n; ++j) plane[size_t(i++)] = 0;
-                    for (int r = 4; r >= 0 && i < n; --r) plane[size_t(i++)] = rim[r];
+                    for (auto r = rim.rbegin(); r != rim.rend() && i < n; ++r) plane[size_t(i++)] = *r;
                     if (inverted)
                         for (uint8_t& v : plane) v = uint8_t(255 - v);
                     std::vector<uint8_t> d0(size_t(3) * n), s(d0.size());
@@ -336,11 +339,13 @@ TEST(GBlitKernels, MaskedRowsWithRunEdgesAtEveryPosition) {
                         std::vector<uint8_t> d = d0;
                         level.kernels->masked(d.data(), s.data(), plane.data(), n);
                         ASSERT_EQ(masked, d) << "Masked at " << level.name << ": n " << n << " start " << start
-                                             << " length " << length << " inverted " << inverted;
+                                             << " length " << length << " rim " << rim.size() << " inverted "
+                                             << inverted;
                         d = d0;
                         level.kernels->maskedBlend(d.data(), s.data(), plane.data(), a, n);
                         ASSERT_EQ(blended, d) << "MaskedBlend at " << level.name << ": n " << n << " start "
-                                              << start << " length " << length << " inverted " << inverted;
+                                              << start << " length " << length << " rim " << rim.size()
+                                              << " inverted " << inverted;
                     }
                 }
             }
