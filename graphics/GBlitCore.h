@@ -162,6 +162,8 @@ struct Kernels {
     // MaskedBlend: m = 255 keeps D; else D := (D * (65536 - b) + S * b) >> 16
     // with b = (255 - m) * a. Groups of pixels all 255 are skipped.
     void (*maskedBlend)(uint8_t* d, const uint8_t* s, const uint8_t* m, int a, int n);
+    // Copy over a whole region whose colour rows run forwards: one copy per row.
+    void (*copyRegion)(const Region& r);
     // Masked or MaskedBlend (rule) over a whole region whose colour and
     // plane rows run forwards (pixStep 3, alphaStep 1), as masked and
     // maskedBlend do row by row.

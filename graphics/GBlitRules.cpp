@@ -67,24 +67,6 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
     }
 }
 
-// Copy from a forward source without a palette: one copy per row. Short
-// rows (a ball is 144 bytes) are copied inline in 32-byte pieces, the last
-// one overlapping the one before, which saves the call per row; long ones go
-// to memcpy.
-void CopyRows(const Region& r) {
-    const size_t bytes = size_t(3) * r.cols;
-    uint8_t* d = r.dst;
-    const uint8_t* s = r.pix;
-    if (bytes < 32 || bytes > 512) {
-        for (int i = 0; i < r.rows; ++i, d += r.dstStride, s += r.pixRowStep) std::memcpy(d, s, bytes);
-        return;
-    }
-    for (int i = 0; i < r.rows; ++i, d += r.dstStride, s += r.pixRowStep) {
-        for (size_t o = 0; o + 32 < bytes; o += 32) std::memcpy(d + o, s + o, 32);
-        std::memcpy(d + bytes - 32, s + bytes - 32, 32);
-    }
-}
-
 }  // namespace
 
 void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t key, int a) {
@@ -151,7 +133,7 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
     switch (rule) {
         case Rule::Copy:
             if (!palette && r.pixStep > 0)
-                CopyRows(r);
+                k.copyRegion(r);
             else
                 FastRows<Rule::Copy>(k, r, palette, key, a);
             break;
