@@ -57,6 +57,7 @@ bool SetBlitLevel(GBlitLevel level) {
     if (!ProcessorHas(level)) return false;
     g_level = level;
     g_levelSet = true;
+    blit::g_activeKernels.known = false;
     return true;
 }
 
@@ -73,13 +74,17 @@ const char* BlitLevelName(GBlitLevel level) {
 
 namespace blit {
 
-const Kernels* FastKernels() {
+ActiveKernels g_activeKernels;
+
+const Kernels* LookUpFastKernels() {
+    const Kernels* k = nullptr;
     switch (BlitLevel()) {
-        case GBlitLevel::Reference: return nullptr;
-        case GBlitLevel::Sse2: return &kKernelsSse2;
-        case GBlitLevel::Avx2: return &kKernelsAvx2;
+        case GBlitLevel::Reference: break;
+        case GBlitLevel::Sse2: k = &kKernelsSse2; break;
+        case GBlitLevel::Avx2: k = &kKernelsAvx2; break;
     }
-    return nullptr;
+    g_activeKernels = {true, k};
+    return k;
 }
 
 // ---------------------------------------------------------------------------

@@ -179,7 +179,17 @@ extern const Kernels kKernelsSse2;
 extern const Kernels kKernelsAvx2;
 
 // The kernels of the active level, or null when the reference form is to run.
-const Kernels* FastKernels();
+// Looked up at the first blit and again after a change of level, so that a
+// blit pays one test for it.
+struct ActiveKernels {
+    bool known = false;
+    const Kernels* kernels = nullptr;
+};
+extern ActiveKernels g_activeKernels;
+const Kernels* LookUpFastKernels();
+inline const Kernels* FastKernels() {
+    return g_activeKernels.known ? g_activeKernels.kernels : LookUpFastKernels();
+}
 
 // ---------------------------------------------------------------------------
 // Row helpers of the fast forms. Rows are handled in chunks of at most
