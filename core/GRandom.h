@@ -40,6 +40,19 @@ public:
         return n == 0 ? 0 : static_cast<uint16_t>(r % n);
     }
 
+    // A number in [0, n), 0 for n below 2: as many draws as the range
+    // needs, so that every number below n can come up (a single draw
+    // reaches only 32768 numbers).
+    int NextIndex(int n) {
+        if (n <= 1) return 0;
+        uint64_t r = uint64_t(Next()), range = 32768;
+        while (range < uint64_t(n)) {
+            r = r * 32768 + uint64_t(Next());
+            range *= 32768;
+        }
+        return int(r % uint64_t(n));
+    }
+
 private:
     uint32_t m_seed;
 };

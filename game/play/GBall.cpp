@@ -143,6 +143,8 @@ void GBall::Reset() {
     framePos = 0;
     bonusFrameBase = 0;
     bonusPhase = 0;
+    bonusCounter = 0;
+    bonusLife = 0;
     blickBase = blickOffset = 0;
     shine = 0;
     velocityX = velocityY = directionX = directionY = speed = 0;
@@ -284,6 +286,14 @@ void GBall::UpdateCoverState() {
         effect->Stop();
     else if (!covered && !effect->IsEmitting())
         effect->Start(0, GParticleSystem::kEndless);
+}
+
+void GBall::AnimateBonus() {
+    UpdateCoverState();
+    if (bonus == 0 || ++bonusCounter < 3) return;
+    bonusCounter = 0;
+    bonusPhase = float((int(bonusPhase) + 1) % GBallFactory::kOverlayFrames);
+    ShowOverlayFrame();
 }
 
 void GBall::SetShadowVisible(int visible) {

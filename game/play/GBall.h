@@ -51,6 +51,14 @@ public:
     // attached effect stops emitting under cover and runs without end out
     // of it.
     void UpdateCoverState();
+    // The cover test, then, for a bonus ball, the overlay's next frame on
+    // every third call (six frames in a loop).
+    void AnimateBonus();
+    // The effect becomes the attached one, at the centre; none drops it.
+    void AttachEffect(GParticleEffect* e) {
+        effect = e;
+        MoveEffect();
+    }
     void SetShadowVisible(int visible);
     // Shows or hides the body and the shadow, and the bonus overlay when
     // the ball has one; hiding hides the blick too.
@@ -109,6 +117,7 @@ public:
     int bonusFrameBase = 0;
     float bonusPhase = 0;
     int bonusCounter = 0;
+    int bonusLife = 0;  // frames a chain ball keeps its bonus
     int blickBase = 0;
     int blickOffset = 0;
     int shine = 0;  // the next step of a running shine, 1 to 5; 0 when none runs

@@ -129,14 +129,4 @@ void GCoinManager::Clear() {
     m_coins.Clear();
 }
 
-int GCoinManager::RandomIndex(int n) {
-    if (n <= 1) return 0;
-    // As many 15-bit draws as the range needs, so that every number below
-    // n can come up.
-    uint64_t r = uint64_t(m_random.Next()), range = 32768;
-    while (range < uint64_t(n)) {
-        r = r * 32768 + uint64_t(m_random.Next());
-        range *= 32768;
-    }
-    return int(r % uint64_t(n));
-}
+int GCoinManager::RandomIndex(int n) { return m_random.NextIndex(n); }

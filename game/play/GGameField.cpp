@@ -158,18 +158,24 @@ void GGameField::ReleaseDecorations() {
     m_decorations.Clear();
 }
 
-void GGameField::AddDecoration(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t alpha) {
+GPoolSprite* GGameField::ShowSprite(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t drawMode,
+                                    uint8_t alpha) {
     GPoolSprite* s = m_pool->GetSprite(layer);
-    if (!s) return;
+    if (!s) return nullptr;
     s->hotSpot = hotSpot;
-    s->drawMode = GSprite::kDrawImageFormat;
+    s->drawMode = drawMode;
     s->alpha = alpha;
     s->mirror = 0;
     s->visible = 1;
     s->x = GFixed(x);
     s->y = GFixed(y);
     s->frame = GFixed(bitmap);
-    m_decorations.Append(s);
+    return s;
+}
+
+void GGameField::AddDecoration(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t alpha) {
+    if (GPoolSprite* s = ShowSprite(bitmap, layer, x, y, hotSpot, GSprite::kDrawImageFormat, alpha))
+        m_decorations.Append(s);
 }
 
 void GGameField::ClearPaths() {

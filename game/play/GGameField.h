@@ -115,6 +115,9 @@ private:
     void SetupIndicators();
     void ClearPaths();
     void AddDecoration(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t alpha);
+    // A sprite of the pool in the layer, shown with the picture at (x, y),
+    // not mirrored; none when the layer has no room.
+    GPoolSprite* ShowSprite(int bitmap, int layer, int x, int y, uint8_t hotSpot, uint8_t drawMode, uint8_t alpha);
 
     int m_rush = 0;
     float m_rampStartSpeed = 0;
@@ -264,7 +267,41 @@ public:
     const GBallSet& Exploding() const { return m_exploding; }
     const GBallSet& ToTest() const { return m_toTest; }
 
+    // --- bonuses (GGameFieldBonuses.cpp) ---
+
+    // Bonus types without a level element: the explosion around a ball and
+    // the predator itself.
+    enum FieldBonus { kBonusAround = 9, kBonusPredatorBall = 12 };
+    // The colour a predator is made with.
+    static constexpr int kPredatorColour = 6;
+
+    // Every bonus period a random plain chain ball off its path's first
+    // segment becomes a bonus ball; bonuses run out; bonus balls animate.
+    void AssignBonuses();
+    // The particle effect a bonus ball of the type carries; none for most.
+    GParticleEffect* CreateBonusEffect(int type);
+    // Predators run from the holes backwards and eat what they touch.
+    void StepPredators();
+    // Protected paths destroy every ball past their line while it lasts.
+    void StepProtection();
+    // What an exploding bonus ball does.
+    void StartSlow();
+    void StartStop();
+    void StartReverse();
+    void StartPredators();
+    void ExplodeColour(int colour);
+    void ExplodeAround(float x, float y);
+    void StartProtection();
+    int BonusTimer() const { return m_bonusTimer; }
+    int PredatorVictims() const { return m_predatorVictims; }
+
 private:
+    // The effect of an exploding ball's bonus, in play.
+    void ApplyBonus(const GBall* ball);
+    // Turns the eligible ball counted index into a bonus ball of the type.
+    void GiveBonus(GBall* ball, int type);
+    void RemovePredators();
+
     // The frames of a slow, stop or reverse from its row of the bonus table.
     void LoadSpeedRow(int row);
     // The mode ends: back to the normal speed with no entry ramp after it.

@@ -277,6 +277,8 @@ void GGameField::Explode() {
         if (b->segment && b->segment->chain) b->segment->chain->Unlink(b);
         if (b->bonus != kBonusExplosive && m_colours.RemoveExploded(b->colour, b->bonus)) m_gun.ReplaceColour(b->colour);
         AddBallExplosion(b, b->colour);
+        // A bonus acts in play; the balls it adds explode in this loop too.
+        if (b->bonus != 0 && m_state == kStatePlaying) ApplyBonus(b);
         m_factory->ReleaseBall(b);
     }
     const int centreX = int(sumX / count), centreY = int(sumY / count);

@@ -23,7 +23,6 @@ constexpr uint32_t kLongestFrame = 1000;
 constexpr int kClosingFrames = 40;
 // Explosions of balls leaving the field lie this far up in their group.
 constexpr int kExplosionLayer = 8, kGroupLayers = 14;
-constexpr int kPredatorColour = 6;
 // The score pop-up's layer, its drift and fade.
 constexpr int kDigitsLayer = 43;
 
@@ -77,8 +76,11 @@ int GGameField::Update() {
     StepShine();                // 12
     StepShots();                // 13
     StepInsertion();            // 14
+    StepPredators();            // 15
+    StepProtection();           // 16
     Explode();                  // 17
     StepHoles();                // 18
+    AssignBonuses();            // 19
     CheckWinAndLoss();          // 20
     // 21. The score pop-up over the first tested ball.
     if (m_toTest.Count() > 0) {

@@ -172,7 +172,7 @@ TEST_F(ShotsTest, PiercingShotTakesItsOwnLayerGroupWithinReachAndFliesOn) {
 }
 
 TEST_F(ShotsTest, ExplosiveShotExplodesOnContactUncounted) {
-    Play("");
+    Play(R"(<explosion diameter="0"/>)");  // its blast reaches no ball
     Queue({1, 1});
     GBall* shot = HitHead(0, GGameField::kBonusExplosive);
     EXPECT_TRUE(field.Exploding().Contains(shot));

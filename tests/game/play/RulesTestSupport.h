@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/play/GGameField.h"
 #include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
+#include "game/play/GParticleSystem.h"
 #include "game/play/LevelTestSupport.h"
 #include "platform/GHeadlessPlatform.h"
 
@@ -120,7 +122,7 @@ protected:
         ASSERT_TRUE(doc.LoadFromText(GString(config.c_str())));
         ASSERT_TRUE(level.ReadConfig(&doc, 0)) << level.GetLastError();
         field.SetBitmapStore(world.store.get());
-        ASSERT_TRUE(field.Init(nullptr, &level, &handler, world.pool.get(), &world.factory, nullptr));
+        ASSERT_TRUE(field.Init(nullptr, &level, &handler, world.pool.get(), &world.factory, particles.get()));
         field.SeedRandom(7);
         field.Colours().SeedRandom(7);
         ASSERT_TRUE(field.SetupLevel(nullptr));
@@ -164,6 +166,8 @@ protected:
     GLevelList list;
     GLevelData level{&list};
     CountingHandler handler;
+    // None unless a test makes one before Start.
+    std::unique_ptr<GParticleSystem> particles;
     GGameField field;
 };
 
