@@ -23,6 +23,7 @@ int GGameScreen::Create(GGameInterface* root, const char* fileName) {
     }
     m_root = root;
     root->SetGameScreen(this);
+    m_events.Init(root, &m_trophies);
     return 1;
 }
 

@@ -1,0 +1,108 @@
+#pragma once
+// The game started headless over the demo data folder with the game screen
+// on top, for the tests of play: the folder's files are linked into a fresh
+// folder, so that the profiles and the log the game writes stay out of the
+// build. The clock moves on by one frame period a frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/app/GGameApplication.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
+#include "game/play/GGameField.h"
+#include "gui/GDialog.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+
+class DemoGame : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GGameApplication> app;
+    GGameInterface* root = nullptr;
+    GGameScreen* screen = nullptr;
+    GProfile* profile = nullptr;
+    // Set by a test's fixture that starts at the intro.
+    bool boot = false;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const char* build = std::getenv("ORBANTA_BUILD_DIR");
+        const std::string source = build ? std::string(build) + "/data" : std::string();
+        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
+        ASSERT_TRUE(folder.Ok());
+        const fs::path from = fs::absolute(source);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path to = fs::relative(entry.path(), from);
+            std::error_code ec;
+            if (entry.is_directory())
+                fs::create_directories(to, ec);
+            else
+                fs::create_symlink(entry.path(), to, ec);
+            ASSERT_FALSE(ec) << to << ": " << ec.message();
+        }
+        app.reset(new GGameApplication);
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+        root = app->GetGameInterface();
+        profile = root->GetProfile();
+        if (boot) return;  // the test walks the way in itself
+        profile->SelectProfile(GString("Tester"));
+        SkipTutorials();
+        Play(0, 0, 0);
+        screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(TopName(), GGameApplication::kGameScreenName);
+        platform.alerts.clear();
+    }
+    // Every tutorial seen: no page comes up over the level.
+    void SkipTutorials() {
+        for (int i = 0; i < GProfile::kTutorialEvents; ++i) profile->tutorialFlags[i] = 1;
+        profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;
+    }
+    void TearDown() override { app.reset(); }
+
+    // The game screen on top with the level loaded.
+    void Play(int room, int stage, int level) {
+        const std::string load = "cmGame;cmLoadLevel(" + std::to_string(room) + "," + std::to_string(stage) + "," +
+                                 std::to_string(level) + ")";
+        root->PostCommandList(load.c_str());
+        Frames(2);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            platform.now += GGameApplication::kFrameInterval;
+            app->OnUpdate(GGameApplication::kFrameInterval);
+        }
+    }
+    // Frames until the top dialog has the name, at most limit; false when
+    // it never came.
+    bool FramesUntilTop(const std::string& name, int limit = 600) {
+        for (int i = 0; i < limit && TopName() != name; ++i) Frames(1);
+        return TopName() == name;
+    }
+    void Press(int virtualKey) {
+        app->OnKeyDown(virtualKey);
+        Frames(1);
+        app->OnKeyUp(virtualKey);
+        Frames(1);
+    }
+    void PressEnter() { Press(0x0D); }
+    void PressEscape() { Press(0x1B); }
+    std::string TopName() const {
+        GDialog* top = app->GetTopDialog();
+        return top ? std::string(top->GetDialogName().CStr()) : std::string("(none)");
+    }
+    GGameField* Field() const { return screen->GetGameField(); }
+    GLevelList* Levels() const { return screen->GetLevelList(); }
+    // The current player as the profiles file on disk holds it.
+    static std::unique_ptr<GProfile> OnDisk() {
+        auto disk = std::make_unique<GProfile>();
+        disk->OpenProfiles();
+        return disk;
+    }
+};
