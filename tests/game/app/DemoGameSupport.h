@@ -10,20 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "game/app/GGameApplication.h"
-#include "game/app/GGameInterface.h"
+#include "GameTestSupport.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GGameField.h"
 #include "gui/GDialog.h"
-#include "platform/GHeadlessPlatform.h"
-#include "support/ScopedDataFolder.h"
 
-class DemoGame : public ::testing::Test {
+class DemoGame : public GameAppTest {
 protected:
-    ScopedDataFolder folder;
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope{platform};
-    std::unique_ptr<GGameApplication> app;
     GGameInterface* root = nullptr;
     GGameScreen* screen = nullptr;
     GProfile* profile = nullptr;
@@ -46,9 +39,8 @@ protected:
                 fs::create_symlink(entry.path(), to, ec);
             ASSERT_FALSE(ec) << to << ": " << ec.message();
         }
-        app.reset(new GGameApplication);
-        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
-        root = app->GetGameInterface();
+        StartGame();
+        root = Root();
         profile = root->GetProfile();
         if (boot) return;  // the test walks the way in itself
         profile->SelectProfile(GString("Tester"));
