@@ -5,7 +5,10 @@
 // transparent, a third in between) and "sprite" (balls: an opaque disc with
 // a soft rim and transparent corners, 48x48, tiled over the screen-size
 // source). After the run the ratios of our masked blits to the others are
-// printed, per pattern and size.
+// printed, per pattern and size, from the medians of the repetitions.
+// Unless the command line says otherwise, every case runs five times, the
+// runs of all cases shuffled together, so that a machine whose load changes
+// during the run weighs on ours and the anchors alike.
 //
 // ORBANTA_BLIT=reference|sse2|avx2 measures one implementation level.
 #include <benchmark/benchmark.h>
@@ -236,7 +239,19 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* flag) {
+        for (char* arg : args)
+            if (std::strncmp(arg, flag, std::strlen(flag)) == 0) return true;
+        return false;
+    };
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleaving);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& m = reporter.mpixels;
