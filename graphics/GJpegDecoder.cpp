@@ -35,6 +35,25 @@ inline int Extend(int value, int size) {
 }
 
 inline int32_t Saturate16(int64_t v) { return int32_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+// An AC value of at most 15 bits times a quantiser of at most 16 bits stays
+// within 32 bits.
+inline int32_t Saturate16(int32_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
+
+// A look-up entry's flag for an end of block.
+constexpr int kEndOfBlock = 0x80;
+
+// Eight bytes of coded data as a big-endian word.
+inline uint64_t LoadBigEndian64(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return __builtin_bswap64(w);
+}
+
+// True when one of the word's bytes is FF.
+inline bool HasByteFF(uint64_t w) {
+    const uint64_t v = ~w;
+    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+}
 
 // JFIF YCbCr to RGB with 16 fractional bits, d = sample - 128, arithmetic
 // shifts:
@@ -52,42 +71,115 @@ __attribute__((always_inline)) inline ChromaOffsets Offsets(int cb, int cr) {
     return {(91882 * dr + 32768) >> 16, (-46802 * dr - 22554 * db + 32768) >> 16, (116130 * db + 32768) >> 16};
 }
 
-// The two layouts of a converted pixel, four bytes each: R, G, B, 0 (the
-// decoder's rows; red at byte 0) and B, G, R, 0 (packed into the bitmaps'
-// B, G, R; red at byte 2).
-template <int Red>
-struct FourBytes {
+// A converted pixel of the decoder's rows: R, G, B, 0.
+struct Rgb0 {
     static constexpr int kBytes = 4;
     __attribute__((always_inline)) static void Store(uint8_t* out, int y, const ChromaOffsets& o) {
-        out[Red] = Clamp255(y + o.red);
+        out[0] = Clamp255(y + o.red);
         out[1] = Clamp255(y + o.green);
-        out[2 - Red] = Clamp255(y + o.blue);
+        out[2] = Clamp255(y + o.blue);
         out[3] = 0;
     }
 };
-using Rgb0 = FourBytes<0>;
-using Bgr0 = FourBytes<2>;
 
-// n pixels of B, G, R, 0 packed into B, G, R. Four-byte pixels vectorise
-// the conversion well; the packing is a byte shuffle of four pixels at a
-// time where the processor has one.
+// n pixels of Y, Cb, Cr straight to B, G, R, with one chroma sample for
+// each pixel (Shift 0) or each pair (Shift 1). The vector form converts 16
+// pixels at a time with 16-bit products: each multiplier above is split
+// into a multiple of 65536 and a part below 32768,
+//   red   = Y + dCr + ((26346 x dCr + 32768) >> 16)
+//   green = Y - dCr + ((18734 x dCr - 22554 x dCb + 32768) >> 16)
+//   blue  = Y + 2 dCb + ((-14942 x dCb + 32768) >> 16)
+// which are the same values, since adding a multiple of 65536 commutes with
+// the shift. The last pixels of a line go through the plain form.
+template <int Shift>
+void RowToBgrPlain(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int from, int n) {
+    for (int x = from; x < n; ++x) {
+        const ChromaOffsets o = Offsets(cb[x >> Shift], cr[x >> Shift]);
+        out[3 * x] = uint8_t(Clamp255(y[x] + o.blue));
+        out[3 * x + 1] = uint8_t(Clamp255(y[x] + o.green));
+        out[3 * x + 2] = uint8_t(Clamp255(y[x] + o.red));
+    }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("ssse3"))) void PackBgrShuffle(const uint8_t* in, uint8_t* out, int n) {
-    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+// The red, green and blue offsets of 8 chroma samples held as 16-bit values.
+__attribute__((target("ssse3"), always_inline)) inline void Offsets8(__m128i cb, __m128i cr, __m128i& red,
+                                                                    __m128i& green, __m128i& blue) {
+    const __m128i half = _mm_set1_epi16(128), round = _mm_set1_epi32(32768);
+    const __m128i dr = _mm_sub_epi16(cr, half), db = _mm_sub_epi16(cb, half);
+    const __m128i lo = _mm_unpacklo_epi16(dr, db), hi = _mm_unpackhi_epi16(dr, db);
+    const auto part = [&](__m128i factors) {
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(lo, factors), round), 16),
+                               _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(hi, factors), round), 16));
+    };
+    red = _mm_add_epi16(dr, part(_mm_set1_epi32(26346)));
+    green = _mm_sub_epi16(part(_mm_set1_epi32(int32_t(uint32_t(-22554) << 16 | 18734u))), dr);
+    blue = _mm_add_epi16(_mm_add_epi16(db, db), part(_mm_set1_epi32(int32_t(uint32_t(-14942) << 16))));
+}
+
+// 16 bytes of B, G, R taken from planes of 16 blue, green and red values.
+__attribute__((target("ssse3"), always_inline)) inline __m128i Interleave(__m128i b, __m128i g, __m128i r, __m128i mb,
+                                                                         __m128i mg, __m128i mr) {
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b, mb), _mm_shuffle_epi8(g, mg)), _mm_shuffle_epi8(r, mr));
+}
+
+template <int Shift>
+__attribute__((target("ssse3"))) void RowToBgrVector(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
+                                                     uint8_t* out, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    // Where each output byte of 16 pixels comes from: B, G, R planes of 16.
+    const __m128i b0 = _mm_setr_epi8(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5);
+    const __m128i g0 = _mm_setr_epi8(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1);
+    const __m128i r0 = _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m128i b1 = _mm_setr_epi8(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1);
+    const __m128i g1 = _mm_setr_epi8(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10);
+    const __m128i r1 = _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1);
+    const __m128i b2 = _mm_setr_epi8(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1);
+    const __m128i g2 = _mm_setr_epi8(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1);
+    const __m128i r2 = _mm_setr_epi8(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15);
     int x = 0;
-    // Each store writes 16 bytes of which 12 are wanted: it stays 4 short of the end.
-    for (; x + 6 <= n; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x),
-                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x)), pick));
-    for (; x < n; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
+    for (; x + 16 <= n; x += 16) {
+        __m128i redLo, greenLo, blueLo, redHi, greenHi, blueHi;
+        if (Shift == 0) {
+            const __m128i cb16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + x));
+            const __m128i cr16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + x));
+            Offsets8(_mm_unpacklo_epi8(cb16, zero), _mm_unpacklo_epi8(cr16, zero), redLo, greenLo, blueLo);
+            Offsets8(_mm_unpackhi_epi8(cb16, zero), _mm_unpackhi_epi8(cr16, zero), redHi, greenHi, blueHi);
+        } else {
+            const __m128i cb8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2));
+            const __m128i cr8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2));
+            __m128i red, green, blue;
+            Offsets8(_mm_unpacklo_epi8(cb8, zero), _mm_unpacklo_epi8(cr8, zero), red, green, blue);
+            redLo = _mm_unpacklo_epi16(red, red);
+            redHi = _mm_unpackhi_epi16(red, red);
+            greenLo = _mm_unpacklo_epi16(green, green);
+            greenHi = _mm_unpackhi_epi16(green, green);
+            blueLo = _mm_unpacklo_epi16(blue, blue);
+            blueHi = _mm_unpackhi_epi16(blue, blue);
+        }
+        const __m128i y16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x));
+        const __m128i yLo = _mm_unpacklo_epi8(y16, zero), yHi = _mm_unpackhi_epi8(y16, zero);
+        // Saturating packs clamp to 0..255.
+        const __m128i b = _mm_packus_epi16(_mm_add_epi16(yLo, blueLo), _mm_add_epi16(yHi, blueHi));
+        const __m128i g = _mm_packus_epi16(_mm_add_epi16(yLo, greenLo), _mm_add_epi16(yHi, greenHi));
+        const __m128i r = _mm_packus_epi16(_mm_add_epi16(yLo, redLo), _mm_add_epi16(yHi, redHi));
+        __m128i* o = reinterpret_cast<__m128i*>(out + 3 * x);
+        _mm_storeu_si128(o, Interleave(b, g, r, b0, g0, r0));
+        _mm_storeu_si128(o + 1, Interleave(b, g, r, b1, g1, r1));
+        _mm_storeu_si128(o + 2, Interleave(b, g, r, b2, g2, r2));
+    }
+    RowToBgrPlain<Shift>(y, cb, cr, out, x, n);
 }
 #endif
-void PackBgr(const uint8_t* in, uint8_t* out, int n) {
+
+// n pixels of B, G, R from one line of samples.
+template <int Shift>
+void RowToBgr(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int n) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool shuffle = __builtin_cpu_supports("ssse3");
-    if (shuffle) return PackBgrShuffle(in, out, n);
+    static const bool vector = __builtin_cpu_supports("ssse3");
+    if (vector) return RowToBgrVector<Shift>(y, cb, cr, out, n);
 #endif
-    for (int x = 0; x < n; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
+    RowToBgrPlain<Shift>(y, cb, cr, out, 0, n);
 }
 
 // n pixels, one chroma sample each.
@@ -117,8 +209,6 @@ __attribute__((always_inline)) inline void RowHalf(const uint8_t* __restrict y, 
     }
 ORB_CONVERT_ROW(ConvertRowFullRgb0, RowFull, Rgb0)
 ORB_CONVERT_ROW(ConvertRowHalfRgb0, RowHalf, Rgb0)
-ORB_CONVERT_ROW(ConvertRowFullBgr0, RowFull, Bgr0)
-ORB_CONVERT_ROW(ConvertRowHalfBgr0, RowHalf, Bgr0)
 #undef ORB_CONVERT_ROW
 
 }  // namespace
@@ -145,25 +235,28 @@ constexpr int32_t kFix3_072711026 = 25172;
 // One 8-point pass on 8 lanes at once: element i of lane l is in[i * 8 + l];
 // out[i * 8 + l] gets element i of the result, descaled by Shift bits with
 // rounding. The lanes are independent, so the loop runs as vector code.
-template <int Shift>
+// Elements from Used on are known to be zero and are not read: the
+// arithmetic is the same, with fewer terms.
+template <int Shift, int Used = 8>
 __attribute__((always_inline)) inline void IdctLanes(const int32_t* __restrict in, int32_t* __restrict out) {
     constexpr int32_t round = 1 << (Shift - 1);
+    const auto at = [in](int i, int l) { return i < Used ? in[i * 8 + l] : 0; };
     for (int l = 0; l < 8; ++l) {
-        int32_t z2 = in[2 * 8 + l], z3 = in[6 * 8 + l];
+        int32_t z2 = at(2, l), z3 = at(6, l);
         int32_t z1 = (z2 + z3) * kFix0_541196100;
         int32_t tmp2 = z1 + z3 * -kFix1_847759065;
         int32_t tmp3 = z1 + z2 * kFix0_765366865;
-        z2 = in[0 * 8 + l];
-        z3 = in[4 * 8 + l];
+        z2 = at(0, l);
+        z3 = at(4, l);
         int32_t tmp0 = (z2 + z3) * (1 << kConstBits);
         int32_t tmp1 = (z2 - z3) * (1 << kConstBits);
         const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
         const int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
 
-        tmp0 = in[7 * 8 + l];
-        tmp1 = in[5 * 8 + l];
-        tmp2 = in[3 * 8 + l];
-        tmp3 = in[1 * 8 + l];
+        tmp0 = at(7, l);
+        tmp1 = at(5, l);
+        tmp2 = at(3, l);
+        tmp3 = at(1, l);
         z1 = tmp0 + tmp3;
         z2 = tmp1 + tmp2;
         z3 = tmp0 + tmp2;
@@ -194,7 +287,6 @@ __attribute__((always_inline)) inline void IdctLanes(const int32_t* __restrict i
         out[4 * 8 + l] = (tmp13 - tmp0 + round) >> Shift;
     }
 }
-}  // namespace
 
 // Rows first, keeping 2 extra bits (descaled by 11), then columns (descaled
 // by 18, level-shifted by 128, clamped). The row results are held as 16-bit
@@ -203,26 +295,39 @@ __attribute__((always_inline)) inline void IdctLanes(const int32_t* __restrict i
 //
 // A row or column without AC values needs no transform: the full arithmetic
 // gives DC x 4 and ((DC + 16) >> 5) + 128 for them exactly, so the lane form
-// below computes every row and column alike.
-__attribute__((target_clones("avx2", "default")))
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+// below computes every row and column alike. With coefficients only in the
+// first Used rows and columns, the rows after them transform to zero and are
+// skipped, and both passes leave out the terms of zero elements.
+template <int Used>
+__attribute__((always_inline)) inline void InverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
     alignas(32) int32_t rows[64];
     alignas(32) int32_t columns[64];
     // Lane r is row r: its coefficients are coefficients[c * 8 + r].
-    IdctLanes<kConstBits - kPass1Bits>(coefficients, rows);
+    IdctLanes<kConstBits - kPass1Bits, Used>(coefficients, rows);
     // rows[x * 8 + r] is row r's value at column x; turn it so that lane x
     // is column x.
-    for (int r = 0; r < 8; ++r)
+    for (int r = 0; r < Used; ++r)
         for (int x = 0; x < 8; ++x) {
             const int32_t v = rows[x * 8 + r];
             columns[r * 8 + x] = v < -32768 ? -32768 : v > 32767 ? 32767 : v;
         }
-    IdctLanes<kConstBits + kPass1Bits + 3>(columns, rows);
+    IdctLanes<kConstBits + kPass1Bits + 3, Used>(columns, rows);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const int32_t v = rows[y * 8 + x] + 128;
             out[y * stride + x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
         }
+}
+}  // namespace
+
+__attribute__((target_clones("avx2", "default")))
+void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDct<8>(coefficients, out, stride);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDct<4>(coefficients, out, stride);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,34 +515,37 @@ bool GJpegDecoder::ReadHuffmanTables() {
         std::memcpy(table.counts, counts, sizeof counts);
         for (int i = 0; i < total; ++i) table.symbols[i] = uint8_t(TakeByte());
         table.defined = true;
-        BuildHuffmanTable(table);
+        BuildHuffmanTable(table, slot >= 4);
         left -= total + 17;
     }
     return m_error == 0;
 }
 
-void GJpegDecoder::BuildHuffmanTable(HuffmanTable& t) {
+void GJpegDecoder::BuildHuffmanTable(HuffmanTable& t, bool ac) {
     std::memset(t.fast, 0, sizeof t.fast);
-    std::memset(t.fastAc, 0, sizeof t.fastAc);
+    std::memset(t.lookup, 0, sizeof t.lookup);
     uint32_t code = 0;
     int index = 0;
     for (int len = 1; len <= 16; ++len) {
         t.delta[len] = index - int(code);
         for (int i = 0; i < t.counts[len]; ++i, ++index, ++code) {
-            if (len > kFastBits) continue;
+            if (len > kLookBits) continue;
             const int symbol = t.symbols[index];
-            const int first = int(code << (kFastBits - len));
-            const int span = 1 << (kFastBits - len);
-            for (int j = 0; j < span; ++j) t.fast[first + j] = uint16_t((len << 8) | symbol);
-            // AC fast path: run, size and the value bits all within the look-up.
-            const int run = symbol >> 4, size = symbol & 15;
-            if (size != 0 && len + size <= kFastBits) {
-                for (int j = 0; j < span; ++j) {
-                    const int bits = (j >> (kFastBits - len - size)) & ((1 << size) - 1);
-                    const int value = Extend(bits, size);
-                    if (value >= -128 && value <= 127)
-                        t.fastAc[first + j] = int16_t(value * 256 + (run << 4) + len + size);
-                }
+            if (len <= kFastBits) {
+                const int first = int(code << (kFastBits - len));
+                const int span = 1 << (kFastBits - len);
+                for (int j = 0; j < span; ++j) t.fast[first + j] = uint16_t((len << 8) | symbol);
+            }
+            // Run, size and the value bits all within the look-up.
+            const int run = ac ? symbol >> 4 : 0, size = ac ? symbol & 15 : symbol;
+            const bool end = ac && size == 0 && run != 15;
+            if ((size == 0 && !end && ac) || size > 15 || len + size > kLookBits) continue;
+            const int first = int(code << (kLookBits - len));
+            const int span = 1 << (kLookBits - len);
+            for (int j = 0; j < span; ++j) {
+                const int value = size ? Extend((j >> (kLookBits - len - size)) & ((1 << size) - 1), size) : 0;
+                t.lookup[first + j] =
+                    int32_t(uint32_t(value) << 16) | (run << 8) | (end ? kEndOfBlock : 0) | (len + size);
             }
         }
         t.maxCode[len] = code << (16 - len);
@@ -698,7 +806,20 @@ void GJpegDecoder::ResetBits() {
     m_marker = false;
 }
 
+// Tops the bit buffer up to at least 56 bits. Bits below the count may hold
+// the next bytes already (the fast path loads whole words): they are always
+// the bits that come next, so filling them in again changes nothing.
 void GJpegDecoder::FillBits() {
+    if (!m_marker && m_inEnd - m_inPos >= 8) {
+        // Eight plain bytes: as many as fit, in one go.
+        const uint64_t word = LoadBigEndian64(m_inPos);
+        if (!HasByteFF(word)) {
+            m_bits |= word >> m_bitCount;
+            m_inPos += (63 - m_bitCount) >> 3;
+            m_bitCount |= 56;
+            return;
+        }
+    }
     if (!m_marker) {
         // Plain bytes straight from the buffer while none of them is FF.
         uint64_t bits = m_bits;
@@ -730,6 +851,24 @@ void GJpegDecoder::FillBits() {
         m_bits |= uint64_t(b) << (56 - m_bitCount);
         m_bitCount += 8;
     }
+}
+
+// FillBits on a bit buffer held in locals by a hot loop.
+inline void GJpegDecoder::Refill(uint64_t& bits, int& count) {
+    if (!m_marker && m_inEnd - m_inPos >= 8) {
+        const uint64_t word = LoadBigEndian64(m_inPos);
+        if (!HasByteFF(word)) {
+            bits |= word >> count;
+            m_inPos += (63 - count) >> 3;
+            count |= 56;
+            return;
+        }
+    }
+    m_bits = bits;
+    m_bitCount = count;
+    FillBits();
+    bits = m_bits;
+    count = m_bitCount;
 }
 
 inline int GJpegDecoder::GetBits(int count) {
@@ -811,28 +950,49 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
     const HuffmanTable& ac = m_huffman[comp.acTable];
     const int* q = m_quant[comp.quantTable];
     int32_t* block = m_block;
+    // The bit buffer lives in locals here; the slow paths work on the members.
+    uint64_t bits = m_bits;
+    int count = m_bitCount;
+    const auto spill = [&] {
+        m_bits = bits;
+        m_bitCount = count;
+    };
+    const auto reload = [&] {
+        bits = m_bits;
+        count = m_bitCount;
+    };
 
-    const int s = DecodeSymbol(dc);
-    if (s < 0 || s > 15) return Fail(kErrEntropyData);
-    const int diff = s ? Extend(GetBits(s), s) : 0;
+    if (count < kLookBits) Refill(bits, count);
+    int diff;
+    if (const int e = dc.lookup[bits >> (64 - kLookBits)]) {
+        bits <<= e & 31;
+        count -= e & 31;
+        diff = e >> 16;
+    } else {
+        spill();
+        const int s = DecodeSymbol(dc);
+        if (s < 0 || s > 15) return Fail(kErrEntropyData);
+        diff = s ? Extend(GetBits(s), s) : 0;
+        reload();
+    }
     comp.lastDc = int(uint32_t(comp.lastDc) + uint32_t(diff));
     block[0] = Saturate16(int64_t(comp.lastDc) * q[0]);
 
     int last = 0;
     for (int k = 1; k < 64; ++k) {
-        if (m_bitCount < 16) FillBits();
-        const int fast = ac.fastAc[m_bits >> (64 - kFastBits)];
-        if (fast) {
+        if (count < kLookBits) Refill(bits, count);
+        if (const int e = ac.lookup[bits >> (64 - kLookBits)]) {
             // Run, size and value in one look-up.
-            k += (fast >> 4) & 15;
-            const int used = fast & 15;
-            m_bits <<= used;
-            m_bitCount -= used;
+            bits <<= e & 31;
+            count -= e & 31;
+            if (e & kEndOfBlock) break;
+            k += (e >> 8) & 15;
             if (k > 63) return Fail(kErrEntropyData);
             last = k;
-            block[kZigzagToBlock[k]] = Saturate16(int64_t(fast >> 8) * q[k]);
+            block[kZigzagToBlock[k]] = Saturate16((e >> 16) * q[k]);
             continue;
         }
+        spill();
         const int rs = DecodeSymbol(ac);
         if (rs < 0) return Fail(kErrEntropyData);
         const int r = rs >> 4, size = rs & 15;
@@ -845,9 +1005,12 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
             if (k + 15 > 63) return Fail(kErrEntropyData);
             k += 15;
         } else {
+            reload();
             break;
         }
+        reload();
     }
+    spill();
 
     TransformBlock(last, out, stride);
     return true;
@@ -865,8 +1028,19 @@ void GJpegDecoder::TransformBlock(int last, uint8_t* out, int stride) {
         block[0] = 0;
         return;
     }
+    // The first ten coefficients in zigzag order lie in the first four rows
+    // and columns.
+    if (last < 10) {
+        JpegInverseDct4x4(block, out, stride);
+        for (int k = 0; k <= last; ++k) block[kZigzagToBlock[k]] = 0;
+        return;
+    }
     JpegInverseDct(block, out, stride);
-    for (int k = 0; k <= last; ++k) block[kZigzagToBlock[k]] = 0;
+    if (last < 24) {
+        for (int k = 0; k <= last; ++k) block[kZigzagToBlock[k]] = 0;
+    } else {
+        std::memset(block, 0, sizeof m_block);
+    }
 }
 
 bool GJpegDecoder::DecodeSequentialRow() {
@@ -1073,13 +1247,12 @@ void GJpegDecoder::ConvertRows() {
         return;
     }
     // With vertical subsampling the line after shares the chroma line.
-    for (int r = 0; r < m_vMax; ++r) ConvertLine(line + r, m_rowBuffer[r], false);
+    for (int r = 0; r < m_vMax; ++r) ConvertLine(line + r, m_rowBuffer[r]);
 }
 
-// Converts the line `line` of the MCU row into width pixels of R, G, B, 0, or
-// of B, G, R, 0 with bgr. The buffer and sample lines are wide enough for a
-// last odd pixel.
-void GJpegDecoder::ConvertLine(int line, uint8_t* out, bool bgr) const {
+// Converts the line `line` of the MCU row into width pixels of R, G, B, 0.
+// The buffer and sample lines are wide enough for a last odd pixel.
+void GJpegDecoder::ConvertLine(int line, uint8_t* out) const {
     const Component& yc = m_components[0];
     const Component& cbc = m_components[1];
     const Component& crc = m_components[2];
@@ -1089,16 +1262,18 @@ void GJpegDecoder::ConvertLine(int line, uint8_t* out, bool bgr) const {
     const uint8_t* cr = crc.samples + chromaLine * crc.sampleStride;
     const int pairs = (m_width + 1) / 2;
     if (m_hMax == 1)
-        (bgr ? ConvertRowFullBgr0 : ConvertRowFullRgb0)(y, cb, cr, out, m_width);
+        ConvertRowFullRgb0(y, cb, cr, out, m_width);
     else
-        (bgr ? ConvertRowHalfBgr0 : ConvertRowHalfRgb0)(y, cb, cr, out, pairs);
+        ConvertRowHalfRgb0(y, cb, cr, out, pairs);
 }
 
-// Converts the line `line` of the MCU row into width pixels of B, G, R,
-// through row buffer 0.
+// Converts the line `line` of the MCU row into width pixels of B, G, R.
 void GJpegDecoder::ConvertLineToBgr(int line, uint8_t* out) const {
-    ConvertLine(line, m_rowBuffer[0], true);
-    PackBgr(m_rowBuffer[0], out, m_width);
+    const int chromaLine = line / m_vMax;
+    const uint8_t* y = m_components[0].samples + line * m_components[0].sampleStride;
+    const uint8_t* cb = m_components[1].samples + chromaLine * m_components[1].sampleStride;
+    const uint8_t* cr = m_components[2].samples + chromaLine * m_components[2].sampleStride;
+    (m_hMax == 1 ? RowToBgr<0> : RowToBgr<1>)(y, cb, cr, out, m_width);
 }
 
 bool GJpegDecoder::StartMcuRow() {

@@ -101,6 +101,7 @@ private:
     static constexpr int kInputSpare = 128;
     static constexpr int kMaxBlocks = 100;
     static constexpr int kFastBits = 9;
+    static constexpr int kLookBits = 10;
 
     struct HuffmanTable {
         bool defined = false;
@@ -109,9 +110,12 @@ private:
         // First level: for the next kFastBits bits, (length << 8) | symbol,
         // 0 when the code is longer or not in the table.
         uint16_t fast[1 << kFastBits] = {};
-        // AC fast path: (value << 8) | (run << 4) | (code length + size) for
-        // codes whose value bits also fit in kFastBits; 0 otherwise.
-        int16_t fastAc[1 << kFastBits] = {};
+        // Code and value bits in one look-up of the next kLookBits bits, for
+        // a code whose value bits fit there too: (value << 16) | (run << 8) |
+        // (code length + size), kEndOfBlock added for an AC end of block; 0
+        // when the next bits need the slow path (longer codes, ZRL, DC sizes
+        // above 15).
+        int32_t lookup[1 << kLookBits] = {};
         // Longer codes, left-aligned to 16 bits: a code of length l is below
         // maxCode[l]; its symbol index is (code >> (16 - l)) + delta[l].
         uint32_t maxCode[18] = {};
@@ -163,6 +167,7 @@ private:
 
     // Entropy-coded data.
     void FillBits();
+    void Refill(uint64_t& bits, int& count);
     int DecodeSymbol(const HuffmanTable& table);
     int GetBits(int count);
     int GetBit();
@@ -191,10 +196,10 @@ private:
     // Output.
     bool StartMcuRow();
     void ConvertRows();
-    void ConvertLine(int line, uint8_t* out, bool bgr) const;
+    void ConvertLine(int line, uint8_t* out) const;
     void ConvertLineToBgr(int line, uint8_t* out) const;
 
-    static void BuildHuffmanTable(HuffmanTable& table);
+    static void BuildHuffmanTable(HuffmanTable& table, bool ac);
 
     // Stream and state.
     GInputStream* m_stream = nullptr;
@@ -269,3 +274,6 @@ bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int
 // bits, held column by column (row r, column c at c * 8 + r), into 8 x 8
 // samples. Rows first with 2 extra bits, then columns.
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride);
+// The same for a block whose coefficients all lie in the first four rows and
+// columns (the rest zero): the same samples, with less work.
+void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride);

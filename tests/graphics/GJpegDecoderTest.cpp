@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BlitTestSupport.h"
@@ -40,6 +41,13 @@ TEST_P(JpegOracle, MatchesLibjpegWithinOne) {
     ASSERT_EQ(ours.height, c.height);
     ASSERT_EQ(ours.components, c.components);
     EXPECT_EQ(MismatchesAgainstOracle(ours, DecodeOracle(jpeg, true)), 0u);
+    if (c.components == 3) {
+        // The loaders' B, G, R rows hold the same pixels as the decoder's rows.
+        Bytes bgr = DecodeOursToBgr(jpeg);
+        ASSERT_EQ(bgr.size(), ours.pixels.size());
+        for (size_t i = 0; i < bgr.size(); i += 3) std::swap(bgr[i], bgr[i + 2]);
+        EXPECT_TRUE(bgr == ours.pixels);
+    }
 }
 
 EncodeOptions Opt(int h, int v, bool progressive = false, int restart = 0, int quality = 85) {
@@ -374,6 +382,31 @@ INSTANTIATE_TEST_SUITE_P(Crafted, JpegHeaders, ::testing::ValuesIn(kHeaderCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The short form for blocks whose coefficients lie in the first four rows
+// and columns gives exactly the full transform's samples: seeded random
+// blocks of small and extreme values, every one of the 16 positions used.
+TEST(JpegDecoder, ShortInverseDctMatchesFull) {
+    uint32_t state = 99;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        int32_t block[64] = {};
+        const int range = i % 3 == 0 ? 65536 : i % 3 == 1 ? 2048 : 64;
+        const int used = 1 + int(next() % 16);
+        for (int n = 0; n < used; ++n) {
+            const int pos = i < 16 ? i : int(next() % 16);
+            block[(pos % 4) * 8 + pos / 4] = int32_t(next() % uint32_t(range)) - range / 2;
+        }
+        uint8_t full[8 * 9], partial[8 * 9];
+        JpegInverseDct(block, full, 9);
+        JpegInverseDct4x4(block, partial, 9);
+        for (int y = 0; y < 8; ++y)
+            ASSERT_EQ(0, std::memcmp(full + y * 9, partial + y * 9, 8)) << "block " << i << " row " << y;
+    }
+}
 
 // Our B, G, R output on every file of the JPEG benchmark, hashed: work on
 // the decoder's speed must leave every byte as it was.
