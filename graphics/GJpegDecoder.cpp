@@ -806,20 +806,23 @@ void GJpegDecoder::ResetBits() {
     m_marker = false;
 }
 
+// The fast top-up: when the next eight bytes hold no FF, as many of them as
+// fit go into the bit buffer in one go. False when they could not.
+inline bool GJpegDecoder::FillWord(uint64_t& bits, int& count) {
+    if (m_marker || m_inEnd - m_inPos < 8) return false;
+    const uint64_t word = LoadBigEndian64(m_inPos);
+    if (HasByteFF(word)) return false;
+    bits |= word >> count;
+    m_inPos += (63 - count) >> 3;
+    count |= 56;
+    return true;
+}
+
 // Tops the bit buffer up to at least 56 bits. Bits below the count may hold
 // the next bytes already (the fast path loads whole words): they are always
 // the bits that come next, so filling them in again changes nothing.
 void GJpegDecoder::FillBits() {
-    if (!m_marker && m_inEnd - m_inPos >= 8) {
-        // Eight plain bytes: as many as fit, in one go.
-        const uint64_t word = LoadBigEndian64(m_inPos);
-        if (!HasByteFF(word)) {
-            m_bits |= word >> m_bitCount;
-            m_inPos += (63 - m_bitCount) >> 3;
-            m_bitCount |= 56;
-            return;
-        }
-    }
+    if (FillWord(m_bits, m_bitCount)) return;
     if (!m_marker) {
         // Plain bytes straight from the buffer while none of them is FF.
         uint64_t bits = m_bits;
@@ -855,15 +858,7 @@ void GJpegDecoder::FillBits() {
 
 // FillBits on a bit buffer held in locals by a hot loop.
 inline void GJpegDecoder::Refill(uint64_t& bits, int& count) {
-    if (!m_marker && m_inEnd - m_inPos >= 8) {
-        const uint64_t word = LoadBigEndian64(m_inPos);
-        if (!HasByteFF(word)) {
-            bits |= word >> count;
-            m_inPos += (63 - count) >> 3;
-            count |= 56;
-            return;
-        }
-    }
+    if (FillWord(bits, count)) return;
     m_bits = bits;
     m_bitCount = count;
     FillBits();
