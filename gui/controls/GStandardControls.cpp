@@ -18,6 +18,7 @@
 #include "gui/controls/GListBox.h"
 #include "gui/controls/GOldControls.h"
 #include "gui/controls/GControlsDemo.h"
+#include "gui/controls/GEdit.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStaticLabel.h"
@@ -52,6 +53,7 @@ void RegisterStandardControls() {
     RegisterTextColumns();
     RegisterListBoxes();
     RegisterOldControls();
+    RegisterEdits();
     RegisterHtmlView();
     RegisterHtmlBox();
 }
