@@ -9,6 +9,7 @@
 #include "graphics/GScreen.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GInterface.h"
+#include "gui/controls/GOldControls.h"
 #include "gui/controls/GStandardControls.h"
 #include "gui/fonts/GOldFont.h"
 
@@ -134,13 +135,7 @@ void GEditTextAnimator::SetCenter(int16_t x, int16_t y) {
 GCAnimator* GEditTextAnimator::CreateFromCfg(const GCfgNode* node, GInterface* root, GBaseControl* control) {
     (void)control;
     if (!node || !root) return nullptr;
-    GOldFontManager* fonts = root->GetOldFontManager();
-    GOldFont* font = nullptr;
-    if (fonts) {
-        const GCString name = node->Get("FontName", "");
-        font = name.IsEmpty() ? nullptr : fonts->FindFont(name.CStr());
-        if (!font) font = fonts->GetCurrentFont();
-    }
+    GOldFont* font = FindOldFont(root->GetOldFontManager(), node->Get("FontName", "").CStr());
     const GCString caption = node->Get("Caption", "");
     auto* animator = new (std::nothrow) GEditTextAnimator;
     if (animator && animator->Init(root->GetBitmapStore(), ReadRegionCfg(node), font,

@@ -877,6 +877,12 @@ GOldControlDesc* GOldControlDesc::ReadFromCfg(const GCfgNode* node) {
 
 // --- CreateOldControlFromCfg ---
 
+GOldFont* FindOldFont(GOldFontManager* fonts, const char* name) {
+    if (!fonts) return nullptr;
+    GOldFont* font = name && *name ? fonts->FindFont(name) : nullptr;
+    return font ? font : fonts->GetCurrentFont();
+}
+
 namespace {
 
 // The picture numbers the "ID" text names, one per space-separated name:
@@ -897,12 +903,6 @@ std::vector<int> PicturesOf(const char* names, GBitmapStore* store) {
 
 int PictureAt(const std::vector<int>& pictures, size_t i) { return i < pictures.size() ? pictures[i] : -1; }
 
-GOldFont* FontOf(GOldFontManager* fonts, const char* name) {
-    if (!fonts) return nullptr;
-    GOldFont* font = *name ? fonts->FindFont(name) : nullptr;
-    return font ? font : fonts->GetCurrentFont();
-}
-
 bool HasArea(const GRect& r) { return int64_t(r.Width()) * r.Height() > 1; }
 
 GOldControl* BuildOldControl(const GOldControlDesc& d, GBitmapStore* store, GOldFontManager* fonts) {
@@ -921,7 +921,7 @@ GOldControl* BuildOldControl(const GOldControlDesc& d, GBitmapStore* store, GOld
         case kOldEdit: {
             auto* edit = new (std::nothrow) GOldEdit;
             if (!edit) return nullptr;
-            edit->Init(store, px, py, d.region, p0, d.colours[0], "", FontOf(fonts, d.fontName), 500, nullptr);
+            edit->Init(store, px, py, d.region, p0, d.colours[0], "", FindOldFont(fonts, d.fontName), 500, nullptr);
             edit->SetAlign(d.data[0]);
             return edit;
         }
@@ -937,7 +937,7 @@ GOldControl* BuildOldControl(const GOldControlDesc& d, GBitmapStore* store, GOld
             auto* label = new (std::nothrow) GOldTextLabel;
             if (!label) return nullptr;
             if (HasArea(d.region)) label->SetRegion(d.region);
-            label->Init(px, py, FontOf(fonts, d.fontName), d.caption, d.colours[0], d.data[0]);
+            label->Init(px, py, FindOldFont(fonts, d.fontName), d.caption, d.colours[0], d.data[0]);
             return label;
         }
         case kOldScrollBar: {
@@ -954,7 +954,7 @@ GOldControl* BuildOldControl(const GOldControlDesc& d, GBitmapStore* store, GOld
             GOldListBox::Pictures p;
             p.background = p0, p.selection = p1, p.track = PictureAt(pictures, 2), p.thumb = PictureAt(pictures, 3);
             p.arrow1 = PictureAt(pictures, 4), p.arrow2 = PictureAt(pictures, 5);
-            list->Init(store, FontOf(fonts, d.fontName), px, py, d.positions[0].x, d.positions[0].y, d.region,
+            list->Init(store, FindOldFont(fonts, d.fontName), px, py, d.positions[0].x, d.positions[0].y, d.region,
                        d.data[0], d.colours[0], d.colours[1], p);
             return list;
         }

@@ -420,6 +420,9 @@ private:
     GOldControl* m_control = nullptr;
 };
 
+// The strip font of that name, else the current one; null without either.
+GOldFont* FindOldFont(GOldFontManager* fonts, const char* name);
+
 // Builds the control the cfg object describes and wraps it in a new
 // container named by its "Name". Null for kinds 0 and 1 and when a picture
 // the kind needs is missing.
