@@ -79,6 +79,12 @@ if(TOOL)
   foreach(page ${pages})
     run_tool("scramble ${page}" scramble htmlpage "${SRC}/800x600/INTERFACE/${page}" "${OUT}/800x600/INTERFACE/${page}")
   endforeach()
+  # The cfg dataset dialogs, scrambled with their key.
+  file(GLOB datasets RELATIVE "${SRC}/800x600/INTERFACE" "${SRC}/800x600/INTERFACE/*.cfg")
+  foreach(dataset ${datasets})
+    run_tool("scramble ${dataset}" scramble cfgdialog "${SRC}/800x600/INTERFACE/${dataset}"
+             "${OUT}/800x600/INTERFACE/${dataset}")
+  endforeach()
 endif()
 # Music and sound effects: composed and synthesised by the content tool,
 # encoded to Ogg Vorbis (one tune as MP3, one as a tracker module), with

@@ -5,13 +5,17 @@
 #include <new>
 
 #include "gui/GClassRegistry.h"
+#include "gui/GDialogApplication.h"
+#include "gui/GInterface.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GListBox.h"
+#include "gui/controls/GOldControls.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GTextColumn.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
+#include "gui/fonts/GOldFont.h"
 
 namespace {
 template <class Control>
@@ -54,7 +58,28 @@ int GControlsDemoState::Update() {
     return GDialogNormalState::Update();
 }
 
+namespace {
+// Opens the legacy dialog over the controls dialog.
+int ShowLegacyDialog(GInterface* root) {
+    GDialogApplication* application = root ? root->GetApplication() : nullptr;
+    if (!application) return 0;
+    GOldFontManager* fonts = root->GetOldFontManager();
+    if (fonts && !fonts->FindFont(kLegacyDemoFont)) fonts->AddFont(kLegacyDemoFont, "strip_debug", 7, 126, 33);
+    GDialog* dialog = new (std::nothrow) GDialog;
+    if (!dialog) return 0;
+    if (!dialog->CreateFromCfg(root, kLegacyDemoFile)) {
+        dialog->Detach();
+        delete dialog;
+        return 0;
+    }
+    application->PushDialog(dialog);
+    return 1;
+}
+}  // namespace
+
 int GControlsDemoState::OnControlCommand(GBaseControl* control) {
+    if (control && control->GetName() == GString("btnLegacy"))
+        return ShowLegacyDialog(m_controls ? m_controls->GetInterface() : nullptr), 1;
     if (!control || control->GetName() != GString("btnPulse")) return 0;
     if (GProgressBar* bar = Find<GProgressBar>(m_controls, "pbFlash"))
         if (auto* flash = dynamic_cast<GFlashProgressBarAnimator*>(bar->GetAnimator())) flash->StartFlash(3);
@@ -73,9 +98,42 @@ int GEditsDemoState::OnMouseWheel(int x, int y, int delta) {
     return 1;
 }
 
+namespace {
+GOldControl* FindOld(GControlCollection* controls, const char* name) {
+    auto* container = Find<GOldControlContainer>(controls, name);
+    return container ? container->GetControl() : nullptr;
+}
+}  // namespace
+
+int GLegacyDemoState::Enter() {
+    if (auto* list = dynamic_cast<GOldListBox*>(FindOld(m_controls, "lstPlayers"))) {
+        list->Clear();
+        for (const char* name : {"Amber", "Beryl", "Coral", "Diamond", "Emerald", "Garnet", "Jade", "Jasper",
+                                 "Onyx", "Opal", "Pearl", "Ruby", "Sapphire", "Topaz", "Turquoise", "Zircon"})
+            list->AddItem(name);
+        list->Select(0);
+    }
+    if (auto* edit = FindOld(m_controls, "edtName")) edit->SetText("Player");
+    return GDialogNormalState::Enter();
+}
+
+int GLegacyDemoState::Update() {
+    auto* bar = dynamic_cast<GOldScrollBar*>(FindOld(m_controls, "sbLevel"));
+    auto* progress = dynamic_cast<GOldProgressBar*>(FindOld(m_controls, "pbLevel"));
+    if (bar && progress && progress->GetValue() != bar->GetScrollPos()) progress->SetValue(bar->GetScrollPos());
+    GOldControl* close = FindOld(m_controls, "btnClose");
+    if (close && close->GetClicked()) {
+        close->SetClicked(0);
+        if (GInterface* root = m_controls->GetInterface()) root->PostCommand("cmCloseTop", nullptr);
+    }
+    return GDialogNormalState::Update();
+}
+
 void RegisterControlsDemo() {
     GStateRegistry::Instance().Register(GControlsDemoState::kClassId,
                                         []() -> GDialogState* { return new (std::nothrow) GControlsDemoState; });
     GStateRegistry::Instance().Register(GEditsDemoState::kClassId,
                                         []() -> GDialogState* { return new (std::nothrow) GEditsDemoState; });
+    GStateRegistry::Instance().Register(GLegacyDemoState::kClassId,
+                                        []() -> GDialogState* { return new (std::nothrow) GLegacyDemoState; });
 }

@@ -34,5 +34,24 @@ public:
     int OnMouseWheel(int x, int y, int delta) override;
 };
 
+// The Normal state of the demo data's legacy dialog, a cfg dataset of
+// legacy controls: it fills the list, lets the scroll bar drive the
+// progress bar and closes the dialog when the legacy button has fired,
+// which it learns by polling the button as the legacy controls expect.
+class GLegacyDemoState : public GDialogNormalState {
+public:
+    static constexpr const char* kClassId = "GLegacyDemoState";
+
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+    int Update() override;
+};
+
+// The legacy dialog's file, and the strip font its controls draw with:
+// the demo data's store picture made from the built-in glyphs, added to
+// the root's strip fonts under this name when the dialog first opens.
+constexpr const char* kLegacyDemoFile = "demo_legacy.cfg";
+constexpr const char* kLegacyDemoFont = "Debug";
+
 // Registers the states with the state registry.
 void RegisterControlsDemo();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GCfg.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "core/GKeyCodes.h"
@@ -36,6 +37,8 @@
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GCheckBox.h"
 #include "gui/controls/GListBox.h"
+#include "gui/controls/GOldControls.h"
+#include "gui/fonts/GOldFont.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GTextColumn.h"
@@ -636,6 +639,56 @@ TEST_F(DemoData, TheListsAndEditsDialogScrollsItsListAndTakesText) {
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
+TEST_F(DemoData, TheLegacyDialogIsACfgDatasetOfLegacyControls) {
+    OpenControls();
+    int x = 0, y = 0;
+    CentreOf("btnLegacy", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "DemoLegacy");
+    GControlCollection* controls = app->GetTopDialog()->GetControlCollection();
+    auto old = [&](const char* name) {
+        auto* container = dynamic_cast<GOldControlContainer*>(controls->FindControl(name));
+        return container ? container->GetControl() : nullptr;
+    };
+    auto centre = [&](const char* name) {
+        const GRect r = old(name)->GetRegion();
+        x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    };
+    for (const char* name : {"lblPanel", "lblTitle", "lblName", "edtName", "lstPlayers", "sbLevel", "pbLevel",
+                             "btnClose"})
+        ASSERT_NE(old(name), nullptr) << name;
+    ASSERT_NE(controls->FindControl("edtHint")->GetAnimator(), nullptr);
+
+    // The default control, the edit, takes the keys: the first character
+    // typed replaces its text, typing after a click goes on at the caret.
+    EXPECT_EQ(old("edtName")->GetText(), "Player");
+    for (char c : std::string("Ann")) app->OnChar(c);
+    centre("edtName");
+    Click(x, y);
+    for (char c : std::string("Lee")) app->OnChar(c);
+    EXPECT_EQ(old("edtName")->GetText(), "AnnLee");
+    // The list takes Down after a click on its first row.
+    auto* list = static_cast<GOldListBox*>(old("lstPlayers"));
+    centre("lstPlayers");
+    Click(x - 50, list->GetRegion().top + 4);
+    Key(0x28);
+    EXPECT_EQ(list->GetSelection(), 1);
+    // The scroll bar's second arrow moves it, and the progress bar follows.
+    auto* bar = static_cast<GOldScrollBar*>(old("sbLevel"));
+    const GRect arrow = bar->ArrowRect(2);
+    Click((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+    EXPECT_GT(bar->GetScrollPos(), 5);
+    EXPECT_EQ(static_cast<GOldProgressBar*>(old("pbLevel"))->GetValue(), bar->GetScrollPos());
+    EXPECT_NE(Shown(200, 383), Shown(200, 398));  // the beads reach the window
+
+    centre("btnClose");
+    Click(x, y);
+    Frames(2);
+    EXPECT_EQ(TopName(), "DemoControls");
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
 TEST_F(DemoData, EveryRegisteredClassCanBeMade) {
     GClassRegistry& registry = GClassRegistry::Instance();
     GArray<GString> types, animators, states;
@@ -653,6 +706,13 @@ TEST_F(DemoData, EveryRegisteredClassCanBeMade) {
         SCOPED_TRACE(type);
         GXmlDocument document;
         ASSERT_TRUE(document.LoadFromText(GString(("<Control Type=\"" + type + "\"><Animator/></Control>").c_str())));
+        // GEdit has a cfg factory only.
+        if (type == "GEdit") {
+            GCfgNode node;
+            node.AddValue("Type", type);
+            EXPECT_NE(std::unique_ptr<GBaseControl>(registry.CreateControlFromCfg(&node, &dialog)), nullptr);
+            continue;
+        }
         std::unique_ptr<GBaseControl> control(registry.CreateControl(document.GetFirstChild("Control"), &dialog));
         // A legacy control cannot be made from a dialog file; its animator is made alone below.
         if (type == "OLD CONTROL") {
@@ -672,6 +732,14 @@ TEST_F(DemoData, EveryRegisteredClassCanBeMade) {
         GXmlDocument document;
         ASSERT_TRUE(document.LoadFromText(GString(("<Animator Class=\"" + name + "\"/>").c_str())));
         std::unique_ptr<GCAnimator> animator(registry.CreateAnimator(name.c_str(), document.GetFirstChild("Animator"), nullptr));
+        // The GEdit animators have cfg factories only; the caption's needs a box.
+        if (name == "GEditAnimator" || name == "GEditTextAnimator") {
+            GCfgNode node;
+            node.AddValue("region_x2", "9");
+            node.AddValue("region_y2", "9");
+            Root()->GetOldFontManager()->AddFont("Debug", "strip_debug", 7, 126, 33);
+            animator.reset(registry.CreateAnimatorFromCfg(name.c_str(), &node, nullptr));
+        }
         EXPECT_NE(animator, nullptr);
     }
     for (uint32_t i = 0; i < states.Count(); ++i) {
