@@ -94,6 +94,43 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
     }
 }
 
+// An opaque copy as wide as a destination whose rows follow on without a
+// gap is one block; cut by a clip or the placement, or with a gap between
+// the rows, it goes row by row. Every level must give the reference bytes
+// and leave the guards alone.
+TEST(GBlitDifferential, FullWidthCopiesMatchReference) {
+    Rng rng(4800);
+    for (int w : {1, 11, 48, 200}) {
+        for (int pad : {0, 3}) {
+            for (int y : {-2, 0, 3}) {
+                for (int clipRight : {w - 1, w - 2}) {
+                    std::unique_ptr<GImage> src(GImage::Create(w, 5, 0, 0));
+                    FillRandom(rng, src->Pixels(), size_t(3) * w * 5);
+                    Target original(w, 6, pad);
+                    FillRandom(rng, original.Bytes().data(), original.Bytes().size());
+                    const GRect clip(0, 0, int16_t(clipRight), 5);
+                    Target expected(w, 6, pad);
+                    expected.Bytes() = original.Bytes();
+                    {
+                        LevelScope scope(GBlitLevel::Reference);
+                        BlitOpaque(0, expected, *src, 0, y, &clip);
+                    }
+                    ASSERT_TRUE(expected.FramesEqual(original));
+                    for (GBlitLevel level : Levels()) {
+                        Target actual(w, 6, pad);
+                        actual.Bytes() = original.Bytes();
+                        LevelScope scope(level);
+                        BlitOpaque(0, actual, *src, 0, y, &clip);
+                        ASSERT_EQ(expected.Bytes(), actual.Bytes()) << BlitLevelName(level) << ": width " << w
+                                                                    << " pad " << pad << " y " << y << " clip right "
+                                                                    << clipRight;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // One 800x600 blit per family, the source at (-3, 2) in mirror mode
 // draw mode % 4, hashed; every level must give the stored value.
 TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
