@@ -288,6 +288,13 @@ void GBall::UpdateCoverState() {
         effect->Start(0, GParticleSystem::kEndless);
 }
 
+void GBall::AttachEffect(GParticleEffect* e) {
+    if (effect) effect->SetHeld(false);
+    effect = e;
+    if (effect) effect->SetHeld(true);
+    MoveEffect();
+}
+
 void GBall::AnimateBonus() {
     UpdateCoverState();
     if (bonus == 0 || ++bonusCounter < 3) return;

@@ -54,11 +54,9 @@ public:
     // The cover test, then, for a bonus ball, the overlay's next frame on
     // every third call (six frames in a loop).
     void AnimateBonus();
-    // The effect becomes the attached one, at the centre; none drops it.
-    void AttachEffect(GParticleEffect* e) {
-        effect = e;
-        MoveEffect();
-    }
+    // The effect becomes the attached one, held by the ball and placed at
+    // its centre; none lets go of the old one.
+    void AttachEffect(GParticleEffect* e);
     void SetShadowVisible(int visible);
     // Shows or hides the body and the shadow, and the bonus overlay when
     // the ball has one; hiding hides the blick too.

@@ -73,7 +73,7 @@ void GBallFactory::ReleaseBall(GBall* ball) {
     if (!FindLive(ball, index)) return;
     ball->coverList = nullptr;
     if (ball->effect) ball->effect->Stop();  // its particles finish their lives
-    ball->effect = nullptr;
+    ball->AttachEffect(nullptr);
     ball->Reset();
     m_live.RemoveAt(index);
     m_free.Append(ball);

@@ -53,6 +53,11 @@ public:
     void Kill();
     void SetFollow(int follow) { m_follow = follow; }
     void SetFinishListener(GEffectFinishListener* listener) { m_listener = listener; }
+    // Held while a ball carries the instance: the system does not hand it
+    // out again, even when it rests stopped with no particles (a bonus ball
+    // under cover).
+    void SetHeld(bool held) { m_held = held; }
+    bool IsHeld() const { return m_held; }
 
     // No live particles, unless hidden under a cover.
     bool IsFinished() const;
@@ -109,4 +114,5 @@ private:
     GEffectFinishListener* m_listener = nullptr;
     GPathCover* m_cover = nullptr;
     bool m_notifyPending = false;  // started, and the listener not yet told
+    bool m_held = false;
 };

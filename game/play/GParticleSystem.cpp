@@ -140,7 +140,7 @@ GParticleEffect* GParticleSystem::CreateEffect(int32_t id, int layer, GPathCover
     }
     for (int i = 0; i < m_effects.Count(); ++i) {
         GParticleEffect* e = m_effects.At(i);
-        if (e->Desc() == desc && e->IsFinished() && !e->IsEmitting()) {
+        if (e->Desc() == desc && e->IsFinished() && !e->IsEmitting() && !e->IsHeld()) {
             e->Reuse(layer, cover);
             return e;
         }

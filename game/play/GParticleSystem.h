@@ -91,8 +91,8 @@ public:
     bool Init(GBitmapStore* store, GGameSpritePool* pool, const char* folder);
     // An instance of the effect on the sprite layer, ready to be placed and
     // started; none while disabled or when the effect's file cannot be used.
-    // A finished instance of the same effect is handed out again, its
-    // listener cleared. A bitmap above 0 replaces the first picture of the
+    // A finished instance of the same effect that no ball holds is handed
+    // out again, its listener cleared. A bitmap above 0 replaces the first picture of the
     // effect's animation from now on (the game passes -1). The cover hides
     // the effect while it lies across one of the cover's lines.
     GParticleEffect* CreateEffect(int32_t id, int layer, GPathCover* cover, int bitmap);

@@ -305,35 +305,41 @@ TEST_F(BonusTest, ABonusBallUnderCoverNeitherSparklesNorEmitsUntilItComesOut) {
     chain().AddCoverPosition(150);
     chain().AddCoverPosition(400);
     Lay({2}, 115);  // the one ball at 200, under cover
-    GBall* ball = chain().Head();
+    GBall* covered = chain().Head();
     field.AssignBonuses();
-    ASSERT_EQ(ball->bonus, kBonusColor);
-    ASSERT_NE(ball->effect, nullptr);
-    EXPECT_FALSE(ball->effect->IsEmitting());
-    EXPECT_EQ(Emitting(14), 0);
-    field.AssignBonuses();  // a frame later: still at rest
-    EXPECT_FALSE(ball->effect->IsEmitting());
-    // Out of the cover the effect runs without end.
-    chain().Push(&world.factory, ball, 250);
-    field.AssignBonuses();
-    EXPECT_TRUE(ball->effect->IsEmitting());
-    EXPECT_EQ(ball->effect->Remaining(), GParticleSystem::kEndless);
+    ASSERT_EQ(covered->bonus, kBonusColor);
+    GParticleEffect* resting = covered->effect;
+    ASSERT_NE(resting, nullptr);
+    EXPECT_FALSE(resting->IsEmitting());
     EXPECT_EQ(Emitting(14), 0);
 
-    // A ball in the open sparkles as it becomes a bonus ball.
+    // A ball in the open sparkles as it becomes a bonus ball, and its effect
+    // is its own: the resting one stays with the covered ball.
     Lay({1}, 0);  // at 85
     chain().Push(&world.factory, chain().Tail(), 30);
+    GBall* open = chain().Tail();
     field.AssignBonuses();
-    EXPECT_EQ(chain().Tail()->bonus, kBonusColor);
+    EXPECT_EQ(open->bonus, kBonusColor);
     EXPECT_EQ(Emitting(14), 1);
-    EXPECT_TRUE(chain().Tail()->effect->IsEmitting());
-    // Its life over, it is plain again and its effect stops.
-    GParticleEffect* effect = ball->effect;
-    ball->bonusLife = 1;
+    ASSERT_NE(open->effect, nullptr);
+    EXPECT_NE(open->effect, resting);
+    EXPECT_TRUE(open->effect->IsEmitting());
+    EXPECT_FALSE(resting->IsEmitting());
+
+    // Out of the cover the effect runs without end.
+    chain().Push(&world.factory, covered, 250);
     field.AssignBonuses();
-    EXPECT_EQ(ball->bonus, 0);
-    EXPECT_EQ(ball->effect, nullptr);
-    EXPECT_FALSE(effect->IsEmitting());
+    EXPECT_EQ(covered->effect, resting);
+    EXPECT_TRUE(resting->IsEmitting());
+    EXPECT_EQ(resting->Remaining(), GParticleSystem::kEndless);
+
+    // Its life over, the ball is plain again and its effect stops.
+    covered->bonusLife = 1;
+    field.AssignBonuses();
+    EXPECT_EQ(covered->bonus, 0);
+    EXPECT_EQ(covered->effect, nullptr);
+    EXPECT_FALSE(resting->IsEmitting());
+    EXPECT_FALSE(resting->IsHeld());
 }
 
 TEST_F(BonusTest, BonusesChainInOneExplosion) {
@@ -359,6 +365,17 @@ TEST_F(BonusTest, BonusesChainInOneExplosion) {
     EXPECT_EQ(handler.exploded[0].setSize, 1);
     EXPECT_EQ(handler.exploded[0].count, 5);
     EXPECT_EQ(handler.count["BonusCaught"], 3);
+}
+
+TEST_F(BonusTest, AnExplosiveShotBlastsTheBallsAroundIt) {
+    Play(R"(<explosion diameter="100"/>)");
+    Lay({0, 0, 0}, 200);  // 285, 255, 225 from the head
+    Shoot(1, 326, 100, -10, 0, GGameField::kBonusExplosive);
+    field.StepShots();  // at 316: it touches the head, 31 from it
+    field.Explode();
+    EXPECT_EQ(chain().CountBalls(), 2);  // the next ball lies 61 away
+    EXPECT_EQ(field.Colours().Exploded(), 1);
+    EXPECT_EQ(handler.count["BonusCaught"], 1);
 }
 
 }  // namespace
