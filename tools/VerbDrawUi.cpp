@@ -22,6 +22,8 @@
 //              <name>_c, <name>_ch, <name>_cp; style=box|radio, colour=
 //   bar        a rounded bar lit from above (tracks, progress fills); colour=
 //   glow       a soft oval glow fading to its edge; colour=
+// A translucent single picture keeps its alpha plane as <name>_m, or under
+// the name given by mask= where that would pass the pack's name length.
 // Three lines direct the pack instead of drawing:
 //   slot <n>            the next picture takes slot n of the bitmap store;
 //                       blank 1 x 1 pictures fill the slots before it, and
@@ -551,7 +553,7 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
         *error = "cannot draw the text";
         return false;
     }
-    return AddPicture(writer, spec.name, spec.name + "_m", canvas, error);
+    return AddPicture(writer, spec.name, spec.Option("mask", spec.name + "_m"), canvas, error);
 }
 
 // Blank pictures up to the slot; false when the pack is past it already.

@@ -6,6 +6,7 @@
 
 #include "core/GFiles.h"
 #include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
 #include "game/app/GGameRegistrations.h"
 #include "graphics/GSprite.h"
 #include "gui/GCommandFactory.h"
@@ -101,6 +102,17 @@ void GGameApplication::OnTopDialogChanged(GDialog* top) {
     GDialogApplication::OnTopDialogChanged(top);
     if (gameScreen) SetGameScreenOnTop(top == gameScreen ? 1 : 0);
     FollowTopDialogMusic(top);
+}
+
+void GGameApplication::ShowFieldCursor(int show) {
+    GGameInterface* root = GetGameInterface();
+    if (auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr)
+        screen->SetCursorActive(show);
+}
+
+void GGameApplication::SetGameScreenOnTop(int onTop) {
+    GGameInterface* root = GetGameInterface();
+    if (auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr) screen->onTop = onTop;
 }
 
 void GGameApplication::FollowTopDialogMusic(GDialog* top) {

@@ -37,10 +37,10 @@ public:
     GString GetLastTopDialogName() const { return LastTopName(); }
 
 protected:
-    // The game field's own pointer and the game screen's on-top flag; the
-    // game screen answers them once it exists.
-    virtual void ShowFieldCursor(int show) { (void)show; }
-    virtual void SetGameScreenOnTop(int onTop) { (void)onTop; }
+    // The game field's own pointer and the game screen's on-top flag;
+    // nothing before the game screen exists.
+    virtual void ShowFieldCursor(int show);
+    virtual void SetGameScreenOnTop(int onTop);
 
 private:
     void FollowTopDialogMusic(GDialog* top);

@@ -259,7 +259,9 @@ int GRestartLevelCommand::Execute() {
 
 int GRelaxModeCommand::Execute() {
     GGameScreen* screen = GameScreen();
-    return screen ? screen->LoadLevel(0, 0, 0, 0) : 0;
+    if (!screen) return 0;
+    screen->SetRelaxMode(1);
+    return screen->LoadLevel(0, 0, 0, 0);
 }
 
 int GNextLevelCommand::Execute() {

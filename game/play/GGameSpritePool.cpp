@@ -152,6 +152,18 @@ int GGameSpritePool::Attach(GScreen* screen) {
     return m_layers.Count();
 }
 
+void GGameSpritePool::Detach() {
+    if (!m_screen) return;
+    GClipArray* list = m_screen->GetClipArray();
+    const int first = RunStart();
+    if (list && first > 0) {
+        int count = 1;
+        for (int i = 0; i < m_layers.Count(); ++i) count += m_layers.At(i)->m_count;
+        list->RemoveRange(first - 1, count);
+    }
+    Attach(nullptr);
+}
+
 bool GGameSpritePool::Reserve(int layer, int n) {
     GGameSpriteLayer* l = Layer(layer);
     return l && l->Reserve(n);

@@ -168,6 +168,10 @@ public:
     // (logged); the result is then 0. With none: the pool forgets its
     // screen and leaves the old list as it is. Otherwise the layer count.
     virtual int Attach(GScreen* screen);
+    // Takes the marker and every layer's sprites out of the draw list of the
+    // screen the pool is attached to and forgets the screen; nothing when
+    // the pool is not attached.
+    void Detach();
     // Makes n free plain sprites in the layer; false for a layer outside
     // the pool or when the draw list is full.
     virtual bool Reserve(int layer, int n);

@@ -176,6 +176,8 @@ public:
     void UseExternalFlashSprite(GSprite* sprite);
 
     int GetFlashState() const { return m_state; }
+    // True from StartFlashAndHold until StopFlash.
+    int IsHolding() const { return m_hold; }
     int32_t GetFlashAlpha() const { return m_alpha; }
     GSprite* GetFlashSprite() const { return m_flash; }
 

@@ -141,7 +141,9 @@ TEST_F(GameCommands, WithoutAGameScreenTheLevelCommandsDoNothing) {
 TEST_F(GameCommands, AGameThatCannotBeBuiltIsAlertedAndNothingIsPushed) {
     auto command = Make("cmGame", nullptr);
     EXPECT_EQ(command->Execute(), 0);
-    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Failed to create game!"});
+    // What could not be read alerts first, by itself.
+    ASSERT_FALSE(platform.alerts.empty());
+    EXPECT_EQ(platform.alerts.back(), "Failed to create game!");
     EXPECT_EQ(app->GetDialogCount(), 0);
     EXPECT_EQ(Root()->GetGameScreen(), nullptr);
 }
