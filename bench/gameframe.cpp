@@ -1,0 +1,128 @@
+// A whole frame of the game while a demo level is played: the application's
+// update with the game screen on top (the field's update, the HUD, the
+// particles), the frame's rendering and the copy of the dirty rectangles to
+// the window, here the headless backend's picture. The game runs in a copy
+// of the demo data folder that the build makes; a shot is fired into the
+// chains every few frames so that explosions, score pop-ups and sparks keep
+// the frame busy. Each frame is timed apart: the counters give the median
+// and the worst frame as a share (percent) of the 30 ms frame period, over
+// the frames from the moment the chains are in.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GRandom.h"
+#include "game/app/GGameApplication.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
+#include "game/play/GGameField.h"
+#include "game/play/GParticleSystem.h"
+#include "platform/GHeadlessPlatform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private copy of the demo data folder made current; empty when the build
+// made none.
+std::string EnterDemoDataCopy() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    exe[n] = 0;
+    const fs::path data = fs::path(exe).parent_path().parent_path() / "data";
+    if (!fs::exists(data / "800x600/GAME/bmst.bin")) return {};
+    char folder[] = "/tmp/orbanta-gameframe-XXXXXX";
+    if (!mkdtemp(folder)) return {};
+    std::error_code ec;
+    fs::copy(data, folder, fs::copy_options::recursive, ec);
+    if (ec || chdir(folder) != 0) return {};
+    return folder;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const std::string folder = EnterDemoDataCopy();
+    if (folder.empty()) {
+        state.SkipWithError("no demo data folder");
+        return;
+    }
+    setenv("ORBANTA_SEED", "7", 1);
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope(platform);
+    auto app = std::make_unique<GGameApplication>();
+    if (app->Create("Orbanta", "Orbanta", 800, 600, 0) != 1) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
+    app->Show();
+    GGameInterface* root = app->GetGameInterface();
+    GProfile* profile = root->GetProfile();
+    profile->tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
+    profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;
+    root->LoadGameResources();
+    // The intro and whatever start-up stacked go; the game screen alone.
+    while (app->GetDialogCount() > 0) app->RemoveDialogAt(0);
+    auto* screen = new GGameScreen;
+    if (!screen->Create(root, GGameScreen::kFileName)) {
+        delete screen;
+        state.SkipWithError("the game screen cannot be made");
+        return;
+    }
+    app->PushDialog(screen);
+    const int room = int(state.range(0)), stage = int(state.range(1)), level = int(state.range(2));
+
+    constexpr int kWarmUp = 250, kFrames = 1500, kShotEvery = 6;
+    constexpr double kPeriodNs = GGameApplication::kFrameInterval * 1e6;
+    GRandom random;
+    random.SetSeed(11);
+    std::vector<double> times;
+    times.reserve(kFrames);
+    for (auto _ : state) {
+        times.clear();
+        if (!screen->LoadLevel(room, stage, level, 0)) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
+            GGameField* field = screen->GetGameField();
+            if (field->GetState() >= GGameField::kStateLost) screen->LoadLevel(room, stage, level, 1);
+            if (frame % kShotEvery == 0) {
+                // Somewhere over the upper field, where the chains run.
+                const int x = 40 + random.Next() % 720, y = 60 + random.Next() % 380;
+                platform.mouseX = x, platform.mouseY = y;
+                app->OnMouseMove(int16_t(x), int16_t(y));
+                app->OnLButtonDown(int16_t(x), int16_t(y));
+                app->OnLButtonUp(int16_t(x), int16_t(y));
+            }
+            platform.presented.clear();
+            const auto begin = std::chrono::steady_clock::now();
+            app->OnUpdate(GGameApplication::kFrameInterval);
+            const auto end = std::chrono::steady_clock::now();
+            platform.now += GGameApplication::kFrameInterval;
+            if (frame >= kWarmUp) times.push_back(std::chrono::duration<double, std::nano>(end - begin).count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_pct"] = 100.0 * times[times.size() / 2] / kPeriodNs;
+    state.counters["p99_pct"] = 100.0 * times[times.size() * 99 / 100] / kPeriodNs;
+    state.counters["worst_pct"] = 100.0 * times.back() / kPeriodNs;
+    state.counters["particles"] = screen->GetParticles()->ActiveCount();
+    state.SetLabel("level " + std::to_string(room) + "-" + std::to_string(stage) + "-" + std::to_string(level) +
+                   ", " + std::to_string(kFrames) + " frames timed");
+    app.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_GameFrame)->Args({0, 0, 0})->Args({0, 1, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

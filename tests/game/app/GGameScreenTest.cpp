@@ -1,0 +1,268 @@
+// The game screen on the demo data: the message fader frame by frame, its
+// queue and the kinds that end in a restart or a game over; the level
+// number; tutorials counted down; lives for a score that rises past a
+// multiple of 100000; a level with more targets than the HUD has bars.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GFiles.h"
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
+#include "game/app/GGameApplication.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
+#include "game/play/GGameField.h"
+#include "game/play/GLevelList.h"
+#include "gui/GCommand.h"
+#include "gui/controls/GTextLabel.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DemoDataFolder() {
+    const char* build = std::getenv("ORBANTA_BUILD_DIR");
+    return build ? std::string(build) + "/data" : std::string();
+}
+
+// The game started headless in a copy of the demo data, its game pictures
+// loaded and the game screen made and pushed, as the game command does.
+class GameScreen : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GGameApplication> app;
+    GGameScreen* screen = nullptr;
+
+    void SetUp() override {
+        const std::string source = DemoDataFolder();
+        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
+        ASSERT_TRUE(folder.Ok());
+        std::error_code ec;
+        fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        app.reset(new GGameApplication);
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+        app->Show();
+    }
+    void TearDown() override { app.reset(); }
+
+    GGameInterface* Root() const { return app->GetGameInterface(); }
+    GProfile* Profile() const { return Root()->GetProfile(); }
+
+    void MakeScreen() {
+        ASSERT_TRUE(Root()->LoadGameResources());
+        screen = new GGameScreen;
+        ASSERT_EQ(screen->Create(Root(), GGameScreen::kFileName), 1);
+        app->PushDialog(screen);
+    }
+    void StartLevel(int room = 0, int stage = 0, int level = 0) {
+        MakeScreen();
+        ASSERT_EQ(screen->LoadLevel(room, stage, level, 0), 1);
+    }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) screen->Tick();
+    }
+    std::string Text(const char* control) {
+        auto* label = dynamic_cast<GTextLabel*>(screen->GetControlCollection()->FindControl(control));
+        return label ? std::string(label->GetText().CStr()) : std::string("(none)");
+    }
+    std::string MessageText() { return Text("lblMessage"); }
+    int MessageVisible() {
+        GTextLabel* label = screen->GetMessageLabel();
+        return label && !label->IsHidden();
+    }
+};
+
+TEST_F(GameScreen, TheMessageFadesInHoldsAndFadesOutFrameByFrame) {
+    StartLevel();
+    const GString text("Well done");
+    screen->ShowMessage(GGameScreen::kMessageText, &text);
+    EXPECT_EQ(MessageText(), "Well done");
+    std::vector<int> alphas;
+    for (int i = 0; i < 70; ++i) {
+        screen->Tick();
+        alphas.push_back(screen->GetMessageAlpha());
+        if (i == 0) EXPECT_TRUE(MessageVisible());
+    }
+    std::vector<int> expected{0};
+    for (int a = 25; a <= 250; a += 25) expected.push_back(a);  // 10 frames rising
+    expected.push_back(255);
+    expected.insert(expected.end(), 47, 255);                    // held
+    for (int a = 230; a >= 5; a -= 25) expected.push_back(a);   // 10 frames falling
+    expected.push_back(0);
+    EXPECT_EQ(alphas, expected);
+    EXPECT_EQ(screen->GetMessagePhase(), GGameScreen::kPhaseEnd);
+    EXPECT_TRUE(MessageVisible());
+    screen->Tick();
+    EXPECT_EQ(screen->GetMessagePhase(), GGameScreen::kPhaseIdle);
+    EXPECT_FALSE(MessageVisible());
+    EXPECT_EQ(MessageText(), "");
+}
+
+TEST_F(GameScreen, AMessageWhileOneFadesWaitsAndKindZeroDropsThemAll) {
+    StartLevel();
+    const GString first("First"), second("Second"), third("Third");
+    screen->ShowMessage(GGameScreen::kMessageText, &first);
+    Ticks(5);
+    screen->ShowMessage(GGameScreen::kMessageText, &second);
+    ASSERT_EQ(screen->GetMessageQueue().Count(), 1u);
+    EXPECT_EQ(MessageText(), "First");
+    Ticks(70 - 5);
+    EXPECT_EQ(MessageText(), "First");
+    screen->Tick();  // the end of the first shows the next at once
+    EXPECT_EQ(screen->GetMessagePhase(), GGameScreen::kPhaseShow);
+    EXPECT_EQ(MessageText(), "Second");
+    EXPECT_EQ(screen->GetMessageQueue().Count(), 0u);
+
+    screen->ShowMessage(GGameScreen::kMessageText, &third);
+    EXPECT_EQ(screen->GetMessageQueue().Count(), 1u);
+    Ticks(3);
+    screen->ShowMessage(GGameScreen::kMessageNone);
+    EXPECT_EQ(screen->GetMessagePhase(), GGameScreen::kPhaseIdle);
+    EXPECT_EQ(screen->GetMessageAlpha(), 0);
+    EXPECT_EQ(screen->GetMessageQueue().Count(), 0u);
+    EXPECT_EQ(MessageText(), "");
+    EXPECT_FALSE(MessageVisible());
+    Ticks(80);
+    EXPECT_EQ(screen->GetMessagePhase(), GGameScreen::kPhaseIdle);
+}
+
+TEST_F(GameScreen, TryAgainCostsALifeAndGameOverStartsAfreshAtTheEndOfTheFade) {
+    StartLevel();
+    Profile()->name = GString("Ann");
+    Profile()->lives = 2;
+    Profile()->levelScore = 700;
+    Profile()->score = 5000;
+    screen->ShowMessage(GGameScreen::kMessageTryAgain);
+    EXPECT_EQ(MessageText(), "Try again!");
+    Ticks(72);
+    EXPECT_EQ(Profile()->lives, 1);
+    EXPECT_EQ(Text("lblLife"), "1");
+    EXPECT_EQ(Profile()->levelScore, 700);
+    EXPECT_GT(Root()->GetCommandInvoker()->QueueCount(), 0);
+
+    screen->ShowMessage(GGameScreen::kMessageGameOver);
+    EXPECT_EQ(MessageText(), "Game over");
+    Ticks(72);
+    EXPECT_EQ(Profile()->lives, 3);
+    EXPECT_EQ(Text("lblLife"), "0");
+    EXPECT_EQ(Profile()->score, 0);
+    EXPECT_EQ(Profile()->levelScore, 0);
+    EXPECT_EQ(Root()->GetBestScore(Profile()->name), 5700u);
+}
+
+TEST_F(GameScreen, TheLevelLabelCountsRoomsInThreesOfStages) {
+    MakeScreen();
+    screen->SetLevelNumber(1, 2, 4);
+    EXPECT_EQ(Text("lblLevel"), "6-5");
+    ASSERT_EQ(screen->LoadLevel(0, 0, 1, 0), 1);
+    EXPECT_EQ(Text("lblLevel"), "1-2");
+    EXPECT_EQ(Profile()->level, 1);
+}
+
+TEST_F(GameScreen, TutorialsAreRaisedWhenTheirFramesRunOutAndNeverWithNone) {
+    StartLevel();
+    // The first level queues the first help and the goal.
+    const GArray<GTutorialEvent>& events = screen->GetTutorialEvents();
+    ASSERT_EQ(events.Count(), 2u);
+    EXPECT_EQ(events[0].type, 0);
+    EXPECT_EQ(events[0].frames, 70);
+    EXPECT_EQ(events[1].type, 7);
+    EXPECT_EQ(events[1].frames, 60);
+    for (auto [type, frames] : {std::pair{8, 1}, {-1, 1}, {0, -1}}) EXPECT_EQ(screen->AddTutorialEvent(type, frames), 0);
+
+    Root()->SetHelpMode(0);
+    Profile()->tutorialFlags[GProfile::kFlagTutorialsOn] = 1;
+    Profile()->tutorialFlags[2] = Profile()->tutorialFlags[3] = 0;
+    EXPECT_EQ(screen->AddTutorialEvent(3, 0), 1);
+    screen->Tick();
+    EXPECT_EQ(events.Count(), 2u);
+    EXPECT_EQ(Root()->GetHelpMode(), 0);
+    EXPECT_EQ(Profile()->tutorialFlags[3], 0);
+
+    EXPECT_EQ(screen->AddTutorialEvent(2, 1), 1);
+    screen->Tick();
+    EXPECT_EQ(events.Count(), 2u);
+    EXPECT_EQ(Root()->GetHelpMode(), 2);
+    EXPECT_EQ(events[0].frames, 68);
+}
+
+TEST_F(GameScreen, ALifeForEachRisePastAHundredThousandAndNoneFromALoad) {
+    StartLevel();
+    Profile()->lives = 3;
+    struct Case {
+        int score, lives;
+    };
+    for (const Case& c : {Case{0, 3}, {99999, 3}, {100000, 4}, {100000, 4}, {150000, 4}, {90000, 4}, {100000, 5},
+                          {310000, 7}}) {
+        SCOPED_TRACE(c.score);
+        screen->SetScores(c.score);
+        EXPECT_EQ(Profile()->lives, c.lives);
+        EXPECT_EQ(Text("lblScores"), std::to_string(c.score));
+    }
+    Profile()->lives = 3;
+    screen->SetScores(1999999999);
+    EXPECT_EQ(Text("lblScores"), "999999999");
+    // A restart keeps the score and shows it without a life for it.
+    Profile()->lives = 2;
+    Profile()->levelScore = 300000;
+    ASSERT_EQ(screen->LoadLevel(0, 0, 0, 1), 1);
+    EXPECT_EQ(Profile()->lives, 2);
+    EXPECT_EQ(Profile()->levelScore, 300000);
+    EXPECT_EQ(Text("lblScores"), "300000");
+    screen->SetScores(300500);
+    EXPECT_EQ(Profile()->lives, 2);
+    // A load without kept scores starts from 0.
+    ASSERT_EQ(screen->LoadLevel(0, 0, 0, 0), 1);
+    EXPECT_EQ(Profile()->levelScore, 0);
+    EXPECT_EQ(Text("lblScores"), "0");
+}
+
+TEST_F(GameScreen, TheTargetBarsShowWhatIsStillNeededAndALevelWithFourTargetsIsRefused) {
+    StartLevel();
+    EXPECT_EQ(Text("lblColor0"), "12");
+    EXPECT_EQ(Text("lblColor1"), "");
+    screen->SetTargetProgress(0, 5, 12, 0);
+    EXPECT_EQ(Text("lblColor0"), "7");
+    screen->SetTargetProgress(0, 14, 12, 0);
+    EXPECT_EQ(Text("lblColor0"), "0");
+    // Targets the HUD has no bar for change nothing.
+    screen->SetTargetProgress(3, 1, 5, 0);
+    screen->SetTargetProgress(-1, 1, 5, 0);
+
+    // The first level again, with four targets.
+    const std::string path = "800x600/GAME/LEVELS/r1s1l1.xml";
+    std::string text = FileText(path);
+    ASSERT_FALSE(text.empty());
+    DescrambleData(text.data(), nullptr, uint32_t(text.size()), ScramblerKeys::kLevelXml);
+    const size_t at = text.find("<targets ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find("/>", at);
+    ASSERT_NE(end, std::string::npos);
+    text.replace(at, end + 2 - at, R"(<targets colors="0,1,2,0" balls="3,3,3,3" total="4,4,4,4"/>)");
+    ScrambleData(text.data(), nullptr, uint32_t(text.size()), ScramblerKeys::kLevelXml);
+    ASSERT_EQ(WriteWholeFile(path.c_str(), text.data(), text.size()), 1);
+    Profile()->level = 1;
+    Profile()->levelScore = 40;
+    ASSERT_EQ(screen->LoadLevel(0, 0, 1, 1), 1);  // another level first, so the file is read again
+    platform.alerts.clear();
+    EXPECT_EQ(screen->LoadLevel(0, 0, 0, 0), 0);
+    ASSERT_EQ(platform.alerts.size(), 1u);
+    EXPECT_NE(platform.alerts[0].find("4 targets"), std::string::npos) << platform.alerts[0];
+    // The HUD and the profile stay as they were.
+    EXPECT_EQ(Profile()->level, 1);
+    EXPECT_EQ(Profile()->levelScore, 40);
+    EXPECT_EQ(Text("lblLevel"), "1-2");
+}
+
+}  // namespace
