@@ -83,6 +83,7 @@ void BM_GameFrame(benchmark::State& state) {
     constexpr double kPeriodNs = GGameApplication::kFrameInterval * 1e6;
     GRandom random;
     random.SetSeed(11);
+    int best = 0, busiest = 0;
     std::vector<double> times;
     times.reserve(kFrames);
     for (auto _ : state) {
@@ -108,13 +109,16 @@ void BM_GameFrame(benchmark::State& state) {
             const auto end = std::chrono::steady_clock::now();
             platform.now += GGameApplication::kFrameInterval;
             if (frame >= kWarmUp) times.push_back(std::chrono::duration<double, std::nano>(end - begin).count());
+            best = std::max(best, int(profile->levelScore));
+            busiest = std::max(busiest, screen->GetParticles()->ActiveCount());
         }
     }
     std::sort(times.begin(), times.end());
     state.counters["median_pct"] = 100.0 * times[times.size() / 2] / kPeriodNs;
     state.counters["p99_pct"] = 100.0 * times[times.size() * 99 / 100] / kPeriodNs;
     state.counters["worst_pct"] = 100.0 * times.back() / kPeriodNs;
-    state.counters["particles"] = screen->GetParticles()->ActiveCount();
+    state.counters["score"] = best;
+    state.counters["most_sparks"] = busiest;
     state.SetLabel("level " + std::to_string(room) + "-" + std::to_string(stage) + "-" + std::to_string(level) +
                    ", " + std::to_string(kFrames) + " frames timed");
     app.reset();
