@@ -23,38 +23,21 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
+#include "GameTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string DemoDataFolder() {
-    const char* build = std::getenv("ORBANTA_BUILD_DIR");
-    return build ? std::string(build) + "/data" : std::string();
-}
 
 // The game started headless in a copy of the demo data, its game pictures
 // loaded and the game screen made and pushed, as the game command does.
-class GameScreen : public ::testing::Test {
+class GameScreen : public DemoGameTest {
 protected:
-    ScopedDataFolder folder;
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope{platform};
-    std::unique_ptr<GGameApplication> app;
     GGameScreen* screen = nullptr;
 
     void SetUp() override {
-        const std::string source = DemoDataFolder();
-        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
-        ASSERT_TRUE(folder.Ok());
-        std::error_code ec;
-        fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        ASSERT_FALSE(ec) << ec.message();
-        app.reset(new GGameApplication);
-        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
-        app->Show();
+        DemoGameTest::SetUp();
+        if (app) app->Show();
     }
-    void TearDown() override { app.reset(); }
 
     GGameInterface* Root() const { return app->GetGameInterface(); }
     GProfile* Profile() const { return Root()->GetProfile(); }
@@ -92,7 +75,9 @@ TEST_F(GameScreen, TheMessageFadesInHoldsAndFadesOutFrameByFrame) {
     for (int i = 0; i < 70; ++i) {
         screen->Tick();
         alphas.push_back(screen->GetMessageAlpha());
-        if (i == 0) EXPECT_TRUE(MessageVisible());
+        if (i == 0) {
+            EXPECT_TRUE(MessageVisible());
+        }
     }
     std::vector<int> expected{0};
     for (int a = 25; a <= 250; a += 25) expected.push_back(a);  // 10 frames rising
