@@ -51,7 +51,6 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
-#include "GameTestSupport.h"
 
 namespace {
 
@@ -61,9 +60,31 @@ constexpr int kVirtualKeyEscape = 0x1B;
 constexpr int kVirtualKeyEnter = 0x0D;
 constexpr const char* kInterfaceFolder = "800x600/INTERFACE/";
 
-// The game started headless in a copy of the demo data folder.
-class DemoData : public DemoGameTest {
+std::string DemoDataFolder() {
+    const char* build = std::getenv("ORBANTA_BUILD_DIR");
+    return build ? std::string(build) + "/data" : std::string();
+}
+
+// The game started headless in a copy of the demo data folder, so that the
+// log it writes stays out of the build.
+class DemoData : public ::testing::Test {
 protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    std::unique_ptr<GGameApplication> app;
+
+    void SetUp() override {
+        const std::string source = DemoDataFolder();
+        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
+        ASSERT_TRUE(folder.Ok());
+        std::error_code ec;
+        fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        app.reset(new GGameApplication);
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+    }
+    void TearDown() override { app.reset(); }
 
     GInterface* Root() const { return app->GetInterface(); }
     int Errors() const { return Root()->GetLog() ? Root()->GetLog()->ErrorCount() : 0; }

@@ -43,6 +43,8 @@ protected:
         root = Root();
         profile = root->GetProfile();
         if (boot) return;  // the test walks the way in itself
+        // What the preloader loads before the game screen is made.
+        ASSERT_EQ(root->LoadGameResources(), 1);
         profile->SelectProfile(GString("Tester"));
         SkipTutorials();
         Play(0, 0, 0);

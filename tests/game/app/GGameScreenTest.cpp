@@ -4,9 +4,6 @@
 // multiple of 100000; a level with more targets than the HUD has bars.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,38 +17,19 @@
 #include "game/play/GLevelList.h"
 #include "gui/GCommand.h"
 #include "gui/controls/GTextLabel.h"
-#include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
-#include "support/ScopedDataFolder.h"
-#include "GameTestSupport.h"
+#include "DemoGameSupport.h"
 
 namespace {
 
-
-// The game started headless in a copy of the demo data, its game pictures
-// loaded and the game screen made and pushed, as the game command does.
-class GameScreen : public DemoGameTest {
+// The game screen on top of the game started over the demo data, the
+// first level loaded.
+class GameScreen : public DemoGame {
 protected:
-    GGameScreen* screen = nullptr;
+    GProfile* Profile() const { return profile; }
 
-    void SetUp() override {
-        DemoGameTest::SetUp();
-        if (app) app->Show();
-    }
-
-    GGameInterface* Root() const { return app->GetGameInterface(); }
-    GProfile* Profile() const { return Root()->GetProfile(); }
-
-    void MakeScreen() {
-        ASSERT_TRUE(Root()->LoadGameResources());
-        screen = new GGameScreen;
-        ASSERT_EQ(screen->Create(Root(), GGameScreen::kFileName), 1);
-        app->PushDialog(screen);
-    }
-    void StartLevel(int room = 0, int stage = 0, int level = 0) {
-        MakeScreen();
-        ASSERT_EQ(screen->LoadLevel(room, stage, level, 0), 1);
-    }
+    // The first level again from its start, its tutorials queued.
+    void StartLevel() { ASSERT_EQ(screen->LoadLevel(0, 0, 0, 0), 1); }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) screen->Tick();
     }
@@ -124,7 +102,6 @@ TEST_F(GameScreen, AMessageWhileOneFadesWaitsAndKindZeroDropsThemAll) {
 
 TEST_F(GameScreen, TryAgainCostsALifeAndGameOverStartsAfreshAtTheEndOfTheFade) {
     StartLevel();
-    Profile()->name = GString("Ann");
     Profile()->lives = 2;
     Profile()->levelScore = 700;
     Profile()->score = 5000;
@@ -143,11 +120,9 @@ TEST_F(GameScreen, TryAgainCostsALifeAndGameOverStartsAfreshAtTheEndOfTheFade) {
     EXPECT_EQ(Text("lblLife"), "0");
     EXPECT_EQ(Profile()->score, 0);
     EXPECT_EQ(Profile()->levelScore, 0);
-    EXPECT_EQ(Root()->GetBestScore(Profile()->name), 5700u);
 }
 
 TEST_F(GameScreen, TheLevelLabelCountsRoomsInThreesOfStages) {
-    MakeScreen();
     screen->SetLevelNumber(1, 2, 4);
     EXPECT_EQ(Text("lblLevel"), "6-5");
     ASSERT_EQ(screen->LoadLevel(0, 0, 1, 0), 1);

@@ -2,8 +2,6 @@
 // Fixture files of the game's data folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -47,32 +45,4 @@ protected:
         platform.alerts.clear();
     }
     GGameInterface* Root() const { return app->GetGameInterface(); }
-};
-
-// The game started headless in a copy of the demo data folder that the
-// build makes, so that what it writes stays out of the build; skipped when
-// there is none.
-class DemoGameTest : public ::testing::Test {
-protected:
-    ScopedDataFolder folder;
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope{platform};
-    std::unique_ptr<GGameApplication> app;
-
-    static std::string DemoDataFolder() {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        return build ? std::string(build) + "/data" : std::string();
-    }
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        const std::string source = DemoDataFolder();
-        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
-        ASSERT_TRUE(folder.Ok());
-        std::error_code ec;
-        fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        ASSERT_FALSE(ec) << ec.message();
-        app.reset(new GGameApplication);
-        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
-    }
-    void TearDown() override { app.reset(); }
 };
