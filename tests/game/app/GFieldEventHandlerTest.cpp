@@ -92,6 +92,28 @@ TEST_F(FieldEvents, EveryEventPlaysItsSound) {
     }
 }
 
+TEST_F(FieldEvents, ExplosionsScorePointsInPlayAndEndBonusPointsOnceWon) {
+    GFieldEventHandler* events = screen->GetEventHandler();
+    const GBallPoints* red = Levels()->GetBallPoints(4);
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(red->points, red->bpoints);
+    profile->levelScore = 1000;
+    profile->levelBonus = 0;
+    events->OnBallsExploded(4, 0, 5, 3);  // the group's size and bonus do not count
+    EXPECT_EQ(profile->levelScore, 1000 + 3 * red->points);
+    EXPECT_EQ(profile->levelBonus, 0);
+
+    Field()->SetState(GGameField::kStateWon);
+    events->OnBallsExploded(4, kBonusSlow, 3, 3);
+    EXPECT_EQ(profile->levelBonus, 3 * red->bpoints);
+    EXPECT_EQ(profile->levelScore, 1000 + 3 * red->points + 3 * red->bpoints);
+
+    // A colour beyond the table scores nothing.
+    const int before = profile->levelScore;
+    events->OnBallsExploded(LevelFormat::kColorCount, 0, 3, 3);
+    EXPECT_EQ(profile->levelScore, before);
+}
+
 TEST_F(FieldEvents, CaughtBonusesScoreTheirDefaultPointsSoundOrNot) {
     GFieldEventHandler* events = screen->GetEventHandler();
     for (int type : {int(kBonusSlow), int(kBonusLumbago), 9, int(kBonusProtected), int(kBonusArc), 13}) {
@@ -141,6 +163,9 @@ TEST_F(FieldEvents, TheFirstWinBuildsTheProgressTreeAndSavesTheWonLevel) {
     const GLevelEntry* entry = Levels()->GetLevel(0, 0, 5);
     ASSERT_EQ(Strings(entry->jewelry), std::vector<std::string>{"ring_ruby"});
     profile->myJewelry = Names({"ring_ruby", "necklace_pearl"});
+    profile->difficulty = 1;
+    Frames(40);
+    ASSERT_GT(Field()->LevelTime(), 0);
     events->OnLevelWon();
     EXPECT_TRUE(root->IsSoundPlaying(GFieldEventHandler::kSoundLevelCompleted));
 
@@ -155,6 +180,9 @@ TEST_F(FieldEvents, TheFirstWinBuildsTheProgressTreeAndSavesTheWonLevel) {
     const GLevelProgress* record = disk->GetLevelProgress(0, 0, 5);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->done, 1);
+    EXPECT_EQ(record->times[0], 0);
+    EXPECT_EQ(record->times[1], Field()->LevelTime());
+    EXPECT_EQ(record->times[2], 0);
     EXPECT_EQ(Strings(disk->myJewelry), (std::vector<std::string>{"ring_ruby", "necklace_pearl"}));
     EXPECT_EQ(disk->GetLevelProgress(0, 0, 4)->done, 0);
     EXPECT_GE(profile->maxClients, 1);
