@@ -40,4 +40,8 @@ GPlatform& Platform() {
     return *g_default;
 }
 
-void SetPlatform(GPlatform* platform) { g_installed = platform; }
+GPlatform* SetPlatform(GPlatform* platform) {
+    GPlatform* before = g_installed;
+    g_installed = platform;
+    return before;
+}

@@ -150,4 +150,5 @@ private:
 // backend, made on first use.
 GPlatform& Platform();
 // Installs a backend the caller owns; null goes back to the SDL backend.
-void SetPlatform(GPlatform* platform);
+// Returns the backend installed before, so that a caller can put it back.
+GPlatform* SetPlatform(GPlatform* platform);

@@ -103,6 +103,7 @@ public:
     GPoolSprite* Decoration(int i) const { return m_decorations.At(i); }
     const GBallSet& Flying() const { return m_flying; }
     const GLevelEntry* LevelEntry() const { return m_entry; }
+    const GLevelData* Level() const { return m_level; }
     int LevelTime() const { return m_levelTime; }
 
 private:

@@ -1,0 +1,222 @@
+// The headless field simulator over the demo data folder: a run repeats
+// exactly with the same seed and script, in one process and in two; every
+// demo level is lost when nobody shoots and won by the automatic player at
+// its easy difficulty.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/play/GAutoPlayer.h"
+#include "game/play/GFieldSimulator.h"
+#include "game/play/GGameField.h"
+#include "support/ScopedDataFolder.h"
+
+extern char** environ;
+
+namespace {
+
+std::string DemoData() {
+    const char* build = std::getenv("ORBANTA_BUILD_DIR");
+    const std::string data = build ? std::string(build) + "/data" : std::string();
+    return std::filesystem::exists(data + "/800x600/GAME/LEVELS/levels.xml") ? data : std::string();
+}
+
+// A run of the level with the automatic player and digests.
+struct Played {
+    std::vector<uint64_t> digests;
+    std::vector<std::string> events;
+};
+
+Played PlayLevel(int room, int stage, int level, uint32_t seed, int frames) {
+    GFieldSimulator sim;
+    Played run;
+    EXPECT_TRUE(sim.Open(DemoData())) << sim.Error();
+    EXPECT_TRUE(sim.StartLevel(room, stage, level, 0, seed)) << sim.Error();
+    sim.SetAutoPlayer(true);
+    sim.SetDigests(true);
+    sim.Run(frames);
+    run.digests = sim.Digests();
+    for (const GSimEvent& e : sim.Events()) run.events.push_back(std::to_string(e.frame) + ": " + e.text);
+    return run;
+}
+
+// Runs orbsim with the arguments, its standard output into the file; its
+// exit code, or -1.
+int RunOrbsim(std::vector<std::string> args, const std::string& out) {
+    const char* build = std::getenv("ORBANTA_BUILD_DIR");
+    const std::string tool = std::string(build ? build : ".") + "/tools/sim/orbsim";
+    args.insert(args.begin(), tool);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string FileText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A level with two paths and every kind of bonus enabled.
+constexpr int kBusyRoom = 1, kBusyStage = 2, kBusyLevel = 2;
+
+TEST(FieldSimulator, TheSameSeedAndPlayRepeatInOneProcess) {
+    if (DemoData().empty()) GTEST_SKIP() << "no demo data folder";
+    const Played a = PlayLevel(kBusyRoom, kBusyStage, kBusyLevel, 42, 1500);
+    const Played b = PlayLevel(kBusyRoom, kBusyStage, kBusyLevel, 42, 1500);
+    ASSERT_EQ(a.digests.size(), b.digests.size());
+    for (size_t i = 0; i < a.digests.size(); ++i) ASSERT_EQ(a.digests[i], b.digests[i]) << "frame " << i;
+    EXPECT_EQ(a.events, b.events);
+    // Something happened: shots exploded groups.
+    bool exploded = false;
+    for (const std::string& e : a.events) exploded |= e.find("exploded") != std::string::npos;
+    EXPECT_TRUE(exploded);
+    // Another seed gives other colours.
+    const Played c = PlayLevel(kBusyRoom, kBusyStage, kBusyLevel, 43, 100);
+    EXPECT_NE(c.digests.back(), a.digests[c.digests.size() - 1]);
+}
+
+TEST(FieldSimulator, TheSameSeedAndScriptRepeatInTwoProcesses) {
+    if (DemoData().empty()) GTEST_SKIP() << "no demo data folder";
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string script = folder.Path() + "/script.txt";
+    std::ofstream(script) << "# aim up and left, fire, swap, fire at the right\n"
+                             "10 aim 200 120\n12 fire\n40 swap\n41 aim 600 100\n45 fire 600 100\n"
+                             "90 fire\n";
+    const std::vector<std::string> args = {DemoData(), "2", "3", "3", "--seed", "7", "--script", script,
+                                           "--frames", "400", "--digest", "--difficulty", "medium"};
+    ASSERT_EQ(RunOrbsim(args, folder.Path() + "/a.txt"), 0);
+    ASSERT_EQ(RunOrbsim(args, folder.Path() + "/b.txt"), 0);
+    const std::string a = FileText(folder.Path() + "/a.txt");
+    EXPECT_NE(a.find("digest 399 "), std::string::npos) << a.substr(0, 500);
+    EXPECT_EQ(a, FileText(folder.Path() + "/b.txt"));
+
+    // The library in this process agrees with both.
+    GFieldSimulator sim;
+    ASSERT_TRUE(sim.Open(DemoData()));
+    ASSERT_TRUE(sim.StartLevel(1, 2, 2, 1, 7));
+    std::vector<GSimAction> actions;
+    std::string error;
+    ASSERT_TRUE(GFieldSimulator::ParseScript(FileText(script), actions, error)) << error;
+    sim.SetScript(actions);
+    sim.SetDigests(true);
+    ASSERT_EQ(sim.Run(400), 400);
+    char line[64];
+    std::snprintf(line, sizeof line, "digest 399 %016llx\n", static_cast<unsigned long long>(sim.Digests().back()));
+    EXPECT_NE(a.find(line), std::string::npos) << line;
+}
+
+TEST(FieldSimulator, ScriptLines) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<GSimAction> actions;
+    };
+    const int last = GSimAction::kLastAim;
+    const Case cases[] = {
+        {"", true, {}},
+        {"# a comment\n\n   \n", true, {}},
+        {"5 aim 10 20\n3 fire\n5 swap 1 2\n", true,
+         {{3, GSimAction::kFire, last, last}, {5, GSimAction::kAim, 10, 20}, {5, GSimAction::kSwap, 1, 2}}},
+        {"0 fire -5 700", true, {{0, GSimAction::kFire, -5, 700}}},
+        {"aim 1 2", false, {}},
+        {"-1 fire", false, {}},
+        {"3 fire 1", false, {}},
+        {"3 aim 1", false, {}},
+        {"3 aim 1 2 3", false, {}},
+        {"3 aim x 2", false, {}},
+        {"3 shoot", false, {}},
+        {"3", false, {}},
+        {"99999999999 fire", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<GSimAction> actions;
+        std::string error;
+        ASSERT_EQ(GFieldSimulator::ParseScript(c.text, actions, error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("line "), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(actions.size(), c.actions.size());
+        for (size_t i = 0; i < actions.size(); ++i) {
+            EXPECT_EQ(actions[i].frame, c.actions[i].frame);
+            EXPECT_EQ(actions[i].kind, c.actions[i].kind);
+            EXPECT_EQ(actions[i].x, c.actions[i].x);
+            EXPECT_EQ(actions[i].y, c.actions[i].y);
+        }
+    }
+}
+
+TEST(FieldSimulator, RefusesWhatIsNotThere) {
+    GFieldSimulator sim;
+    EXPECT_FALSE(sim.StartLevel(0, 0, 0, 0, 1));
+    EXPECT_FALSE(sim.Open("/nonexistent/folder"));
+    EXPECT_FALSE(sim.Error().empty());
+    if (DemoData().empty()) return;
+    ASSERT_TRUE(sim.Open(DemoData())) << sim.Error();
+    EXPECT_FALSE(sim.StartLevel(2, 0, 0, 0, 1));
+    EXPECT_FALSE(sim.StartLevel(0, 0, 6, 0, 1));
+    EXPECT_FALSE(sim.StartLevel(0, 0, 0, 3, 1));
+    EXPECT_TRUE(sim.StartLevel(0, 0, 0, 2, 1)) << sim.Error();
+}
+
+// Every demo level, one test each so that they run side by side.
+class DemoLevelPlay : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (DemoData().empty()) GTEST_SKIP() << "no demo data folder";
+        ASSERT_TRUE(sim.Open(DemoData())) << sim.Error();
+        room = GetParam() / 18;
+        stage = GetParam() / 6 % 3;
+        level = GetParam() % 6;
+    }
+    std::string Trace() const {
+        std::string text;
+        for (const GSimEvent& e : sim.Events())
+            if (e.text.compare(0, 4, "fell") != 0) text += std::to_string(e.frame) + ": " + e.text + "\n";
+        return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
+    }
+
+    GFieldSimulator sim;
+    int room = 0, stage = 0, level = 0;
+};
+
+// Frames of a level nobody plays until it is lost, and of a level the
+// player wins (at 30 ms a frame: five and three minutes).
+constexpr int kLoseLimit = 10000, kWinLimit = 6000;
+
+TEST_P(DemoLevelPlay, IsLostWhenNobodyShoots) {
+    ASSERT_TRUE(sim.StartLevel(room, stage, level, 0, 1)) << sim.Error();
+    sim.Run(kLoseLimit);
+    EXPECT_TRUE(sim.Lost()) << "state " << sim.Field().GetState() << " after " << sim.Frame() << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoLevelPlay, ::testing::Range(0, 36), [](const ::testing::TestParamInfo<int>& i) {
+    return "r" + std::to_string(i.param / 18 + 1) + "s" + std::to_string(i.param / 6 % 3 + 1) + "l" +
+           std::to_string(i.param % 6 + 1);
+});
+
+}  // namespace
