@@ -2,26 +2,20 @@
 // exactly with the same seed and script, in one process and in two; every
 // demo level is lost when nobody shoots and won by the automatic player at
 // its easy difficulty.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/play/GAutoPlayer.h"
 #include "game/play/GFieldSimulator.h"
 #include "game/play/GGameField.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
-
-extern char** environ;
+#include "tools/ToolTestSupport.h"
 
 namespace {
 
@@ -48,34 +42,6 @@ Played PlayLevel(int room, int stage, int level, uint32_t seed, int frames) {
     run.digests = sim.Digests();
     for (const GSimEvent& e : sim.Events()) run.events.push_back(std::to_string(e.frame) + ": " + e.text);
     return run;
-}
-
-// Runs orbsim with the arguments, its standard output into the file; its
-// exit code, or -1.
-int RunOrbsim(std::vector<std::string> args, const std::string& out) {
-    const char* build = std::getenv("ORBANTA_BUILD_DIR");
-    const std::string tool = std::string(build ? build : ".") + "/tools/sim/orbsim";
-    args.insert(args.begin(), tool);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string FileText(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A level with two paths and every kind of bonus enabled.
@@ -107,8 +73,8 @@ TEST(FieldSimulator, TheSameSeedAndScriptRepeatInTwoProcesses) {
                              "90 fire\n";
     const std::vector<std::string> args = {DemoData(), "2", "3", "3", "--seed", "7", "--script", script,
                                            "--frames", "400", "--digest", "--difficulty", "medium"};
-    ASSERT_EQ(RunOrbsim(args, folder.Path() + "/a.txt"), 0);
-    ASSERT_EQ(RunOrbsim(args, folder.Path() + "/b.txt"), 0);
+    ASSERT_EQ(tooltest::RunBuilt("tools/sim/orbsim", args, folder.Path() + "/a.txt"), 0);
+    ASSERT_EQ(tooltest::RunBuilt("tools/sim/orbsim", args, folder.Path() + "/b.txt"), 0);
     const std::string a = FileText(folder.Path() + "/a.txt");
     EXPECT_NE(a.find("digest 399 "), std::string::npos) << a.substr(0, 500);
     EXPECT_EQ(a, FileText(folder.Path() + "/b.txt"));
