@@ -180,6 +180,14 @@ TEST_P(DemoLevelPlay, IsLostWhenNobodyShoots) {
     EXPECT_TRUE(sim.Lost()) << "state " << sim.Field().GetState() << " after " << sim.Frame() << " frames";
 }
 
+TEST_P(DemoLevelPlay, IsWonByTheAutomaticPlayerAtEasy) {
+    ASSERT_TRUE(sim.StartLevel(room, stage, level, 0, 1)) << sim.Error();
+    sim.SetAutoPlayer(true);
+    sim.Run(kWinLimit);
+    EXPECT_TRUE(sim.Won()) << "state " << sim.Field().GetState() << " after " << sim.Frame() << " frames\n"
+                           << Trace();
+}
+
 INSTANTIATE_TEST_SUITE_P(Demo, DemoLevelPlay, ::testing::Range(0, 36), [](const ::testing::TestParamInfo<int>& i) {
     return "r" + std::to_string(i.param / 18 + 1) + "s" + std::to_string(i.param / 6 % 3 + 1) + "l" +
            std::to_string(i.param % 6 + 1);
