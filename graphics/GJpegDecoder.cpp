@@ -321,14 +321,137 @@ __attribute__((always_inline)) inline void InverseDct(const int32_t* coefficient
 }  // namespace
 
 __attribute__((target_clones("avx2", "default")))
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+void JpegInverseDctPlain(const int32_t* coefficients, uint8_t* out, int stride) {
     InverseDct<8>(coefficients, out, stride);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same transform in SSE2 on 16-bit values, as products of pairs: each
+// product of a sum above is multiplied out, so that every term of a result
+// is one multiply-add of two interleaved elements. The terms add up to the
+// same 32-bit values (the sums only regroup), so the samples are the same.
+namespace {
+
+// A pair of 16-bit factors for _mm_madd_epi16 on (first, second) pairs.
+__attribute__((always_inline)) inline __m128i Factors(int first, int second) {
+    return _mm_set1_epi32(int32_t((uint32_t(second) << 16) | (uint32_t(first) & 0xFFFFu)));
+}
+
+// One pass on 8 elements of 8 lanes; lo and hi get lanes 0-3 and 4-7 of
+// each result as 32-bit values, descaled by Shift bits with rounding. With
+// Halves 1 lanes 4-7 are known to be zero: their results are zero too.
+template <int Shift, int Halves = 2>
+__attribute__((always_inline)) inline void IdctPass(const __m128i* e, __m128i* lo, __m128i* hi) {
+    const __m128i round = _mm_set1_epi32(1 << (Shift - 1));
+    const __m128i k04a = Factors(1 << kConstBits, 1 << kConstBits), k04b = Factors(1 << kConstBits, -(1 << kConstBits));
+    const __m128i k26a = Factors(kFix0_541196100, kFix0_541196100 - kFix1_847759065);
+    const __m128i k26b = Factors(kFix0_541196100 + kFix0_765366865, kFix0_541196100);
+    // Odd part: results 0-3 of the LLM odd part from (e7, e1) and (e3, e5).
+    const __m128i k71[4] = {
+        Factors(kFix0_298631336 - kFix0_899976223 - kFix1_961570560 + kFix1_175875602,
+                kFix1_175875602 - kFix0_899976223),
+        Factors(kFix1_175875602, kFix1_175875602 - kFix0_390180644),
+        Factors(kFix1_175875602 - kFix1_961570560, kFix1_175875602),
+        Factors(kFix1_175875602 - kFix0_899976223,
+                kFix1_501321110 - kFix0_899976223 - kFix0_390180644 + kFix1_175875602)};
+    const __m128i k35[4] = {
+        Factors(kFix1_175875602 - kFix1_961570560, kFix1_175875602),
+        Factors(kFix1_175875602 - kFix2_562915447,
+                kFix2_053119869 - kFix2_562915447 - kFix0_390180644 + kFix1_175875602),
+        Factors(kFix3_072711026 - kFix2_562915447 - kFix1_961570560 + kFix1_175875602,
+                kFix1_175875602 - kFix2_562915447),
+        Factors(kFix1_175875602, kFix1_175875602 - kFix0_390180644)};
+    if (Halves == 1)
+        for (int i = 0; i < 8; ++i) hi[i] = _mm_setzero_si128();
+    for (int half = 0; half < Halves; ++half) {
+        const auto pair = [half](__m128i a, __m128i b) {
+            return half ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b);
+        };
+        const __m128i p04 = pair(e[0], e[4]), p26 = pair(e[2], e[6]);
+        const __m128i p71 = pair(e[7], e[1]), p35 = pair(e[3], e[5]);
+        const __m128i tmp0 = _mm_madd_epi16(p04, k04a), tmp1 = _mm_madd_epi16(p04, k04b);
+        const __m128i tmp2 = _mm_madd_epi16(p26, k26a), tmp3 = _mm_madd_epi16(p26, k26b);
+        const __m128i tmp10 = _mm_add_epi32(_mm_add_epi32(tmp0, tmp3), round);
+        const __m128i tmp13 = _mm_add_epi32(_mm_sub_epi32(tmp0, tmp3), round);
+        const __m128i tmp11 = _mm_add_epi32(_mm_add_epi32(tmp1, tmp2), round);
+        const __m128i tmp12 = _mm_add_epi32(_mm_sub_epi32(tmp1, tmp2), round);
+        __m128i odd[4];
+        for (int i = 0; i < 4; ++i) odd[i] = _mm_add_epi32(_mm_madd_epi16(p71, k71[i]), _mm_madd_epi16(p35, k35[i]));
+        __m128i* out = half ? hi : lo;
+        out[0] = _mm_srai_epi32(_mm_add_epi32(tmp10, odd[3]), Shift);
+        out[7] = _mm_srai_epi32(_mm_sub_epi32(tmp10, odd[3]), Shift);
+        out[1] = _mm_srai_epi32(_mm_add_epi32(tmp11, odd[2]), Shift);
+        out[6] = _mm_srai_epi32(_mm_sub_epi32(tmp11, odd[2]), Shift);
+        out[2] = _mm_srai_epi32(_mm_add_epi32(tmp12, odd[1]), Shift);
+        out[5] = _mm_srai_epi32(_mm_sub_epi32(tmp12, odd[1]), Shift);
+        out[3] = _mm_srai_epi32(_mm_add_epi32(tmp13, odd[0]), Shift);
+        out[4] = _mm_srai_epi32(_mm_sub_epi32(tmp13, odd[0]), Shift);
+    }
+}
+
+// Transposes 8 x 8 16-bit values in place.
+__attribute__((always_inline)) inline void Transpose8x8(__m128i* v) {
+    const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]), a3 = _mm_unpackhi_epi16(v[2], v[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]), a5 = _mm_unpackhi_epi16(v[4], v[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]), a7 = _mm_unpackhi_epi16(v[6], v[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+    v[0] = _mm_unpacklo_epi64(b0, b4);
+    v[1] = _mm_unpackhi_epi64(b0, b4);
+    v[2] = _mm_unpacklo_epi64(b1, b5);
+    v[3] = _mm_unpackhi_epi64(b1, b5);
+    v[4] = _mm_unpacklo_epi64(b2, b6);
+    v[5] = _mm_unpackhi_epi64(b2, b6);
+    v[6] = _mm_unpacklo_epi64(b3, b7);
+    v[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+}  // namespace
+
+// Used 4: the coefficients lie in the first four rows and columns, so the
+// row pass has only four rows to transform.
+template <int Used>
+__attribute__((always_inline)) inline void InverseDctVector(const int32_t* coefficients, uint8_t* out, int stride) {
+    // Element c of the row pass is column c; lane r is row r.
+    __m128i e[8], lo[8], hi[8];
+    for (int c = 0; c < 8; ++c)
+        e[c] = c < Used ? _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + c * 8)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + c * 8 + 4)))
+                        : _mm_setzero_si128();
+    IdctPass<kConstBits - kPass1Bits, Used == 8 ? 2 : 1>(e, lo, hi);
+    // Result x of row r, saturated to 16 bits, turned so that lane x is column x.
+    for (int x = 0; x < 8; ++x) e[x] = _mm_packs_epi32(lo[x], hi[x]);
+    Transpose8x8(e);
+    IdctPass<kConstBits + kPass1Bits + 3>(e, lo, hi);
+    const __m128i level = _mm_set1_epi32(128);
+    for (int y = 0; y < 8; ++y) {
+        const __m128i v = _mm_packs_epi32(_mm_add_epi32(lo[y], level), _mm_add_epi32(hi[y], level));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), _mm_packus_epi16(v, v));
+    }
+}
+
+__attribute__((target_clones("avx2", "default")))
+void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDctVector<8>(coefficients, out, stride);
 }
 
 __attribute__((target_clones("avx2", "default")))
 void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDctVector<4>(coefficients, out, stride);
+}
+#else
+void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+    JpegInverseDctPlain(coefficients, out, stride);
+}
+
+void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
     InverseDct<4>(coefficients, out, stride);
 }
+#endif
+
 
 // ---------------------------------------------------------------------------
 // Construction, memory and errors.

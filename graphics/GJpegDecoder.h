@@ -273,8 +273,11 @@ bool DecodeJpegToBgr(GJpegDecoder& decoder, GInputStream* stream, int width, int
 
 // The inverse DCT of one block: 64 dequantised coefficients of at most 16
 // bits, held column by column (row r, column c at c * 8 + r), into 8 x 8
-// samples. Rows first with 2 extra bits, then columns.
+// samples. Rows first with 2 extra bits, then columns. JpegInverseDct is the
+// vector form where the processor has one; the plain form is the reference,
+// and both give the same samples.
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride);
+void JpegInverseDctPlain(const int32_t* coefficients, uint8_t* out, int stride);
 // The same for a block whose coefficients all lie in the first four rows and
 // columns (the rest zero): the same samples, with less work.
 void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride);

@@ -383,28 +383,35 @@ INSTANTIATE_TEST_SUITE_P(Crafted, JpegHeaders, ::testing::ValuesIn(kHeaderCases)
 
 }  // namespace
 
-// The short form for blocks whose coefficients lie in the first four rows
-// and columns gives exactly the full transform's samples: seeded random
-// blocks of small and extreme values, every one of the 16 positions used.
-TEST(JpegDecoder, ShortInverseDctMatchesFull) {
+// The vector transform and the short form for blocks whose coefficients lie
+// in the first four rows and columns give exactly the plain transform's
+// samples: seeded random blocks of small and extreme values, dense ones and
+// ones within the first four rows and columns (every one of those 16
+// positions used alone first).
+TEST(JpegDecoder, InverseDctFormsMatchThePlainForm) {
     uint32_t state = 99;
     const auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         int32_t block[64] = {};
         const int range = i % 3 == 0 ? 65536 : i % 3 == 1 ? 2048 : 64;
-        const int used = 1 + int(next() % 16);
+        const bool small = i % 2 == 0;
+        const int used = 1 + int(next() % (small ? 16 : 64));
         for (int n = 0; n < used; ++n) {
-            const int pos = i < 16 ? i : int(next() % 16);
-            block[(pos % 4) * 8 + pos / 4] = int32_t(next() % uint32_t(range)) - range / 2;
+            const int pos = i < 16 ? i : int(next() % (small ? 16 : 64));
+            const int at = small ? (pos % 4) * 8 + pos / 4 : pos;
+            block[at] = int32_t(next() % uint32_t(range)) - range / 2;
         }
-        uint8_t full[8 * 9], partial[8 * 9];
-        JpegInverseDct(block, full, 9);
-        JpegInverseDct4x4(block, partial, 9);
-        for (int y = 0; y < 8; ++y)
-            ASSERT_EQ(0, std::memcmp(full + y * 9, partial + y * 9, 8)) << "block " << i << " row " << y;
+        uint8_t plain[8 * 9], vector[8 * 9], partial[8 * 9];
+        JpegInverseDctPlain(block, plain, 9);
+        JpegInverseDct(block, vector, 9);
+        if (small) JpegInverseDct4x4(block, partial, 9);
+        for (int y = 0; y < 8; ++y) {
+            ASSERT_EQ(0, std::memcmp(plain + y * 9, vector + y * 9, 8)) << "block " << i << " row " << y;
+            if (small) ASSERT_EQ(0, std::memcmp(plain + y * 9, partial + y * 9, 8)) << "block " << i << " row " << y;
+        }
     }
 }
 
