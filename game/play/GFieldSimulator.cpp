@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/GImage.h"
 #include "core/GRandom.h"
 #include "core/GString.h"
 #include "game/play/GAutoPlayer.h"
@@ -26,6 +27,7 @@
 #include "graphics/GBitmapStore.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
+#include "graphics/GSpriteBitmaps.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
@@ -101,6 +103,8 @@ struct GFieldSimulator::World {
     GClipArray sprites{GGameSpritePool::BusyFieldSprites() + 1000};
     GRectArray dirty{16};
     GScreen screen;
+    GStoreBitmaps bitmaps;
+    std::unique_ptr<GImage> target;  // while rendering
     std::unique_ptr<GGameSpritePool> pool;
     GBallFactory factory;
     GParticleSystem particles;
@@ -140,8 +144,9 @@ bool GFieldSimulator::Open(const std::string& dataFolder) {
         m_error = "the game's pictures do not load";
         return false;
     }
-    w.screen.Attach(nullptr, nullptr, &w.sprites, &w.dirty);
-    w.pool.reset(GGameSpritePool::Create(GGameSpritePool::kLayerCount, nullptr));
+    w.bitmaps.store = w.store.get();
+    w.screen.Attach(nullptr, &w.bitmaps, &w.sprites, &w.dirty);
+    w.pool.reset(GGameSpritePool::Create(GGameSpritePool::kLayerCount, &w.bitmaps));
     if (!w.pool || w.pool->Attach(&w.screen) != GGameSpritePool::kLayerCount) {
         m_error = "no sprite pool";
         return false;
@@ -307,6 +312,11 @@ int GFieldSimulator::Run(int frames) {
             Play(m_script[m_nextAction++]);
         if (m_player) m_player->Step(w.field);
         w.field.Update();
+        if (w.target) {
+            w.screen.Tick();
+            GRect drawn;
+            w.screen.RenderFrame(drawn, 0, 0);
+        }
         const int state = w.field.GetState();
         if (state != m_state) {
             Record("state " + std::to_string(state));
@@ -318,6 +328,22 @@ int GFieldSimulator::Run(int frames) {
     }
     return run;
 }
+
+void GFieldSimulator::SetRendering(bool on) {
+    if (!m_world) return;
+    World& w = *m_world;
+    if (on && !w.target) {
+        w.target.reset(GImage::Create(800, 600, 0, 0));
+        w.screen.SetTarget(w.target.get());
+        w.screen.backgroundMode = 1;
+        w.screen.RedrawAll(0);
+    } else if (!on && w.target) {
+        w.screen.SetTarget(nullptr);
+        w.target.reset();
+    }
+}
+
+const GImage* GFieldSimulator::BackBuffer() const { return m_world ? m_world->target.get() : nullptr; }
 
 uint64_t GFieldSimulator::Digest(const GGameField& field) {
     Hash64 h;

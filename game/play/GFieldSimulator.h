@@ -17,6 +17,7 @@
 
 class GAutoPlayer;
 class GGameField;
+class GImage;
 
 // One timed input of a script.
 struct GSimAction {
@@ -62,6 +63,12 @@ public:
     void SetScript(std::vector<GSimAction> actions);
     void SetAutoPlayer(bool on);
     void SetDigests(bool on) { m_digests = on; }
+    // On: every frame is also drawn into an 800x600 back buffer, as the
+    // game screen draws it (for tests that the drawing leaves play alone).
+    // Set after Open.
+    void SetRendering(bool on);
+    // The back buffer of the last frame drawn; none while not rendering.
+    const GImage* BackBuffer() const;
 
     // Runs up to frames updates; stops after the update that ends the
     // level (won or lost and finished). The number of updates run.

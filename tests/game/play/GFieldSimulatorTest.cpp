@@ -1,7 +1,7 @@
 // The headless field simulator over the demo data folder: a run repeats
 // exactly with the same seed and script, in one process and in two; every
 // demo level is lost when nobody shoots and won by the automatic player at
-// its easy difficulty.
+// its easy difficulty; drawing the frames changes nothing of the play.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/GImage.h"
 #include "game/play/GAutoPlayer.h"
 #include "game/play/GFieldSimulator.h"
 #include "game/play/GGameField.h"
+#include "graphics/GBlit.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 #include "tools/ToolTestSupport.h"
@@ -28,18 +30,26 @@ std::string DemoData() {
 // A run of the level with the automatic player and digests.
 struct Played {
     std::vector<uint64_t> digests;
+    uint64_t picture = 0;  // FNV-1a of the last frame drawn, 0 when none was
     std::vector<std::string> events;
 };
 
-Played PlayLevel(int room, int stage, int level, uint32_t seed, int frames) {
+Played PlayLevel(int room, int stage, int level, uint32_t seed, int frames, bool drawn = false) {
     GFieldSimulator sim;
     Played run;
     EXPECT_TRUE(sim.Open(DemoData())) << sim.Error();
+    sim.SetRendering(drawn);
     EXPECT_TRUE(sim.StartLevel(room, stage, level, 0, seed)) << sim.Error();
     sim.SetAutoPlayer(true);
     sim.SetDigests(true);
     sim.Run(frames);
     run.digests = sim.Digests();
+    if (const GImage* back = sim.BackBuffer()) {
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < back->Height(); ++y)
+            for (int i = 0; i < back->Width() * 3; ++i) h = (h ^ back->Pixels()[y * back->Stride() + i]) * 1099511628211ull;
+        run.picture = h;
+    }
     for (const GSimEvent& e : sim.Events()) run.events.push_back(std::to_string(e.frame) + ": " + e.text);
     return run;
 }
@@ -192,5 +202,29 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoLevelPlay, ::testing::Range(0, 36), [](const 
     return "r" + std::to_string(i.param / 18 + 1) + "s" + std::to_string(i.param / 6 % 3 + 1) + "l" +
            std::to_string(i.param % 6 + 1);
 });
+
+// Drawing leaves play alone: the same level, seed and player give the same
+// ball digests frame by frame whether each frame is drawn through the
+// reference blitters, through the fastest ones, or not drawn at all; and
+// the two drawings agree.
+TEST(FieldSimulator, TheBlitterLevelDoesNotChangeThePlay) {
+    if (DemoData().empty()) GTEST_SKIP() << "no demo data folder";
+    const GBlitLevel old = BlitLevel();
+    const Played plain = PlayLevel(0, 0, 0, 5, 400);
+    ASSERT_EQ(plain.digests.size(), 400u);
+    std::vector<uint64_t> pictures;
+    for (GBlitLevel level : {GBlitLevel::Reference, GBlitLevel::Sse2, GBlitLevel::Avx2}) {
+        if (!BlitLevelSupported(level)) continue;
+        SCOPED_TRACE(BlitLevelName(level));
+        SetBlitLevel(level);
+        const Played drawn = PlayLevel(0, 0, 0, 5, 400, true);
+        EXPECT_EQ(drawn.digests, plain.digests);
+        EXPECT_NE(drawn.picture, 0u);
+        pictures.push_back(drawn.picture);
+    }
+    SetBlitLevel(old);
+    ASSERT_GE(pictures.size(), 2u);
+    for (uint64_t p : pictures) EXPECT_EQ(p, pictures[0]);
+}
 
 }  // namespace
