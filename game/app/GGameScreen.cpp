@@ -235,6 +235,7 @@ void GGameScreen::RemovePoolFromScreen() {
 
 void GGameScreen::RequestRepaint(GDialog* closed) {
     GDialog::RequestRepaint(closed);
+    if (!m_jewelryEffectsMade && m_field) m_field->CreateJewelryEffects();
     m_jewelryEffectsMade = 1;
     onTop = 1;
 }
@@ -564,6 +565,15 @@ int GGameScreen::PlayerScore() const { return m_root ? int(m_root->GetProfile()-
 
 void GGameScreen::PlaySound(int event) {
     if (m_root) m_root->PlaySound(event, 1);
+}
+
+bool GGameScreen::FindJewelryEffect(const GString& name, int& effect, int& x, int& y) const {
+    const GJewelryInfo* jewel = m_root ? m_root->GetProfile()->FindJewelry(name) : nullptr;
+    if (!jewel) return false;
+    effect = jewel->particleId;
+    x = jewel->particleX;
+    y = jewel->particleY;
+    return true;
 }
 
 bool GGameScreen::GetCursorPos(int& x, int& y) const {

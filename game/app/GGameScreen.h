@@ -130,6 +130,7 @@ public:
     void SetTargetProgress(int target, int done, int total, int colour) override;
     bool IsOnTop() const override { return onTop != 0; }
     bool GetCursorPos(int& x, int& y) const override;
+    bool FindJewelryEffect(const GString& name, int& effect, int& x, int& y) const override;
 
     // 1 while the screen is the top dialog.
     int onTop = 0;

@@ -26,6 +26,8 @@ constexpr int kWidth = 800, kHeight = 600;
 // layers higher; the shooter's pad lies at the bottom.
 constexpr int kInteriorLayer = 3, kTopLayers = 13, kGroupLayers = 14, kPadLayer = 0;
 constexpr int kChestLayer = 23, kChestParticleLayer = 24;
+// A jewel of the level sparkles at its place in the room while the level starts.
+constexpr int kJewelryEffectLayer = 42, kJewelryEffectFrames = 30;
 
 uint32_t ReadU32(GLevelData& level) {
     uint32_t v = 0;
@@ -148,6 +150,22 @@ bool GGameField::Init(GInterface* root, GLevelData* level, GFieldEvents* handler
 
 void GGameField::OnEffectFinished(GParticleEffect*) {
     if (m_state == kStateSetUp) --m_pendingStartEffects;
+}
+
+void GGameField::CreateJewelryEffect(const GString& name) {
+    int id = 0, x = 0, y = 0;
+    if (!m_particles || !m_host->FindJewelryEffect(name, id, x, y) || id < 1) return;
+    GParticleEffect* effect = m_particles->CreateEffect(id, kJewelryEffectLayer, nullptr, -1);
+    if (!effect) return;
+    effect->SetPosition(x, y);
+    effect->Start(1, kJewelryEffectFrames);
+    effect->SetFinishListener(this);
+    ++m_pendingStartEffects;
+}
+
+void GGameField::CreateJewelryEffects() {
+    if (!m_entry) return;
+    for (const GString& name : m_entry->jewelry) CreateJewelryEffect(name);
 }
 
 // --- set-up ------------------------------------------------------------------------

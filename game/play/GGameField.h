@@ -59,6 +59,12 @@ public:
     bool SetupLevel(const GLevelEntry* entry);
 
     void OnEffectFinished(GParticleEffect* effect) override;
+    // The sparkle of a jewel of the level at its place in the room, which
+    // the start of the level waits for; nothing for a jewel the game data
+    // does not know or that has no effect.
+    void CreateJewelryEffect(const GString& name);
+    // The sparkles of every jewel the level makes.
+    void CreateJewelryEffects();
 
     // --- input from the game screen ---
 

@@ -151,6 +151,7 @@ void GGameField::SetState(int state) {
         }
         if (m_host->IsOnTop()) {
             m_pendingStartEffects = 0;
+            CreateJewelryEffects();
             for (int i = 0; i < m_indicators.Count(); ++i)
                 if (IsTargetColour(m_indicators.At(i)->GetColor())) m_indicators.At(i)->StartPulse();
             int x, y;

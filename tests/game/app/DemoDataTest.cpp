@@ -51,6 +51,7 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
+#include "GameTestSupport.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ protected:
         std::error_code ec;
         fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         ASSERT_FALSE(ec) << ec.message();
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+            if (WrittenByTheGame(fs::relative(entry.path(), folder.Path()))) fs::remove_all(entry.path());
         app.reset(new GGameApplication);
         ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
     }

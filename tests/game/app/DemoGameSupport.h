@@ -32,6 +32,7 @@ protected:
         const fs::path from = fs::absolute(source);
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
             const fs::path to = fs::relative(entry.path(), from);
+            if (WrittenByTheGame(to)) continue;
             std::error_code ec;
             if (entry.is_directory())
                 fs::create_directories(to, ec);

@@ -2,11 +2,14 @@
 // Fixture files of the game's data folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/GHtmlLog.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
+#include "game/app/GProfile.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "gui/GInterface.h"
 #include "platform/GHeadlessPlatform.h"
@@ -14,6 +17,14 @@
 
 // A bitmap pack of count 1 x 1 pictures named prefix0, prefix1, ... in the
 // folder (the GUI root needs one in "800x600").
+// What the game writes into its data folder (the log, the players'
+// profiles): a test's copy of the demo data starts without what a run of
+// the game in the build's folder left there.
+inline bool WrittenByTheGame(const std::filesystem::path& relative) {
+    const std::filesystem::path profiles = std::filesystem::path(GProfile::kFileName).parent_path();
+    return relative == GHtmlLog::kDefaultName || *relative.begin() == profiles;
+}
+
 inline void WriteTestPack(const std::string& folder = GInterface::kDefaultFolder, int count = 1,
                           const std::string& prefix = "DOT") {
     GBitmapPackWriter writer;

@@ -3,6 +3,10 @@
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
 #include "game/play/GGameField.h"
+#include "game/play/GFieldHost.h"
+#include "game/play/GLevelList.h"
+#include "game/play/GParticleSystem.h"
+#include "game/play/ParticleTestSupport.h"
 #include "game/play/RulesTestSupport.h"
 
 namespace {
@@ -35,6 +39,35 @@ TEST_F(UpdateTest, StartWithoutEffectsPlaysOnTheFirstUpdate) {
     EXPECT_EQ(field.SpeedMode(), GGameField::kModeStartRamp);
     EXPECT_EQ(field.PortionsEmitted(), 1);
     EXPECT_EQ(chain().CountBalls(), 5);
+}
+
+// On a screen on top a level starts once the sparkles of its jewels have
+// played; a jewel the game data does not know adds none.
+TEST_F(UpdateTest, TheStartWaitsForTheSparklesOfTheLevelsJewels) {
+    world.Add("Spark");
+    particletest::WriteEffect(30, particletest::Effect("", ""));
+    particles = std::make_unique<GParticleSystem>();
+    ASSERT_TRUE(particles->Init(world.store.get(), world.pool.get(), "PARTICLES"));
+    struct Host : GFieldHost {
+        bool IsOnTop() const override { return true; }
+        bool FindJewelryEffect(const GString& name, int& effect, int& x, int& y) const override {
+            if (name != GString("ring")) return false;
+            effect = 30, x = 400, y = 260;
+            return true;
+        }
+    } host;
+    GLevelEntry entry;
+    entry.jewelry.Add(GString("ring"));
+    entry.jewelry.Add(GString("unknown"));
+    Start("");
+    field.SetHost(&host);
+    ASSERT_TRUE(field.SetupLevel(&entry));
+    ASSERT_EQ(field.GetState(), GGameField::kStateSetUp);
+    int frames = 0;
+    for (; frames < 100 && field.GetState() == GGameField::kStateSetUp; ++frames) field.Update();
+    EXPECT_GT(frames, 25);
+    EXPECT_LT(frames, 40);
+    field.SetHost(nullptr);
 }
 
 TEST_F(UpdateTest, AWonLevelExplodesOneHeadPerChainEverySecondFrame) {
