@@ -3,6 +3,7 @@
 #include <new>
 
 #include "game/app/GFlashPlayerAnimator.h"
+#include "game/screens/GOverButtonAnimators.h"
 #include "game/screens/GScreenRegistrations.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GDialogState.h"
@@ -38,6 +39,7 @@ void RegisterGameClasses() {
     // list above.
     RegisterFrameworkClasses();
     RegisterStandardControls();
+    RegisterOverButtonAnimators();
 
     RegisterScreenStates();
 }
