@@ -15,6 +15,10 @@
 //   title      large text filled with a gold gradient, outlined; caption=
 //   text       lines of text ('|' breaks a line); caption=, colour=
 //   ball       a lit sphere; colour=
+//   beat       a lit sphere that swells and shrinks back, in frames= pictures
+//              of consecutive slots, named <name>, <name>_1, ...; size= is
+//              the sphere's diameter at rest (the first frame, the same as a
+//              ball of that size), swell= the percent it grows by; colour=
 //   gem        a cut stone seen from above; colour=
 //   check      six pictures in consecutive slots for a check box or radio
 //              button: unchecked normal, hover, pressed, then checked
@@ -295,9 +299,8 @@ bool DrawText(Context& context, const Spec& spec, Canvas& canvas) {
     return true;
 }
 
-void DrawBall(const Spec& spec, Canvas& canvas) {
-    const Rgba base = Colour(spec.Rgb("colour", 0xE03030));
-    const double cx = spec.width / 2.0, cy = spec.height / 2.0, radius = std::min(cx, cy) - 1.5;
+void PaintBall(const Rgba& base, double radius, Canvas& canvas) {
+    const double cx = canvas.w / 2.0, cy = canvas.h / 2.0;
     canvas.Paint([&](double x, double y) {
         const double dx = (x - cx) / radius, dy = (y - cy) / radius, d = std::hypot(dx, dy);
         if (d > 1) return Rgba{};
@@ -308,6 +311,30 @@ void DrawBall(const Spec& spec, Canvas& canvas) {
         c = Mix(c, Colour(0xFFFFFF), std::min(1.0, spot * 1.2));
         return Mix(c, Scale(base, 1.4), rimLight);
     });
+}
+
+void DrawBall(const Spec& spec, Canvas& canvas) {
+    PaintBall(Colour(spec.Rgb("colour", 0xE03030)), std::min(spec.width, spec.height) / 2.0 - 1.5, canvas);
+}
+
+// The frames of a beat: the sphere grows along half a sine and shrinks back.
+bool DrawBeat(const Spec& spec, GBitmapPackWriter& writer, std::string* error) {
+    const int frames = spec.Int("frames", 8);
+    if (frames < 1 || frames > 99) {
+        *error = "a beat has 1 to 99 frames";
+        return false;
+    }
+    const Rgba base = Colour(spec.Rgb("colour", 0xE03030));
+    const double rest = spec.Int("size", std::min(spec.width, spec.height)) / 2.0 - 1.5;
+    const double widest = std::min(spec.width, spec.height) / 2.0 - 1.0;
+    const double swell = spec.Int("swell", 15) / 100.0, pi = std::acos(-1.0);
+    for (int i = 0; i < frames; ++i) {
+        Canvas canvas(spec.width, spec.height);
+        PaintBall(base, std::min(widest, rest * (1 + swell * std::sin(pi * i / frames))), canvas);
+        const std::string name = i ? spec.name + "_" + std::to_string(i) : spec.name;
+        if (!AddPicture(writer, name, name + "_m", canvas, error)) return false;
+    }
+    return true;
 }
 
 void DrawGem(const Spec& spec, Canvas& canvas) {
@@ -524,6 +551,7 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
         }
         return true;
     }
+    if (spec.kind == "beat") return DrawBeat(spec, writer, error);
     if (spec.kind == "check") {
         static const char* kSuffix[6] = {"", "_h", "_p", "_c", "_ch", "_cp"};
         for (int look = 0; look < 6; ++look) {

@@ -13,6 +13,7 @@
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelList.h"
 #include "game/play/GParticleSystem.h"
+#include "game/screens/GOverButtonAnimators.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialogApplication.h"
 #include "gui/controls/GBackground.h"
@@ -161,7 +162,12 @@ void GGameScreen::BindPicture(GBaseControl* label, int layer) {
     const int visible = own ? own->visible : 1;
     GSprite* sprite = m_pool->GetSprite(layer);
     if (!sprite) return;
-    animator->SetBitmap(m_root->GetBitmapStore(), animator->GetBitmapIndex(), sprite);
+    GBitmapStore* store = m_root->GetBitmapStore();
+    // An animated picture starts its run again in the pool's sprite.
+    if (auto* animated = dynamic_cast<GAnimatedStaticLabel*>(animator))
+        animated->Init(store, animated->GetFirstFrame(), animated->GetLastFrame(), sprite);
+    else
+        animator->SetBitmap(store, animator->GetBitmapIndex(), sprite);
     sprite->visible = uint8_t(visible);
 }
 
@@ -188,6 +194,7 @@ int GGameScreen::AttachControls() {
 
     m_heart = Find("lblHeartAnim");
     BindPicture(m_heart, kTextLayer);
+    m_heartAnim = m_heart ? dynamic_cast<GAnimatedStaticLabel*>(m_heart->GetAnimator()) : nullptr;
     BindTextLabel(m_life);
     BindPicture(Find("lblPanel"), kPictureLayer);
     m_msgBack = Find("lblMsgBack");
@@ -487,7 +494,8 @@ void GGameScreen::SetLives(int lives, int animate) {
     if (!m_life) return;
     if (lives > kMaxLives) lives = kMaxLives;
     m_life->SetText(Number(lives));
-    (void)animate;  // the heart label shows a still picture
+    // The heart beats as many times as its label says.
+    if (animate && m_heartAnim) m_heartAnim->Play(-1);
 }
 
 void GGameScreen::SetLevelNumber(int room, int stage, int level) {

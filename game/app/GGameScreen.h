@@ -19,6 +19,7 @@
 #include "game/screens/GTrophyPanel.h"
 #include "gui/GDialog.h"
 
+class GAnimatedStaticLabel;
 class GBallFactory;
 class GBaseControl;
 class GFlashProgressBarAnimator;
@@ -164,6 +165,7 @@ private:
     GTextLabel* m_message = nullptr;
     GBaseControl* m_msgBack = nullptr;
     GBaseControl* m_heart = nullptr;
+    GAnimatedStaticLabel* m_heartAnim = nullptr;  // its animator, when it is one
     GTextLabel* m_level = nullptr;
     GTextLabel* m_scores = nullptr;
     int m_messageKind = kMessageNone;

@@ -1,7 +1,8 @@
 // The game screen on the demo data: the message fader frame by frame, its
 // queue and the kinds that end in a restart or a game over; the level
 // number; tutorials counted down; lives for a score that rises past a
-// multiple of 100000; a level with more targets than the HUD has bars.
+// multiple of 100000; a level with more targets than the HUD has bars; the
+// heart that beats when a life is lost or a level load brings one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/app/GGameScreen.h"
 #include "game/play/GGameField.h"
 #include "game/play/GLevelList.h"
+#include "game/screens/GOverButtonAnimators.h"
+#include "graphics/GSprite.h"
 #include "gui/GCommand.h"
 #include "gui/controls/GTextLabel.h"
 #include "support/FileText.h"
@@ -223,6 +226,49 @@ TEST_F(GameScreen, TheTargetBarsShowWhatIsStillNeededAndALevelWithFourTargetsIsR
     EXPECT_EQ(Profile()->level, 1);
     EXPECT_EQ(Profile()->levelScore, 40);
     EXPECT_EQ(Text("lblLevel"), "1-2");
+}
+
+TEST_F(GameScreen, TheHeartBeatsForALostLifeAndForALoadOnlyWhenALifeIsPending) {
+    StartLevel();
+    auto* heart = dynamic_cast<GAnimatedStaticLabel*>(
+        screen->GetControlCollection()->FindControl("lblHeartAnim")->GetAnimator());
+    ASSERT_NE(heart, nullptr);
+    EXPECT_TRUE(heart->IsExternalSprite());  // one of the pool's
+    const GSprite* sprite = heart->GetSprite();
+    const int rest = heart->GetFirstFrame(), frames = heart->GetLastFrame() - rest + 1;
+    ASSERT_GT(frames, 1);
+    EXPECT_TRUE(sprite->visible);
+    // The frame the heart shows after each tick, from its rest frame.
+    auto beat = [&](int ticks) {
+        std::vector<int> shown;
+        for (int i = 0; i < ticks; ++i) {
+            screen->Tick();
+            shown.push_back(sprite->BitmapIndex() - rest);
+        }
+        return shown;
+    };
+    // Its runs as the label sets them, each ending at rest.
+    std::vector<int> beating;
+    for (int run = 0; run < heart->GetCount(); ++run)
+        for (int frame = 0; frame < frames; ++frame)
+            beating.insert(beating.end(), size_t(heart->GetDelay() + 2), frame);
+    beating.erase(beating.begin());
+    beating.push_back(0);
+    const std::vector<int> still(beating.size(), 0);
+
+    EXPECT_EQ(beat(int(still.size())), still);
+    screen->GetEventHandler()->OnLevelLost();
+    EXPECT_EQ(Profile()->lives, 2);
+    EXPECT_EQ(beat(int(beating.size())), beating);
+    EXPECT_FALSE(heart->IsPlaying());
+
+    Profile()->extraLifeNews = 0;
+    StartLevel();
+    EXPECT_EQ(beat(int(still.size())), still);
+    Profile()->extraLifeNews = 1;
+    StartLevel();
+    EXPECT_EQ(Profile()->extraLifeNews, 0);
+    EXPECT_EQ(beat(int(beating.size())), beating);
 }
 
 }  // namespace
