@@ -25,6 +25,28 @@ int16_t FindFrame(GBitmapStore* store, const GString& id) {
     return int16_t(store ? store->FindBitmap(id.CStr(), 0, -1) : -1);
 }
 
+int IntOf(GXmlNode* element, const char* key, int fallback) {
+    return element ? element->GetAttrInt(key, fallback) : fallback;
+}
+
+// A run of frames as a factory reads it: the names of its first and last
+// frames ("LastID") and their store indices.
+struct FrameRun {
+    GString firstId, lastId;
+    int16_t first = -1, last = -1;
+};
+
+FrameRun ReadFrameRun(GXmlNode* element, const char* firstKey, GBitmapStore* store) {
+    FrameRun run;
+    if (element) {
+        run.firstId = element->GetAttrString(firstKey, "");
+        run.lastId = element->GetAttrString("LastID", "");
+    }
+    run.first = FindFrame(store, run.firstId);
+    run.last = FindFrame(store, run.lastId);
+    return run;
+}
+
 // The over-buttons' common factory: the picture of "ID"; the "Reg"
 // rectangle becomes the hit area, in screen coordinates (sizeOnly 0) or
 // with only its size placed at the animator's position (sizeOnly 1).
@@ -195,13 +217,10 @@ GCAnimator* GAnimatedOverButtonAnimator::CreateFromXml(GXmlNode* element, GInter
     auto* animator = new (std::nothrow) GAnimatedOverButtonAnimator;
     if (!animator) return nullptr;
     animator->SetXmlNode(element);
-    GBitmapStore* store = StoreOf(root);
-    const GString firstId = element ? element->GetAttrString("FirstID", "") : GString();
-    const GString lastId = element ? element->GetAttrString("LastID", "") : GString();
-    animator->Init(store, FindFrame(store, firstId), FindFrame(store, lastId),
-                   element ? element->GetAttrInt("Loop", 0) : 0);
-    animator->SetNameString(firstId);
-    animator->SetLastId(lastId);
+    const FrameRun run = ReadFrameRun(element, "FirstID", StoreOf(root));
+    animator->Init(StoreOf(root), run.first, run.last, IntOf(element, "Loop", 0));
+    animator->SetNameString(run.firstId);
+    animator->SetLastId(run.lastId);
     PlaceAnimatorXml(animator, element);
     animator->SetBounds(ReadRegionXml(element));
     return animator;
@@ -264,15 +283,13 @@ GCAnimator* GAnimatedStaticLabel::CreateFromXml(GXmlNode* element, GInterface* r
     auto* animator = new (std::nothrow) GAnimatedStaticLabel;
     if (!animator) return nullptr;
     animator->SetXmlNode(element);
-    GBitmapStore* store = StoreOf(root);
-    const GString firstId = element ? element->GetAttrString("ID", "") : GString();
-    const GString lastId = element ? element->GetAttrString("LastID", "") : GString();
-    animator->SetNameString(firstId);
-    animator->SetLastId(lastId);
-    animator->Init(store, FindFrame(store, firstId), FindFrame(store, lastId), nullptr);
-    animator->m_autoPlay = animator->m_playing = element ? element->GetAttrInt("AutoPlay", 1) : 1;
-    animator->m_delay = element ? element->GetAttrInt("Delay", 2) : 2;
-    animator->m_count = element ? element->GetAttrInt("Count", 1) : 1;
+    const FrameRun run = ReadFrameRun(element, "ID", StoreOf(root));
+    animator->SetNameString(run.firstId);
+    animator->SetLastId(run.lastId);
+    animator->Init(StoreOf(root), run.first, run.last, nullptr);
+    animator->m_autoPlay = animator->m_playing = IntOf(element, "AutoPlay", 1);
+    animator->m_delay = IntOf(element, "Delay", 2);
+    animator->m_count = IntOf(element, "Count", 1);
     // Only the rectangle's size counts: the positioning moves it.
     animator->SetBounds(ReadRegionXml(element));
     PlaceAnimatorXml(animator, element);
