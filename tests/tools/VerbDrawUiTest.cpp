@@ -2,6 +2,7 @@
 // pack, backgrounds into numbered data files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,6 +62,49 @@ TEST(ToolDrawUi, DrawsButtonLooksIntoConsecutiveSlotsAndBackgroundsIntoDataFiles
     EXPECT_EQ(info.bitsPerPixel, 24);
 }
 
+TEST(ToolDrawUi, ABeatSwellsFromABallAtRestAndBackInConsecutiveSlots) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    WriteText("pictures.txt",
+              "beat heart 32 32 size=26 swell=20 frames=4 colour=E03A30\n"
+              "ball still 26 26 colour=E03A30\n");
+    ASSERT_EQ(RunTool({"drawui", "pictures.txt", "pack", "images", "."}), 0);
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 4, 0));
+    ASSERT_NE(store, nullptr);
+    const int first = store->FindBitmap("heart");
+    ASSERT_GE(first, 0);
+    // How much of the frame the ball covers.
+    auto coverage = [&](const GImage* image) {
+        int sum = 0;
+        for (int i = 0; i < image->Width() * image->Height(); ++i) sum += 255 - image->Alpha()[i];
+        return sum;
+    };
+    const char* names[] = {"heart", "heart_1", "heart_2", "heart_3", "still"};
+    int covered[4] = {};
+    for (int i = 0; i < 5; ++i) {
+        const GImage* image = store->GetBitmap(first + i);
+        ASSERT_NE(image, nullptr) << names[i];
+        EXPECT_STREQ(image->Name(), names[i]);
+        ASSERT_NE(image->Alpha(), nullptr) << names[i];
+        if (i < 4) covered[i] = coverage(image);
+    }
+    EXPECT_LT(covered[0], covered[1]);
+    EXPECT_LT(covered[1], covered[2]);
+    EXPECT_NEAR(covered[1], covered[3], 255);  // the same size growing and shrinking
+
+    // At rest the beat is the ball of its size, pixel for pixel.
+    const GImage* rest = store->GetBitmap(first);
+    const GImage* still = store->GetBitmap(first + 4);
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 26; ++x) {
+            const size_t at = size_t(y + 3) * 32 + size_t(x + 3), from = size_t(y) * 26 + size_t(x);
+            ASSERT_EQ(rest->Alpha()[at], still->Alpha()[from]) << x << "," << y;
+            ASSERT_EQ(0, std::memcmp(rest->Pixels() + (y + 3) * rest->Stride() + (x + 3) * 3,
+                                     still->Pixels() + y * still->Stride() + x * 3, 3))
+                << x << "," << y;
+        }
+}
+
 TEST(ToolDrawUi, RefusesABadLineAndWritesNoPack) {
     const std::string fonts = FontFolder();
     if (fonts.empty()) GTEST_SKIP() << "no Liberation fonts";
@@ -72,6 +116,7 @@ TEST(ToolDrawUi, RefusesABadLineAndWritesNoPack) {
         "ball b 10 10 colour",                               // option without a value
         "button b 40 20 caption=Hi font=missing.ttf",        // no such font
         "ball a_name_of_twenty_c 10 10",                     // too long for the pack
+        "beat b 10 10 frames=0",                             // a beat without frames
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
