@@ -60,8 +60,11 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 // upper left, middle) lit per digit.
 constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
+// The field draws the digits at fractions of a pixel, which wants the
+// outermost ring of the picture transparent: the outline ends a pixel in.
 void DrawDigit(Canvas& canvas, int digit, uint32_t colour) {
-    const double w = canvas.w, h = canvas.h, pad = 3, stroke = std::max(1.6, w * 0.12);
+    constexpr double kOutline = 1.4;
+    const double w = canvas.w, h = canvas.h, stroke = std::max(1.6, w * 0.12), pad = stroke + kOutline + 1;
     const double l = pad, r = w - pad, t = pad, b = h - pad, m = h / 2;
     const double ends[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
                                {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
@@ -75,7 +78,7 @@ void DrawDigit(Canvas& canvas, int digit, uint32_t colour) {
     const Rgba fill = Colour(colour), light = Mix(fill, Colour(0xFFFFFF), 0.6), dark = Colour(0x2A1A06);
     canvas.Paint([&](double x, double y) {
         const double d = distance(x, y);
-        if (d > stroke + 1.4) return Rgba{};
+        if (d > stroke + kOutline) return Rgba{};
         if (d > stroke) return dark;  // the outline
         return Mix(light, fill, y / h);
     });

@@ -19,6 +19,7 @@
 #include "game/play/GBallChain.h"
 #include "game/play/GBallFactory.h"
 #include "game/play/GFieldEvents.h"
+#include "game/play/GFieldHost.h"
 #include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelList.h"
@@ -28,6 +29,7 @@
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
 #include "graphics/GSpriteBitmaps.h"
+#include "gui/GInterface.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
@@ -72,8 +74,10 @@ enum SeedSlot : uint32_t { kSeedField, kSeedColours, kSeedGun, kSeedCoins, kSeed
 
 }  // namespace
 
-// What the field tells, as event lines of the current frame.
-class GFieldSimulator::Recorder : public GFieldEvents {
+// What the field tells, as event lines of the current frame. As the
+// field's host it keeps a plain score, ten points an exploded ball, so that
+// the field raises its score pop-ups as it does on the game screen.
+class GFieldSimulator::Recorder : public GFieldEvents, public GFieldHost {
 public:
     explicit Recorder(GFieldSimulator& sim) : m_sim(sim) {}
     void OnTargetsComplete() override { m_sim.Record("targets complete"); }
@@ -87,13 +91,16 @@ public:
     void OnBallsExploded(int colour, int bonus, int setSize, int count) override {
         m_sim.Record("exploded colour " + std::to_string(colour) + " bonus " + std::to_string(bonus) + " set " +
                      std::to_string(setSize) + " count " + std::to_string(count));
+        m_score += 10 * count;
     }
     void OnBonusCaught(int bonus) override { m_sim.Record("bonus " + std::to_string(bonus)); }
     void OnCoinHit(int value) override { m_sim.Record("coin " + std::to_string(value)); }
     void OnIndicatorLaunched() override { m_sim.Record("indicator launched"); }
+    int PlayerScore() const override { return m_score; }
 
 private:
     GFieldSimulator& m_sim;
+    int m_score = 0;
 };
 
 struct GFieldSimulator::World {
@@ -101,7 +108,7 @@ struct GFieldSimulator::World {
     GHeadlessPlatform platform;
     std::unique_ptr<GBitmapStore> store;
     GClipArray sprites{GGameSpritePool::BusyFieldSprites() + 1000};
-    GRectArray dirty{16};
+    GRectArray dirty{GInterface::kRectCount};  // as large as the game's own
     GScreen screen;
     GStoreBitmaps bitmaps;
     std::unique_ptr<GImage> target;  // while rendering
@@ -162,6 +169,7 @@ bool GFieldSimulator::Open(const std::string& dataFolder) {
         return false;
     }
     w.field.SetBitmapStore(w.store.get());
+    w.field.SetHost(&w.recorder);
     if (!w.field.Init(nullptr, w.levels.GetLevelData(), &w.recorder, w.pool.get(), &w.factory, &w.particles)) {
         m_error = "the field does not initialise";
         return false;
@@ -344,6 +352,10 @@ void GFieldSimulator::SetRendering(bool on) {
 }
 
 const GImage* GFieldSimulator::BackBuffer() const { return m_world ? m_world->target.get() : nullptr; }
+
+void GFieldSimulator::RedrawWhole(GImage* image) {
+    if (m_world && m_world->target) m_world->screen.RenderInto(image, 0, nullptr, 0, 0);
+}
 
 uint64_t GFieldSimulator::Digest(const GGameField& field) {
     Hash64 h;

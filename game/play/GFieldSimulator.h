@@ -69,6 +69,9 @@ public:
     void SetRendering(bool on);
     // The back buffer of the last frame drawn; none while not rendering.
     const GImage* BackBuffer() const;
+    // Draws every sprite afresh into the image (800x600), as a whole redraw
+    // of the back buffer would; nothing while not rendering.
+    void RedrawWhole(GImage* image);
 
     // Runs up to frames updates; stops after the update that ends the
     // level (won or lost and finished). The number of updates run.

@@ -1,12 +1,14 @@
 // The headless field simulator over the demo data folder: a run repeats
 // exactly with the same seed and script, in one process and in two; every
 // demo level is lost when nobody shoots and won by the automatic player at
-// its easy difficulty; drawing the frames changes nothing of the play.
+// its easy difficulty; drawing the frames changes nothing of the play, and
+// every frame drawn by dirty rectangles is the frame a whole redraw gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,47 @@ TEST(FieldSimulator, TheBlitterLevelDoesNotChangeThePlay) {
     SetBlitLevel(old);
     ASSERT_GE(pictures.size(), 2u);
     for (uint64_t p : pictures) EXPECT_EQ(p, pictures[0]);
+}
+
+// Compares the back buffer with a whole redraw after every step-th frame:
+// stale pixels stay until something covers them again.
+void CheckFramesAreTheWholeRedraw(int room, int stage, int level, int frames, int step) {
+    GFieldSimulator sim;
+    ASSERT_TRUE(sim.Open(DemoData())) << sim.Error();
+    sim.SetRendering(true);
+    ASSERT_TRUE(sim.StartLevel(room, stage, level, 0, 3)) << sim.Error();
+    sim.SetAutoPlayer(true);
+    std::unique_ptr<GImage> whole(GImage::Create(800, 600, 0, 0));
+    ASSERT_TRUE(whole);
+    for (int frame = 0; frame < frames && sim.Run(step) == step; frame += step) {
+        const GImage* back = sim.BackBuffer();
+        sim.RedrawWhole(whole.get());
+        for (int y = 0; y < back->Height(); ++y) {
+            const uint8_t* a = back->Pixels() + y * back->Stride();
+            const uint8_t* b = whole->Pixels() + y * whole->Stride();
+            for (int x = 0; x < back->Width() * 3; ++x)
+                ASSERT_EQ(a[x], b[x]) << "frame " << frame << ", pixel (" << x / 3 << ", " << y << ")";
+        }
+    }
+}
+
+// The dirty rectangles keep the back buffer whole: after every frame of a
+// level played with shots, explosions, rising score digits and target
+// sparkles, the back buffer holds what drawing every sprite afresh gives.
+// A sprite that paints outside the bounds the renderer keeps for it leaves
+// stale pixels behind, which this finds.
+TEST(FieldSimulator, FramesDrawnByDirtyRectanglesAreTheWholeRedraw) {
+    if (DemoData().empty()) GTEST_SKIP() << "no demo data folder";
+    struct Level {
+        int room, stage, level, frames, step;
+    };
+    // The first level to its end, every frame; the busy level's first
+    // stretch, with its sparkles, every fourth.
+    for (const Level& l : {Level{0, 0, 0, 2000, 1}, Level{kBusyRoom, kBusyStage, kBusyLevel, 1400, 4}}) {
+        SCOPED_TRACE("level " + std::to_string(l.room) + "-" + std::to_string(l.stage) + "-" + std::to_string(l.level));
+        CheckFramesAreTheWholeRedraw(l.room, l.stage, l.level, l.frames, l.step);
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
