@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""Plays the demo game in a real window under a virtual X display.
+
+The road: the intro, the name entry, the main menu, the first level won by a
+player that reads the screen and aims the shooter with xdotool, the next
+level lost three times without a shot (two "Try again!" dialogs, then
+"Game over"), and back in the store, where Escape ends the game. A
+screenshot of every step goes into the output folder.
+
+    scripts/window_road.py <out folder> [build folder]
+
+Needs Xvfb, xdotool and ImageMagick's import. The game runs on a copy of the
+build's data folder, so the profiles and the log it writes stay out of the
+build. Exits with 1 when a step does not come within its time.
+"""
+import colorsys
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 800, 600
+FIELD_TOP, FIELD_BOTTOM = 44, 480  # the field rows above the shooter's rail
+GUN_ROW = 517                      # the row through the shooter's ball
+PANEL = (27, 40, 75)               # the dialogs' panel colour
+TUTORIAL_BUTTON = (400, 398)       # "OK" of the tutorial pages
+PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
+
+
+class Failure(Exception):
+    pass
+
+
+class Frame:
+    """One screenshot of the game's window, as 8-bit RGB rows."""
+
+    def __init__(self, data):
+        head = data.split(b"\n", 3)
+        if len(head) < 4 or head[0] != b"P6":
+            raise Failure("import gave no picture")
+        self.width = int(head[1].split()[0])
+        self.pixels = head[3]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+
+
+def near(colour, wanted, slack=8):
+    return all(abs(a - b) <= slack for a, b in zip(colour, wanted))
+
+
+_hues = {}
+
+
+def hue_class(rgb):
+    """The ball colour class of a pixel (0 red, 1 yellow, 2 green, 3 cyan,
+    4 blue, 5 magenta), or None for dull or dark pixels."""
+    c = _hues.get(rgb, -1)
+    if c == -1:
+        h, s, v = colorsys.rgb_to_hsv(rgb[0] / 255, rgb[1] / 255, rgb[2] / 255)
+        c = None if s < 0.5 or v < 0.35 else int(((h * 360 + 30) % 360) // 60)
+        _hues[rgb] = c
+    return c
+
+
+class Game:
+    def __init__(self, build, out):
+        self.build, self.out = build, out
+        self.xvfb = self.process = None
+        self.window = None
+        self.origin = (0, 0)
+        self.shots = 0
+
+    # --- set-up and teardown -------------------------------------------
+    def start(self):
+        display = next((f":{n}" for n in range(90, 130)
+                        if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                        and not os.path.exists(f"/tmp/.X{n}-lock")), None)
+        if not display:
+            raise Failure("no free display")
+        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.environ["DISPLAY"] = display
+        self.wait(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 10, "the X display")
+
+        self.data = os.path.join(tempfile.mkdtemp(prefix="orbanta-road-"), "data")
+        shutil.copytree(os.path.join(self.build, "data"), self.data, symlinks=False,
+                        ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
+        env = dict(os.environ, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
+        env.setdefault("SDL_AUDIODRIVER", "dummy")  # a virtual display has no sound card
+        self.process = subprocess.Popen([os.path.join(self.build, "orbanta")], cwd=self.data, env=env)
+        found = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Orbanta$"],
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            raise Failure("the game's window did not appear")
+        self.window = found[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
+                                  capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in geometry.split())
+        self.origin = (int(values["X"]), int(values["Y"]))
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+        if self.xvfb:
+            self.xvfb.kill()
+        if getattr(self, "data", None):
+            shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
+
+    # --- looking and acting --------------------------------------------
+    def grab(self):
+        # The whole root, cropped: importing the window itself can hang
+        # while the game changes it.
+        x, y = self.origin
+        data = subprocess.run(["timeout", "10", "import", "-window", "root", "-crop",
+                               f"{WIDTH}x{HEIGHT}+{x}+{y}", "-depth", "8", "ppm:-"],
+                              capture_output=True).stdout
+        return Frame(data)
+
+    def shot(self, name):
+        x, y = self.origin
+        subprocess.run(["timeout", "10", "import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}",
+                        "+repage", os.path.join(self.out, name + ".png")])
+        print("screenshot", name, flush=True)
+
+    def click(self, x, y, button=1):
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button)])
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", "--window", self.window, name])
+
+    @staticmethod
+    def wait(test, seconds, what):
+        end = time.time() + seconds
+        while time.time() < end:
+            if test():
+                return
+            time.sleep(0.3)
+        raise Failure(f"waited {seconds} s for {what}")
+
+    # --- reading the screen --------------------------------------------
+    @staticmethod
+    def dialog(frame):
+        """None without a dialog in front; else "tutorial" or "plain"."""
+        if not (near(frame.at(250, 330), PANEL) and near(frame.at(550, 330), PANEL)):
+            return None
+        r, g, b = frame.at(340, TUTORIAL_BUTTON[1])
+        return "tutorial" if b > r + 40 else "plain"
+
+    @staticmethod
+    def heading(frame):
+        """The colour ("gold" or "red") and the width of a dialog's heading."""
+        gold = red = 0
+        left, right = WIDTH, 0
+        for y in range(175, 206, 2):
+            for x in range(180, 620):
+                r, g, b = frame.at(x, y)
+                if r > 180 and g > 150 and b < 120:
+                    gold += 1
+                elif r > 180 and g < 110 and b < 110:
+                    red += 1
+                else:
+                    continue
+                left, right = min(left, x), max(right, x)
+        return ("red" if red > gold else "gold"), max(0, right - left)
+
+    def watch(self, seconds, what):
+        """Yields (frame, kind) screenshot after screenshot, kind as dialog()
+        gives it; a dialog's frame is taken once it has finished appearing.
+        Fails when the caller has not stopped within the time."""
+        end = time.time() + seconds
+        while time.time() < end:
+            frame = self.grab()
+            kind = self.dialog(frame)
+            if kind is not None:
+                time.sleep(0.8)
+                frame = self.grab()
+            yield frame, kind
+        raise Failure(f"{what} did not come within {seconds} s")
+
+    def wait_dialog(self, seconds, what):
+        found = []
+        self.wait(lambda: found.append(self.grab()) or self.dialog(found[-1]) is not None, seconds, what)
+        time.sleep(0.8)  # let it finish appearing
+        return self.grab()
+
+    def close(self, frame):
+        self.click(*(TUTORIAL_BUTTON if self.dialog(frame) == "tutorial" else PLAIN_BUTTON))
+        time.sleep(1.2)
+
+    # --- the player ----------------------------------------------------
+    def fire(self, frame):
+        """Aims at the widest stretch of chain that the shooter's ball would
+        hit first and that has the ball's colour; swaps the balls when there
+        is none, and fires into an empty column when the swap did not help.
+        The shooter slides along its rail under the pointer and shoots
+        straight up."""
+        votes = {}
+        for x in range(WIDTH):
+            c = hue_class(frame.at(x, GUN_ROW))
+            if c is not None:
+                votes[c] = votes.get(c, 0) + 1
+        if not votes:
+            return False
+        wanted = max(votes, key=votes.get)
+        first = []
+        for x in range(6, WIDTH - 5, 3):
+            hit = None
+            for y in range(FIELD_BOTTOM, FIELD_TOP, -2):
+                c = hue_class(frame.at(x, y))
+                if c is not None and c == hue_class(frame.at(x, y - 4)) == hue_class(frame.at(x, y - 8)):
+                    hit = (c, y)
+                    break
+            first.append((x, hit))
+        best, width, empty = None, 0, None
+        i = 0
+        while i < len(first):
+            x, hit = first[i]
+            if hit and hit[0] == wanted:
+                j = i
+                while (j + 1 < len(first) and first[j + 1][1] and first[j + 1][1][0] == wanted
+                       and abs(first[j + 1][1][1] - hit[1]) < 24):
+                    j += 1
+                if j - i + 1 > width:
+                    best, width = (x + first[j][0]) // 2, j - i + 1
+                i = j + 1
+            else:
+                if hit is None and empty is None and 200 < x < 600:
+                    empty = x
+                i += 1
+        if best is not None and width >= 4:
+            self.click(best, 300)
+            self.swapped = False
+        elif not getattr(self, "swapped", False):
+            self.click(best if best is not None else WIDTH // 2, 300, 3)
+            self.swapped = True
+            return True
+        else:
+            self.click(empty if empty is not None else (best or WIDTH // 2), 300)
+            self.swapped = False
+        self.shots += 1
+        return True
+
+
+def road(game):
+    time.sleep(2)
+    game.shot("01-intro")
+    game.key("Return")
+    frame = game.wait_dialog(40, "the name entry")
+    game.shot("02-name-entry")
+    game.close(frame)
+    time.sleep(1)
+    game.shot("03-main-menu")
+    game.click(400, 282)  # "Play"
+
+    # The first level, won by the player. The story's stand-ins and the
+    # tutorial pages come and go on the way.
+    names = {}
+    for frame, kind in game.watch(400, "the won first level"):
+        if kind is None:
+            game.fire(frame)
+            if game.shots == 12:
+                game.shot("05-level-in-play")
+            time.sleep(0.4)
+            continue
+        colour, width = game.heading(frame)
+        if kind == "plain" and game.shots > 0 and width > 180:
+            game.shot("06-level-won")
+            break
+        if kind == "plain" and game.shots > 0 and width > 0:
+            raise Failure("the first level was lost")
+        key = (kind, width)
+        if key not in names:
+            names[key] = f"04-on-the-way-{len(names) + 1}"
+            game.shot(names[key])
+        game.close(frame)
+
+    # The next level, lost on every life: nobody shoots.
+    game.close(frame)
+    tries = 0
+    for frame, kind in game.watch(1200, "game over on the second level"):
+        if kind is None:
+            time.sleep(2)
+            continue
+        colour, width = game.heading(frame)
+        if kind == "plain" and colour == "red":
+            game.shot("08-game-over")
+            break
+        if kind == "plain" and 0 < width < 180 and colour == "gold":
+            tries += 1
+            game.shot(f"07-try-again-{tries}")
+        game.close(frame)
+    if tries != 2:
+        raise Failure(f"{tries} times try again before game over, not 2")
+    game.close(frame)
+    time.sleep(2)
+    game.shot("09-store-after-game-over")
+    game.key("Escape")
+    try:
+        status = game.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not end after Escape in the store")
+    if status != 0:
+        raise Failure(f"the game ended with {status}")
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: window_road.py <out folder> [build folder]")
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.abspath(sys.argv[1])
+    os.makedirs(out, exist_ok=True)
+    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
+    game = Game(build, out)
+    try:
+        game.start()
+        road(game)
+    except Failure as failure:
+        game.shot("failure")
+        print("road failed:", failure, file=sys.stderr)
+        sys.exit(1)
+    finally:
+        game.stop()
+    print("the road is done; screenshots in", out)
+
+
+if __name__ == "__main__":
+    main()
