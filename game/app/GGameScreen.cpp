@@ -201,8 +201,9 @@ int GGameScreen::AttachControls() {
     BindPicture(m_msgBack, kPictureLayer);
     if (m_msgBack) m_msgBack->SetVisible(0);
 
-    if (GBaseControl* menu = Find("btnMenu"))
-        if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(menu->GetAnimator())) {
+    m_menu = Find("btnMenu");
+    if (m_menu)
+        if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(m_menu->GetAnimator())) {
             button->RemoveFromScreen(this);
             GSprite* picture = m_pool->GetSprite(kPictureLayer);
             GSprite* caption = m_pool->GetSprite(kTextLayer);
@@ -559,8 +560,7 @@ int GGameScreen::OnRButtonDown(int x, int y) {
 
 int GGameScreen::OnMouseMove(int x, int y) {
     if (m_field) {
-        GBaseControl* menu = Find("btnMenu");
-        GCAnimator* animator = menu ? menu->GetAnimator() : nullptr;
+        GCAnimator* animator = m_menu ? m_menu->GetAnimator() : nullptr;
         m_field->SetPointerOverMenu(animator && animator->HitTest(x, y) ? 1 : 0);
         m_field->Aim(x, y);
     }

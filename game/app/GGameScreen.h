@@ -165,6 +165,8 @@ private:
     GTextLabel* m_message = nullptr;
     GBaseControl* m_msgBack = nullptr;
     GBaseControl* m_heart = nullptr;
+    // The menu button, hit-tested at every pointer move.
+    GBaseControl* m_menu = nullptr;
     GAnimatedStaticLabel* m_heartAnim = nullptr;  // its animator, when it is one
     GTextLabel* m_level = nullptr;
     GTextLabel* m_scores = nullptr;
