@@ -148,30 +148,6 @@ void GFieldEventHandler::AddJewelry(GArray<GString>& mine, const GArray<GString>
     SortJewelry(mine);
 }
 
-namespace {
-
-// Sorts items[lo..hi]: Lomuto partition around items[hi]. The smaller side
-// recurses and the larger one loops, so the depth stays logarithmic even on
-// a sorted list.
-void QuickSort(GArray<GString>& items, int lo, int hi) {
-    while (lo < hi) {
-        const GString& pivot = items[uint32_t(hi)];
-        int store = lo;
-        for (int i = lo; i < hi; ++i)
-            if (items[uint32_t(i)] < pivot) std::swap(items[uint32_t(i)], items[uint32_t(store++)]);
-        std::swap(items[uint32_t(store)], items[uint32_t(hi)]);
-        if (store - lo < hi - store) {
-            QuickSort(items, lo, store - 1);
-            lo = store + 1;
-        } else {
-            QuickSort(items, store + 1, hi);
-            hi = store - 1;
-        }
-    }
-}
-
-}  // namespace
-
 void GFieldEventHandler::SortJewelry(GArray<GString>& names) {
-    QuickSort(names, 0, int(names.Count()) - 1);
+    names.Sort([](const GString* a, const GString* b) { return *a < *b; });
 }
