@@ -15,8 +15,6 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 
-// A bitmap pack of count 1 x 1 pictures named prefix0, prefix1, ... in the
-// folder (the GUI root needs one in "800x600").
 // What the game writes into its data folder (the log, the players'
 // profiles): a test's copy of the demo data starts without what a run of
 // the game in the build's folder left there.
@@ -25,6 +23,8 @@ inline bool WrittenByTheGame(const std::filesystem::path& relative) {
     return relative == GHtmlLog::kDefaultName || *relative.begin() == profiles;
 }
 
+// A bitmap pack of count 1 x 1 pictures named prefix0, prefix1, ... in the
+// folder (the GUI root needs one in "800x600").
 inline void WriteTestPack(const std::string& folder = GInterface::kDefaultFolder, int count = 1,
                           const std::string& prefix = "DOT") {
     GBitmapPackWriter writer;
