@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/SparkSupport.h"
 #include "core/GXml.h"
 #include "game/play/GBall.h"
@@ -44,19 +44,9 @@
 
 namespace {
 
-// The demo data folder; empty when the build made none.
-std::filesystem::path DemoData() {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    exe[n] = 0;
-    const std::filesystem::path data = std::filesystem::path(exe).parent_path().parent_path() / "data";
-    return std::filesystem::exists(data / "800x600/GAME/bmst.bin") ? data : std::filesystem::path();
-}
-
 // The demo data folder made current; false when the build made none.
 bool EnterDemoData() {
-    const std::filesystem::path data = DemoData();
+    const std::filesystem::path data = BenchSupport::DemoDataFolder();
     return !data.empty() && chdir(data.c_str()) == 0;
 }
 
@@ -314,7 +304,7 @@ public:
 // Runs the busy field from a fresh start for kRunFrames frames an
 // iteration, timing each frame; reports the median and the worst frame.
 void RunBusyField(benchmark::State& state, bool whole) {
-    const std::filesystem::path data = DemoData();
+    const std::filesystem::path data = BenchSupport::DemoDataFolder();
     char pattern[] = "/tmp/orbbenchfieldXXXXXX";
     char old[PATH_MAX];
     if (data.empty()) {
@@ -361,19 +351,14 @@ void RunBusyField(benchmark::State& state, bool whole) {
                 state.SetIterationTime(total);
             }
             if (!frames.empty()) {
-                std::sort(frames.begin(), frames.end());
-                // The worst frame on a shared machine may be a moment the
-                // process was not running; the 99th percentile shows the
-                // frames that are slow by their own work.
-                const double median = frames[frames.size() / 2], worst = frames.back();
-                const double p99 = frames[frames.size() * 99 / 100];
-                state.counters["median_us"] = median * 1e6;
-                state.counters["p99_us"] = p99 * 1e6;
-                state.counters["worst_us"] = worst * 1e6;
+                const BenchSupport::FrameTimes t = BenchSupport::Summarise(frames);
+                state.counters["median_us"] = t.median * 1e6;
+                state.counters["p99_us"] = t.p99 * 1e6;
+                state.counters["worst_us"] = t.worst * 1e6;
                 if (whole) {
-                    state.counters["median_share"] = median / kFramePeriod;
-                    state.counters["p99_share"] = p99 / kFramePeriod;
-                    state.counters["worst_share"] = worst / kFramePeriod;
+                    state.counters["median_share"] = t.median / kFramePeriod;
+                    state.counters["p99_share"] = t.p99 / kFramePeriod;
+                    state.counters["worst_share"] = t.worst / kFramePeriod;
                 }
                 state.counters["balls_at_end"] = balls;
                 if (whole) state.counters["sparks"] = sparks;

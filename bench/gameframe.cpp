@@ -12,13 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "core/GRandom.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
@@ -34,12 +34,8 @@ namespace fs = std::filesystem;
 // A private copy of the demo data folder made current; empty when the build
 // made none.
 std::string EnterDemoDataCopy() {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    exe[n] = 0;
-    const fs::path data = fs::path(exe).parent_path().parent_path() / "data";
-    if (!fs::exists(data / "800x600/GAME/bmst.bin")) return {};
+    const fs::path data = BenchSupport::DemoDataFolder();
+    if (data.empty()) return {};
     char folder[] = "/tmp/orbanta-gameframe-XXXXXX";
     if (!mkdtemp(folder)) return {};
     std::error_code ec;
@@ -113,10 +109,10 @@ void BM_GameFrame(benchmark::State& state) {
             busiest = std::max(busiest, screen->GetParticles()->ActiveCount());
         }
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_pct"] = 100.0 * times[times.size() / 2] / kPeriodNs;
-    state.counters["p99_pct"] = 100.0 * times[times.size() * 99 / 100] / kPeriodNs;
-    state.counters["worst_pct"] = 100.0 * times.back() / kPeriodNs;
+    const BenchSupport::FrameTimes t = BenchSupport::Summarise(times);
+    state.counters["median_pct"] = 100.0 * t.median / kPeriodNs;
+    state.counters["p99_pct"] = 100.0 * t.p99 / kPeriodNs;
+    state.counters["worst_pct"] = 100.0 * t.worst / kPeriodNs;
     state.counters["score"] = best;
     state.counters["most_sparks"] = busiest;
     state.SetLabel("level " + std::to_string(room) + "-" + std::to_string(stage) + "-" + std::to_string(level) +
