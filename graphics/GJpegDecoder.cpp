@@ -72,15 +72,12 @@ __attribute__((always_inline)) inline ChromaOffsets Offsets(int cb, int cr) {
 }
 
 // A converted pixel of the decoder's rows: R, G, B, 0.
-struct Rgb0 {
-    static constexpr int kBytes = 4;
-    __attribute__((always_inline)) static void Store(uint8_t* out, int y, const ChromaOffsets& o) {
-        out[0] = Clamp255(y + o.red);
-        out[1] = Clamp255(y + o.green);
-        out[2] = Clamp255(y + o.blue);
-        out[3] = 0;
-    }
-};
+__attribute__((always_inline)) inline void StoreRgb0(uint8_t* out, int y, const ChromaOffsets& o) {
+    out[0] = Clamp255(y + o.red);
+    out[1] = Clamp255(y + o.green);
+    out[2] = Clamp255(y + o.blue);
+    out[3] = 0;
+}
 
 // n pixels of Y, Cb, Cr straight to B, G, R, with one chroma sample for
 // each pixel (Shift 0) or each pair (Shift 1). The vector form converts 16
@@ -182,34 +179,26 @@ void RowToBgr(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* o
     RowToBgrPlain<Shift>(y, cb, cr, out, 0, n);
 }
 
-// n pixels, one chroma sample each.
-template <class Layout>
-__attribute__((always_inline)) inline void RowFull(const uint8_t* __restrict y, const uint8_t* __restrict cb,
-                                                   const uint8_t* __restrict cr, uint8_t* __restrict out, int n) {
-    for (int x = 0; x < n; ++x) Layout::Store(out + Layout::kBytes * x, y[x], Offsets(cb[x], cr[x]));
+// The row conversions to R, G, B, 0 run as vector code for the processor at
+// hand. n pixels, one chroma sample each:
+__attribute__((target_clones("avx2", "default"))) void ConvertRowFullRgb0(const uint8_t* __restrict y,
+                                                                          const uint8_t* __restrict cb,
+                                                                          const uint8_t* __restrict cr,
+                                                                          uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) StoreRgb0(out + 4 * x, y[x], Offsets(cb[x], cr[x]));
 }
 
-// 2n pixels, one chroma sample for each pair.
-template <class Layout>
-__attribute__((always_inline)) inline void RowHalf(const uint8_t* __restrict y, const uint8_t* __restrict cb,
-                                                   const uint8_t* __restrict cr, uint8_t* __restrict out, int n) {
-    constexpr int k = Layout::kBytes;
+// 2n pixels, one chroma sample for each pair:
+__attribute__((target_clones("avx2", "default"))) void ConvertRowHalfRgb0(const uint8_t* __restrict y,
+                                                                          const uint8_t* __restrict cb,
+                                                                          const uint8_t* __restrict cr,
+                                                                          uint8_t* __restrict out, int n) {
     for (int x = 0; x < n; ++x) {
         const ChromaOffsets o = Offsets(cb[x], cr[x]);
-        Layout::Store(out + 2 * k * x, y[2 * x], o);
-        Layout::Store(out + 2 * k * x + k, y[2 * x + 1], o);
+        StoreRgb0(out + 8 * x, y[2 * x], o);
+        StoreRgb0(out + 8 * x + 4, y[2 * x + 1], o);
     }
 }
-
-// The row conversions as vector code for the processor at hand.
-#define ORB_CONVERT_ROW(name, row, layout)                                                                 \
-    __attribute__((target_clones("avx2", "default"))) void name(const uint8_t* y, const uint8_t* cb,       \
-                                                                const uint8_t* cr, uint8_t* out, int n) { \
-        row<layout>(y, cb, cr, out, n);                                                                    \
-    }
-ORB_CONVERT_ROW(ConvertRowFullRgb0, RowFull, Rgb0)
-ORB_CONVERT_ROW(ConvertRowHalfRgb0, RowHalf, Rgb0)
-#undef ORB_CONVERT_ROW
 
 }  // namespace
 
@@ -1368,30 +1357,28 @@ void GJpegDecoder::ConvertRows() {
     for (int r = 0; r < m_vMax; ++r) ConvertLine(line + r, m_rowBuffer[r]);
 }
 
+// With vertical subsampling two lines share a chroma line.
+GJpegDecoder::SampleLines GJpegDecoder::LineSamples(int line) const {
+    const Component* c = m_components;
+    const int chromaLine = line / m_vMax;
+    return {c[0].samples + line * c[0].sampleStride, c[1].samples + chromaLine * c[1].sampleStride,
+            c[2].samples + chromaLine * c[2].sampleStride};
+}
+
 // Converts the line `line` of the MCU row into width pixels of R, G, B, 0.
 // The buffer and sample lines are wide enough for a last odd pixel.
 void GJpegDecoder::ConvertLine(int line, uint8_t* out) const {
-    const Component& yc = m_components[0];
-    const Component& cbc = m_components[1];
-    const Component& crc = m_components[2];
-    const int chromaLine = line / m_vMax;
-    const uint8_t* y = yc.samples + line * yc.sampleStride;
-    const uint8_t* cb = cbc.samples + chromaLine * cbc.sampleStride;
-    const uint8_t* cr = crc.samples + chromaLine * crc.sampleStride;
-    const int pairs = (m_width + 1) / 2;
+    const SampleLines s = LineSamples(line);
     if (m_hMax == 1)
-        ConvertRowFullRgb0(y, cb, cr, out, m_width);
+        ConvertRowFullRgb0(s.y, s.cb, s.cr, out, m_width);
     else
-        ConvertRowHalfRgb0(y, cb, cr, out, pairs);
+        ConvertRowHalfRgb0(s.y, s.cb, s.cr, out, (m_width + 1) / 2);
 }
 
 // Converts the line `line` of the MCU row into width pixels of B, G, R.
 void GJpegDecoder::ConvertLineToBgr(int line, uint8_t* out) const {
-    const int chromaLine = line / m_vMax;
-    const uint8_t* y = m_components[0].samples + line * m_components[0].sampleStride;
-    const uint8_t* cb = m_components[1].samples + chromaLine * m_components[1].sampleStride;
-    const uint8_t* cr = m_components[2].samples + chromaLine * m_components[2].sampleStride;
-    (m_hMax == 1 ? RowToBgr<0> : RowToBgr<1>)(y, cb, cr, out, m_width);
+    const SampleLines s = LineSamples(line);
+    (m_hMax == 1 ? RowToBgr<0> : RowToBgr<1>)(s.y, s.cb, s.cr, out, m_width);
 }
 
 bool GJpegDecoder::StartMcuRow() {

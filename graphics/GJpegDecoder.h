@@ -197,6 +197,13 @@ private:
     // Output.
     bool StartMcuRow();
     void ConvertRows();
+    // The Y, Cb and Cr samples of a line of the MCU row.
+    struct SampleLines {
+        const uint8_t* y;
+        const uint8_t* cb;
+        const uint8_t* cr;
+    };
+    SampleLines LineSamples(int line) const;
     void ConvertLine(int line, uint8_t* out) const;
     void ConvertLineToBgr(int line, uint8_t* out) const;
 
