@@ -410,7 +410,9 @@ TEST(JpegDecoder, InverseDctFormsMatchThePlainForm) {
         if (small) JpegInverseDct4x4(block, partial, 9);
         for (int y = 0; y < 8; ++y) {
             ASSERT_EQ(0, std::memcmp(plain + y * 9, vector + y * 9, 8)) << "block " << i << " row " << y;
-            if (small) ASSERT_EQ(0, std::memcmp(plain + y * 9, partial + y * 9, 8)) << "block " << i << " row " << y;
+            if (small) {
+                ASSERT_EQ(0, std::memcmp(plain + y * 9, partial + y * 9, 8)) << "block " << i << " row " << y;
+            }
         }
     }
 }
