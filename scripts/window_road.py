@@ -73,6 +73,7 @@ class Game:
         self.window = None
         self.origin = (0, 0)
         self.shots = 0
+        self.swapped = False  # the last move swapped the shooter's balls
 
     # --- set-up and teardown -------------------------------------------
     def start(self):
@@ -182,10 +183,10 @@ class Game:
         raise Failure(f"{what} did not come within {seconds} s")
 
     def wait_dialog(self, seconds, what):
-        found = []
-        self.wait(lambda: found.append(self.grab()) or self.dialog(found[-1]) is not None, seconds, what)
-        time.sleep(0.8)  # let it finish appearing
-        return self.grab()
+        for frame, kind in self.watch(seconds, what):
+            if kind is not None:
+                return frame
+            time.sleep(0.3)
 
     def close(self, frame):
         self.click(*(TUTORIAL_BUTTON if self.dialog(frame) == "tutorial" else PLAIN_BUTTON))
@@ -234,7 +235,7 @@ class Game:
         if best is not None and width >= 4:
             self.click(best, 300)
             self.swapped = False
-        elif not getattr(self, "swapped", False):
+        elif not self.swapped:
             self.click(best if best is not None else WIDTH // 2, 300, 3)
             self.swapped = True
             return True
