@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "game/play/GPathSegment.h"
 #include "graphics/GSpriteBitmaps.h"
 #include "platform/GHeadlessPlatform.h"
+#include "tests/support/ScopedDataFolder.h"
 
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameField.h"
@@ -305,15 +305,14 @@ public:
 // iteration, timing each frame; reports the median and the worst frame.
 void RunBusyField(benchmark::State& state, bool whole) {
     const std::filesystem::path data = BenchSupport::DemoDataFolder();
-    char pattern[] = "/tmp/orbbenchfieldXXXXXX";
-    char old[PATH_MAX];
     if (data.empty()) {
         state.SkipWithError("no demo data folder");
         return;
     }
     // A folder of its own: the demo pictures, balls and holes through a
     // link, and the spark effect beside them.
-    if (!mkdtemp(pattern) || !getcwd(old, sizeof old) || chdir(pattern) != 0) {
+    ScopedDataFolder folder;
+    if (!folder.Ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
@@ -366,8 +365,6 @@ void RunBusyField(benchmark::State& state, bool whole) {
             }
         }
     }
-    if (chdir(old) != 0) state.SkipWithError("cannot return to the folder");
-    std::filesystem::remove_all(pattern);
 }
 
 void BM_BusyFieldUpdate(benchmark::State& state) { RunBusyField(state, false); }

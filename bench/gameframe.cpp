@@ -8,7 +8,6 @@
 // and the worst frame as a share (percent) of the 30 ms frame period, over
 // the frames from the moment the chains are in.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,27 +25,20 @@
 #include "game/play/GGameField.h"
 #include "game/play/GParticleSystem.h"
 #include "platform/GHeadlessPlatform.h"
+#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A private copy of the demo data folder made current; empty when the build
-// made none.
-std::string EnterDemoDataCopy() {
-    const fs::path data = BenchSupport::DemoDataFolder();
-    if (data.empty()) return {};
-    char folder[] = "/tmp/orbanta-gameframe-XXXXXX";
-    if (!mkdtemp(folder)) return {};
-    std::error_code ec;
-    fs::copy(data, folder, fs::copy_options::recursive, ec);
-    if (ec || chdir(folder) != 0) return {};
-    return folder;
-}
-
 void BM_GameFrame(benchmark::State& state) {
-    const std::string folder = EnterDemoDataCopy();
-    if (folder.empty()) {
+    // A private copy of the demo data folder, current while the game runs
+    // and removed after, on every way out.
+    const fs::path data = BenchSupport::DemoDataFolder();
+    ScopedDataFolder folder;
+    std::error_code ec;
+    if (!data.empty() && folder.Ok()) fs::copy(data, folder.Path(), fs::copy_options::recursive, ec);
+    if (data.empty() || !folder.Ok() || ec) {
         state.SkipWithError("no demo data folder");
         return;
     }
@@ -117,9 +109,6 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["most_sparks"] = busiest;
     state.SetLabel("level " + std::to_string(room) + "-" + std::to_string(stage) + "-" + std::to_string(level) +
                    ", " + std::to_string(kFrames) + " frames timed");
-    app.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_GameFrame)->Args({0, 0, 0})->Args({0, 1, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
 
