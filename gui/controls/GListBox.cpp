@@ -8,7 +8,6 @@
 #include "gui/GClassRegistry.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GButton.h"
-#include "gui/controls/GOldControls.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStandardControls.h"
 #include "gui/controls/GTextColumn.h"
@@ -195,16 +194,7 @@ GBaseControl* GListBox::CreateFromXml(GXmlNode* element, GInterface* root) {
     return box;
 }
 
-// --- "OLD CONTROL" ---
-
-namespace {
-// Dialog files cannot make a legacy control: the type makes none.
-GBaseControl* MakeNoControl(GXmlNode* element, GInterface* root) { return (void)element, (void)root, nullptr; }
-}  // namespace
-
 void RegisterListBoxes() {
     GClassRegistry& registry = GClassRegistry::Instance();
     registry.RegisterControl("LIST BOX", "GBaseGroupControlAnimator", GListBox::CreateFromXml);
-    registry.RegisterControl("OLD CONTROL", GOldControlContainerAnimator::kClassId, MakeNoControl);
-    registry.RegisterAnimator(GOldControlContainerAnimator::kClassId, GOldControlContainerAnimator::CreateFromXml);
 }

@@ -5,9 +5,6 @@
 // column), the last slider, and the buttons "btnUp" and "btnDown". Keys,
 // clicks, the buttons and the slider move every column alike, so the
 // columns keep one current item and one top row.
-//
-// Also here: the type "OLD CONTROL", which dialog files cannot make; the
-// legacy controls and their container's animator are in GOldControls.h.
 #include <cstdint>
 
 #include "core/GArray.h"
@@ -64,5 +61,5 @@ private:
     int m_driving = 0;
 };
 
-// Registers "LIST BOX", "OLD CONTROL" and the old container's animator.
+// Registers "LIST BOX".
 void RegisterListBoxes();

@@ -458,6 +458,8 @@ private:
     GOldControl* m_drawable;
 };
 
-// Registers the cfg factory of "OLD CONTROL" (CreateOldControlFromCfg with
-// the root's bitmap store and strip fonts) and its animator's cfg factory.
+// Registers the type "OLD CONTROL": its dialog-file factory, which makes no
+// control, and its cfg factory (CreateOldControlFromCfg with the root's
+// bitmap store and strip fonts); and the container's animator with both
+// factories.
 void RegisterOldControls();
