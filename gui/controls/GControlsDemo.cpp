@@ -114,16 +114,17 @@ int GLegacyDemoState::Enter() {
         list->Select(0);
     }
     if (auto* edit = FindOld(m_controls, "edtName")) edit->SetText("Player");
+    m_level = dynamic_cast<GOldScrollBar*>(FindOld(m_controls, "sbLevel"));
+    m_progress = dynamic_cast<GOldProgressBar*>(FindOld(m_controls, "pbLevel"));
+    m_close = FindOld(m_controls, "btnClose");
     return GDialogNormalState::Enter();
 }
 
 int GLegacyDemoState::Update() {
-    auto* bar = dynamic_cast<GOldScrollBar*>(FindOld(m_controls, "sbLevel"));
-    auto* progress = dynamic_cast<GOldProgressBar*>(FindOld(m_controls, "pbLevel"));
-    if (bar && progress && progress->GetValue() != bar->GetScrollPos()) progress->SetValue(bar->GetScrollPos());
-    GOldControl* close = FindOld(m_controls, "btnClose");
-    if (close && close->GetClicked()) {
-        close->SetClicked(0);
+    if (m_level && m_progress && m_progress->GetValue() != m_level->GetScrollPos())
+        m_progress->SetValue(m_level->GetScrollPos());
+    if (m_close && m_close->GetClicked()) {
+        m_close->SetClicked(0);
         if (GInterface* root = m_controls->GetInterface()) root->PostCommand("cmCloseTop", nullptr);
     }
     return GDialogNormalState::Update();

@@ -5,6 +5,10 @@
 // button glows while the pointer is over it.
 #include "gui/GDialogState.h"
 
+class GOldControl;
+class GOldProgressBar;
+class GOldScrollBar;
+
 class GControlsDemoState : public GDialogNormalState {
 public:
     static constexpr const char* kClassId = "GControlsDemoState";
@@ -43,8 +47,14 @@ public:
     static constexpr const char* kClassId = "GLegacyDemoState";
 
     GCString GetClassId() const override { return kClassId; }
+    // Also finds the controls that Update polls, once.
     int Enter() override;
     int Update() override;
+
+private:
+    GOldScrollBar* m_level = nullptr;
+    GOldProgressBar* m_progress = nullptr;
+    GOldControl* m_close = nullptr;
 };
 
 // The legacy dialog's file, and the strip font its controls draw with:
