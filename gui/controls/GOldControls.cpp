@@ -636,7 +636,6 @@ int GOldListBox::Init(GBitmapStore* store, GOldFont* font, int px, int py, int b
     GRect::Union(m_region, own, textRect);
     if (m_bar.Init(store, barX, barY, pictures.track, pictures.thumb, pictures.arrow1, pictures.arrow2, 0, 0, 0, 1))
         GRect::Union(m_region, m_region, m_bar.GetRegion());
-    m_textOffset = GPoint(int16_t(textRect.left - m_region.left), int16_t(textRect.top - m_region.top));
     m_barOffset = GPoint(int16_t(barX - m_region.left), int16_t(barY - m_region.top));
     m_bar.SetPosition(barX, barY);
     bounds = m_region;

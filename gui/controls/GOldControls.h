@@ -317,7 +317,7 @@ private:
     GOldScrollBar m_bar;
     GOldFont* m_font = nullptr;
     GBitmapStore* m_store = nullptr;
-    GPoint m_textOffset, m_barOffset;
+    GPoint m_barOffset;  // from the region's corner
 };
 
 // A bar of segments from its region's left edge, in a frame, with an
