@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr const char* kTypeTexts[] = {"LABEL", "BUTTON", "EDIT", "STATIC LABEL", "TEXT LABEL", "SCROLL BAR",
-                                      "LIST BOX", "PROGRESS BAR"};
-
 // The part of an inclusive rectangle inside another; false when they miss.
 bool Intersect(const GRect& a, const GRect& b, GRect& out) {
     const int l = std::max(a.left, b.left), t = std::max(a.top, b.top);
@@ -43,8 +40,6 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int KeyCode(int key) { return VirtualKeyToKeyCode(key); }
 
 }  // namespace
-
-const char* OldControlTypeText(int kind) { return kind >= 1 && kind <= 8 ? kTypeTexts[kind - 1] : nullptr; }
 
 // --- GOldControl ---
 
@@ -837,6 +832,10 @@ void CopyField(char (&field)[N], const GCString& value) {
     std::memcpy(field, text, n);
     field[n] = 0;
 }
+
+// The "OldType" texts of the kinds 1 to 8, in order.
+constexpr const char* kTypeTexts[] = {"LABEL", "BUTTON", "EDIT", "STATIC LABEL", "TEXT LABEL", "SCROLL BAR",
+                                      "LIST BOX", "PROGRESS BAR"};
 
 int16_t KindOf(const GCString& typeText) {
     std::string upper = typeText.CStr() ? typeText.CStr() : "";

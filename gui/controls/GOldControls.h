@@ -40,9 +40,6 @@ enum GOldControlKind : int16_t {
     kOldProgressBar = 8,
 };
 
-// The "OldType" text of a kind, upper case; null outside 1 to 8.
-const char* OldControlTypeText(int kind);
-
 class GOldControl : public GSprite {
 public:
     enum State { kHidden = 0, kNormal = 1, kHighlighted = 2, kPressed = 3, kDisabled = 4 };
