@@ -205,13 +205,7 @@ void GGameField::ClearPaths() {
             b = next;
         }
         m_factory->ReleaseBall(chain->Predator());
-        if (chain->starSprite) m_pool->ReleaseSprite(chain->starSprite);
-        chain->starSprite = nullptr;
-        if (GParticleEffect* effect = chain->protectionEffect) {
-            effect->Stop();
-            effect->Kill();
-            chain->protectionEffect = nullptr;
-        }
+        RemoveStar(chain);
         delete chain;
     }
     m_paths.Clear();

@@ -308,6 +308,8 @@ private:
     // Turns the eligible ball counted index into a bonus ball of the type.
     void GiveBonus(GBall* ball, int type);
     void RemovePredators();
+    // The path's star goes back to the pool and its protection effect ends.
+    void RemoveStar(GBallChain* chain);
 
     // The frames of a slow, stop or reverse from its row of the bonus table.
     void LoadSpeedRow(int row);

@@ -161,14 +161,18 @@ void GGameField::StepProtection() {
             if (line > 0)
                 for (GBall* b = chain->Head(); b && line <= b->distance; b = b->prev) AddExploding(b, 1);
         } else if (chain->starSprite) {
-            m_pool->ReleaseSprite(chain->starSprite);
-            chain->starSprite = nullptr;
-            if (GParticleEffect* effect = chain->protectionEffect) {
-                effect->Stop();
-                effect->Kill();
-                chain->protectionEffect = nullptr;
-            }
+            RemoveStar(chain);
         }
+    }
+}
+
+void GGameField::RemoveStar(GBallChain* chain) {
+    if (chain->starSprite) m_pool->ReleaseSprite(chain->starSprite);
+    chain->starSprite = nullptr;
+    if (GParticleEffect* effect = chain->protectionEffect) {
+        effect->Stop();
+        effect->Kill();
+        chain->protectionEffect = nullptr;
     }
 }
 
