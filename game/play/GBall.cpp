@@ -295,6 +295,11 @@ void GBall::AttachEffect(GParticleEffect* e) {
     MoveEffect();
 }
 
+void GBall::DropEffect() {
+    if (effect) effect->Stop();
+    AttachEffect(nullptr);
+}
+
 void GBall::AnimateBonus() {
     UpdateCoverState();
     if (bonus == 0 || ++bonusCounter < 3) return;

@@ -57,6 +57,9 @@ public:
     // The effect becomes the attached one, held by the ball and placed at
     // its centre; none lets go of the old one.
     void AttachEffect(GParticleEffect* e);
+    // The attached effect stops, its particles finishing their lives, and
+    // the ball lets go of it.
+    void DropEffect();
     void SetShadowVisible(int visible);
     // Shows or hides the body and the shadow, and the bonus overlay when
     // the ball has one; hiding hides the blick too.

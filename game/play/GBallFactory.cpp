@@ -6,7 +6,6 @@
 #include "core/GHtmlLog.h"
 #include "game/play/GBall.h"
 #include "game/play/GGameSpritePool.h"
-#include "game/play/GParticleEffect.h"
 #include "game/play/GPathSegment.h"
 #include "graphics/GBitmapStore.h"
 
@@ -72,8 +71,7 @@ void GBallFactory::ReleaseBall(GBall* ball) {
     int index = 0;
     if (!FindLive(ball, index)) return;
     ball->coverList = nullptr;
-    if (ball->effect) ball->effect->Stop();  // its particles finish their lives
-    ball->AttachEffect(nullptr);
+    ball->DropEffect();
     ball->Reset();
     m_live.RemoveAt(index);
     m_free.Append(ball);

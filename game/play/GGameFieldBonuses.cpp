@@ -25,11 +25,6 @@ constexpr int kPredatorGroup = 2, kPredatorTier = 1;
 constexpr int kStarLayer = 9, kGroupLayers = 14, kStarDrawMode = 2;
 constexpr const char* kStarPicture = "SkyStar";
 
-void DropEffect(GBall* ball) {
-    if (ball->effect) ball->effect->Stop();
-    ball->AttachEffect(nullptr);
-}
-
 // A ball is eligible for a bonus when it is plain and has left its path's
 // first segment.
 bool Eligible(const GBallChain* chain, const GBall* ball) {
@@ -68,7 +63,7 @@ void GGameField::AssignBonuses() {
             if (b->bonus == 0 || b->bonus == kBonusWild || --b->bonusLife >= 1) continue;
             b->bonusLife = 0;
             b->SetBonus(0);
-            DropEffect(b);
+            b->DropEffect();
         }
 
     for (int i = 0; i < m_paths.Count(); ++i)
@@ -89,7 +84,7 @@ void GGameField::GiveBonus(GBall* ball, int type) {
             sparkle->SetFollow(1);
             sparkle->Start(0, kSparkleFrames);
         }
-    DropEffect(ball);
+    ball->DropEffect();
     if (GParticleEffect* effect = CreateBonusEffect(type)) {
         effect->SetFollow(1);
         ball->AttachEffect(effect);
