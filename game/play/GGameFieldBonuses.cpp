@@ -58,16 +58,17 @@ void GGameField::AssignBonuses() {
         }
     }
 
+    // Bonuses run out, then the balls animate: one walk serves both, as
+    // neither touches another ball.
     for (int i = 0; i < m_paths.Count(); ++i)
         for (GBall* b = m_paths.At(i)->Tail(); b; b = b->next) {
-            if (b->bonus == 0 || b->bonus == kBonusWild || --b->bonusLife >= 1) continue;
-            b->bonusLife = 0;
-            b->SetBonus(0);
-            b->DropEffect();
+            if (b->bonus != 0 && b->bonus != kBonusWild && --b->bonusLife < 1) {
+                b->bonusLife = 0;
+                b->SetBonus(0);
+                b->DropEffect();
+            }
+            b->AnimateBonus();
         }
-
-    for (int i = 0; i < m_paths.Count(); ++i)
-        for (GBall* b = m_paths.At(i)->Tail(); b; b = b->next) b->AnimateBonus();
     if (GBall* b = m_gun.CurrentBall()) b->AnimateBonus();
     if (GBall* b = m_gun.NextBall()) b->AnimateBonus();
 }
