@@ -139,8 +139,7 @@ int GGameSpritePool::Attach(GScreen* screen) {
         return m_layers.Count();
     }
     GClipArray* list = screen->GetClipArray();
-    int needed = 1;
-    for (int i = 0; i < m_layers.Count(); ++i) needed += m_layers.At(i)->m_count;
+    const int needed = RunLength();
     if (!list || list->Capacity() - list->Count() < needed) {
         if (m_log)
             m_log->Error("Game sprite pool: the draw list has no room for its %d sprites; not attached", needed);
@@ -156,11 +155,7 @@ void GGameSpritePool::Detach() {
     if (!m_screen) return;
     GClipArray* list = m_screen->GetClipArray();
     const int first = RunStart();
-    if (list && first > 0) {
-        int count = 1;
-        for (int i = 0; i < m_layers.Count(); ++i) count += m_layers.At(i)->m_count;
-        list->RemoveRange(first - 1, count);
-    }
+    if (list && first > 0) list->RemoveRange(first - 1, RunLength());
     Attach(nullptr);
 }
 
@@ -192,6 +187,12 @@ void GGameSpritePool::ReleaseSprite(GPoolSprite* sprite) {
 void GGameSpritePool::ReleaseTransformSprite(GPoolTransformSprite* sprite) {
     if (sprite && sprite->handedOut && sprite->layer && sprite->layer->m_pool == this)
         sprite->layer->ReleaseTransformSprite(sprite);
+}
+
+int GGameSpritePool::RunLength() const {
+    int n = 1;
+    for (int i = 0; i < m_layers.Count(); ++i) n += m_layers.At(i)->m_count;
+    return n;
 }
 
 int GGameSpritePool::RunStart() const {

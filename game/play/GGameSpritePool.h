@@ -201,6 +201,8 @@ private:
     // Index in the draw list right after the marker; -1 when the marker is
     // not in it.
     int RunStart() const;
+    // The pool's run in the draw list: the marker and every layer's sprites.
+    int RunLength() const;
     // The layers above the given one begin n sprites later.
     void ShiftStarts(int layer, int n);
     void LogRefused(int layer);
