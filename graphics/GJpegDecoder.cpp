@@ -934,7 +934,12 @@ inline bool GJpegDecoder::FillWord(uint64_t& bits, int& count) {
 // the next bytes already (the fast path loads whole words): they are always
 // the bits that come next, so filling them in again changes nothing.
 void GJpegDecoder::FillBits() {
-    if (FillWord(m_bits, m_bitCount)) return;
+    if (!FillWord(m_bits, m_bitCount)) FillBytes();
+}
+
+// The top-up byte by byte, for when FillWord could not: FF bytes, a marker
+// or the end of the buffer ahead.
+void GJpegDecoder::FillBytes() {
     if (!m_marker) {
         // Plain bytes straight from the buffer while none of them is FF.
         uint64_t bits = m_bits;
@@ -973,7 +978,7 @@ inline void GJpegDecoder::Refill(uint64_t& bits, int& count) {
     if (FillWord(bits, count)) return;
     m_bits = bits;
     m_bitCount = count;
-    FillBits();
+    FillBytes();
     bits = m_bits;
     count = m_bitCount;
 }

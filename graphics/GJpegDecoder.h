@@ -168,6 +168,7 @@ private:
     // Entropy-coded data.
     void FillBits();
     bool FillWord(uint64_t& bits, int& count);
+    void FillBytes();
     void Refill(uint64_t& bits, int& count);
     int DecodeSymbol(const HuffmanTable& table);
     int GetBits(int count);
