@@ -10,7 +10,6 @@
 #include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelData.h"
-#include "game/play/ParticleTestSupport.h"
 #include "game/play/RulesTestSupport.h"
 
 namespace {
@@ -39,12 +38,7 @@ protected:
         star = world.Add("SkyStar");
     }
     // A particle system with a plain effect for every bonus effect.
-    void WithParticles() {
-        world.Add("Spark");
-        for (int id : {0, 2, 4, 14, 22, 24}) particletest::WriteEffect(id, particletest::Effect("", ""));
-        particles = std::make_unique<GParticleSystem>();
-        ASSERT_TRUE(particles->Init(world.store.get(), world.pool.get(), "PARTICLES"));
-    }
+    void WithParticles() { WithEffects({0, 2, 4, 14, 22, 24}); }
     // Plays the level in the normal speed mode.
     void Play(const std::string& easy, const GFieldFile& file = Field({Path({100, 500, 100})})) {
         Start(easy, file);

@@ -6,7 +6,6 @@
 #include "game/play/GFieldHost.h"
 #include "game/play/GLevelList.h"
 #include "game/play/GParticleSystem.h"
-#include "game/play/ParticleTestSupport.h"
 #include "game/play/RulesTestSupport.h"
 
 namespace {
@@ -44,10 +43,7 @@ TEST_F(UpdateTest, StartWithoutEffectsPlaysOnTheFirstUpdate) {
 // On a screen on top a level starts once the sparkles of its jewels have
 // played; a jewel the game data does not know adds none.
 TEST_F(UpdateTest, TheStartWaitsForTheSparklesOfTheLevelsJewels) {
-    world.Add("Spark");
-    particletest::WriteEffect(30, particletest::Effect("", ""));
-    particles = std::make_unique<GParticleSystem>();
-    ASSERT_TRUE(particles->Init(world.store.get(), world.pool.get(), "PARTICLES"));
+    WithEffects({30});
     struct Host : GFieldHost {
         bool IsOnTop() const override { return true; }
         bool FindJewelryEffect(const GString& name, int& effect, int& x, int& y) const override {

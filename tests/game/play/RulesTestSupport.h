@@ -26,6 +26,7 @@
 #include "game/play/GLevelList.h"
 #include "game/play/GParticleSystem.h"
 #include "game/play/LevelTestSupport.h"
+#include "game/play/ParticleTestSupport.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace RulesTest {
@@ -126,6 +127,15 @@ protected:
         field.SeedRandom(7);
         field.Colours().SeedRandom(7);
         ASSERT_TRUE(field.SetupLevel(nullptr));
+    }
+
+    // A particle system in which every effect of the ids is a plain one;
+    // made before Start, the field gets it.
+    void WithEffects(std::initializer_list<int> ids) {
+        world.Add("Spark");
+        for (int id : ids) particletest::WriteEffect(id, particletest::Effect("", ""));
+        particles = std::make_unique<GParticleSystem>();
+        ASSERT_TRUE(particles->Init(world.store.get(), world.pool.get(), "PARTICLES"));
     }
 
     GBallChain& chain(int i = 0) { return *field.Path(i); }
