@@ -731,7 +731,9 @@ int GOldListBox::OnLButtonDown(int px, int py) {
 }
 
 int GOldListBox::OnLButtonUp(int px, int py) {
-    if (GetItemCount() <= RowsVisible()) return 0;
+    // The release reaches the bar however many items there are: the press
+    // did, and a held arrow would otherwise keep stepping once the list
+    // grows past its rows.
     const int answer = m_bar.OnLButtonUp(px, py);
     MarkChanged();
     return answer;

@@ -423,4 +423,26 @@ TEST_F(OldControlsTest, ListBoxWithoutAFontHasNoRows) {
     EXPECT_EQ(list.OnLButtonDown(5, 5), 0);
 }
 
+// A release always reaches the list's scroll bar: an arrow pressed while
+// every item fits lets go, and does not scroll the list on its own once
+// items are added past the rows.
+TEST_F(OldControlsTest, ListBoxArrowLetsGoWhileEveryItemFits) {
+    AddPictures();
+    WriteCfg("legacy.cfg", LegacyLayout());
+    GDialog* dialog = PushCfg("legacy.cfg");
+    auto* list = static_cast<GOldListBox*>(Old(dialog, "lstNames"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->RowsVisible(), 0);
+    const GRect down = list->ScrollBar().ArrowRect(2);
+    ASSERT_LE(down.left, down.right);
+    list->OnLButtonDown((down.left + down.right) / 2, (down.top + down.bottom) / 2);
+    EXPECT_TRUE(list->ScrollBar().GetFlags() & GOldScrollBar::kArrow2Held);
+    list->OnLButtonUp((down.left + down.right) / 2, (down.top + down.bottom) / 2);
+    EXPECT_FALSE(list->ScrollBar().GetFlags() & GOldScrollBar::kArrow2Held);
+
+    for (int i = 0; i < list->RowsVisible() + 5; ++i) list->AddItem("row");
+    for (int i = 0; i < 10; ++i) list->Tick();
+    EXPECT_EQ(list->ScrollBar().GetScrollPos(), 0);
+}
+
 }  // namespace
