@@ -1,0 +1,391 @@
+#include "game/trade/GClientScript.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "core/GDictionary.h"
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GScrambler.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GProfile.h"
+#include "gui/markup/GHtmlLayout.h"
+
+namespace {
+
+constexpr int kLowestRespect = 5, kRestoredRespect = 50;
+// A customer blocked past this many levels, but below the "never" range,
+// comes back at this progress index.
+constexpr int kLatestReturn = 93, kNeverReturn = 1000;
+
+int Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
+
+GString Sub(const GString& text, uint32_t from, uint32_t to) {
+    return from < to ? text.Substring(from, to - from) : GString();
+}
+
+int FindChar(const GString& text, char16_t c, uint32_t from) {
+    for (uint32_t i = from; i < text.Length(); ++i)
+        if (text.At(i) == c) return int(i);
+    return -1;
+}
+
+// Every piece between the separators, empty ones included.
+std::vector<GString> SplitAll(const GString& text, char16_t separator) {
+    std::vector<GString> pieces;
+    uint32_t start = 0;
+    for (;;) {
+        const int at = FindChar(text, separator, start);
+        if (at < 0) break;
+        pieces.push_back(Sub(text, start, uint32_t(at)));
+        start = uint32_t(at) + 1;
+    }
+    pieces.push_back(Sub(text, start, text.Length()));
+    return pieces;
+}
+
+// The player's name as text of the conversation's markup: it cannot open a
+// tag.
+GString MarkupSafe(const GString& name) {
+    GString text;
+    text.FromUtf8(EscapeMarkupText(name.CStr()).c_str());
+    return text;
+}
+
+}  // namespace
+
+bool GClientScript::IsPlainFileName(const GString& name) {
+    if (name.IsEmpty() || name == "." || name == "..") return false;
+    for (uint32_t i = 0; i < name.Length(); ++i)
+        if (name.At(i) == u'/' || name.At(i) == u'\\') return false;
+    return true;
+}
+
+bool GClientScript::ReadScript(const GString& interfaceFolder, const GString& file, int key, std::string& bytes) {
+    if (!IsPlainFileName(file)) {
+        if (m_log) m_log->Error("A dialogue script was refused: \"%s\" is no plain file name", file.CStr());
+        return false;
+    }
+    const std::string path = std::string(interfaceFolder.CStr()) + kScriptsFolder + file.CStr();
+    size_t size = 0;
+    std::unique_ptr<char[]> data(ReadWholeFile(path.c_str(), &size));
+    if (!data) {
+        if (FileSize(path.c_str()) != 0) return false;
+        bytes.clear();  // an empty script
+        return true;
+    }
+    bytes.assign(data.get(), size);
+    if (key && !bytes.empty()) DescrambleData(bytes.data(), nullptr, uint32_t(bytes.size()), key);
+    return true;
+}
+
+void GClientScript::LoadText(const char* data, size_t size) {
+    m_blocks.Clear();
+    ParseScript(data, size, m_blocks);
+}
+
+int GClientScript::LoadFile(const GString& interfaceFolder, const GString& file, int key) {
+    std::string bytes;
+    if (!ReadScript(interfaceFolder, file, key, bytes)) return 0;
+    LoadText(bytes.data(), bytes.size());
+    if (m_client) m_client->scriptInUse = file;
+    return 1;
+}
+
+int GClientScript::LoadFile(GGameInterface* root, const GString& file, int key) {
+    if (!root) return 0;
+    if (!m_log) m_log = root->GetLog();
+    return LoadFile(root->GetInterfaceDir(), file, key);
+}
+
+int GClientScript::LoadSavedFile(GGameInterface* root, int key) {
+    if (!root) return 0;
+    if (!m_log) m_log = root->GetLog();
+    return LoadSavedFile(root->GetInterfaceDir(), key);
+}
+
+int GClientScript::LoadSavedFile(const GString& interfaceFolder, int key) {
+    if (!m_client) return 0;
+    GString file = m_client->scriptInUse;
+    if (!IsPlainFileName(file)) {
+        if (m_log)
+            m_log->Error("The saved dialogue script \"%s\" of %s is no plain file name; %s is read instead",
+                         file.CStr(), m_client->name.CStr(), m_client->script.CStr());
+        file = m_client->script;
+    }
+    return LoadFile(interfaceFolder, file, key);
+}
+
+int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, GGameInterface* root, int key) {
+    if (!root) return 0;
+    m_log = root->GetLog();
+    return StartForClient(client, profile, root->GetInterfaceDir(), root->GetScriptDictionary(), key);
+}
+
+int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, const GString& interfaceFolder,
+                                  GDictionary* dictionary, int key) {
+    m_client = client;
+    if (!client || !profile) return 0;
+    std::string bytes;
+    if (!ReadScript(interfaceFolder, client->script, key, bytes)) return 0;
+    LoadText(bytes.data(), bytes.size());
+    m_currentBlock.Clear();
+    m_currentEntry = -1;
+
+    m_profile = profile;
+    client->minPrice = client->maxPrice = -1;
+    client->savedPoint.Clear();
+    client->sold.Clear();
+    client->offeredJewelry.Clear();
+    client->wishedJewelry.Clear();
+    client->discount = 0;
+    ResetChecks();
+    profile->RestoreVisitorState(client);
+    client->scriptInUse = client->script;
+    ChooseFavorite();
+    m_dictionary = dictionary;
+    profile->SetInfo(client->name, client->info);
+    return 1;
+}
+
+void GClientScript::ChooseFavorite() {
+    // The next favourite the customer has not bought yet, or the last one.
+    const GArray<GString>& favorites = m_client->favorites;
+    const int64_t count = favorites.Count();
+    m_favorite.Clear();
+    int64_t i = int64_t(m_client->lastFavorite) + 1;
+    if (i < 0 || i >= count) i = 0;
+    m_client->lastFavorite = int(i);
+    while (i < count) {
+        m_favorite = favorites[uint32_t(i)];
+        if (!m_profile->VisitorHistoryContains(m_client->name, m_favorite) || i == count - 1) break;
+        m_client->lastFavorite = int(++i);
+    }
+}
+
+// --- the blocks ---
+
+const std::vector<GScriptEntry>* GClientScript::Entries(const GString& block) const {
+    return m_blocks.Find(block.IsEmpty() ? m_currentBlock : block);
+}
+
+const GScriptEntry* GClientScript::Entry(const GString& block, int entry) const {
+    const std::vector<GScriptEntry>* entries = Entries(block);
+    if (!entries || entry < 0 || size_t(entry) >= entries->size()) return nullptr;
+    return &(*entries)[size_t(entry)];
+}
+
+GString GClientScript::Lookup(const GString& key) const { return m_dictionary ? m_dictionary->Lookup(key) : key; }
+
+GString GClientScript::GetEntryText(const GString& block, int entry, bool expand) {
+    const GScriptEntry* e = Entry(block, entry);
+    if (!e) return GString(kNull);
+    if (!block.IsEmpty()) m_currentBlock = block;
+    m_currentEntry = entry;
+    const GString text = Lookup(e->text);
+    return expand ? Expand(text, false) : text;
+}
+
+GString GClientScript::GetEntryName(const GString& block, int entry) const {
+    const GScriptEntry* e = Entry(block, entry);
+    return e ? e->name : GString(kNull);
+}
+
+int GClientScript::FindEntry(const GString& block, const GString& name) const {
+    const std::vector<GScriptEntry>* entries = Entries(block);
+    if (!entries) return -1;
+    for (size_t i = 0; i < entries->size(); ++i)
+        if ((*entries)[i].name == name) return int(i);
+    return -1;
+}
+
+GString GClientScript::GetAnswerText(const GString& block, int entry, int answer, bool expand) {
+    const GScriptEntry* e = Entry(block, entry);
+    if (!e || answer < 0 || size_t(answer) >= e->answers.size()) return GString(kNull);
+    const GString text = Lookup(e->answers[size_t(answer)].text);
+    return expand ? Expand(text, true) : text;
+}
+
+int GClientScript::GetEntryCount(const GString& block) const {
+    const std::vector<GScriptEntry>* entries = Entries(block);
+    return entries ? int(entries->size()) : 0;
+}
+
+int GClientScript::GetAnswerCount(const GString& block, int entry) const {
+    const GScriptEntry* e = Entry(block, entry);
+    return e ? int(e->answers.size()) : 0;
+}
+
+void GClientScript::DrawActions(std::vector<GScriptCall>& out, const GScriptActionList& actions) {
+    for (const GScriptAction& action : actions) {
+        if (action.calls.empty()) continue;
+        out.push_back(action.calls[size_t(m_random.NextBelow(int32_t(action.calls.size())))]);
+    }
+}
+
+int GClientScript::GetEntryActions(std::vector<GScriptCall>& out, const GString& block, int entry) {
+    if (const GScriptEntry* e = Entry(block, entry)) DrawActions(out, e->actions);
+    return 1;
+}
+
+int GClientScript::GetAnswerActions(std::vector<GScriptCall>& out, const GString& block, int entry, int answer) {
+    const GScriptEntry* e = Entry(block, entry);
+    if (e && answer >= 0 && size_t(answer) < e->answers.size()) DrawActions(out, e->answers[size_t(answer)].actions);
+    return 1;
+}
+
+// --- the conversation ---
+
+GString GClientScript::Expand(const GString& text, bool quiet) {
+    // Pass 1: "(a|b|c)" becomes one of its non-empty alternatives, drawn.
+    GString chosen;
+    const uint32_t n = text.Length();
+    for (uint32_t i = 0; i < n; ++i) {
+        const char16_t c = text.At(i);
+        if (c != u'(' || i + 1 == n) {
+            chosen.AppendChar(c);
+            continue;
+        }
+        const int close = FindChar(text, u')', i + 1);
+        if (close < 0) {
+            chosen += Sub(text, i + 1, n);
+            break;
+        }
+        const GArray<GString> alternatives = Sub(text, i + 1, uint32_t(close)).Split(GString("|"));
+        // A choice of nothing but empty alternatives yields nothing.
+        if (!alternatives.IsEmpty()) chosen += alternatives[uint32_t(m_random.NextBelow(int32_t(alternatives.Count())))];
+        i = uint32_t(close);
+    }
+
+    // Pass 2: "&kind[first,second]" becomes what the kind gives.
+    GString out;
+    const uint32_t m = chosen.Length();
+    for (uint32_t i = 0; i < m; ++i) {
+        const char16_t c = chosen.At(i);
+        if (c != u'&') {
+            out.AppendChar(c);
+            continue;
+        }
+        const int open = FindChar(chosen, u'[', i + 1);
+        GString kind, arguments;
+        if (open < 0) {
+            kind = Sub(chosen, i + 1, m);
+            i = m;
+        } else {
+            kind = Sub(chosen, i + 1, uint32_t(open));
+            const int close = FindChar(chosen, u']', uint32_t(open) + 1);
+            const uint32_t end = close < 0 ? m : uint32_t(close);
+            arguments = Sub(chosen, uint32_t(open) + 1, end);
+            i = end;
+        }
+        const std::vector<GString> pieces = SplitAll(arguments, u',');
+        out += Substitute(kind, pieces[0], pieces.size() == 2 ? pieces[1] : GString(), quiet);
+    }
+    return out;
+}
+
+GString GClientScript::Substitute(const GString& kind, const GString& first, const GString& second, bool quiet) {
+    if (kind == "player") return m_profile ? MarkupSafe(m_profile->GetDefaultProfileName()) : GString();
+    if (!m_client) return GString();
+    GClientInfo& c = *m_client;
+    if (kind == "client") return c.name;
+
+    // The jewel the substitution is about.
+    const bool talkAbout = first == "talk_about" && !c.offeredJewelry.IsEmpty();
+    GString id;
+    if (talkAbout)
+        id = c.offeredJewelry;
+    else if ((first.IsEmpty() || first == "favorite") && !c.favorites.IsEmpty())
+        id = m_favorite;
+    else
+        id = first;
+    const bool price = kind == "p" || kind == "ph";
+    if (!talkAbout && !price) c.wishedJewelry = id;
+    const GJewelryInfo* jewel = m_profile ? m_profile->FindJewelry(id) : nullptr;
+
+    if (price) {
+        const bool shown = kind == "p";
+        GString out;
+        if (!talkAbout && !quiet) c.checkPrice = 1;
+        // The upper bound from the jewel...
+        if (id == "-1") {
+            if (!talkAbout && (second == "-1" || second.IsEmpty())) c.maxPrice = -1;
+        } else if (jewel) {
+            if (!talkAbout) c.maxPrice = jewel->price;
+            if (shown) out += GString(jewel->price, 10);
+        } else if (!talkAbout) {
+            c.maxPrice = id.ToInt(10);
+            if (shown) out += GString(c.maxPrice, 10);
+        }
+        // ... the lower one from the second argument.
+        const GJewelryInfo* low = m_profile ? m_profile->FindJewelry(second) : nullptr;
+        if (second == "-1") {
+            if (!talkAbout) c.minPrice = -1;
+        } else if (low) {
+            if (!talkAbout) c.minPrice = low->price;
+            if (shown && c.maxPrice == -1) out += GString(low->price, 10);
+        } else if (!talkAbout && !second.IsEmpty()) {
+            c.minPrice = second.ToInt(10);
+            if (shown && c.maxPrice == -1) out += GString(c.minPrice, 10);
+        }
+        return out;
+    }
+
+    if (!jewel) return GString();
+    int table = kTableGems;
+    GString word;
+    if (kind == "g" || kind == "gh") {
+        if (talkAbout) {
+            // Talking about the offered piece: the wished gem where the
+            // piece has it.
+            const GJewelryInfo* wished = m_profile->FindJewelry(c.wishedJewelry);
+            if (!wished) return GString();
+            if (!wished->gems.IsEmpty() && ListContains(jewel->gems, wished->gems[0]))
+                word = wished->gems[0];
+            else if (!jewel->gems.IsEmpty())
+                word = jewel->gems[0];
+        } else {
+            if (!jewel->gems.IsEmpty()) word = jewel->gems[0];
+            if (!quiet) c.checkGem = 1;
+        }
+    } else if (kind == "t" || kind == "th") {
+        table = kTableTypes;
+        word = jewel->type;
+        if (!talkAbout && !quiet) c.checkType = 1;
+    } else if (kind == "i") {
+        table = kTableArticlesIn;
+        if (!jewel->articlesIn.IsEmpty()) word = jewel->articlesIn[0];
+    } else if (kind == "d") {
+        table = kTableArticlesDe;
+        if (!jewel->articlesDe.IsEmpty()) word = jewel->articlesDe[0];
+    } else {
+        return GString();
+    }
+    // A jewel without that gem or article has no word.
+    if (kind == "gh" || kind == "th" || word.IsEmpty()) return GString();
+    GString text = m_profile->GetTypeText(table, word, second);
+    if (text.IsEmpty()) text = m_profile->GetTypeText(table, word, GString("a"));
+    return text;
+}
+
+void GClientScript::ResetChecks() {
+    if (!m_client) return;
+    m_client->checkGem = m_client->checkType = m_client->checkPrice = 0;
+}
+
+void GClientScript::AddRespect(int amount) {
+    if (!m_client) return;
+    const int64_t respect = int64_t(m_client->respect) + amount;
+    m_client->respect = int(respect < 0 ? 0 : respect > 100 ? 100 : respect);
+}
+
+int GClientScript::GetRespect() const { return m_client ? m_client->respect : 0; }
+
+void GClientScript::Block(int levels) {
+    if (levels < 0 || !m_client || !m_profile) return;
+    GClientInfo& c = *m_client;
+    c.minLevel = Clamp32(int64_t(levels) + m_profile->GetCompletedLevelCount());
+    if (c.respect < kLowestRespect) c.respect = kRestoredRespect;
+    if (c.minLevel > kLatestReturn && c.minLevel < kNeverReturn) c.minLevel = kLatestReturn;
+    m_profile->StoreVisitorState(m_client);
+}
