@@ -121,6 +121,21 @@ bool GHeadlessPlatform::SetClipboardText(const std::string& text) {
 
 void GHeadlessPlatform::Alert(const char*, const char* text) { alerts.push_back(text ? text : ""); }
 
+GAnswer GHeadlessPlatform::Ask(const char* caption, const char* text, GQuestion buttons) {
+    GAnswer a = UnseenAnswer(buttons);
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    } else if (answerSet) {
+        a = answer;
+    } else {
+        ReportUnseenQuestion(caption, text, a);
+    }
+    if (a == GAnswer::Cancel && buttons == GQuestion::YesNo) a = GAnswer::No;
+    questions.push_back({caption ? caption : "", text ? text : "", buttons, a});
+    return a;
+}
+
 bool GHeadlessPlatform::OpenUrl(const char* url) {
     urls.push_back(url);
     return true;

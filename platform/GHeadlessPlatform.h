@@ -44,6 +44,13 @@ public:
     bool clipboardWorks = true;
     bool hasArrow = true;
     int desktopWidth = 1024, desktopHeight = 768;
+    // Questions take their answers from the queue first, then from answer;
+    // with neither set, nobody sees them and they get UnseenAnswer. A Cancel
+    // given to a Yes/No question answers No.
+    std::deque<GAnswer> answers;
+    bool answerSet = false;
+    GAnswer answer = GAnswer::No;
+    void SetAnswer(GAnswer a) { answerSet = true, answer = a; }
 
     // --- records ---
     bool windowCreated = false, windowShown = false, minimized = false, fullScreen = false;
@@ -53,6 +60,12 @@ public:
     std::vector<uint8_t> front;  // the window's picture, B,G,R, clientWidth * 3 per row
     std::vector<GPresentRect> presented;
     std::vector<std::string> alerts;
+    struct AskedQuestion {
+        std::string caption, text;
+        GQuestion buttons;
+        GAnswer answer;
+    };
+    std::vector<AskedQuestion> questions;
     std::vector<std::string> urls;
     std::string clipboard;
     bool cursorShown = true, cursorConfined = false;
@@ -98,6 +111,7 @@ public:
     bool GetClipboardText(std::string& out) override;
     bool SetClipboardText(const std::string& text) override;
     void Alert(const char* caption, const char* text) override;
+    GAnswer Ask(const char* caption, const char* text, GQuestion buttons) override;
     bool OpenUrl(const char* url) override;
     bool StartSound(GSoundDevice& device) override;
     void StopSound() override { sound = nullptr; }

@@ -1,9 +1,20 @@
 #include "platform/GPlatform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/GSdlPlatform.h"
+
+GAnswer UnseenAnswer(GQuestion buttons) {
+    return buttons == GQuestion::YesNoCancel ? GAnswer::Cancel : GAnswer::No;
+}
+
+void ReportUnseenQuestion(const char* caption, const char* text, GAnswer answer) {
+    static const char* const kNames[] = {"Yes", "No", "Cancel"};
+    std::fprintf(stderr, "%s: %s [no question box could be shown; answered %s]\n", caption ? caption : "",
+                 text ? text : "", kNames[int(answer)]);
+}
 
 void GDoubleClickRule::Apply(GPlatformEvent& e) {
     if (e.type != GEventType::ButtonDown) return;

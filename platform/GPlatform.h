@@ -58,6 +58,16 @@ struct GPresentRect {
     int x, y, w, h;
 };
 
+// The buttons of a question box, and the answer it gives.
+enum class GQuestion : uint8_t { YesNo, YesNoCancel };
+enum class GAnswer : uint8_t { Yes, No, Cancel };
+
+// The answer of a question nobody could see: the one that changes nothing,
+// No for Yes/No and Cancel for Yes/No/Cancel.
+GAnswer UnseenAnswer(GQuestion buttons);
+// The one line a question nobody could see leaves on standard error.
+void ReportUnseenQuestion(const char* caption, const char* text, GAnswer answer);
+
 // Windows' double-click rule: a second press of the same button within
 // kTime milliseconds and kSlop pixels (each way) of the first is a double
 // click; the press after a double click starts over.
@@ -128,6 +138,12 @@ public:
     // Modal message box; where none can be shown the text goes to standard
     // error. A pending quit survives it.
     virtual void Alert(const char* caption, const char* text) = 0;
+    // Modal question box with Yes and No buttons (and Cancel): returns the
+    // button pressed; closing the box answers Cancel, or No where there is
+    // no Cancel. Where no box can be shown the question goes to standard
+    // error and the answer is UnseenAnswer(buttons). A pending quit
+    // survives it.
+    virtual GAnswer Ask(const char* caption, const char* text, GQuestion buttons) = 0;
     // Hands an http(s) or file URL to the desktop, never through a shell.
     virtual bool OpenUrl(const char* url) = 0;
 

@@ -296,6 +296,35 @@ void GSdlPlatform::Alert(const char* caption, const char* text) {
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
+GAnswer GSdlPlatform::Ask(const char* caption, const char* text, GQuestion buttons) {
+    const GAnswer unseen = UnseenAnswer(buttons);
+    if (NoDisplayDriver()) {
+        ReportUnseenQuestion(caption, text, unseen);
+        return unseen;
+    }
+    // Return picks Yes; Escape and the window's close button give the
+    // button id -1, read as the answer that changes nothing.
+    const SDL_MessageBoxButtonData all[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(GAnswer::Yes), "Yes"},
+        {buttons == GQuestion::YesNo ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0u, int(GAnswer::No), "No"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(GAnswer::Cancel), "Cancel"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = m_window;
+    box.title = caption ? caption : "";
+    box.message = text ? text : "";
+    box.numbuttons = buttons == GQuestion::YesNoCancel ? 3 : 2;
+    box.buttons = all;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        ReportUnseenQuestion(caption, text, unseen);
+        return unseen;
+    }
+    if (pressed < 0 || pressed >= box.numbuttons) return unseen;
+    return GAnswer(pressed);
+}
+
 bool GSdlPlatform::OpenUrl(const char* url) { return SDL_OpenURL(url) == 0; }
 
 void GSdlPlatform::Push(GPlatformEvent e) { m_pending.push_back(e); }

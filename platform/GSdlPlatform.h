@@ -49,6 +49,7 @@ public:
     bool GetClipboardText(std::string& out) override;
     bool SetClipboardText(const std::string& text) override;
     void Alert(const char* caption, const char* text) override;
+    GAnswer Ask(const char* caption, const char* text, GQuestion buttons) override;
     bool OpenUrl(const char* url) override;
     bool StartSound(GSoundDevice& device) override;
     void StopSound() override;

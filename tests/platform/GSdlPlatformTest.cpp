@@ -163,3 +163,16 @@ TEST_F(SdlTest, WindowEventsQuitAndPresentation) {
     platform.WaitForEvents(1);
     EXPECT_LE(before, platform.Ticks());
 }
+
+TEST_F(SdlTest, QuestionWithoutDisplayAnswersWhatChangesNothing) {
+    platform.PostQuit(2);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GAnswer::No, platform.Ask("Question", "Replace the file?", GQuestion::YesNo));
+    EXPECT_EQ(GAnswer::Cancel, platform.Ask("Question", "Save the changes?", GQuestion::YesNoCancel));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("Question: Replace the file? [no question box could be shown; answered No]"));
+    EXPECT_NE(std::string::npos, err.find("answered Cancel"));
+    GPlatformEvent e;
+    ASSERT_TRUE(platform.PollEvent(e));  // the quit posted before is still there
+    EXPECT_EQ(GEventType::Quit, e.type);
+}
