@@ -3,6 +3,7 @@
 #include <new>
 
 #include "game/app/GFlashPlayerAnimator.h"
+#include "game/screens/GGameAnimators.h"
 #include "game/screens/GOverButtonAnimators.h"
 #include "game/screens/GScreenRegistrations.h"
 #include "gui/GClassRegistry.h"
@@ -39,6 +40,7 @@ void RegisterGameClasses() {
     // list above.
     RegisterFrameworkClasses();
     RegisterStandardControls();
+    RegisterGameAnimators();
     RegisterOverButtonAnimators();
 
     RegisterScreenStates();

@@ -22,13 +22,19 @@ GSprite* GAnimatorSprite::MakeOwn() {
 
 void GAnimatorSprite::UseExternal(GSprite* sprite) {
     if (!sprite || sprite == m_sprite) return;
+    Reset();
+    m_sprite = sprite;
+    m_external = 1;
+}
+
+void GAnimatorSprite::Reset() {
     if (!m_external && m_sprite) {
         if (m_screen) m_screen->RemoveSprite(m_sprite);
         delete m_sprite;
     }
-    m_sprite = sprite;
+    m_sprite = nullptr;
     m_screen = nullptr;
-    m_external = 1;
+    m_external = 0;
 }
 
 void GAnimatorSprite::AddTo(GScreen* screen, bool withExternal) {

@@ -28,6 +28,9 @@ public:
     // Drives the caller's sprite from now on. An own sprite is taken off the
     // screen it was put on and deleted.
     void UseExternal(GSprite* sprite);
+    // No sprite from now on: an own one is taken off the screen it was put
+    // on and deleted, an external one let go.
+    void Reset();
     // An external sprite is put on or taken off only when withExternal is set.
     void AddTo(GScreen* screen, bool withExternal);
     void RemoveFrom(GScreen* screen, bool withExternal);
