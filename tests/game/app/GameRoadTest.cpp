@@ -8,6 +8,7 @@
 #include "DemoGameSupport.h"
 #include "game/play/GAutoPlayer.h"
 #include "game/play/GLevelList.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -94,7 +95,18 @@ TEST_F(GameRoad, ALevelLostOnTheLastLifeShowsGameOver) {
     EXPECT_EQ(profile->lives, 3);
     EXPECT_EQ(profile->tutorialFlags[GProfile::kFlagWasGameOver], 1);
     EXPECT_EQ(OnDisk()->lives, 3);
-    // Its way on leads to the store.
+    // Its way on resets the player's lives, score and money and leads to
+    // the store.
+    profile->lives = 1;
+    profile->beginScore = 900;
+    profile->money = 40;
     PressEnter();
     EXPECT_TRUE(FramesUntilTop("Store", 10));
+    const std::unique_ptr<GProfile> disk = OnDisk();
+    for (const GProfile* player : {profile, disk.get()}) {
+        EXPECT_EQ(player->lives, 3);
+        EXPECT_EQ(player->beginScore, 0);
+        EXPECT_EQ(player->money, 500);
+    }
+    EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << FileText(GHtmlLog::kDefaultName);
 }
