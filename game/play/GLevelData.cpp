@@ -260,7 +260,9 @@ bool GLevelData::ReadVisualTargets(GXmlNode* element) {
         target.posPartX = int16_t(t->GetAttrInt("pos_part_x", 0));
         target.posPartY = int16_t(t->GetAttrInt("pos_part_y", 200));
         target.state = -1;
-        if (target.color != -1 && !CheckColor(target.color, "a visual target")) return false;
+        // A visual target's colour only matches level targets: it indexes no
+        // table, and one outside the ball colours is a decoration, reached
+        // from the start.
         m_visualTargets.Add(target);
     }
     if (m_visualTargets.IsEmpty()) ShowAlert("LoadVisualTargetDatas - Visual targets are not defined!");

@@ -465,7 +465,6 @@ TEST_F(LevelListTest, BadConfigurationsFail) {
         {"places=\"0, 2\"", "", "places list is missing"},
         {"<speed direct_speed=\"3\"", "<speed new_direct_time=\"-1\"", "ramp time is negative"},
         {"<speed direct_speed=\"3\"", "<speed final_speed=\"1e40\"", "not a finite number"},
-        {"<visual_target color=\"0\"", "<visual_target color=\"30\"", "a visual target names colour 30"},
         {"<targets colors=\"0,1,2\"", "<targets colors=\"0,1,-2\"", "a level target names colour -2"},
         {"<slow probability=\"3\"", "<slow probability=\"2147483647\"", "bonus probabilities add up beyond"},
         {"probabilities=\"3,1,2\"", "probabilities=\"2147483647,1,2\"", "coin 0: the probabilities add up beyond"},
@@ -487,6 +486,19 @@ TEST_F(LevelListTest, BadConfigurationsFail) {
     // No difficulty node: the difficulty's gun step fails.
     EXPECT_FALSE(ReadConfig(Replaced(ConfigWith("<easy>", "<easier>"), "</easy>", "</easier>")));
     EXPECT_EQ(list.GetLevelData()->GetLastError(), "the gun element of the difficulty is missing");
+    EXPECT_TRUE(platform.alerts.empty());
+}
+
+TEST_F(LevelListTest, VisualTargetsMayHaveColoursNoBallHas) {
+    // Decorations of the jewelry piece: reached from the start, whatever
+    // the number of ball kinds.
+    list.SetBallKindCount(3);
+    for (const char* colour : {"23", "30", "40", "-7"}) {
+        SCOPED_TRACE(colour);
+        ASSERT_TRUE(ReadConfig(ConfigWith("<visual_target color=\"0\"", std::string("<visual_target color=\"") + colour + "\"")))
+            << list.GetLevelData()->GetLastError();
+        EXPECT_EQ(list.GetLevelData()->GetVisualTargets()[0].color, std::atoi(colour));
+    }
     EXPECT_TRUE(platform.alerts.empty());
 }
 
