@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/GCharHelpers.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
@@ -95,6 +96,7 @@ GParticleFxLibrary::~GParticleFxLibrary() {
 void GParticleFxLibrary::Set(GBitmapStore* store, const char* folder) {
     m_store = store;
     m_folder = folder ? folder : "";
+    m_failed.clear();
 }
 
 GHtmlLog& GParticleFxLibrary::Log() const { return LogOrDefault(m_log); }
@@ -139,18 +141,21 @@ GParticleFxDesc* GParticleFxLibrary::FindDesc(int32_t id) const {
 
 GParticleFxDesc* GParticleFxLibrary::GetDesc(int32_t id) {
     if (!m_store) return nullptr;
-    const std::string path = FileName(id);
-    if (path.empty()) {
-        Log().Error("Particle effect %d: the file name is longer than %zu characters", int(id), kMaxPath);
-        return nullptr;
-    }
     if (GParticleFxDesc* d = FindDesc(id)) return d;
+    if (m_failed.count(id)) return nullptr;
+    GParticleFxDesc* d = nullptr;
+    const std::string path = FileName(id);
     GXmlDocument doc;
-    if (!doc.Load(path.c_str(), ScramblerKeys::kParticleEffect)) {
+    if (path.empty())
+        Log().Error("Particle effect %d: the file name is longer than %zu characters", int(id), kMaxPath);
+    else if (!doc.Load(path.c_str(), ScramblerKeys::kParticleEffect))
         Log().Error("Particle effect %s: the file is missing or unreadable", path.c_str());
-        return nullptr;
-    }
-    return ReadDesc(id, doc, path.c_str());
+    else
+        d = ReadDesc(id, doc, path.c_str());
+    // A file that cannot be used stays so until the folder is set again:
+    // it is not read, nor reported, at every effect of its id.
+    if (!d) m_failed.insert(id);
+    return d;
 }
 
 GParticleFxDesc* GParticleFxLibrary::ReadDesc(int32_t id, GXmlNode& doc, const char* fileName) {
@@ -216,10 +221,10 @@ void GParticleFxLibrary::ReadAnimation(GParticleFxDesc& d, GXmlNode& node, const
     }
     const int first = m_store ? m_store->FindBitmap(label.c_str()) : -1;
     if (first < 0) {
-        const std::string text =
-            "Can't find particle animation picture \"" + label + "\" of effect file " + fileName;
+        std::string text = "Can't find particle animation! Check bmi.xls \n Label:" + label + " ";
+        text.resize(Utf8BoundedLength(text.c_str(), kMaxAlert));
         ShowAlert(text.c_str());
-        Log().Error("%s", text.c_str());
+        Log().Error("Particle effect %s: no picture \"%s\" for its LabelRes", fileName, label.c_str());
         return;
     }
     const int32_t frames = node.GetAttrInt("NumOfFrames", 1);

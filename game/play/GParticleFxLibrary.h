@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/GArray.h"
@@ -50,6 +51,9 @@ public:
     static constexpr size_t kMaxPath = 511;
     static constexpr size_t kMaxStrategyName = 2047;
     static constexpr size_t kMaxLabel = 143;
+    // Bytes of the missing-picture alert: picture names of up to 73
+    // characters fit whole.
+    static constexpr uint32_t kMaxAlert = 127;
 
     GParticleFxLibrary() = default;
     ~GParticleFxLibrary();
@@ -57,7 +61,8 @@ public:
     GParticleFxLibrary& operator=(const GParticleFxLibrary&) = delete;
 
     // The store the particle bitmaps are looked up in and the folder of the
-    // effect files (Windows-style separators are fine).
+    // effect files (Windows-style separators are fine); the ids whose files
+    // failed are forgotten.
     void Set(GBitmapStore* store, const char* folder);
     // Where refused files and values are reported; none: the default log.
     void SetLog(GHtmlLog* log) { m_log = log; }
@@ -68,8 +73,8 @@ public:
 
     // The description of the effect, read on first use; none without a
     // store or when the file is missing, unreadable or lacks the root or
-    // one of its three children (then nothing is kept and the next request
-    // tries again).
+    // one of its three children (reported once: the id then gives none
+    // without a look at the file until Set is called again).
     GParticleFxDesc* GetDesc(int32_t id);
     // A loaded description, searched from the last loaded; none when absent.
     GParticleFxDesc* FindDesc(int32_t id) const;
@@ -98,6 +103,7 @@ private:
     std::string m_folder;
     GHtmlLog* m_log = nullptr;
     GPtrArray<GParticleFxDesc> m_descs;
+    std::set<int32_t> m_failed;  // ids whose files could not be used
     bool m_seeded = false;
     uint32_t m_master = 0;
     uint32_t m_nextSeed = 0;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ParticleTestSupport.h"
+#include "core/GHtmlLog.h"
 #include "core/GXml.h"
 #include "graphics/GBlit.h"
+#include "support/FileText.h"
 
 using namespace particletest;
 
@@ -98,7 +101,9 @@ TEST_F(ParticleTest, ReadsEveryPartOfAnEffectFile) {
     EXPECT_EQ(50, d->EmTrPointQuantity);
 }
 
-TEST_F(ParticleTest, UnusableFilesGiveNoEffectAndAreTriedAgain) {
+TEST_F(ParticleTest, UnusableFilesGiveNoEffectAndAreReportedOnce) {
+    GHtmlLog log("effects.html");
+    System().SetLog(&log);
     const std::string bad[] = {
         "<ParticleFx><SyntaxUnits/><Total/></ParticleFx>",
         "<ParticleFx><Total/><AnimationStrtg/></ParticleFx>",
@@ -106,14 +111,29 @@ TEST_F(ParticleTest, UnusableFilesGiveNoEffectAndAreTriedAgain) {
         "<ParticleFx><SyntaxUnits>",
         "",
     };
+    int id = 20;
     for (const std::string& xml : bad) {
-        WriteEffect(7, xml);
-        EXPECT_EQ(nullptr, Create(7)) << xml;
+        SCOPED_TRACE(xml);
+        WriteEffect(id, xml);
+        const int errors = log.ErrorCount();
+        EXPECT_EQ(nullptr, Create(id));
+        EXPECT_EQ(errors + 1, log.ErrorCount());
+        // Asked again, even once the file is mended, the id gives nothing
+        // and the file is neither read nor reported again.
+        WriteEffect(id, Effect("", ""));
+        EXPECT_EQ(nullptr, Create(id));
+        EXPECT_EQ(errors + 1, log.ErrorCount());
         EXPECT_EQ(0, System().Library().Count());
+        ++id;
     }
     EXPECT_EQ(nullptr, Create(8));  // no file at all
-    WriteEffect(7, Effect("", ""));
-    EXPECT_NE(nullptr, Create(7));
+    EXPECT_EQ(nullptr, Create(8));
+    EXPECT_EQ(int(std::size(bad)) + 1, log.ErrorCount());
+    // Setting the folder again gives every id a new try.
+    ASSERT_TRUE(world->Init());
+    EXPECT_NE(nullptr, Create(20));
+    EXPECT_EQ(nullptr, Create(8));
+    EXPECT_EQ(int(std::size(bad)) + 2, log.ErrorCount());
     EXPECT_TRUE(platform.alerts.empty());
 }
 
@@ -139,12 +159,30 @@ TEST_F(ParticleTest, LabelsAreNamesNotFormats) {
 }
 
 TEST_F(ParticleTest, AMissingPictureIsReportedOnceByNameAndFile) {
+    GHtmlLog log("effects.html");
+    System().SetLog(&log);
     WriteEffect(5, Effect("", "", R"(LabelRes="NoSuchSpark")"));
     ASSERT_NE(nullptr, Create(5));
     ASSERT_NE(nullptr, Create(5));
     ASSERT_EQ(2u, platform.alerts.size());  // the store's, then the effect's
-    EXPECT_NE(std::string::npos, platform.alerts[1].find("\"NoSuchSpark\"")) << platform.alerts[1];
-    EXPECT_NE(std::string::npos, platform.alerts[1].find("ptclfx_5.prt")) << platform.alerts[1];
+    EXPECT_EQ("Can't find particle animation! Check bmi.xls \n Label:NoSuchSpark ", platform.alerts[1]);
+    // The file's name goes to the log beside it.
+    EXPECT_EQ(1, log.ErrorCount());
+    EXPECT_NE(std::string::npos, FileText("effects.html").find("ptclfx_5.prt"));
+    // The alert holds 127 bytes: a name of 73 characters fits whole, a
+    // longer one is cut, never inside a character.
+    const std::string fits(73, 'n');
+    const std::string cut = fits + "\xC3\xA9";
+    int id = 6;
+    for (const std::string& label : {fits, cut}) {
+        platform.alerts.clear();
+        WriteEffect(id, Effect("", "", "LabelRes=\"" + label + "\""));
+        ASSERT_NE(nullptr, Create(id++));
+        ASSERT_EQ(2u, platform.alerts.size());
+        const std::string& text = platform.alerts[1];
+        EXPECT_EQ(label == fits ? 127u : 126u, text.size()) << text;
+        EXPECT_EQ(0u, text.find("Can't find particle animation! Check bmi.xls \n Label:nnnn"));
+    }
 
     // A store without the "Spark" picture: one alert for all 400 slots.
     ScopedDataFolder other;
