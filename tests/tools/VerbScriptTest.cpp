@@ -1,0 +1,92 @@
+// The script verb: checking a script against the blocks the store speaks
+// from, its jumps and dict2.xml; dumping it; writing it scrambled.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
+#include "support/ScopedDataFolder.h"
+#include "tests/tools/ToolTestSupport.h"
+
+namespace {
+using tooltest::FileBytes;
+using tooltest::RunTool;
+using tooltest::WriteText;
+
+const char* const kSpoken[] = {"HAVE_PURPOSE",       "NO_RESPECT",    "ALREADY_BOUGHT", "NO_MATCH_ANYTHING",
+                               "NO_MATCH_TYPE",      "NO_MATCH_GEM",  "NO_MATCH_GEM_SMALL", "NO_MATCH_PRICE",
+                               "NO_MATCH_PRICE_LOW", "MATCH_ALL",     "GREEDY",         "MATCH_FAVORITE",
+                               "NO_PATIENCE"};
+
+// A script with every block the store speaks from, one entry each.
+std::string Script(const std::string& common) {
+    std::string text = "@COMMON\n" + common;
+    for (const char* block : kSpoken) text += std::string("@") + block + "\n#e\nline => exit\n";
+    return text;
+}
+
+void WriteDictionary(const std::string& extra = "") {
+    WriteText("dict2.xml", "<Dictionary><Row Key=\"line\" Value=\"Good (day|evening), &amp;client\"/>"
+                           "<Row Key=\"yes\" Value=\"Yes.\"/>" + extra + "</Dictionary>");
+}
+
+int Check(const std::string& script) {
+    WriteText("s.txt", script);
+    return RunTool({"script", "check", "s.txt", "dict2.xml"});
+}
+
+}  // namespace
+
+TEST(ToolScript, CheckPassesAWholeScriptAndNamesWhatIsWrong) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    WriteDictionary();
+    WriteText("other.txt", "@X\n#there\nline\n");
+    WriteText("clients.xml", "<Clients><Client ID=\"wife\" Script=\"other.txt\"/></Clients>");
+    EXPECT_EQ(Check(Script("#a\nline => say(pause,yes); COMMON.b\n*yes => (b|NO_RESPECT.e)\n#b\nline => "
+                           "next_point(COMMON.a); file(other.txt); X.there\n*yes => set_client(pause,wife); X.there\n")),
+              0);
+    const char* const wrong[] = {
+        "#a\nline => COMMON.nowhere\n",             // a jump to no entry
+        "#a\nline\n*yes => nowhere\n",              // the same from an answer, in its block
+        "#a\nline => next_point(COMMON.gone)\n",    // a next point to no entry
+        "#a\nline => file(other.txt); COMMON.a\n",  // after "file" the other script is meant
+        "#a\nline => file(missing.txt)\n",
+        "#a\nline => set_client(pause,wife); COMMON.a\n",  // the customer's own script is meant
+        "#a\nline => set_client(pause,nobody); X.there\n",
+        "#a\nunknown_key\n",                        // a key dict2.xml lacks
+        "#a\nline\n*unknown_key\n",
+        "#a\nline => message(5,unknown_key)\n",
+        "",                                         // COMMON empty
+    };
+    for (const char* common : wrong) EXPECT_EQ(Check(Script(common)), 1) << common;
+    // A spoken block missing.
+    std::string partial = Script("#a\nline\n");
+    partial.erase(partial.find("@GREEDY"), std::string("@GREEDY\n#e\nline => exit\n").size());
+    EXPECT_EQ(Check(partial), 1);
+    // A dictionary text with a marker.
+    WriteDictionary("<Row Key=\"bad\" Value=\"a * b\"/>");
+    EXPECT_EQ(Check(Script("#a\nline\n")), 1);
+    EXPECT_EQ(RunTool({"script", "check", "s.txt"}), 2);
+    EXPECT_EQ(RunTool({"script", "check", "missing.txt", "dict2.xml"}), 1);
+}
+
+TEST(ToolScript, DumpShowsTheBlocksAndWriteScramblesThemRoundTrip) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string script = "@COMMON // start\n#a\nline => (x|y); COMMON.b\n*yes\n#b\nline\n";
+    WriteText("s.txt", script);
+    ASSERT_EQ(tooltest::RunBuilt("tools/orbanta-tool", {"script", "dump", "s.txt"}, "plain.out"), 0);
+    EXPECT_EQ(FileBytes("plain.out"),
+              "@COMMON\n  #a \"line\"\n    => x | y ; COMMON.b\n    * \"yes\"\n  #b \"line\"\n");
+    ASSERT_EQ(RunTool({"script", "write", "s.txt", "out/s.txt"}), 0);
+    std::string scrambled = script;
+    ScrambleData(&scrambled[0], nullptr, uint32_t(scrambled.size()), ScramblerKeys::kDialogueScript);
+    EXPECT_EQ(FileBytes("out/s.txt"), scrambled);
+    ASSERT_EQ(tooltest::RunBuilt("tools/orbanta-tool", {"script", "dump", "out/s.txt", "dialoguescript"}, "back.out"), 0);
+    EXPECT_EQ(FileBytes("back.out"), FileBytes("plain.out"));
+    EXPECT_EQ(RunTool({"script", "dump"}), 2);
+    EXPECT_EQ(RunTool({"script", "dump", "s.txt", "nokey"}), 2);
+    EXPECT_EQ(RunTool({"script", "frob"}), 2);
+}

@@ -1,0 +1,237 @@
+// script check <script> <dict2.xml> [script key [dictionary key]]
+// script dump <script> [key]
+// script write <from> <to>
+//
+// The customer dialogue scripts, read with the game's own parser.
+// check fails (1) when a block the customer screen speaks from is missing
+// or empty (COMMON, HAVE_PURPOSE, NO_RESPECT and every verdict), when a jump
+// or a "next_point" names an entry the script lacks, or when a text key
+// (entries, answers, "say" and "message") is not a key of dict2.xml; it
+// also refuses a dictionary text with "@", "#" or "*", which the script
+// parser reads as markers. Jumps that follow a "file" call in the same
+// action list are looked up in that file (beside the script), and those
+// after a "set_client" in the script of that customer, which clients.xml
+// beside the script names (read with the dictionary's key). dump prints
+// the blocks; write scrambles a plain script with the dialogue scripts' key.
+// Keys are named as in core/GScramblerKeys.h or given as numbers; 0 (the
+// default) reads plain files.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
+#include "game/app/GGameData.h"
+#include "game/trade/GSaleVerdict.h"
+#include "game/trade/GScriptParser.h"
+#include "tools/ToolVerbs.h"
+#include "tools/VerbImageSource.h"
+#include "tools/VerbScramble.h"
+
+namespace {
+
+// The calls the customer screen runs itself; every other name is a jump.
+const char* const kScreenCalls[] = {"exit", "respect",  "discount", "rich", "next_point", "say",  "message",
+                                    "set_client", "set_info", "block",  "file", "answer",     "sold"};
+
+bool IsJump(const GString& name) {
+    for (const char* call : kScreenCalls)
+        if (name == call) return false;
+    return true;
+}
+
+bool ReadBytes(const std::string& path, int key, std::string& bytes) {
+    if (!IsToolInputFile(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "script: cannot read %s\n", path.c_str());
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (key && !bytes.empty()) ScrambleData(&bytes[0], nullptr, uint32_t(bytes.size()), key);
+    return true;
+}
+
+bool ReadScript(const std::string& path, int key, GScriptBlocks& blocks) {
+    std::string bytes;
+    if (!ReadBytes(path, key, bytes)) return false;
+    ParseScript(bytes.data(), bytes.size(), blocks);
+    return true;
+}
+
+// The text after the first comma of a call's argument ("delay,text"), or
+// the fallback without a comma.
+GString AfterComma(const GString& argument, const GString& fallback) {
+    const int comma = argument.Find(GString(","));
+    if (comma < 0) return fallback;
+    return argument.Substring(uint32_t(comma) + 1, argument.Length() - uint32_t(comma) - 1);
+}
+
+std::string Folder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+class ScriptChecker {
+public:
+    ScriptChecker(const std::string& path, int key) : m_path(path), m_key(key) {}
+
+    bool ReadDictionary(const std::string& path, int key) {
+        std::string bytes;
+        GXmlDocument doc;
+        if (!ReadBytes(path, 0, bytes) || !doc.LoadFromMemory(bytes.data(), bytes.size(), key)) {
+            std::fprintf(stderr, "script: %s cannot be read as XML\n", path.c_str());
+            return false;
+        }
+        bool ok = true;
+        ForEachChildElement(doc.GetFirstChild("Dictionary"), "Row", [&](GXmlNode* row) {
+            const GString k = row->GetAttrString("Key", ""), v = row->GetAttrString("Value", "");
+            m_keys.insert(k.CStr());
+            for (const char* text : {k.CStr(), v.CStr()}) {
+                if (std::string(text).find_first_of("@#*") == std::string::npos) continue;
+                std::fprintf(stderr, "%s: the text \"%s\" holds a script marker (@, # or *)\n", path.c_str(), text);
+                ok = false;
+            }
+        });
+        return ok;
+    }
+
+    // The customers' scripts by id, from clients.xml beside the script.
+    void ReadClients(int key) {
+        std::string bytes;
+        GXmlDocument doc;
+        const std::string path = Folder(m_path) + "clients.xml";
+        std::ifstream probe(path);
+        if (!probe || !ReadBytes(path, 0, bytes) || !doc.LoadFromMemory(bytes.data(), bytes.size(), key)) return;
+        ForEachChildElement(doc.GetFirstChild("Clients"), "Client", [&](GXmlNode* c) {
+            m_clientScripts[c->GetAttrString("ID", "").CStr()] = c->GetAttrString("Script", "").CStr();
+        });
+    }
+
+    bool Run() {
+        if (!ReadScript(m_path, m_key, m_blocks)) return false;
+        std::vector<const char*> spoken = {"COMMON", "HAVE_PURPOSE", "NO_RESPECT"};
+        spoken.insert(spoken.end(), std::begin(GVerdict::kAll), std::end(GVerdict::kAll));
+        for (const char* block : spoken) {
+            const std::vector<GScriptEntry>* entries = m_blocks.Find(GString(block));
+            if (!entries || entries->empty()) Fail(std::string("the block ") + block + " is missing or empty");
+        }
+        for (const GScriptBlocks::Block& block : m_blocks.All()) {
+            for (const GScriptEntry& entry : block.entries) {
+                const std::string where = std::string(block.name.CStr()) + "." + entry.name.CStr();
+                Key(entry.text, where);
+                CheckActions(entry.actions, block.name, where);
+                for (const GScriptAnswer& answer : entry.answers) {
+                    Key(answer.text, where + " (answer)");
+                    CheckActions(answer.actions, block.name, where + " (answer)");
+                }
+            }
+        }
+        return m_ok;
+    }
+
+private:
+    void Fail(const std::string& what) {
+        std::fprintf(stderr, "%s: %s\n", m_path.c_str(), what.c_str());
+        m_ok = false;
+    }
+    void Key(const GString& key, const std::string& where) {
+        if (!m_keys.count(key.CStr())) Fail(where + ": the text key \"" + key.CStr() + "\" is not in dict2.xml");
+    }
+    const GScriptBlocks* Other(const std::string& file) {
+        auto it = m_others.find(file);
+        if (it != m_others.end()) return &it->second;
+        GScriptBlocks& blocks = m_others[file];
+        if (!ReadScript(Folder(m_path) + file, m_key, blocks)) {
+            Fail("the file \"" + file + "\" of a file call cannot be read");
+            return nullptr;
+        }
+        return &blocks;
+    }
+    void Target(const GScriptBlocks& blocks, const GString& block, const GString& name, const std::string& where) {
+        const std::vector<GScriptEntry>* entries = blocks.Find(block);
+        bool found = false;
+        if (entries)
+            for (const GScriptEntry& e : *entries) found = found || e.name == name;
+        if (!found) Fail(where + ": no entry " + block.CStr() + "." + name.CStr());
+    }
+    void CheckActions(const GScriptActionList& actions, const GString& block, const std::string& where) {
+        const GScriptBlocks* target = &m_blocks;
+        for (const GScriptAction& action : actions) {
+            for (const GScriptCall& call : action.calls) {
+                if (call.name == "file") {
+                    target = Other(call.argument.CStr());
+                    if (!target) return;
+                } else if (call.name == "set_client") {
+                    const auto it = m_clientScripts.find(AfterComma(call.argument, GString()).CStr());
+                    if (it == m_clientScripts.end()) {
+                        Fail(where + ": set_client names no customer of clients.xml: " + call.argument.CStr());
+                        return;
+                    }
+                    target = Other(it->second);
+                    if (!target) return;
+                } else if (call.name == "next_point") {
+                    const GArray<GString> parts = call.argument.Split(GString("."));
+                    if (parts.Count() != 2) Fail(where + ": next_point needs a block and an entry");
+                    else Target(m_blocks, parts[0], parts[1], where);
+                } else if (call.name == "say" || call.name == "message") {
+                    Key(AfterComma(call.argument, call.argument), where + " (" + call.name.CStr() + ")");
+                } else if (IsJump(call.name)) {
+                    Target(*target, call.prefix.IsEmpty() ? block : call.prefix, call.name, where);
+                }
+            }
+        }
+    }
+
+    std::string m_path;
+    int m_key;
+    GScriptBlocks m_blocks;
+    std::map<std::string, GScriptBlocks> m_others;
+    std::set<std::string> m_keys;
+    std::map<std::string, std::string> m_clientScripts;
+    bool m_ok = true;
+};
+
+bool OptionalKey(const std::vector<std::string>& args, size_t i, int& key) {
+    key = 0;
+    return args.size() <= i || ParseScramblerKey(args[i], key);
+}
+
+int Script(const std::vector<std::string>& args) {
+    const std::string verb = args.empty() ? std::string() : args[0];
+    if (verb == "check" && (args.size() >= 3 && args.size() <= 5)) {
+        int scriptKey = 0, dictionaryKey = 0;
+        if (!OptionalKey(args, 3, scriptKey) || !OptionalKey(args, 4, dictionaryKey)) return 2;
+        ScriptChecker checker(args[1], scriptKey);
+        const bool dictionary = checker.ReadDictionary(args[2], dictionaryKey);
+        checker.ReadClients(dictionaryKey);
+        return checker.Run() && dictionary ? 0 : 1;
+    }
+    if (verb == "dump" && (args.size() == 2 || args.size() == 3)) {
+        int key = 0;
+        if (!OptionalKey(args, 2, key)) return 2;
+        GScriptBlocks blocks;
+        if (!ReadScript(args[1], key, blocks)) return 1;
+        std::fputs(DumpScript(blocks).c_str(), stdout);
+        return 0;
+    }
+    if (verb == "write" && args.size() == 3) {
+        std::string bytes;
+        if (!ReadBytes(args[1], 0, bytes)) return 1;
+        std::vector<uint8_t> out(bytes.begin(), bytes.end());
+        if (!out.empty()) ScrambleData(out.data(), nullptr, uint32_t(out.size()), ScramblerKeys::kDialogueScript);
+        return WriteToolFile(args[2], out) ? 0 : 1;
+    }
+    std::fprintf(stderr, "script: expected check <script> <dict2.xml> [keys], dump <script> [key] or write <from> <to>\n");
+    return 2;
+}
+
+ToolVerb reg("script", "check <script> <dict2.xml> [script key [dictionary key]] | dump <script> [key] | write <from> <to>",
+             Script);
+
+}  // namespace
