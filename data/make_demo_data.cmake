@@ -53,6 +53,15 @@ if(TOOL)
   foreach(dialog ${dialogs})
     run_tool("xml ${dialog}" xml dialog "${SRC}/800x600/INTERFACE/${dialog}" "${OUT}/800x600/INTERFACE/${dialog}")
   endforeach()
+  # The customers' dialogue scripts: checked against dict2.xml and the blocks
+  # the store speaks from, then scrambled with the scripts' key.
+  file(GLOB scripts RELATIVE "${SRC}/800x600/INTERFACE/SCRIPTS" "${SRC}/800x600/INTERFACE/SCRIPTS/*.txt")
+  foreach(script ${scripts})
+    run_tool("script check ${script}" script check "${SRC}/800x600/INTERFACE/SCRIPTS/${script}"
+             "${SRC}/800x600/INTERFACE/SCRIPTS/dict2.xml")
+    run_tool("script write ${script}" script write "${SRC}/800x600/INTERFACE/SCRIPTS/${script}"
+             "${OUT}/800x600/INTERFACE/SCRIPTS/${script}")
+  endforeach()
 endif()
 # The levels: field files written from the level sources, the level XML
 # scrambled, a background for each level; checked by reading them back.

@@ -157,12 +157,12 @@ TEST_F(FieldEvents, LosingWithTwoLivesOpensTryAgainAndWithOneTheGameOverMessage)
 TEST_F(FieldEvents, TheFirstWinBuildsTheProgressTreeAndSavesTheWonLevel) {
     GFieldEventHandler* events = screen->GetEventHandler();
     ASSERT_TRUE(profile->progress.IsEmpty());
-    // The sixth level makes a ring; the player already has a necklace and
-    // the ring from before.
+    // The sixth level makes a tiara; the player already has a necklace and
+    // the tiara from before.
     Play(0, 0, 5);
     const GLevelEntry* entry = Levels()->GetLevel(0, 0, 5);
-    ASSERT_EQ(Strings(entry->jewelry), std::vector<std::string>{"ring_ruby"});
-    profile->myJewelry = Names({"ring_ruby", "necklace_pearl"});
+    ASSERT_EQ(Strings(entry->jewelry), std::vector<std::string>{"s1j6"});
+    profile->myJewelry = Names({"s1j6", "s1j2"});
     profile->difficulty = 1;
     Frames(40);
     ASSERT_GT(Field()->LevelTime(), 0);
@@ -183,14 +183,14 @@ TEST_F(FieldEvents, TheFirstWinBuildsTheProgressTreeAndSavesTheWonLevel) {
     EXPECT_EQ(record->times[0], 0);
     EXPECT_EQ(record->times[1], Field()->LevelTime());
     EXPECT_EQ(record->times[2], 0);
-    EXPECT_EQ(Strings(disk->myJewelry), (std::vector<std::string>{"ring_ruby", "necklace_pearl"}));
+    EXPECT_EQ(Strings(disk->myJewelry), (std::vector<std::string>{"s1j2", "s1j6"}));
     EXPECT_EQ(disk->GetLevelProgress(0, 0, 4)->done, 0);
     EXPECT_GE(profile->maxClients, 1);
     EXPECT_TRUE(FramesUntilTop("Statistic", 5));
 
     // A second win keeps the tree and adds nothing twice.
     events->OnLevelWon();
-    EXPECT_EQ(Strings(profile->myJewelry), (std::vector<std::string>{"ring_ruby", "necklace_pearl"}));
+    EXPECT_EQ(Strings(profile->myJewelry), (std::vector<std::string>{"s1j2", "s1j6"}));
     EXPECT_EQ(int(profile->progress.Count()), Levels()->GetRoomCount());
 }
 
@@ -201,7 +201,7 @@ TEST_F(FieldEvents, AJewelMadeShowsItsTypeAndAnUnknownOneIsLogged) {
     EXPECT_EQ(root->GetLog()->ErrorCount(), errors + 1);
     EXPECT_FALSE(root->IsSoundPlaying(GFieldEventHandler::kSoundJewelry));
 
-    events->OnJewelryCreated(GString("ring_ruby"));
+    events->OnJewelryCreated(GString("s1j6"));
     EXPECT_TRUE(root->IsSoundPlaying(GFieldEventHandler::kSoundJewelry));
 }
 

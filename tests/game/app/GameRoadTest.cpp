@@ -63,7 +63,9 @@ TEST_F(GameRoad, TheAutomaticPlayerWinsTheFirstLevelAndTheNextOneLoads) {
     EXPECT_EQ(first->done, 1);
     EXPECT_EQ(first->times[0], time);
     EXPECT_EQ(disk->GetCompletedLevelCount(), 1);
-    EXPECT_TRUE(disk->myJewelry.IsEmpty());  // the first level makes none
+    // The first level makes the first piece of the first stage.
+    ASSERT_EQ(disk->myJewelry.Count(), 1u);
+    EXPECT_EQ(disk->myJewelry[0], GString("s1j1"));
 
     // The statistics lead on through the room to the next level.
     PressEnter();
@@ -75,7 +77,7 @@ TEST_F(GameRoad, TheAutomaticPlayerWinsTheFirstLevelAndTheNextOneLoads) {
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
-TEST_F(GameRoad, TheLevelThatMakesARingPutsItIntoTheJewelryOnDisk) {
+TEST_F(GameRoad, TheLevelThatMakesATiaraPutsItIntoTheJewelryOnDisk) {
     WalkIntoTheGame();
     Play(0, 0, 5);
     ASSERT_EQ(Levels()->GetCurrentLevelEntry(), Levels()->GetLevel(0, 0, 5));
@@ -84,7 +86,7 @@ TEST_F(GameRoad, TheLevelThatMakesARingPutsItIntoTheJewelryOnDisk) {
     EXPECT_EQ(disk->GetLevelProgress(0, 0, 5)->done, 1);
     EXPECT_EQ(disk->GetLevelProgress(0, 0, 5)->times[0], Field()->LevelTime());
     ASSERT_EQ(disk->myJewelry.Count(), 1u);
-    EXPECT_EQ(disk->myJewelry[0], GString("ring_ruby"));
+    EXPECT_EQ(disk->myJewelry[0], GString("s1j6"));
 }
 
 TEST_F(GameRoad, ALevelLostOnTheLastLifeShowsGameOver) {
