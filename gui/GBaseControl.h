@@ -140,6 +140,12 @@ public:
     // itself a container; null when there is none.
     virtual GBaseControl* GetFocusedLeaf() = 0;
     virtual int HasPressedChild() = 0;
+    // For the interface editor: the last visible control whose region holds
+    // the point, searching nested containers first; and the children, for
+    // walks over every control of a dialog. None in the base.
+    virtual GBaseControl* PickControlAt(int x, int y) { return (void)x, (void)y, nullptr; }
+    virtual int GetChildCount() const { return 0; }
+    virtual GBaseControl* GetChild(int index) const { return (void)index, nullptr; }
 };
 
 // The focus order over a row of controls: from the index start (inside the

@@ -123,8 +123,8 @@ public:
     virtual int LoadListenersFromCfg(const GCfgNode* node, GListenerFactory* factory);
     virtual int HasPressedChild() override;
     // Null for an index outside the list.
-    virtual GBaseControl* GetChild(int index) const;
-    virtual int GetChildCount() const { return int(m_children.Count()); }
+    GBaseControl* GetChild(int index) const override;
+    int GetChildCount() const override { return int(m_children.Count()); }
     // The container's own keys, its children and its listeners; 1.
     virtual int LoadFromXml(GXmlNode* element, GInterface* root);
     // The same from the cfg form ("animator.class", "Name", "Cycled", the
@@ -141,7 +141,7 @@ public:
     GBaseControl* GetFocusedLeaf() override;
     // For the interface editor: the last visible control whose region holds
     // the point, searching nested containers first.
-    GBaseControl* PickControlAt(int x, int y);
+    GBaseControl* PickControlAt(int x, int y) override;
 
     // The container owns the child from then on; 0 for a null child or one
     // that could not be stored (it is deleted).
