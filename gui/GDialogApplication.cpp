@@ -3,14 +3,26 @@
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "gui/GInterface.h"
+#include "gui/GInterfaceEditorView.h"
+
+GDialogApplication::GDialogApplication() = default;
 
 GDialogApplication::~GDialogApplication() {
+    m_editor.reset();
     m_repaints.Clear();
     for (GDialog* dialog : m_stack) delete dialog;
     m_stack.Clear();
     m_top = nullptr;
     delete m_root;
     m_root = nullptr;
+}
+
+void GDialogApplication::EnableInterfaceEditor() {
+    if (!m_editor) m_editor.reset(new GInterfaceEditorView(this));
+}
+
+bool GDialogApplication::ToEditor(int (GInterfaceEditorView::*handler)(int, int), int x, int y) {
+    return m_editor && m_editor->Active() && (m_editor.get()->*handler)(x, y);
 }
 
 int GDialogApplication::SetInterface(GInterface* root) {
@@ -69,45 +81,61 @@ void GDialogApplication::OnUpdate(int elapsed) {
     }
     m_pressed = 0;
     m_released = 0;
+    if (m_editor) m_editor->Draw();
 }
 
 void GDialogApplication::OnLButtonDown(int16_t x, int16_t y) {
+    if (ToEditor(&GInterfaceEditorView::OnLButtonDown, x, y)) return;
     if (m_pressed) return;
     if (m_top) m_top->OnLButtonDown(x, y);
     m_pressed = 1;
 }
 
 void GDialogApplication::OnLButtonUp(int16_t x, int16_t y) {
+    if (ToEditor(&GInterfaceEditorView::OnLButtonUp, x, y)) return;
     if (m_released) return;
     if (m_top) m_top->OnLButtonUp(x, y);
     m_released = 1;
 }
 
 void GDialogApplication::OnLButtonDblClk(int16_t x, int16_t y) {
+    if (ToEditor(&GInterfaceEditorView::OnLButtonDblClk, x, y)) return;
     if (m_top) m_top->OnLButtonDblClk(x, y);
 }
 void GDialogApplication::OnRButtonDblClk(int16_t x, int16_t y) {
+    if (m_editor && m_editor->Active()) return;
     if (m_top) m_top->OnRButtonDblClk(x, y);
 }
 void GDialogApplication::OnRButtonDown(int16_t x, int16_t y) {
+    if (ToEditor(&GInterfaceEditorView::OnRButtonDown, x, y)) return;
     if (m_top) m_top->OnRButtonDown(x, y);
 }
 void GDialogApplication::OnRButtonUp(int16_t x, int16_t y) {
+    if (m_editor && m_editor->Active()) return;
     if (m_top) m_top->OnRButtonUp(x, y);
 }
 void GDialogApplication::OnMouseMove(int16_t x, int16_t y) {
+    if (ToEditor(&GInterfaceEditorView::OnMouseMove, x, y)) return;
     if (m_top) m_top->OnMouseMove(x, y);
 }
 void GDialogApplication::OnMouseWheel(int16_t x, int16_t y, int16_t delta) {
+    if (m_editor && m_editor->Active() && m_editor->OnMouseWheel(x, y, delta)) return;
     if (m_top) m_top->OnMouseWheel(x, y, delta);
 }
 void GDialogApplication::OnKeyDown(int key) {
+    if (m_editor && key == GInterfaceEditorView::kToggleKey) {
+        m_editor->Toggle(m_top);
+        return;
+    }
+    if (m_editor && m_editor->OnKeyDown(key)) return;
     if (m_top) m_top->OnKeyDown(key);
 }
 void GDialogApplication::OnKeyUp(int key) {
+    if (m_editor && m_editor->OnKeyUp(key)) return;
     if (m_top) m_top->OnKeyUp(key);
 }
 void GDialogApplication::OnChar(int ch) {
+    if (m_editor && m_editor->OnChar(ch)) return;
     if (m_top) m_top->OnChar(ch);
 }
 

@@ -5,6 +5,7 @@
 // command queue run once per frame, and full repaints of uncovered dialogs.
 // At most one left press and one left release reach the dialogs per frame.
 #include <cstdint>
+#include <memory>
 
 #include "core/GArray.h"
 #include "core/GString.h"
@@ -12,10 +13,11 @@
 
 class GDialog;
 class GInterface;
+class GInterfaceEditorView;
 
 class GDialogApplication : public GWinApplication {
 public:
-    GDialogApplication() = default;
+    GDialogApplication();
     ~GDialogApplication() override;
 
     void OnUpdate(int elapsed) override;
@@ -70,7 +72,16 @@ public:
     // last dialog and the command queue has nothing left to run.
     void CloseWhenEmpty();
 
+    // The interface editor: once enabled, F12 attaches it to the top dialog
+    // and detaches it again; while it is attached the pointer and the keys
+    // go to it, and its windows are drawn over the dialogs after each frame.
+    void EnableInterfaceEditor();
+    GInterfaceEditorView* GetInterfaceEditor() const { return m_editor.get(); }
+
 private:
+    // The editor takes the event while attached; true when it did.
+    bool ToEditor(int (GInterfaceEditorView::*handler)(int, int), int x, int y);
+
     // Removes every dialog in CanDelete, from the top down; true when one
     // was removed. The highest index of a dialog that stayed is stored.
     bool SweepCanDelete(int& kept);
@@ -82,5 +93,6 @@ private:
     GString m_lastTopName;
     int m_pressed = 0;
     int m_released = 0;
-    int m_emptied = 0;  // a sweep removed the last dialog; closing waits for the queue
+    int m_emptied = 0;
+    std::unique_ptr<GInterfaceEditorView> m_editor;  // a sweep removed the last dialog; closing waits for the queue
 };

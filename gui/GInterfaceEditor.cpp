@@ -103,7 +103,7 @@ GXmlNode* GInterfaceEditor::DialogElement() const {
     return document && document->HasDocument() ? document->GetFirstChild("Dialog") : nullptr;
 }
 
-bool GInterfaceEditor::Alive() {
+bool GInterfaceEditor::StillAttached() {
     if (!m_dialog) return false;
     GInterface* root = Root();
     GDialogApplication* application = root ? root->GetApplication() : nullptr;
@@ -132,7 +132,7 @@ GBaseControl* GInterfaceEditor::PickControlAt(int x, int y, bool skipHidden) con
 }
 
 int GInterfaceEditor::OnLButtonDown(int x, int y) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     GBaseControl* control = PickControlAt(x, y, true);
     if (!control || !control->GetAnimator()) return 1;
     m_dragged = control;
@@ -145,7 +145,7 @@ int GInterfaceEditor::OnLButtonDown(int x, int y) {
 }
 
 int GInterfaceEditor::OnMouseMove(int x, int y) {
-    if (!Alive() || !m_dragged) return 0;
+    if (!StillAttached() || !m_dragged) return 0;
     GCAnimator* animator = m_dragged->GetAnimator();
     if (!animator) return 1;
     animator->SetPos(int16_t(x - m_grab.x), int16_t(y - m_grab.y));
@@ -154,13 +154,12 @@ int GInterfaceEditor::OnMouseMove(int x, int y) {
     std::snprintf(text, sizeof text, "X: %d Y: %d", pos.x, pos.y);
     m_tipText = GString(text);
     m_tipPos = GPoint(int16_t(x + kTipOffset), int16_t(y + kTipOffset));
-    if (m_dialog) m_dialog->RepaintDirty(1);
     return 1;
 }
 
 int GInterfaceEditor::OnLButtonUp(int x, int y) {
     (void)x, (void)y;
-    if (!Alive() || !m_dragged) return 0;
+    if (!StillAttached() || !m_dragged) return 0;
     m_tipShown = false;
     if (GCAnimator* animator = m_dragged->GetAnimator())
         if (GXmlNode* element = animator->GetXmlNode()) animator->SaveToXml(element);
@@ -169,7 +168,7 @@ int GInterfaceEditor::OnLButtonUp(int x, int y) {
 }
 
 int GInterfaceEditor::OnLButtonDblClk(int x, int y) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     GXmlNode* dialogElement = DialogElement();
     if (!dialogElement) return 0;
     m_dialog->SaveXml(dialogElement);
@@ -184,7 +183,7 @@ int GInterfaceEditor::OnLButtonDblClk(int x, int y) {
 }
 
 int GInterfaceEditor::OnChar(int ch) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     if (ch == 'q') {
         m_selectedName = m_dialog->GetDialogName();
         OpenEditorWindow();
@@ -202,7 +201,7 @@ int GInterfaceEditor::OnChar(int ch) {
 // --- Windows ---
 
 void GInterfaceEditor::OpenEditorWindow() {
-    if (!Alive()) return;
+    if (!StillAttached()) return;
     m_window = kEditorWindow;
     m_pickerParent = kNoWindow;
     m_selected = nullptr;
@@ -358,7 +357,7 @@ int GInterfaceEditor::Execute(int command) {
 }
 
 int GInterfaceEditor::Save() {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     GXmlDocument* document = Document();
     if (!DialogElement()) return 0;
     if (!document->Save(m_fileName.c_str(), ScramblerKeys::kDialogXml)) {
@@ -387,7 +386,7 @@ bool GInterfaceEditor::MayReplace(const std::string& path) const {
 }
 
 int GInterfaceEditor::SaveAs(const char* path) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     const std::string target = TypedPath(path);
     if (target.empty() || !MayReplace(target)) return 0;
     if (!Document()->Save(target.c_str(), 0)) {
@@ -406,7 +405,7 @@ GDialog* GInterfaceEditor::ShowDialogFile(const char* name) {
 }
 
 int GInterfaceEditor::Reload() {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     if (m_reloadDictionaries) m_reloadDictionaries();
     GDialog* old = m_dialog;
     const std::string file = Narrow(m_controls->GetFileName());
@@ -425,7 +424,7 @@ int GInterfaceEditor::Reload() {
 }
 
 int GInterfaceEditor::CreateDialogFile(const char* path) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     const std::string target = TypedPath(path);
     if (target.empty() || !MayReplace(target)) return 0;
     GXmlDocument document;
@@ -438,7 +437,7 @@ int GInterfaceEditor::CreateDialogFile(const char* path) {
 }
 
 int GInterfaceEditor::OpenDialogFile(const char* path) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     const std::string target = TypedPath(path);
     if (target.empty()) return 0;
     GDialog* dialog = ShowDialogFile(path);
@@ -452,7 +451,7 @@ int GInterfaceEditor::OpenDialogFile(const char* path) {
 }
 
 int GInterfaceEditor::CloseDialog() {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     GDialogApplication* application = Root() ? Root()->GetApplication() : nullptr;
     if (!application || application->GetDialogCount() <= 1) {
         Message(kCaption, "Вы не можете закрыть последний диалог!");
@@ -487,7 +486,7 @@ void GInterfaceEditor::Unlink(GXmlNode* removed) {
 }
 
 int GInterfaceEditor::Delete(GXmlNode* element) {
-    if (!Alive()) return 0;
+    if (!StillAttached()) return 0;
     if (!element) element = m_selected;
     if (!element) return 0;
     const GString tag = element->GetName();
@@ -520,7 +519,7 @@ int GInterfaceEditor::Delete(GXmlNode* element) {
 
 GXmlNode* GInterfaceEditor::AddElement(int index, const GArray<GString>& names, const AddTexts& texts,
                                        const std::function<bool(GXmlNode*, const GString&)>& make) {
-    if (!Alive()) return nullptr;
+    if (!StillAttached()) return nullptr;
     if (index < 0 || uint32_t(index) >= names.Count()) {
         Message(texts.caption, texts.badIndex);
         return nullptr;

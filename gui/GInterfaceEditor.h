@@ -92,6 +92,9 @@ public:
     // followed by the dialog's file name.
     int AttachTo(GDialog* dialog);
     void Detach();
+    // False (and the editor detached) when the attached dialog left the
+    // stack or is about to; every operation checks it first.
+    bool StillAttached();
     bool IsAttached() const { return m_dialog != nullptr; }
     GDialog* GetDialog() const { return m_dialog; }
     const std::string& GetFileName() const { return m_fileName; }
@@ -125,6 +128,8 @@ public:
     // Closes the top window: a picker goes back to the editor window it was
     // opened from, else nothing stays open.
     void CloseWindow();
+    // The open picker was opened from the editor window.
+    bool PickerOverEditor() const { return m_pickerParent == kEditorWindow; }
 
     // --- the editor window ---
     const GArray<TreeRow>& GetTree() const { return m_tree; }
@@ -198,8 +203,6 @@ private:
     GInterface* Root() const;
     GXmlDocument* Document() const;
     GXmlNode* DialogElement() const;
-    // False (and the editor detached) when the attached dialog left the stack.
-    bool Alive();
     void FillTree(GXmlNode* parent, int depth);
     // A typed path made relative to the data folder through the interface
     // folder; empty (after a message) when it would leave the data folder.

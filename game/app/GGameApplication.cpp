@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/GFiles.h"
@@ -11,6 +12,7 @@
 #include "graphics/GSprite.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GDialog.h"
+#include "gui/GInterfaceEditorView.h"
 
 namespace {
 // Runs a dialog file at once rather than through the queue; 1 when it
@@ -41,6 +43,12 @@ int GGameApplication::OnInit() {
     root->GetProfile()->OpenProfiles();
     root->LoadClients();
     SetInterface(root);  // ours to delete from here on
+    // ORBANTA_EDITOR=1: F12 attaches the interface editor to the top dialog.
+    const char* editor = std::getenv("ORBANTA_EDITOR");
+    if (editor && std::string(editor) == "1") {
+        EnableInterfaceEditor();
+        GetInterfaceEditor()->Editor().SetDictionaryReloader([root] { root->LoadDictionaries(); });
+    }
     SetFrameStats(0);
     SetCursorImage(0);
     // A first dialog that is there but cannot be read or built ends the

@@ -1,6 +1,7 @@
 // The interface editor on a running dialog: drags, the document and the
 // files it writes, reloads, deletes, the context menu and typed paths.
 #include "gui/GInterfaceEditor.h"
+#include "gui/GInterfaceEditorView.h"
 
 #include "core/GFiles.h"
 #include "gui/GCAnimator.h"
@@ -340,4 +341,60 @@ TEST_F(InterfaceEditorTest, StatePickerListsTheRegistryAndFillsTheAttribute) {
     editor.AcceptState(ids[0]);
     EXPECT_EQ(GInterfaceEditor::kEditorWindow, editor.GetWindow());
     EXPECT_EQ(ids[0], editor.GetSelected()->GetAttrString("StateNormal", ""));
+}
+
+TEST_F(InterfaceEditorTest, F12AttachesTheEditorAndItsWindowsTakeThePointer) {
+    editor.Detach();
+    app->EnableInterfaceEditor();
+    GInterfaceEditorView* view = app->GetInterfaceEditor();
+    ASSERT_NE(nullptr, view);
+    GInterfaceEditor& attached = view->Editor();
+    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
+    ASSERT_TRUE(attached.IsAttached());
+    EXPECT_EQ(dialog, attached.GetDialog());
+
+    // The drag goes to the editor, not to the control.
+    Journal().clear();
+    app->OnLButtonDown(15, 15);
+    app->OnMouseMove(35, 45);
+    app->OnUpdate(30);  // the tip is drawn and presented over the dialog
+    EXPECT_TRUE(attached.TipShown());
+    EXPECT_FALSE(platform.presented.empty());
+    app->OnLButtonUp(35, 45);
+    for (const std::string& line : Journal()) EXPECT_EQ(std::string::npos, line.find("one Down")) << line;
+    EXPECT_EQ(30, dialog->GetControlCollection()->FindControl("one")->GetAnimator()->GetPos().x);
+
+    // A double click opens the editor window on the control; a right click
+    // on a tree row opens the context menu; Escape closes one after the other.
+    app->OnLButtonDblClk(35, 45);
+    ASSERT_EQ(GInterfaceEditor::kEditorWindow, attached.GetWindow());
+    app->OnUpdate(30);
+    const GRect window = GInterfaceEditorView::WindowRect();
+    app->OnRButtonDown(window.left + 40, window.top + 58);  // the first tree row
+    EXPECT_TRUE(view->ContextMenuOpen());
+    EXPECT_EQ(GString("Dialog"), attached.GetSelected()->GetName());
+    app->OnUpdate(30);
+    app->OnChar(27);
+    EXPECT_FALSE(view->ContextMenuOpen());
+    // Ctrl+O asks for a typed path; Escape drops it.
+    app->OnKeyDown(vk::kControl);
+    app->OnKeyDown('O');
+    app->OnKeyUp(vk::kControl);
+    EXPECT_EQ(GInterfaceEditorView::kPromptOpen, view->GetPrompt());
+    app->OnChar('x');
+    app->OnUpdate(30);
+    app->OnChar(27);
+    EXPECT_EQ(GInterfaceEditorView::kNoPrompt, view->GetPrompt());
+    app->OnChar(27);
+    EXPECT_EQ(GInterfaceEditor::kNoWindow, attached.GetWindow());
+
+    // F12 again: the dialog gets the pointer back.
+    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
+    EXPECT_FALSE(attached.IsAttached());
+    app->OnUpdate(30);
+    Journal().clear();
+    app->OnLButtonDown(35, 45);
+    bool reached = false;
+    for (const std::string& line : Journal()) reached = reached || line == "one Down";
+    EXPECT_TRUE(reached);
 }
