@@ -24,14 +24,13 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-#include <unistd.h>
-
 #include "JpegTestSupport.h"
 #include "core/GFiles.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GJpegDecoder.h"
 #include "graphics/GMemoryStream.h"
+#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
@@ -133,52 +132,58 @@ void StbImage(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
 }
 
 // A pack of about 20 MB read by a base load: 24-bit frames with their
-// masks and 800 x 600 JPEG backgrounds, as the game's packs mix them.
+// masks and 800 x 600 JPEG backgrounds, as the game's packs mix them. The
+// game opens data paths relative to its data folder only, so the pack is
+// written into a fresh folder made current for the run, and removed after.
+bool WritePack20MB(const std::string& folder) {
+    GBitmapPackWriter writer;
+    std::string error;
+    const std::vector<uint8_t> rgb = MakePicture();
+    for (int i = 0; i < 24; ++i) {
+        GPackImage frame;
+        frame.name = "frame" + std::to_string(i);
+        frame.type = i % 2 ? 0 : 2;
+        frame.width = 400;
+        frame.height = 300;
+        for (int y = 0; y < 300; ++y)
+            frame.pixels.insert(frame.pixels.end(), &rgb[size_t(y) * kWidth * 3], &rgb[size_t(y) * kWidth * 3] + 1200);
+        if (frame.type == 2) {
+            GPackImage mask;
+            mask.name = "mask" + std::to_string(i);
+            mask.type = 15;
+            mask.width = 400;
+            mask.height = 300;
+            mask.pixels.assign(400 * 300, uint8_t(i));
+            if (!writer.Add(mask, &error)) return false;
+            frame.mask = mask.name;
+        }
+        if (!writer.Add(frame, &error)) return false;
+    }
+    for (int i = 0; i < 45; ++i) {
+        GPackImage background;
+        background.name = "background" + std::to_string(i);
+        background.type = 22;
+        background.width = kWidth;
+        background.height = kHeight;
+        background.pixels = rgb;
+        background.quality = 92;
+        if (!writer.Add(background, &error)) return false;
+    }
+    if (writer.Write(folder, &error)) return true;
+    std::fprintf(stderr, "BM_LoadPack20MB: %s\n", error.c_str());
+    return false;
+}
+
 void BM_LoadPack20MB(benchmark::State& state) {
-    static const std::string folder = [] {
-        char name[] = "/tmp/orbanta-bench-XXXXXX";
-        if (!mkdtemp(name)) return std::string();
-        GBitmapPackWriter writer;
-        std::string error;
-        const std::vector<uint8_t> rgb = MakePicture();
-        for (int i = 0; i < 24; ++i) {
-            GPackImage frame;
-            frame.name = "frame" + std::to_string(i);
-            frame.type = i % 2 ? 0 : 2;
-            frame.width = 400;
-            frame.height = 300;
-            for (int y = 0; y < 300; ++y)
-                frame.pixels.insert(frame.pixels.end(), &rgb[size_t(y) * kWidth * 3], &rgb[size_t(y) * kWidth * 3] + 1200);
-            if (frame.type == 2) {
-                GPackImage mask;
-                mask.name = "mask" + std::to_string(i);
-                mask.type = 15;
-                mask.width = 400;
-                mask.height = 300;
-                mask.pixels.assign(400 * 300, uint8_t(i));
-                writer.Add(mask, &error);
-                frame.mask = mask.name;
-            }
-            writer.Add(frame, &error);
-        }
-        for (int i = 0; i < 45; ++i) {
-            GPackImage background;
-            background.name = "background" + std::to_string(i);
-            background.type = 22;
-            background.width = kWidth;
-            background.height = kHeight;
-            background.pixels = rgb;
-            background.quality = 92;
-            writer.Add(background, &error);
-        }
-        return writer.Write(name, &error) ? std::string(name) : std::string();
-    }();
-    if (folder.empty()) return state.SkipWithError("pack not written");
+    ScopedDataFolder data;
+    const std::string folder = "pack";
+    if (!data.Ok() || !WritePack20MB(folder)) return state.SkipWithError("pack not written");
     long bytes = 0;
     for (int d = 0; FileSize((folder + "/bmdt" + std::to_string(d) + ".bin").c_str()) >= 0; ++d)
         bytes += FileSize((folder + "/bmdt" + std::to_string(d) + ".bin").c_str());
     for (auto _ : state) {
         GBitmapStore* store = GBitmapStore::Create(folder.c_str(), 16, 0);
+        if (!store) state.SkipWithError("pack not loaded");
         benchmark::DoNotOptimize(store);
         delete store;
     }
