@@ -127,6 +127,9 @@ bool GSdlPlatform::InitVideo() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // one close request per close
+    // The window surface as the system's own image (shared memory on X11),
+    // not a texture that the renderer would draw whole at every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_video) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
     return m_video;
@@ -137,17 +140,43 @@ bool GSdlPlatform::NumLockOn() { return (SDL_GetModState() & KMOD_NUM) != 0; }
 bool GSdlPlatform::CreateWindow(const char* title, int width, int height) {
     if (m_window || !InitVideo()) return false;
     m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
-    if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (m_renderer) m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!m_texture) {
+    m_width = width;
+    m_height = height;
+    const char* forced = SDL_getenv("ORBANTA_PRESENTER");
+    m_surfaceAllowed = !(forced && std::strcmp(forced, "renderer") == 0);
+    if (m_window && !(m_surfaceAllowed && UseSurface())) {
+        m_surfaceAllowed = false;  // for the whole run
+        UseRenderer();
+    }
+    if (!m_window || (!m_texture && !m_surfaceAllowed)) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         DestroyWindow();
         return false;
     }
-    SDL_RenderSetLogicalSize(m_renderer, width, height);
-    m_width = width;
-    m_height = height;
     SDL_StartTextInput();
+    return true;
+}
+
+bool GSdlPlatform::UseSurface() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_wholeNext = true;
+    return SDL_GetWindowSurface(m_window) != nullptr;
+}
+
+bool GSdlPlatform::UseRenderer() {
+    if (m_texture) return true;
+    m_wholeNext = true;
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer)
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
+    if (!m_texture) {
+        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
     return true;
 }
 
@@ -210,21 +239,112 @@ bool GSdlPlatform::SetFullScreen(bool on) {
     return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+namespace {
+
+// The part of a present rectangle inside a width x height picture; false
+// when nothing is left.
+bool ClipRect(const GPresentRect& in, int width, int height, SDL_Rect& out) {
+    const int x0 = in.x < 0 ? 0 : in.x, y0 = in.y < 0 ? 0 : in.y;
+    int x1 = in.x + in.w, y1 = in.y + in.h;
+    if (x1 > width) x1 = width;
+    if (y1 > height) y1 = height;
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// B, G, R rows of a rectangle into a surface of 32-bit pixels 0x00RRGGBB
+// (the usual window surface), or through SDL's converter for any other
+// format.
+void CopyRect(const uint8_t* pixels, int stride, const SDL_Rect& r, SDL_Surface* surface) {
+    const uint8_t* s = pixels + size_t(r.y) * stride + size_t(r.x) * 3;
+    uint8_t* d = static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch +
+                 size_t(r.x) * surface->format->BytesPerPixel;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_BGR24, s, stride, format, d, surface->pitch);
+        return;
+    }
+    for (int y = 0; y < r.h; ++y, s += stride, d += surface->pitch) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(d);
+        for (int x = 0; x < r.w; ++x)
+            out[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
+    }
+}
+
+}  // namespace
+
 void GSdlPlatform::Present(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) {
-    if (!m_texture || !pixels) return;
+    if (!m_window || !pixels) return;
+    // The window surface only where the window shows the back buffer at its
+    // own size; a full screen of another size goes through the renderer.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    const bool unscaled = w == m_width && h == m_height;
+    if (m_surfaceAllowed && unscaled && m_renderer) UseSurface();
+    if (m_surfaceAllowed && unscaled) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(m_window)) return PresentToSurface(surface, pixels, stride, rects, count);
+    }
+    if (UseRenderer()) PresentToRenderer(pixels, stride, rects, count);
+}
+
+void GSdlPlatform::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, int stride, const GPresentRect* rects,
+                                    int count) {
+    const GPresentRect whole{0, 0, m_width, m_height};
+    if (m_wholeNext) {
+        rects = &whole;
+        count = 1;
+        m_wholeNext = false;
+    }
+    std::vector<SDL_Rect> moved;
+    moved.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        int x0 = rects[i].x < 0 ? 0 : rects[i].x, y0 = rects[i].y < 0 ? 0 : rects[i].y;
-        int x1 = rects[i].x + rects[i].w, y1 = rects[i].y + rects[i].h;
-        if (x1 > m_width) x1 = m_width;
-        if (y1 > m_height) y1 = m_height;
-        if (x1 <= x0 || y1 <= y0) continue;
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_UpdateTexture(m_texture, &r, pixels + size_t(y0) * stride + size_t(x0) * 3, stride);
+        SDL_Rect r;
+        if (!ClipRect(rects[i], surface->w < m_width ? surface->w : m_width,
+                      surface->h < m_height ? surface->h : m_height, r))
+            continue;
+        CopyRect(pixels, stride, r, surface);
+        moved.push_back(r);
+    }
+    if (moved.empty() || SDL_UpdateWindowSurfaceRects(m_window, moved.data(), int(moved.size())) == 0) return;
+    // The surface was given up (the window changed): a new one, copied whole.
+    if (rects == &whole) return;
+    m_wholeNext = true;
+    if (SDL_Surface* again = SDL_GetWindowSurface(m_window)) PresentToSurface(again, pixels, stride, rects, count);
+}
+
+void GSdlPlatform::PresentToRenderer(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) {
+    const GPresentRect whole{0, 0, m_width, m_height};
+    if (m_wholeNext) {
+        rects = &whole;
+        count = 1;
+        m_wholeNext = false;
+    }
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (ClipRect(rects[i], m_width, m_height, r))
+            SDL_UpdateTexture(m_texture, &r, pixels + size_t(r.y) * stride + size_t(r.x) * 3, stride);
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
+}
+
+bool GSdlPlatform::ReadWindow(std::vector<uint8_t>& bgr, int& width, int& height) {
+    if (!m_window) return false;
+    if (m_renderer) {
+        if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;
+        bgr.assign(size_t(width) * height * 3, 0);
+        return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_BGR24, bgr.data(), width * 3) == 0;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
+    bgr.assign(size_t(width) * height * 3, 0);
+    return SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                             SDL_PIXELFORMAT_BGR24, bgr.data(), width * 3) == 0;
 }
 
 void GSdlPlatform::GetMousePos(int& x, int& y) {

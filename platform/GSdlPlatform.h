@@ -2,6 +2,7 @@
 // The SDL2 backend: the real window, input, clock and desktop services.
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/GPlatform.h"
 
@@ -9,12 +10,22 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Surface;
 union SDL_Event;
 
 // The Windows virtual-key code of an SDL key (SDL_Keycode) with the
 // modifier state (SDL_Keymod); keypad keys follow NumLock. 0 when the key
 // has no code the game knows.
 int SdlKeyToVirtualKey(int sdlKey, int sdlMod);
+
+// How the back buffer reaches the window. The window surface moves only the
+// changed rectangles and suits the window at the back buffer's own size;
+// the renderer scales the whole picture, letterboxed, for a full screen of
+// another size. Chosen at start-up: the window surface where the driver
+// gives one, the renderer otherwise and wherever the window is scaled.
+// ORBANTA_PRESENTER=renderer forces the renderer throughout,
+// ORBANTA_PRESENTER=surface the window surface wherever nothing is scaled.
+enum class GPresenter { Surface, Renderer };
 
 class GSdlPlatform : public GPlatform {
 public:
@@ -54,17 +65,32 @@ public:
     bool StartSound(GSoundDevice& device) override;
     void StopSound() override;
 
+    // The presenter in use now.
+    GPresenter Presenter() const { return m_renderer ? GPresenter::Renderer : GPresenter::Surface; }
+    // What the window shows now, as B, G, R rows of its own size; false when
+    // there is no window or it cannot be read.
+    bool ReadWindow(std::vector<uint8_t>& bgr, int& width, int& height);
+
 private:
     bool InitVideo();
     // Turns one SDL event into the game's events, queued in m_pending.
     void Translate(const SDL_Event& ev);
     void Push(GPlatformEvent e);
+    // Switch the presenter; false when the driver cannot give it. The next
+    // present copies the whole back buffer.
+    bool UseSurface();
+    bool UseRenderer();
+    void PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, int stride, const GPresentRect* rects,
+                          int count);
+    void PresentToRenderer(const uint8_t* pixels, int stride, const GPresentRect* rects, int count);
 
     bool m_video = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int m_width = 0, m_height = 0;
+    bool m_surfaceAllowed = true;  // the driver gives a window surface and nothing forces the renderer
+    bool m_wholeNext = true;       // the next present copies the whole back buffer
     uint64_t m_perfFrequency = 0;
     std::deque<GPlatformEvent> m_pending;
     GDoubleClickRule m_clicks;

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -175,4 +178,60 @@ TEST_F(SdlTest, QuestionWithoutDisplayAnswersWhatChangesNothing) {
     GPlatformEvent e;
     ASSERT_TRUE(platform.PollEvent(e));  // the quit posted before is still there
     EXPECT_EQ(GEventType::Quit, e.type);
+}
+
+// The same scripted run of drawing and presenting through each presenter:
+// the window shows the same pixels either way, namely the back buffer as
+// it stood at each rectangle's last present. Changes never presented stay
+// out of the window in both.
+TEST(SdlPresenters, SameWindowPixelsEitherWay) {
+    constexpr int kW = 800, kH = 600, kStride = kW * 3;
+    std::vector<uint8_t> shown[2];
+    const char* const names[2] = {"surface", "renderer"};
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE(names[mode]);
+        setenv("ORBANTA_PRESENTER", names[mode], 1);
+        GSdlPlatform platform;
+        ASSERT_TRUE(platform.CreateWindow("Orbanta", kW, kH)) << SDL_GetError();
+        unsetenv("ORBANTA_PRESENTER");
+        EXPECT_EQ(mode == 0 ? GPresenter::Surface : GPresenter::Renderer, platform.Presenter());
+
+        std::vector<uint8_t> back(size_t(kStride) * (kH + 1)), expected(size_t(kStride) * kH, 0);
+        uint32_t state = 77;
+        const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+        const auto present = [&](const std::vector<GPresentRect>& rects) {
+            platform.Present(back.data(), kStride, rects.data(), int(rects.size()));
+            for (const GPresentRect& r : rects)
+                for (int y = std::max(0, r.y); y < std::min(kH, r.y + r.h); ++y)
+                    for (int x = std::max(0, r.x); x < std::min(kW, r.x + r.w); ++x)
+                        std::memcpy(&expected[size_t(y) * kStride + size_t(x) * 3], &back[size_t(y) * kStride + size_t(x) * 3], 3);
+        };
+        for (uint8_t& b : back) b = uint8_t(next() >> 24);
+        present({{0, 0, kW, kH}});
+        for (int step = 0; step < 40; ++step) {
+            // Paint a few rectangles, present some of them (one may reach
+            // past the edges, one is a single pixel).
+            std::vector<GPresentRect> dirty;
+            for (int k = 0; k < 4; ++k) {
+                GPresentRect r{int(next() % 860) - 30, int(next() % 660) - 30, int(next() % 200) + 1, int(next() % 150) + 1};
+                if (k == 3) r.w = r.h = 1;
+                const uint8_t colour = uint8_t(next() >> 24);
+                for (int y = std::max(0, r.y); y < std::min(kH, r.y + r.h); ++y)
+                    for (int x = std::max(0, r.x); x < std::min(kW, r.x + r.w); ++x)
+                        for (int c = 0; c < 3; ++c) back[size_t(y) * kStride + size_t(x) * 3 + c] = uint8_t(colour + x + c * y);
+                if (k != 1 || step % 5 == 0) dirty.push_back(r);
+            }
+            present(dirty);
+        }
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform.ReadWindow(shown[mode], w, h)) << SDL_GetError();
+        ASSERT_EQ(kW, w);
+        ASSERT_EQ(kH, h);
+        size_t wrong = 0, first = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (shown[mode][i] != expected[i] && wrong++ == 0) first = i;
+        EXPECT_EQ(0u, wrong) << "first at pixel " << first / 3 % kW << ", " << first / kStride << ": "
+                             << int(shown[mode][first]) << " for " << int(expected[first]);
+    }
+    EXPECT_TRUE(shown[0] == shown[1]);
 }
