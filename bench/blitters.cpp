@@ -26,6 +26,7 @@
 
 #include "core/GImage.h"
 #include "graphics/GBlit.h"
+#include "graphics/GTransformSprite.h"
 
 namespace {
 
@@ -134,6 +135,19 @@ void RowMemcpy(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * p.w * p.h);
 }
 
+// The timed loop of a pixman composite of w x h pixels to (at, at); the
+// images are released after it.
+void RunPixman(benchmark::State& state, pixman_op_t op, pixman_image_t* src, pixman_image_t* mask,
+               pixman_image_t* dst, int at, int w, int h) {
+    for (auto _ : state) {
+        pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, at, at, w, h);
+        benchmark::ClobberMemory();
+    }
+    if (mask) pixman_image_unref(mask);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+
 // pixman: premultiplied a8r8g8b8 OVER r8g8b8 (3 bytes) or x8r8g8b8.
 void PixmanOver(benchmark::State& state, pixman_format_code_t format, int bytesPerPixel, int spriteAlpha = 255) {
     const int size = int(state.range(0));
@@ -156,14 +170,7 @@ void PixmanOver(benchmark::State& state, pixman_format_code_t format, int bytesP
     // The sprite alpha of the translucent blits as a solid mask.
     const pixman_color_t grey{0, 0, 0, uint16_t(spriteAlpha * 257)};
     pixman_image_t* mask = spriteAlpha < 255 ? pixman_image_create_solid_fill(&grey) : nullptr;
-    const int at = PlaceOf(size);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, at, at, p.w, p.h);
-        benchmark::ClobberMemory();
-    }
-    if (mask) pixman_image_unref(mask);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    RunPixman(state, PIXMAN_OP_OVER, src, mask, dst, PlaceOf(size), p.w, p.h);
     state.SetItemsProcessed(int64_t(state.iterations()) * p.w * p.h);
 }
 void PixmanOverR8G8B8(benchmark::State& s) { PixmanOver(s, PIXMAN_r8g8b8, 3); }
@@ -171,6 +178,18 @@ void PixmanOverX8R8G8B8(benchmark::State& s) { PixmanOver(s, PIXMAN_x8r8g8b8, 4)
 // With the sprite alpha 200 of MaskedTranslucent through a solid mask.
 void PixmanOverAlphaR8G8B8(benchmark::State& s) { PixmanOver(s, PIXMAN_r8g8b8, 3, 200); }
 void PixmanOverAlphaX8R8G8B8(benchmark::State& s) { PixmanOver(s, PIXMAN_x8r8g8b8, 4, 200); }
+
+// The timed loop of an SDL blit of the whole source to (at, at); the
+// surfaces are freed after it.
+void RunSdl(benchmark::State& state, SDL_Surface* src, SDL_Surface* dst, int at) {
+    for (auto _ : state) {
+        SDL_Rect where{at, at, src->w, src->h};
+        SDL_BlitSurface(src, nullptr, dst, &where);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+}
 
 // SDL: blended blit of a straight-alpha ARGB8888 surface.
 void SdlBlend(benchmark::State& state, uint32_t format) {
@@ -187,18 +206,180 @@ void SdlBlend(benchmark::State& state, uint32_t format) {
     }
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, SDL_BITSPERPIXEL(format), format);
-    const int at = PlaceOf(size);
-    for (auto _ : state) {
-        SDL_Rect where{at, at, p.w, p.h};
-        SDL_BlitSurface(src, nullptr, dst, &where);
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
+    RunSdl(state, src, dst, PlaceOf(size));
     state.SetItemsProcessed(int64_t(state.iterations()) * p.w * p.h);
 }
 void SdlBlendRgb24(benchmark::State& s) { SdlBlend(s, SDL_PIXELFORMAT_RGB24); }
 void SdlBlend32(benchmark::State& s) { SdlBlend(s, SDL_PIXELFORMAT_RGB888); }
+
+// ---------------------------------------------------------------------------
+// The plane-only rules and the keyed copy against their anchors, at 32, 128
+// and 800 px (a square sprite, 800 x 600 for the screen). "sprite": at 32
+// and 128 one disc filling the square, on the screen discs of 48 tiled; clear
+// (our 255) outside, opaque (0) inside, a ramp across a 2-pixel rim.
+//   Shadow   D := D * m >> 8            pixman OVER solid black through the a8 mask 255 - m
+//   Glow     D := D + (255 - D) * g >> 8 with g = 255 - m: OVER solid white through the mask g
+//   Additive D := min(255, D + (S * (255 - m) * 255 >> 16)): pixman ADD of S premultiplied by 255 - m
+//   Keyed    D := S but where m = 255, whose pixels carry the key colour: SDL's colour-key blit
+constexpr int kModeSizes[] = {32, 128, 800};
+
+uint8_t DiscAlpha(int x, int y, int cell) {
+    const double c = (cell - 1) / 2.0, dx = x - c, dy = y - c, outer = cell / 2.0, inner = outer - 2;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (r <= inner) return 0;
+    if (r >= outer) return 255;
+    return uint8_t((r - inner) / 2 * 255);
+}
+
+struct ModePixels {
+    int w, h;
+    std::vector<uint8_t> bgr, alpha;  // alpha: our transparency, 255 clear
+    uint32_t key;
+    ModePixels(int size, Pattern pattern) : w(size), h(size == kScreenW ? kScreenH : size) {
+        const Pixels& colours = Source(kScreenW, pattern);
+        bgr.resize(size_t(3) * w * h);
+        alpha.resize(size_t(w) * h);
+        std::mt19937 rng(7u + unsigned(size));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * w + x;
+                std::memcpy(&bgr[3 * i], &colours.bgr[3 * (size_t(y) * kScreenW + x)], 3);
+                const uint32_t v = rng();
+                alpha[i] = pattern == kRandom ? (v % 3 == 0 ? 0 : v % 3 == 1 ? 255 : uint8_t(v >> 24))
+                           : size == kScreenW ? DiscAlpha(x % kBall, y % kBall, kBall)
+                                              : DiscAlpha(x, y, size);
+            }
+        // The key: a colour no opaque pixel has, given to every clear pixel.
+        key = 0x00FF00FF;
+        for (size_t i = 0; i < alpha.size(); ++i) {
+            uint8_t* p = &bgr[3 * i];
+            if (alpha[i] == 255) {
+                p[0] = 0xFF, p[1] = 0x00, p[2] = 0xFF;
+            } else if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) {
+                p[1] = 1;
+            }
+        }
+    }
+};
+
+const ModePixels& ModeSource(int size, Pattern pattern) {
+    static std::map<std::pair<int, int>, std::unique_ptr<ModePixels>> made;
+    auto& p = made[{size, int(pattern)}];
+    if (!p) p.reset(new ModePixels(size, pattern));
+    return *p;
+}
+
+int ModePlace(int size) { return size == kScreenW ? 0 : 300; }
+
+void ItemsAndLabel(benchmark::State& state, const ModePixels& p, const char* what) {
+    state.SetItemsProcessed(int64_t(state.iterations()) * p.w * p.h);
+    state.SetLabel(std::string(what) + " " + kPatternNames[state.range(1)]);
+}
+
+enum class Mode { Shadow, Glow, Additive, Keyed };
+
+void OursMode(benchmark::State& state, Mode mode) {
+    const ModePixels& p = ModeSource(int(state.range(0)), Pattern(state.range(1)));
+    std::unique_ptr<GImage> src(GImage::Create(p.w, p.h, 0, 2)), screen(GImage::Create(kScreenW, kScreenH, 0, 0));
+    std::memcpy(src->Pixels(), p.bgr.data(), p.bgr.size());
+    std::memcpy(src->Alpha(), p.alpha.data(), p.alpha.size());
+    if (mode == Mode::Glow)
+        for (size_t i = 0; i < p.alpha.size(); ++i) src->Alpha()[i] = uint8_t(255 - p.alpha[i]);
+    src->SetColorKey(p.key);
+    const Pixels& back = Source(kScreenW);
+    std::memcpy(screen->Pixels(), back.bgr.data(), back.bgr.size());
+    const int at = ModePlace(p.w);
+    for (auto _ : state) {
+        switch (mode) {
+            case Mode::Shadow: BlitShadow(*screen, *src, at, at); break;
+            case Mode::Glow: BlitGlow(*screen, *src, at, at); break;
+            case Mode::Additive: BlitAdditiveMasked(*screen, *src, at, at, 255, nullptr); break;
+            case Mode::Keyed: BlitKeyed(*screen, *src, at, at); break;
+        }
+        benchmark::ClobberMemory();
+    }
+    ItemsAndLabel(state, p, BlitLevelName(BlitLevel()));
+}
+void OursShadow(benchmark::State& s) { OursMode(s, Mode::Shadow); }
+void OursGlow(benchmark::State& s) { OursMode(s, Mode::Glow); }
+void OursAdditive(benchmark::State& s) { OursMode(s, Mode::Additive); }
+void OursKeyed(benchmark::State& s) { OursMode(s, Mode::Keyed); }
+
+// The screen in x8r8g8b8 for pixman.
+std::vector<uint32_t> PixmanScreen() {
+    const Pixels& back = Source(kScreenW);
+    std::vector<uint32_t> screen(size_t(kScreenW) * kScreenH);
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = uint32_t(back.bgr[3 * i + 2]) << 16 | uint32_t(back.bgr[3 * i + 1]) << 8 | back.bgr[3 * i];
+    return screen;
+}
+
+void PixmanMode(benchmark::State& state, Mode mode) {
+    const ModePixels& p = ModeSource(int(state.range(0)), Pattern(state.range(1)));
+    std::vector<uint32_t> screen = PixmanScreen();
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screen.data(), kScreenW * 4);
+    pixman_image_t* src = nullptr;
+    pixman_image_t* mask = nullptr;
+    std::vector<uint8_t> coverage;  // a8 rows padded to 4 bytes
+    std::vector<uint32_t> argb;
+    const int maskStride = (p.w + 3) & ~3;
+    if (mode == Mode::Additive) {
+        argb.resize(size_t(p.w) * p.h);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint32_t a = 255u - p.alpha[i];
+            argb[i] = a << 24 | (p.bgr[3 * i + 2] * a / 255) << 16 | (p.bgr[3 * i + 1] * a / 255) << 8 |
+                      p.bgr[3 * i] * a / 255;
+        }
+        src = pixman_image_create_bits(PIXMAN_a8r8g8b8, p.w, p.h, argb.data(), p.w * 4);
+    } else {
+        const pixman_color_t colour = mode == Mode::Shadow ? pixman_color_t{0, 0, 0, 0xFFFF}
+                                                           : pixman_color_t{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        src = pixman_image_create_solid_fill(&colour);
+        coverage.assign(size_t(maskStride) * p.h, 0);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const uint8_t m = p.alpha[size_t(y) * p.w + x];
+                coverage[size_t(y) * maskStride + x] = uint8_t(255 - m);  // the disc for both
+            }
+        mask = pixman_image_create_bits(PIXMAN_a8, p.w, p.h, reinterpret_cast<uint32_t*>(coverage.data()), maskStride);
+    }
+    RunPixman(state, mode == Mode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, src, mask, dst, ModePlace(p.w), p.w,
+              p.h);
+    ItemsAndLabel(state, p, "pixman");
+}
+void PixmanShadow(benchmark::State& s) { PixmanMode(s, Mode::Shadow); }
+void PixmanGlow(benchmark::State& s) { PixmanMode(s, Mode::Glow); }
+void PixmanAdditive(benchmark::State& s) { PixmanMode(s, Mode::Additive); }
+
+// SDL's colour-key blit, 24 bits to 24 bits and 32 to 32.
+void SdlKeyed(benchmark::State& state, uint32_t format) {
+    const ModePixels& p = ModeSource(int(state.range(0)), Pattern(state.range(1)));
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, SDL_BITSPERPIXEL(format), format);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, SDL_BITSPERPIXEL(format), format);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const uint8_t* c = &p.bgr[3 * (size_t(y) * p.w + x)];
+            const Uint32 v = SDL_MapRGB(src->format, c[2], c[1], c[0]);
+            uint8_t* out = static_cast<uint8_t*>(src->pixels) + y * src->pitch + x * src->format->BytesPerPixel;
+            std::memcpy(out, &v, src->format->BytesPerPixel);
+        }
+    SDL_SetColorKey(src, SDL_TRUE, SDL_MapRGB(src->format, 0xFF, 0x00, 0xFF));
+    RunSdl(state, src, dst, ModePlace(p.w));
+    ItemsAndLabel(state, p, "SDL");
+}
+void SdlKeyedRgb24(benchmark::State& s) { SdlKeyed(s, SDL_PIXELFORMAT_RGB24); }
+void SdlKeyed32(benchmark::State& s) { SdlKeyed(s, SDL_PIXELFORMAT_RGB888); }
+
+#define ORB_MODE_SIZES(fn) BENCHMARK(fn)->ArgsProduct({{32, 128, kScreenW}, {kRandom, kSprite}})
+ORB_MODE_SIZES(OursShadow);
+ORB_MODE_SIZES(OursGlow);
+ORB_MODE_SIZES(OursAdditive);
+ORB_MODE_SIZES(OursKeyed);
+ORB_MODE_SIZES(PixmanShadow);
+ORB_MODE_SIZES(PixmanGlow);
+ORB_MODE_SIZES(PixmanAdditive);
+ORB_MODE_SIZES(SdlKeyedRgb24);
+ORB_MODE_SIZES(SdlKeyed32);
 
 // Every size with every alpha pattern: arguments (size, pattern).
 #define ORB_BOTH_SIZES(fn) BENCHMARK(fn)->ArgsProduct({{kScreenW, kBall}, {kRandom, kSprite}})
@@ -280,6 +461,28 @@ int main(int argc, char** argv) {
             if (pattern == kRandom)
                 std::printf("  %-21s %7.0f; per-row memcpy %7.0f (x%.2f)\n", "Opaque", at("Opaque"),
                             at("RowMemcpy"), at("Opaque") / at("RowMemcpy"));
+        }
+    std::printf("\nShadow, glow, additive, keyed (ratio: ours / anchor)\n");
+    for (int pattern : {kRandom, kSprite})
+        for (int size : kModeSizes) {
+            const std::string arg = "/" + std::to_string(size) + "/" + std::to_string(pattern);
+            auto at = [&](const char* name) {
+                auto it = m.find(name + arg);
+                return it == m.end() ? 0.0 : it->second;
+            };
+            std::printf("%4d px %s:", size, kPatternNames[pattern]);
+            const struct {
+                const char *ours, *anchor;
+            } pairs[] = {{"OursShadow", "PixmanShadow"},
+                         {"OursGlow", "PixmanGlow"},
+                         {"OursAdditive", "PixmanAdditive"},
+                         {"OursKeyed", "SdlKeyed32"},
+                         {"OursKeyed", "SdlKeyedRgb24"}};
+            for (const auto& pair : pairs) {
+                const double ours = at(pair.ours), anchor = at(pair.anchor);
+                std::printf(" %s/%s x%.2f;", pair.ours + 4, pair.anchor, anchor > 0 ? ours / anchor : 0.0);
+            }
+            std::printf("\n");
         }
     benchmark::Shutdown();
     return 0;

@@ -152,9 +152,12 @@ struct Kernels {
     void (*scale)(uint8_t* d, const uint8_t* m, WeightRule r, int n);
     // D := D + ((255 - D) * k >> 16)  (Glow, with k = 256 m)
     void (*glow)(uint8_t* d, const uint8_t* m, WeightRule r, int n);
+    // addWide, scale and glow skip the groups of pixels whose weights all
+    // keep D and take rows of any length.
     // out[i] := 1 where the key of pixel i is the colour key, else 0
     void (*matchKey)(uint8_t* out, const uint8_t* s, uint32_t key, int n);
-    // D := S for the pixels whose key is not the colour key  (Keyed)
+    // D := S for the pixels whose key is not the colour key  (Keyed); skips
+    // groups of key pixels, takes rows of any length.
     void (*copyUnkeyed)(uint8_t* d, const uint8_t* s, uint32_t key, int n);
     // Masked: m = 255 keeps D; m = 0 D := S; else D := (S * (256 - m) + D * m) >> 8.
     // Groups of pixels all 255 are skipped and groups all 0 copied whole.

@@ -67,6 +67,15 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
     }
 }
 
+// The rows of a region whose planes run forwards, whole: the kernels that
+// need no scratch take a row of any length in one call.
+template <class RowKernel>
+void ForwardRows(const Region& r, RowKernel row) {
+    for (int i = 0; i < r.rows; ++i)
+        row(r.dst + int64_t(i) * r.dstStride, r.pix ? r.pix + int64_t(i) * r.pixRowStep : nullptr,
+            r.alpha ? r.alpha + int64_t(i) * r.alphaRowStep : nullptr);
+}
+
 }  // namespace
 
 void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t key, int a) {
@@ -137,7 +146,12 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
             else
                 FastRows<Rule::Copy>(k, r, palette, key, a);
             break;
-        case Rule::Keyed: FastRows<Rule::Keyed>(k, r, palette, key, a); break;
+        case Rule::Keyed:
+            if (!palette && r.pixStep > 0)
+                ForwardRows(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*) { k.copyUnkeyed(d, s, key, r.cols); });
+            else
+                FastRows<Rule::Keyed>(k, r, palette, key, a);
+            break;
         case Rule::Blend: FastRows<Rule::Blend>(k, r, palette, key, a); break;
         case Rule::KeyedBlend: FastRows<Rule::KeyedBlend>(k, r, palette, key, a); break;
         case Rule::Masked:
@@ -152,9 +166,26 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
             else
                 FastRows<Rule::MaskedBlend>(k, r, palette, key, a);
             break;
-        case Rule::Shadow: FastRows<Rule::Shadow>(k, r, palette, key, a); break;
-        case Rule::Glow: FastRows<Rule::Glow>(k, r, palette, key, a); break;
-        case Rule::AddMasked: FastRows<Rule::AddMasked>(k, r, palette, key, a); break;
+        case Rule::Shadow:
+            if (r.alphaStep > 0)
+                ForwardRows(r, [&](uint8_t* d, const uint8_t*, const uint8_t* m) { k.scale(d, m, kOpacity, r.cols); });
+            else
+                FastRows<Rule::Shadow>(k, r, palette, key, a);
+            break;
+        case Rule::Glow:
+            if (r.alphaStep > 0)
+                ForwardRows(r, [&](uint8_t* d, const uint8_t*, const uint8_t* m) { k.glow(d, m, Strength(256), r.cols); });
+            else
+                FastRows<Rule::Glow>(k, r, palette, key, a);
+            break;
+        case Rule::AddMasked:
+            if (!palette && r.pixStep > 0 && r.alphaStep > 0)
+                ForwardRows(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* m) {
+                    k.addWide(d, s, m, Transparency(a), r.cols);
+                });
+            else
+                FastRows<Rule::AddMasked>(k, r, palette, key, a);
+            break;
     }
 }
 

@@ -352,3 +352,60 @@ TEST(GBlitKernels, MaskedRowsWithRunEdgesAtEveryPosition) {
         }
     }
 }
+
+// Shadow, Glow, AddMasked and Keyed skip or settle whole groups of one
+// plane value (or of the key colour) and work out the others: rows of runs
+// of clear, opaque, other single and mixed plane values, and of key pixels,
+// pixels one or two bytes off the key and other colours, at every length up
+// to a few groups and some long rows, against the reference rules.
+TEST(GBlitKernels, PlaneRulesAndKeyedInRuns) {
+    std::mt19937 rng(4517);
+    const uint32_t key = 0x4080C0;
+    const uint8_t keyBytes[3] = {0xC0, 0x80, 0x40};
+    for (int round = 0; round < 800; ++round) {
+        const int n = round < 600 ? 1 + round % 60 : 200 + int(rng() % 400);
+        std::vector<uint8_t> d0(size_t(3) * n), s(size_t(3) * n), m(n);
+        for (uint8_t& b : d0) b = round % 5 == 0 ? uint8_t(250 + rng() % 6) : uint8_t(rng());
+        for (int i = 0; i < n;) {
+            const int len = 1 + int(rng() % 40), kind = int(rng() % 5);
+            const uint8_t single = uint8_t(rng());
+            for (int j = 0; j < len && i < n; ++j, ++i) {
+                m[i] = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? single : uint8_t(rng());
+                uint8_t* p = &s[3 * size_t(i)];
+                for (int c = 0; c < 3; ++c) p[c] = uint8_t(rng());
+                if (kind <= 2) std::memcpy(p, keyBytes, 3);  // key pixels, some off by a byte or two
+                if (kind == 2) p[rng() % 3] ^= 1;
+                if (kind == 2 && rng() % 2) p[rng() % 3] ^= 2;
+            }
+        }
+        const int a = round % 4 == 0 ? 255 : int(rng() % 256);
+        std::vector<uint8_t> shadow = d0, glow = d0, glowA = d0, add = d0, keyed = d0;
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c) {
+                const size_t j = 3 * size_t(i) + c;
+                if (m[i] != 255) shadow[j] = blit::Shadow(d0[j], m[i]);
+                if (m[i] != 0) glow[j] = blit::Glow(d0[j], m[i]);
+                glowA[j] = blit::GlowScaled(d0[j], m[i] * a);
+                if (m[i] != 255) add[j] = blit::AddMasked(d0[j], s[j], (255 - m[i]) * a);
+                if (blit::KeyOf(&s[3 * size_t(i)]) != key) keyed[j] = s[j];
+            }
+        for (const Level& level : FastLevels()) {
+            const blit::Kernels& k = *level.kernels;
+            std::vector<uint8_t> d = d0;
+            k.scale(d.data(), m.data(), blit::kOpacity, n);
+            ASSERT_EQ(shadow, d) << "Shadow " << level.name << " round " << round;
+            d = d0;
+            k.glow(d.data(), m.data(), blit::Strength(256), n);
+            ASSERT_EQ(glow, d) << "Glow " << level.name << " round " << round;
+            d = d0;
+            k.glow(d.data(), m.data(), blit::Strength(a), n);
+            ASSERT_EQ(glowA, d) << "GlowScaled " << level.name << " round " << round;
+            d = d0;
+            k.addWide(d.data(), s.data(), m.data(), blit::Transparency(a), n);
+            ASSERT_EQ(add, d) << "AddMasked " << level.name << " round " << round;
+            d = d0;
+            k.copyUnkeyed(d.data(), s.data(), key, n);
+            ASSERT_EQ(keyed, d) << "Keyed " << level.name << " round " << round;
+        }
+    }
+}
