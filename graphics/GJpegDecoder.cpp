@@ -1027,6 +1027,24 @@ inline int GJpegDecoder::DecodeSymbol(const HuffmanTable& t) {
     return t.symbols[int(code >> (16 - len)) + t.delta[len]];
 }
 
+inline bool GJpegDecoder::DecodeDcDiff(const HuffmanTable& dc, uint64_t& bits, int& count, int& diff) {
+    if (count < kLookBits) Refill(bits, count);
+    if (const int e = dc.lookup[bits >> (64 - kLookBits)]) {
+        bits <<= e & 31;
+        count -= e & 31;
+        diff = e >> 16;
+        return true;
+    }
+    m_bits = bits;
+    m_bitCount = count;
+    const int s = DecodeSymbol(dc);
+    if (s < 0 || s > 15) return Fail(kErrEntropyData);
+    diff = s ? Extend(GetBits(s), s) : 0;
+    bits = m_bits;
+    count = m_bitCount;
+    return true;
+}
+
 bool GJpegDecoder::ProcessRestart() {
     ResetBits();
     int budget = 1536;
@@ -1074,19 +1092,8 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
         count = m_bitCount;
     };
 
-    if (count < kLookBits) Refill(bits, count);
     int diff;
-    if (const int e = dc.lookup[bits >> (64 - kLookBits)]) {
-        bits <<= e & 31;
-        count -= e & 31;
-        diff = e >> 16;
-    } else {
-        spill();
-        const int s = DecodeSymbol(dc);
-        if (s < 0 || s > 15) return Fail(kErrEntropyData);
-        diff = s ? Extend(GetBits(s), s) : 0;
-        reload();
-    }
+    if (!DecodeDcDiff(dc, bits, count, diff)) return false;
     comp.lastDc = int(uint32_t(comp.lastDc) + uint32_t(diff));
     block[0] = Saturate16(int64_t(comp.lastDc) * q[0]);
 
@@ -1243,10 +1250,11 @@ bool GJpegDecoder::DecodeProgressiveBlock(Component& comp, int bx, int by) {
     return m_ah == 0 ? DecodeAcFirst(comp, block) : DecodeAcRefine(comp, block);
 }
 
+// The first scans look codes and their value bits up in one go, as the
+// sequential blocks do; what the look-up lacks takes the slow path.
 bool GJpegDecoder::DecodeDcFirst(Component& comp, int16_t* block) {
-    const int s = DecodeSymbol(m_huffman[comp.dcTable]);
-    if (s < 0 || s > 15) return Fail(kErrEntropyData);
-    const int diff = s ? Extend(GetBits(s), s) : 0;
+    int diff;
+    if (!DecodeDcDiff(m_huffman[comp.dcTable], m_bits, m_bitCount, diff)) return false;
     comp.lastDc = int(uint32_t(comp.lastDc) + uint32_t(diff));
     block[0] = int16_t(uint32_t(comp.lastDc) << m_al);
     return true;
@@ -1264,6 +1272,22 @@ bool GJpegDecoder::DecodeAcFirst(Component& comp, int16_t* block) {
     }
     const HuffmanTable& ac = m_huffman[comp.acTable];
     for (int k = m_ss; k <= m_se; ++k) {
+        if (m_bitCount < kLookBits) FillBits();
+        if (const int e = ac.lookup[m_bits >> (64 - kLookBits)]) {
+            // Run, size and value in one look-up; an end of band with its
+            // run length bits after it.
+            m_bits <<= e & 31;
+            m_bitCount -= e & 31;
+            const int r = (e >> 8) & 15;
+            if (e & kEndOfBlock) {
+                m_eobRun = (1 << r) + GetBits(r) - 1;
+                break;
+            }
+            k += r;
+            if (k > 63) return Fail(kErrEntropyData);
+            block[k] = int16_t(uint32_t(e >> 16) << m_al);
+            continue;
+        }
         const int rs = DecodeSymbol(ac);
         if (rs < 0) return Fail(kErrEntropyData);
         const int r = rs >> 4, s = rs & 15;
@@ -1292,15 +1316,33 @@ bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
     if (m_eobRun == 0) {
         const HuffmanTable& ac = m_huffman[comp.acTable];
         for (; k <= m_se; ++k) {
-            const int rs = DecodeSymbol(ac);
-            if (rs < 0) return Fail(kErrEntropyData);
-            int r = rs >> 4, s = rs & 15;
-            if (s) {
-                if (s != 1) return Fail(kErrEntropyData);
-                s = GetBit() ? p1 : m1;
-            } else if (r != 15) {
-                m_eobRun = (1 << r) + GetBits(r);
-                break;
+            int r, s;
+            if (m_bitCount < kLookBits) FillBits();
+            if (const int e = ac.lookup[m_bits >> (64 - kLookBits)]) {
+                // The look-up holds the new coefficient's sign bit as its
+                // value, +1 or -1; a larger value is a size above 1.
+                m_bits <<= e & 31;
+                m_bitCount -= e & 31;
+                r = (e >> 8) & 15;
+                if (e & kEndOfBlock) {
+                    m_eobRun = (1 << r) + GetBits(r);
+                    break;
+                }
+                const int value = e >> 16;
+                if (value != 1 && value != -1) return Fail(kErrEntropyData);
+                s = value > 0 ? p1 : m1;
+            } else {
+                const int rs = DecodeSymbol(ac);
+                if (rs < 0) return Fail(kErrEntropyData);
+                r = rs >> 4;
+                s = rs & 15;
+                if (s) {
+                    if (s != 1) return Fail(kErrEntropyData);
+                    s = GetBit() ? p1 : m1;
+                } else if (r != 15) {
+                    m_eobRun = (1 << r) + GetBits(r);
+                    break;
+                }
             }
             // Skip r zero coefficients, refining the non-zero ones passed.
             for (; k <= m_se; ++k) {

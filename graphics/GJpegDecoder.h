@@ -171,6 +171,10 @@ private:
     void FillBytes();
     void Refill(uint64_t& bits, int& count);
     int DecodeSymbol(const HuffmanTable& table);
+    // The difference of a block's DC value from the bit buffer in bits and
+    // count (the members themselves or a hot loop's copy of them); false on
+    // corrupt data.
+    bool DecodeDcDiff(const HuffmanTable& dc, uint64_t& bits, int& count, int& diff);
     int GetBits(int count);
     int GetBit();
     void ResetBits();
