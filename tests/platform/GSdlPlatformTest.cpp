@@ -235,3 +235,40 @@ TEST(SdlPresenters, SameWindowPixelsEitherWay) {
     }
     EXPECT_TRUE(shown[0] == shown[1]);
 }
+
+// A full screen of another size goes through the renderer, scaled; back at
+// the window's own size the window surface returns, and its first present
+// copies the whole back buffer, however little changed.
+TEST(SdlPresenters, FullScreenScalesAndTheWindowSurfaceReturnsWhole) {
+    constexpr int kW = 800, kH = 600, kStride = kW * 3;
+    setenv("ORBANTA_PRESENTER", "surface", 1);
+    GSdlPlatform platform;
+    ASSERT_TRUE(platform.CreateWindow("Orbanta", kW, kH)) << SDL_GetError();
+    unsetenv("ORBANTA_PRESENTER");
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(nullptr, window);
+    std::vector<uint8_t> back(size_t(kStride) * (kH + 1));
+    for (size_t i = 0; i < back.size(); ++i) back[i] = uint8_t(i * 7 + i / kStride);
+    const GPresentRect all{0, 0, kW, kH}, small{10, 10, 4, 4};
+    platform.ShowWindow();
+    platform.Present(back.data(), kStride, &all, 1);
+
+    if (!platform.SetFullScreen(true)) GTEST_SKIP() << "no full screen on this driver";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w == kW && h == kH) GTEST_SKIP() << "the desktop is the window's size";
+    platform.Present(back.data(), kStride, &small, 1);
+    EXPECT_EQ(GPresenter::Renderer, platform.Presenter());
+
+    platform.SetFullScreen(false);
+    SDL_SetWindowSize(window, kW, kH);
+    for (uint8_t& b : back) b = uint8_t(b ^ 0x5A);
+    platform.Present(back.data(), kStride, &small, 1);
+    EXPECT_EQ(GPresenter::Surface, platform.Presenter());
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(platform.ReadWindow(shown, w, h));
+    ASSERT_EQ(kW, w);
+    ASSERT_EQ(kH, h);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), back.begin()));
+}
