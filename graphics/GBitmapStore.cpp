@@ -7,6 +7,9 @@
 #include <new>
 #include <string>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include "core/GBytes.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
@@ -102,6 +105,44 @@ bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int 
     return decoder.ReadFrameHeader(&header) == 0 && decoder.FrameComponents() == 3 && decoder.Width() == width &&
            decoder.Height() == height;
 }
+
+// The bytes of a data file for the time of its parse: the file mapped
+// read-only, so that every entry is copied (or decoded) once, straight into
+// its plane; read whole where it cannot be mapped.
+class PackFileBytes {
+public:
+    explicit PackFileBytes(const char* name) {
+        if (FILE* file = OpenFile(name, "rb")) {
+            struct stat st;
+            if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void* mapped = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
+                if (mapped != MAP_FAILED) {
+                    m_mapped = mapped;
+                    m_bytes = static_cast<const uint8_t*>(mapped);
+                    m_size = size_t(st.st_size);
+                }
+            }
+            std::fclose(file);
+        }
+        if (m_bytes) return;
+        m_read.reset(ReadWholeFile(name, &m_size));
+        m_bytes = reinterpret_cast<const uint8_t*>(m_read.get());
+    }
+    ~PackFileBytes() {
+        if (m_mapped) munmap(m_mapped, m_size);
+    }
+    PackFileBytes(const PackFileBytes&) = delete;
+    PackFileBytes& operator=(const PackFileBytes&) = delete;
+
+    const uint8_t* Bytes() const { return m_bytes; }
+    size_t Size() const { return m_size; }
+
+private:
+    void* m_mapped = nullptr;
+    std::unique_ptr<char[]> m_read;
+    const uint8_t* m_bytes = nullptr;
+    size_t m_size = 0;
+};
 
 }  // namespace
 
@@ -243,14 +284,13 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
             if (count < int(entries.size())) Log().Error("Bitmap pack %s is empty", name.c_str());
             continue;
         }
-        size_t size = 0;
-        std::unique_ptr<char[]> data(ReadWholeFile(name.c_str(), &size));
-        if (!data) {
+        const PackFileBytes data(name.c_str());
+        if (!data.Bytes()) {
             Log().Error("Bitmap pack %s cannot be read", name.c_str());
             continue;
         }
-        count = ParseDataFile(reinterpret_cast<const uint8_t*>(data.get()), size, name.c_str(), entries.data(),
-                              count, int(entries.size()), *decoder, jpegBuffer.get());
+        count = ParseDataFile(data.Bytes(), data.Size(), name.c_str(), entries.data(), count, int(entries.size()),
+                              *decoder, jpegBuffer.get());
         if (count >= int(entries.size()) && d + 1 < fileCount) {
             Log().Error("Bitmap pack %s: the entry table is full; later data files are left out",
                         folder ? folder : ".");
