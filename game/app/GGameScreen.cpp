@@ -1,6 +1,8 @@
 #include "game/app/GGameScreen.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
+#include "game/play/GAutoPlayer.h"
 #include "game/play/GBallFactory.h"
 #include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
@@ -132,6 +135,8 @@ int GGameScreen::CanLoad() {
     m_field.reset(new (std::nothrow) GGameField);
     if (!m_field) return 0;
     m_field->SetHost(this);
+    const char* autoPlay = std::getenv("ORBANTA_AUTOPLAY");
+    if (autoPlay && std::strcmp(autoPlay, "1") == 0) m_autoPlayer.reset(new (std::nothrow) GAutoPlayer);
     return m_field->Init(root, m_levels->GetLevelData(), &m_events, m_pool.get(), m_factory.get(),
                          m_particles.get())
                ? 1
@@ -251,6 +256,7 @@ void GGameScreen::RequestRepaint(GDialog* closed) {
 // --- the frame ---------------------------------------------------------------------
 
 int GGameScreen::Tick() {
+    if (m_field && m_autoPlayer) m_autoPlayer->Step(*m_field);
     if (m_field) m_field->Update();
     StepMessage();
     m_trophies.Update();

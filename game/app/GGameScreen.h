@@ -20,6 +20,7 @@
 #include "gui/GDialog.h"
 
 class GAnimatedStaticLabel;
+class GAutoPlayer;
 class GBallFactory;
 class GBaseControl;
 class GFlashProgressBarAnimator;
@@ -157,6 +158,9 @@ private:
     GSprite* m_pointer = nullptr;
     std::unique_ptr<GParticleSystem> m_particles;
     std::unique_ptr<GGameField> m_field;
+    // The automatic player, when ORBANTA_AUTOPLAY=1 lets it play the levels
+    // of a real run (the whole-process play benchmark).
+    std::unique_ptr<GAutoPlayer> m_autoPlayer;
     std::unique_ptr<GLevelList> m_levels;
     std::unique_ptr<GBallFactory> m_factory;
     GFieldEventHandler m_events;

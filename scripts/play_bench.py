@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""What a level in play costs the whole game process, per presenter.
+
+Runs the built game in a window under a virtual X display (no GPU), goes
+from the intro into the first level, and lets the automatic player play
+(ORBANTA_AUTOPLAY=1) for a while; dialogs that come (tutorials, the end of a
+level) are closed, so that play goes on. Meanwhile it reads the process's
+CPU time per thread from /proc, and at the end its peak resident memory.
+The presenters take turns, round after round, so that a machine whose load
+changes weighs on each alike:
+
+    surface    the window surface, only the changed rectangles (the default)
+    renderer   SDL's renderer, the whole window at every present
+    software   SDL's renderer in its software form
+
+    scripts/play_bench.py [--seconds 60] [--rounds 2] [--modes surface,renderer,software] [build folder]
+
+Needs Xvfb, xdotool and ImageMagick's import (as scripts/window_road.py).
+"""
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_road  # noqa: E402
+
+MODES = {
+    "surface": {"ORBANTA_PRESENTER": "surface"},
+    "renderer": {"ORBANTA_PRESENTER": "renderer"},
+    "software": {"ORBANTA_PRESENTER": "renderer", "SDL_RENDER_DRIVER": "software",
+                 "SDL_FRAMEBUFFER_ACCELERATION": "0"},
+}
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def thread_times(pid):
+    """{thread id: (name, CPU seconds)} of the process's threads now."""
+    out = {}
+    root = f"/proc/{pid}/task"
+    for tid in os.listdir(root):
+        try:
+            with open(f"{root}/{tid}/stat") as f:
+                stat = f.read()
+            with open(f"{root}/{tid}/comm") as f:
+                name = f.read().strip()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        out[tid] = (name, (int(fields[11]) + int(fields[12])) / TICKS)
+    return out
+
+
+def memory(pid):
+    values = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in ("VmHWM", "VmRSS"):
+                values[key] = int(value.split()[0]) / 1024
+    return values
+
+
+def into_level(game):
+    """From the intro to the first level in play: the name entry closed,
+    "Play", then every dialog on the way closed."""
+    time.sleep(2)
+    game.key("Return")
+    game.close(game.wait_dialog(40, "the name entry"))
+    time.sleep(1)
+    game.click(400, 282)  # "Play"
+    quiet = 0
+    for frame, kind in game.watch(120, "the first level in play"):
+        if kind is not None:
+            game.close(frame)
+            quiet = 0
+            continue
+        quiet += 1
+        if quiet >= 3:
+            return
+        time.sleep(1)
+
+
+def measure(build, mode, seconds):
+    os.environ.update(MODES[mode])
+    os.environ["ORBANTA_AUTOPLAY"] = "1"
+    game = window_road.Game(build, None)
+    try:
+        game.start()
+        into_level(game)
+        pid = game.process.pid
+        before, start = thread_times(pid), time.time()
+        end = start + seconds
+        while time.time() < end:
+            # Keeps play going: a dialog in front is closed.
+            time.sleep(min(3, max(0, end - time.time())))
+            if time.time() < end:
+                frame = game.grab()
+                if game.dialog(frame):
+                    game.close(frame)
+        after, elapsed = thread_times(pid), time.time() - start
+        mem = memory(pid)
+    finally:
+        game.stop()
+        for key in MODES[mode]:
+            os.environ.pop(key, None)
+    threads = {}
+    for tid, (name, cpu) in after.items():
+        used = cpu - before.get(tid, (name, 0.0))[1]
+        threads[name] = threads.get(name, 0.0) + used
+    total = sum(threads.values())
+    return {"mode": mode, "elapsed": elapsed, "total": 100 * total / elapsed,
+            "threads": {n: 100 * c / elapsed for n, c in threads.items()}, "memory": mem}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default=None)
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--rounds", type=int, default=2)
+    parser.add_argument("--modes", default="surface,renderer,software")
+    args = parser.parse_args()
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = os.path.abspath(args.build or os.path.join(root, "build"))
+    modes = args.modes.split(",")
+    results = []
+    for r in range(args.rounds):
+        for mode in modes:
+            print(f"round {r + 1}, {mode}: load {os.getloadavg()[0]:.1f}", flush=True)
+            try:
+                res = measure(build, mode, args.seconds)
+            except window_road.Failure as failure:
+                print(f"  failed: {failure}", file=sys.stderr, flush=True)
+                continue
+            results.append(res)
+            busy = sorted(res["threads"].items(), key=lambda t: -t[1])
+            print(f"  {res['total']:.1f}% of a core over {res['elapsed']:.0f} s; peak {res['memory']['VmHWM']:.0f} MB,"
+                  f" now {res['memory']['VmRSS']:.0f} MB; threads: "
+                  + ", ".join(f"{n} {p:.1f}%" for n, p in busy if p >= 0.05), flush=True)
+    print("\nmode        CPU % of a core (each round)      peak MB (each round)")
+    for mode in modes:
+        mine = [r for r in results if r["mode"] == mode]
+        print(f"{mode:<11} " + " ".join(f"{r['total']:6.1f}" for r in mine).ljust(33)
+              + " ".join(f"{r['memory']['VmHWM']:6.0f}" for r in mine))
+    print(f"load average at the end: {os.getloadavg()}")
+
+
+if __name__ == "__main__":
+    main()
