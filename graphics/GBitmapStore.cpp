@@ -70,11 +70,20 @@ std::string PackFileName(const char* folder, const char* file) {
     return folder ? std::string(folder) + "\\" + file : std::string(file);
 }
 
-// A new plane of size bytes holding one reference, the reader's.
+// A new plane of size bytes holding one reference, the reader's. A large
+// plane's pages are made present in one call before its entry is copied in,
+// rather than one fault a page during the copy.
 GImagePlane* NewPlane(size_t size) {
     GImagePlane* plane = GImagePlane::Create(size);
     AssertAllocated(plane);
-    if (plane) plane->AddRef();
+    if (!plane) return nullptr;
+    plane->AddRef();
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(plane->Data()) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(plane->Data()) + size) & ~(kPage - 1);
+    if (to > from + 4 * kPage) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
     return plane;
 }
 
