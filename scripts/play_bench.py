@@ -13,7 +13,11 @@ changes weighs on each alike:
     renderer   SDL's renderer, the whole window at every present
     software   SDL's renderer in its software form
 
-    scripts/play_bench.py [--seconds 60] [--rounds 2] [--modes surface,renderer,software] [build folder]
+    scripts/play_bench.py [--seconds 60] [--rounds 2] [--modes surface,renderer,software]
+                          [--shots folder] [build folder]
+
+--shots keeps a screenshot from the middle of each run, to see that a level
+was in play.
 
 Needs Xvfb, xdotool and ImageMagick's import (as scripts/window_road.py).
 """
@@ -81,17 +85,21 @@ def into_level(game):
         time.sleep(1)
 
 
-def measure(build, mode, seconds):
+def measure(build, mode, seconds, shots=None, name=""):
     os.environ.update(MODES[mode])
     os.environ["ORBANTA_AUTOPLAY"] = "1"
-    game = window_road.Game(build, None)
+    game = window_road.Game(build, shots)
     try:
         game.start()
         into_level(game)
         pid = game.process.pid
         before, start = thread_times(pid), time.time()
         end = start + seconds
+        shot = shots is not None
         while time.time() < end:
+            if shot and time.time() > start + seconds / 2:
+                game.shot(name)
+                shot = False
             # Keeps play going: a dialog in front is closed.
             time.sleep(min(3, max(0, end - time.time())))
             if time.time() < end:
@@ -119,16 +127,20 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("--modes", default="surface,renderer,software")
+    parser.add_argument("--shots", default=None)
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     build = os.path.abspath(args.build or os.path.join(root, "build"))
     modes = args.modes.split(",")
+    if args.shots:
+        args.shots = os.path.abspath(args.shots)
+        os.makedirs(args.shots, exist_ok=True)
     results = []
     for r in range(args.rounds):
         for mode in modes:
             print(f"round {r + 1}, {mode}: load {os.getloadavg()[0]:.1f}", flush=True)
             try:
-                res = measure(build, mode, args.seconds)
+                res = measure(build, mode, args.seconds, args.shots, f"{mode}-{r + 1}")
             except window_road.Failure as failure:
                 print(f"  failed: {failure}", file=sys.stderr, flush=True)
                 continue
