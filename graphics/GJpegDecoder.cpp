@@ -1083,14 +1083,8 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
     // The bit buffer lives in locals here; the slow paths work on the members.
     uint64_t bits = m_bits;
     int count = m_bitCount;
-    const auto spill = [&] {
-        m_bits = bits;
-        m_bitCount = count;
-    };
-    const auto reload = [&] {
-        bits = m_bits;
-        count = m_bitCount;
-    };
+    const auto spill = [&] { m_bits = bits, m_bitCount = count; };
+    const auto reload = [&] { bits = m_bits, count = m_bitCount; };
 
     int diff;
     if (!DecodeDcDiff(dc, bits, count, diff)) return false;
@@ -1306,32 +1300,44 @@ bool GJpegDecoder::DecodeAcFirst(Component& comp, int16_t* block) {
     return true;
 }
 
-// Correction bits of T.81 G.1.2.3.
+// Correction bits of T.81 G.1.2.3. The bit buffer lives in locals here,
+// as in the sequential blocks; the slow paths work on the members.
 bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
-    const int p1 = 1 << m_al, m1 = -p1;
+    const int p1 = 1 << m_al, m1 = -p1, se = m_se;
     int k = m_ss;
+    uint64_t bits = m_bits;
+    int count = m_bitCount;
+    const auto spill = [&] { m_bits = bits, m_bitCount = count; };
+    const auto reload = [&] { bits = m_bits, count = m_bitCount; };
     const auto refine = [&](int16_t& coef) {
-        if (GetBit() && (coef & p1) == 0) coef = int16_t(coef + (coef >= 0 ? p1 : m1));
+        if (count < 1) Refill(bits, count);
+        const bool set = bits >> 63;
+        bits <<= 1;
+        --count;
+        if (set && (coef & p1) == 0) coef = int16_t(coef + (coef >= 0 ? p1 : m1));
     };
     if (m_eobRun == 0) {
         const HuffmanTable& ac = m_huffman[comp.acTable];
-        for (; k <= m_se; ++k) {
+        for (; k <= se; ++k) {
             int r, s;
-            if (m_bitCount < kLookBits) FillBits();
-            if (const int e = ac.lookup[m_bits >> (64 - kLookBits)]) {
+            if (count < kLookBits) Refill(bits, count);
+            if (const int e = ac.lookup[bits >> (64 - kLookBits)]) {
                 // The look-up holds the new coefficient's sign bit as its
                 // value, +1 or -1; a larger value is a size above 1.
-                m_bits <<= e & 31;
-                m_bitCount -= e & 31;
+                bits <<= e & 31;
+                count -= e & 31;
                 r = (e >> 8) & 15;
                 if (e & kEndOfBlock) {
+                    spill();
                     m_eobRun = (1 << r) + GetBits(r);
+                    reload();
                     break;
                 }
                 const int value = e >> 16;
                 if (value != 1 && value != -1) return Fail(kErrEntropyData);
                 s = value > 0 ? p1 : m1;
             } else {
+                spill();
                 const int rs = DecodeSymbol(ac);
                 if (rs < 0) return Fail(kErrEntropyData);
                 r = rs >> 4;
@@ -1341,11 +1347,13 @@ bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
                     s = GetBit() ? p1 : m1;
                 } else if (r != 15) {
                     m_eobRun = (1 << r) + GetBits(r);
+                    reload();
                     break;
                 }
+                reload();
             }
             // Skip r zero coefficients, refining the non-zero ones passed.
-            for (; k <= m_se; ++k) {
+            for (; k <= se; ++k) {
                 int16_t& coef = block[k];
                 if (coef != 0) {
                     refine(coef);
@@ -1360,10 +1368,11 @@ bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
         }
     }
     if (m_eobRun > 0) {
-        for (; k <= m_se; ++k)
+        for (; k <= se; ++k)
             if (block[k] != 0) refine(block[k]);
         --m_eobRun;
     }
+    spill();
     return true;
 }
 
