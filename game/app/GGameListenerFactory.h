@@ -1,7 +1,6 @@
 #pragma once
 // The game's listener factory: makes the listeners that dialog files name
-// by class id. The screens' listeners join it as they are built; until then
-// every class id is undeclared.
+// by class id (GGameListeners.h); any other id is undeclared.
 //
 // GGameInterfaceEventHandler is the handler the game's GUI root gives every
 // control it builds: a click sounds "InterfaceClick", the pointer entering a

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "game/app/GFlashPlayerAnimator.h"
+#include "game/app/GGameListeners.h"
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GOverButtonAnimators.h"
 #include "game/screens/GScreenRegistrations.h"
@@ -44,4 +45,5 @@ void RegisterGameClasses() {
     RegisterOverButtonAnimators();
 
     RegisterScreenStates();
+    RegisterUserDataClasses();
 }

@@ -12,6 +12,7 @@
 #include "game/app/GProfile.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "gui/GInterface.h"
+#include "gui/controls/GTextLabel.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 
@@ -56,4 +57,17 @@ protected:
         platform.alerts.clear();
     }
     GGameInterface* Root() const { return app->GetGameInterface(); }
+};
+
+// A text label's animator that only keeps its text, for screens that fill
+// labels.
+class KeptText : public GBaseTextLabelAnimator {
+public:
+    void AddToScreen(GScreen*) override {}
+    void RemoveFromScreen(GScreen*) override {}
+    void SetAnimState(int16_t) override {}
+    int Update() override { return 0; }
+    int IsAnimFinished() const override { return 1; }
+    void SetText(const GString& text) override { m_caption = text; }
+    GString GetText() const override { return m_caption; }
 };
