@@ -8,6 +8,8 @@
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GLevelList.h"
+#include "game/screens/GStoreScreens.h"
+#include "game/screens/GZoom.h"
 #include "gui/GDialog.h"
 #include "gui/GDialogApplication.h"
 
@@ -15,7 +17,6 @@ namespace {
 constexpr const char* kTrophyDialog = "trophy_received.xml";
 constexpr const char* kRoomDialog = "room.xml";
 constexpr const char* kWorkshopBoxesDialog = "workshop_boxes.xml";
-constexpr const char* kZoomDialog = "zoom.xml";
 constexpr const char* kStoreDialog = "store.xml";
 constexpr const char* kStoryDialog = "story.xml";
 
@@ -293,7 +294,19 @@ int GZoomToCommand::SetParams(GGameInterface* root, const char* from, const char
     return !m_to.empty() && SetParams(root);
 }
 
-int GZoomToCommand::Execute() { return ShowDialog(kZoomDialog); }
+int GZoomToCommand::Execute() {
+    GDialogApplication* application = m_root ? m_root->GetApplication() : nullptr;
+    if (!application) return 0;
+    auto* zoom = new (std::nothrow) GZoomDialog;
+    if (!zoom) return 0;
+    if (!zoom->Create(m_root, GZoomDialog::kFileName, m_from.c_str(), m_to.c_str())) {
+        zoom->Detach();
+        delete zoom;
+        return 0;
+    }
+    application->PushDialog(zoom);
+    return 1;
+}
 
 int GContinueGameCommand::Execute() {
     if (!m_root) return 0;
@@ -322,7 +335,22 @@ int GNewGameCommand::Execute() {
     return profile->Save();
 }
 
-int GShowStoreCommand::Execute() { return ShowDialog(kStoreDialog); }
+int GShowStoreCommand::Execute() {
+    GDialogApplication* application = m_root ? m_root->GetApplication() : nullptr;
+    if (!application) return 0;
+    auto* store = new (std::nothrow) GStoreDialog;
+    if (!store) return 0;
+    if (!store->Create(m_root, kStoreDialog)) {
+        store->Detach();
+        delete store;
+        return 0;
+    }
+    application->PushDialog(store);
+    // As any dialog shown: the commands wait while it comes in.
+    if (store->IsAppear() && m_root->GetCommandInvoker())
+        m_root->GetCommandInvoker()->EnablePriorityFilter(GCommand::kHighPriority);
+    return 1;
+}
 
 int GSetGameCommand::Execute() {
     GGameScreen* screen = GameScreen();

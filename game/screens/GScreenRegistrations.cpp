@@ -4,16 +4,23 @@
 
 #include "game/screens/GIntroWnd.h"
 #include "game/screens/GScreenStates.h"
+#include "game/screens/GStoreScreens.h"
+#include "game/screens/GZoom.h"
 #include "gui/GClassRegistry.h"
 
 void RegisterScreenStates() {
     GStateRegistry& states = GStateRegistry::Instance();
     states.Register<GAppearStateMovingDown>();
     states.Register<GDisappearStateMovingDown>();
+    states.Register<GMainMenuNormalState>();
     states.Register<GDialogNormalStateEx>();
+    states.Register<GBonusesStoreNormalState>();
     states.Register<GMovedPanelsNormalState>();
     states.Register<GLocalMenuDisappearState>();
     states.Register<GMovedPanelsDisappearState>();
+    states.Register<GStoryNormalState>();
+    states.Register<GHidedMenuNormalState>();
+    states.Register<GZoomNormalState>();
 
     states.Register<GIntroWnd>();
     states.Register<GPreloaderWnd>();

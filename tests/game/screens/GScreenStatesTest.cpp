@@ -211,8 +211,10 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
     std::vector<std::string> names;
     for (const GString& id : ids) names.push_back(id.CStr());
     EXPECT_EQ(names, (std::vector<std::string>{"GAppearStateMovingDown", "GDisappearStateMovingDown",
-                                               "GDialogNormalStateEx", "GMovedPanelsNormalState",
+                                               "GMainMenuNormalState", "GDialogNormalStateEx",
+                                               "GBonusesStoreNormalState", "GMovedPanelsNormalState",
                                                "GLocalMenuDisappearState", "GMovedPanelsDisappearState",
+                                               "GStoryNormalState", "GHidedMenuNormalState", "GZoomNormalState",
                                                "GIntroWnd", "GPreloaderWnd"}));
     states.ClearAll();
 }

@@ -1,0 +1,227 @@
+// The store family: the store dressed by upgrade flags, the main menu's
+// welcome, the bonuses store's text, the story's pages and the hidden menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GDictionary.h"
+#include "core/GXml.h"
+#include "game/app/GGameInterface.h"
+#include "game/screens/GStoreDressing.h"
+#include "game/screens/GStoreScreens.h"
+#include "gui/GCommand.h"
+#include "gui/controls/GBackground.h"
+#include "gui/controls/GBaseGroupControl.h"
+#include "gui/controls/GButton.h"
+#include "gui/controls/GStaticLabel.h"
+#include "gui/controls/GTextLabel.h"
+#include "../app/GameTestSupport.h"
+#include "ScreenTestSupport.h"
+
+namespace {
+
+// A background that notes the image numbers it is asked to load.
+class NotedBackground : public GStBackgroundAnimator {
+public:
+    int LoadImage(int16_t number, const char*) override {
+        loaded.push_back(number);
+        return 1;
+    }
+    std::vector<int> loaded;
+};
+
+template <class Control>
+Control* Make(const char* name, GCAnimator* animator = new BoxAnimator(10, 10)) {
+    auto* control = new Control;
+    control->SetName(name);
+    control->SetAnimator(animator);
+    return control;
+}
+
+GUpgradeInfo Upgrade(const char* id, const char* value, const char* image, int background = 0) {
+    GUpgradeInfo info;
+    info.id = GString(id);
+    info.value = GString(value);
+    info.image = GString(image);
+    info.isBackground = background;
+    return info;
+}
+
+GArray<GUpgradeState> Flags(std::initializer_list<const char*> bought, std::initializer_list<const char*> all) {
+    GArray<GUpgradeState> flags;
+    for (const char* id : all) {
+        GUpgradeState state;
+        state.id = GString(id);
+        for (const char* b : bought) state.bought |= std::string(b) == id;
+        flags.PushBack(state);
+    }
+    return flags;
+}
+
+class StoreScreens : public GameAppTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.Ok());
+        WriteTestPack(GInterface::kDefaultFolder, 2, "DOT");
+        StartGame();
+        controls = dialog.GetControlCollection();
+        controls->SetInterface(Root());
+    }
+    template <class Control>
+    Control* Add(const char* name, GCAnimator* animator = new BoxAnimator(10, 10)) {
+        Control* control = Make<Control>(name, animator);
+        controls->AddControl(control);
+        return control;
+    }
+    template <class State>
+    State* Use() {
+        auto* state = new State;
+        state->Attach(&dialog, controls);
+        dialog.SetStateObject(GDialog::kNormal, state);
+        return state;
+    }
+    void Words(const std::string& rows) {
+        GXmlDocument words;
+        ASSERT_TRUE(words.LoadFromText(GString(("<Dict>" + rows + "</Dict>").c_str())));
+        ASSERT_TRUE(Root()->GetDictionary()->Load(words.GetFirstChild("Dict")));
+    }
+    GDialog dialog;
+    GControlCollection* controls = nullptr;
+};
+
+TEST(StoreDressing, TheInteriorPictureFollowsTheTableRowByRow) {
+    const struct {
+        bool u1, u2, u3;
+        int picture;
+    } rows[] = {{true, true, true, 203},  {true, true, false, 204},  {true, false, true, 207},
+                {false, true, true, 202}, {false, true, false, 201}, {false, false, true, 205},
+                {true, false, false, 206}, {false, false, false, 200}};
+    for (const auto& r : rows) EXPECT_EQ(StorePictureFor(r.u1, r.u2, r.u3), r.picture) << r.u1 << r.u2 << r.u3;
+}
+
+TEST_F(StoreScreens, TheStoreIsDressedFromTheFlagsAndAMissingIdIsNotBought) {
+    GArray<GUpgradeInfo> upgrades;
+    upgrades.PushBack(Upgrade("u1", "", "DOT0", 1));
+    upgrades.PushBack(Upgrade("u3", "", "DOT0", 1));
+    upgrades.PushBack(Upgrade("u4", "lblFlowers", "DOT0"));
+    upgrades.PushBack(Upgrade("u5", "lblPainting", "DOT1"));
+    upgrades.PushBack(Upgrade("u6", "lblRightCabinet", "DOT0"));
+    upgrades.PushBack(Upgrade("u7", "lblFrontCabinet", "DOT1"));
+    auto* background = new NotedBackground;
+    Add<GBackground>("Background", background);
+    GBaseControl* flowers = Add<GStaticLabel>("lblFlowers");
+    GBaseControl* painting = Add<GStaticLabel>("lblPainting");
+    GBaseControl* right = Add<GStaticLabel>("lblRightCabinet");
+    GBaseControl* front = Add<GStaticLabel>("lblFrontCabinet");
+    const std::initializer_list<const char*> all = {"u1", "u3", "u4", "u5", "u6", "u7"};
+
+    DressStore(controls, upgrades, Flags({"u1", "u3", "u4", "u6"}, all));
+    EXPECT_EQ(background->loaded, (std::vector<int>{207}));
+    EXPECT_FALSE(flowers->IsHidden());
+    EXPECT_TRUE(painting->IsHidden());
+    EXPECT_FALSE(right->IsHidden());  // u6 alone: the cabinets as the upgrades make them
+    EXPECT_TRUE(front->IsHidden());
+
+    DressStore(controls, upgrades, Flags({"u5", "u6", "u7"}, all));
+    EXPECT_EQ(background->loaded.back(), 200);
+    EXPECT_TRUE(flowers->IsHidden());
+    EXPECT_FALSE(painting->IsHidden());
+    EXPECT_TRUE(right->IsHidden());  // both: one front cabinet in place of the right one
+    EXPECT_FALSE(front->IsHidden());
+
+    // Flags without "u3" and "u7": not bought.
+    DressStore(controls, upgrades, Flags({"u1", "u6"}, {"u1", "u6"}));
+    EXPECT_EQ(background->loaded.back(), 206);
+}
+
+TEST_F(StoreScreens, TheMainMenuGreetsThePlayerAsTypedAndSlidesOutOnAnyClick) {
+    GBaseGroupControl* top = Add<GBaseGroupControl>("ctTop");
+    auto* welcome = Make<GTextLabel>("lblWelcome", new KeptText);
+    top->AddChild(welcome);
+    Add<GBackground>("Background", new NotedBackground);
+    GButton* tutorial = Add<GButton>("btnTutorial");
+    auto* menu = Use<GMainMenuNormalState>();
+    const char* const name = "%s%n<b>";
+    Root()->GetProfile()->SelectProfile(GString(name));
+
+    menu->Enter();  // no "lblWelcomePlayer": the key shows
+    EXPECT_EQ(welcome->GetText(), GString("lblWelcomePlayer"));
+    Words("<Row Key=\"lblWelcomePlayer\" Value=\"Welcome, %s!\"/>");
+    menu->Enter();
+    EXPECT_EQ(welcome->GetText(), GString("Welcome, %s%n<b>!"));
+
+    Root()->SetHelpMode(2);
+    EXPECT_EQ(menu->OnControlCommand(tutorial), 1);
+    EXPECT_EQ(Root()->GetHelpMode(), 0);
+    EXPECT_EQ(menu->GetPanelMotion(), -1);
+    EXPECT_TRUE(Root()->GetCommandInvoker()->IsPriorityFilterOn());
+}
+
+TEST_F(StoreScreens, TheBonusesStoreTellsTheMoneyAndTheBonuses) {
+    Words("<Row Key=\"lblBonusesText\" Value=\"You have $%d and %d bonuses.\"/>");
+    auto* text = Add<GTextLabel>("lblText", new KeptText);
+    Root()->GetProfile()->money = 1000;
+    Root()->GetProfile()->bonusesBought = 0;
+    Use<GBonusesStoreNormalState>()->Enter();
+    EXPECT_EQ(text->GetText(), GString("You have $1000 and 0 bonuses."));
+}
+
+TEST_F(StoreScreens, TheStoryTurnsItsPagesAndFillsTheNameFromTheFilesText) {
+    auto* background = new NotedBackground;
+    Add<GBackground>("Background", background);
+    auto* greeting = Add<GTextLabel>("txtGreeting", new KeptText);
+    greeting->SetText(GString("Dear %s,"));
+    auto* will = Add<GTextLabel>("txtWillText", new KeptText);
+    will->SetText(GString("To %s I leave my store."));
+    const char* const names[] = {"lblFinalScreen", "lblInterScreen", "txtInfo1", "txtInfo2", "txtInfo3",
+                                 "txtWillHead", "txtWillSign", "btnNext", "btnSkip", "btnStart", "lblChest"};
+    for (const char* n : names) Add<GButton>(n);
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < controls->Count(); ++i)
+            if (controls->At(i)->GetName() != "Background" && !controls->At(i)->IsHidden())
+                out.push_back(controls->At(i)->GetName().CStr());
+        return out;
+    };
+    Root()->GetProfile()->name = GString("Ann %s");
+    auto* story = Use<GStoryNormalState>();
+    GCommandInvoker* invoker = Root()->GetCommandInvoker();
+    const int queued = invoker->QueueCount();
+
+    story->Enter();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"txtGreeting", "btnNext", "btnSkip"}));
+    EXPECT_EQ(greeting->GetText(), GString("Dear Ann %s,"));
+    GBaseControl* next = controls->FindControl("btnNext");
+    story->OnControlCommand(next);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"txtWillText", "txtInfo1", "txtWillHead", "txtWillSign", "btnNext"}));
+    EXPECT_EQ(will->GetText(), GString("To Ann %s I leave my store."));
+    // Coming back to the page formats the file's text again, not the shown one.
+    Root()->GetProfile()->name = GString("Bo");
+    story->Enter();
+    EXPECT_EQ(will->GetText(), GString("To Bo I leave my store."));
+    story->OnControlCommand(next);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"lblInterScreen", "txtInfo2", "btnNext"}));
+    story->OnControlCommand(next);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"lblFinalScreen", "txtInfo3", "btnStart", "lblChest"}));
+    EXPECT_EQ(background->loaded, (std::vector<int>{113, 108, 108, 200, 110}));
+    EXPECT_EQ(invoker->QueueCount(), queued);
+
+    for (const char* button : {"btnSkip", "btnStart"}) {
+        const int first = invoker->QueueCount();
+        story->OnControlCommand(controls->FindControl(button));
+        ASSERT_EQ(invoker->QueueCount(), first + 2) << button;
+        EXPECT_STREQ(invoker->Queued(first)->GetName().CStr(), "cmDisappearDialog");
+        EXPECT_STREQ(invoker->Queued(first + 1)->GetName().CStr(), "cmNextLevel");
+    }
+}
+
+TEST_F(StoreScreens, TheHiddenMenuSlidesOutOnAnyClick) {
+    GButton* any = Add<GButton>("btnControls");
+    auto* menu = Use<GHidedMenuNormalState>();
+    menu->Enter();
+    EXPECT_EQ(menu->OnControlCommand(any), 1);
+    EXPECT_EQ(menu->GetPanelMotion(), -1);
+}
+
+}  // namespace
