@@ -27,9 +27,11 @@ Rgba Over(const Rgba& dst, const Rgba& src) {
 
 double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
-void Canvas::Paint(const std::function<Rgba(double, double)>& shape) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+void Canvas::Paint(const std::function<Rgba(double, double)>& shape) { PaintIn(0, 0, w - 1, h - 1, shape); }
+
+void Canvas::PaintIn(int x0, int y0, int x1, int y1, const std::function<Rgba(double, double)>& shape) {
+    for (int y = std::max(0, y0); y <= std::min(h - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(w - 1, x1); ++x) {
             Rgba sum;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {

@@ -32,6 +32,8 @@ struct Canvas {
     // Paints a shape given as a colour at a point, averaged over 4 x 4
     // samples a pixel, over what the canvas holds.
     void Paint(const std::function<Rgba(double, double)>& shape);
+    // The same within the pixels of the box (clipped to the canvas).
+    void PaintIn(int x0, int y0, int x1, int y1, const std::function<Rgba(double, double)>& shape);
     // Paints a colour through a coverage map (0..1 a pixel) placed at (dx, dy).
     void PaintCoverage(const std::vector<double>& cover, int cw, int ch, int dx, int dy,
                        const std::function<Rgba(int, int)>& colour);

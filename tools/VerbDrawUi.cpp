@@ -7,7 +7,8 @@
 // The manifest has one picture a line (# starts a comment):
 //   <kind> <name> <width> <height> [key=value]... ; values may be "quoted"
 // Kinds:
-//   background <number>  a gradient sky with soft orbs (a data file)
+//   background <number>  a gradient sky with soft orbs (a data file); with
+//              scene=<name> a scene of VerbDrawScenes.cpp instead
 //   button     three pictures in consecutive slots, normal, hover, pressed,
 //              named <name>, <name>_h, <name>_p; caption=, colour=RRGGBB
 //   panel      a rounded translucent frame with a soft shadow; colour=,
@@ -59,6 +60,7 @@
 #include "graphics/GImageLoaders.h"
 #include "gui/fonts/GTtfFont.h"
 #include "tools/ToolCanvas.h"
+#include "tools/ToolScenes.h"
 #include "tools/ToolVerbs.h"
 #include "tools/VerbImageSource.h"
 
@@ -521,7 +523,11 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
           std::string* error) {
     if (spec.kind == "background") {
         Canvas canvas(spec.width, spec.height);
-        DrawBackground(spec, canvas);
+        if (spec.options.count("scene")) {
+            if (!DrawScene(spec, canvas, error)) return false;
+        } else {
+            DrawBackground(spec, canvas);
+        }
         std::vector<uint8_t> pixels, tga;
         for (const Rgba& p : canvas.px) pixels.insert(pixels.end(), {Byte(p.b), Byte(p.g), Byte(p.r)});
         BuildTgaFile(pixels.data(), nullptr, spec.width, spec.height, 24, &tga);
