@@ -293,6 +293,6 @@ void SetBackgroundImage(GControlCollection* controls, int16_t number) {
     GInterface* root = controls ? controls->GetInterface() : nullptr;
     auto* background = control ? dynamic_cast<GStBackgroundAnimator*>(control->GetAnimator()) : nullptr;
     if (!background || !root) return;
-    background->ReleaseImage();
+    // Loading drops the image held before.
     background->LoadImage(number, root->GetInterfaceDir().CStr());
 }

@@ -37,7 +37,6 @@ const Transition kTransitions[] = {
 void LoadPicture(GBaseControl* control, int16_t number, GInterface* root) {
     auto* background = control ? dynamic_cast<GStBackgroundAnimator*>(control->GetAnimator()) : nullptr;
     if (!background || number < 0) return;
-    background->ReleaseImage();
     background->LoadImage(number, root->GetInterfaceDir().CStr());
 }
 
@@ -134,6 +133,11 @@ int GZoomNormalState::Enter() {
     const int result = GDialogNormalStateEx::Enter();
     m_background = m_controls ? m_controls->FindControl("Background") : nullptr;
     m_alpha = 255;
+    // Opened plainly the file's transition pictures have no part: only its
+    // "Background" shows, and fades.
+    if (!dynamic_cast<GZoomDialog*>(m_dialog) && m_controls)
+        for (const char* name : {"lblBack", "lblFront", "BackgroundFront"})
+            if (GBaseControl* control = m_controls->FindControl(name)) control->Hide();
     return result;
 }
 

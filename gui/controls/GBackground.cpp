@@ -50,7 +50,18 @@ void GStBackgroundAnimator::Setup(GBitmapStore* store, int16_t number, const cha
 }
 
 int GStBackgroundAnimator::LoadImage(int16_t number, const char* folder) {
-    ReleaseImage();
+    // The image held before goes once the new one has a slot of its own: a
+    // new picture in the old slot would keep the sprite's frame, and the
+    // renderer would not see the change.
+    struct Held {
+        GStBackgroundAnimator* self;
+        int16_t slot;
+        ~Held() {
+            if (slot >= 0 && self->m_store) self->m_store->FreeBitmap(slot);
+        }
+    } held{this, m_slot};
+    m_slot = -1;
+    SetSpriteFrame(&m_sprite, -1);
     m_loadKind = kLoadNone;
     m_bounds.SetPosSize(m_x, m_y, 0, 0);
     if (number < 0 || !m_store) return 0;

@@ -55,7 +55,8 @@ public:
     int SaveToXml(GXmlNode* node) override;
     // Loads image number (negative: none) of the folder into a dynamic slot
     // of the store: TGA, else JPM, else plain JPEG. An image held before is
-    // freed first. 1 on success, 0 when nothing could be loaded.
+    // freed once the new one has its slot, so that the sprite's frame
+    // changes and the renderer draws the new picture. 1 on success, 0 when nothing could be loaded.
     int LoadImage(int16_t number, const char* folder) override;
     GSprite* GetSprite() const override { return &m_sprite; }
     // Frees the slot of the loaded image, once.

@@ -142,6 +142,29 @@ TEST_F(GBackgroundTest, SlotsAreFreedOnceAndNotExhaustedByRebuilds) {
     EXPECT_EQ(a.GetSprite()->BitmapIndex(), -1);
 }
 
+// A picture loaded over another takes a new slot before the old one goes,
+// so the sprite's frame changes and the renderer redraws the whole picture.
+TEST_F(GBackgroundTest, LoadingAnotherPictureChangesTheFrameAndFreesTheOldSlot) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(BuildJpegDataFile(Pixels().data(), kWidth, kHeight, 90, &bytes));
+    WriteDataFile(1, bytes);
+    WriteDataFile(2, bytes);
+    GStBackgroundAnimator a;
+    a.Setup(Store(), 1, "ui/");
+    const int16_t first = a.GetSlot();
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(a.LoadImage(2, "ui/"), 1);
+    EXPECT_NE(a.GetSlot(), first);
+    EXPECT_EQ(a.GetSprite()->BitmapIndex(), Store()->GetBitmapCount() + a.GetSlot());
+    EXPECT_EQ(Store()->GetBitmap(Store()->GetBitmapCount() + first), nullptr);
+    // A picture that cannot be read leaves none, and no slot held.
+    const int16_t second = a.GetSlot();
+    EXPECT_EQ(a.LoadImage(9, "ui/"), 0);
+    EXPECT_EQ(a.GetSlot(), -1);
+    EXPECT_EQ(a.GetSprite()->BitmapIndex(), -1);
+    EXPECT_EQ(Store()->GetBitmap(Store()->GetBitmapCount() + second), nullptr);
+}
+
 TEST_F(GBackgroundTest, TheLockDoesNotHoldItsLooksBack) {
     GStBackgroundAnimator animator;
     animator.SetLock(1);
