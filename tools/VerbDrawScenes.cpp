@@ -300,8 +300,8 @@ void Letter(Canvas& c) {
     Desk(c);
     Paper(c, 150, 40, 650, 560);
     for (double y = 150; y < 520; y += 30) Line(c, 190, y, 610, y, 1, Colour(0x9AB0C8, 0.5));
-    Line(c, 600, 470, 660, 560, 5, Colour(0x2A2A3A));  // a pen
-    Disc(c, 720, 520, 34, Colour(0x1E2A50, 0.9), true);  // the ink pot
+    Line(c, 676, 360, 736, 470, 5, Colour(0x2A2A3A));  // a pen
+    Disc(c, 724, 520, 34, Colour(0x1E2A50, 0.9), true);  // the ink pot
 }
 
 void Will(Canvas& c) {
@@ -311,10 +311,10 @@ void Will(Canvas& c) {
         const double edge = std::min(std::min(x - 130, 670 - x), std::min(y - 30, 570 - y));
         return edge < 14 ? Colour(0x8A6A3A, 0.4 * (1 - edge / 14)) : Rgba{};
     });
-    Disc(c, 580, 500, 36, Colour(0xA82020), true);  // the wax seal
-    Disc(c, 580, 500, 22, Colour(0x801818));
-    Line(c, 560, 530, 540, 575, 10, Colour(0xA82020));
-    Line(c, 600, 530, 620, 575, 10, Colour(0xA82020));
+    Disc(c, 220, 500, 36, Colour(0xA82020), true);  // the wax seal
+    Disc(c, 220, 500, 22, Colour(0x801818));
+    Line(c, 200, 530, 180, 575, 10, Colour(0xA82020));
+    Line(c, 240, 530, 260, 575, 10, Colour(0xA82020));
 }
 
 void Plan(Canvas& c) {
