@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Plays the demo game in a real window under a virtual X display.
 
-The road: the intro, the name entry, the main menu, the first level won by a
-player that reads the screen and aims the shooter with xdotool, the next
-level lost three times without a shot (two "Try again!" dialogs, then
-"Game over"), and back in the store, where Escape ends the game. A
-screenshot of every step goes into the output folder.
+The road: the intro, the name entry, the zoom into the store; a tour of the
+store's screens (the main menu, its hidden menu and dialogs, the zooms to
+the upgrades and the map, the bonuses); the story; the first level won by a
+player that reads the screen and aims the shooter with xdotool, with a look
+at the in-game menu; the next level lost three times without a shot (two
+"Try again!" dialogs, then "Game over"), and back in the store, where Escape
+ends the game. A screenshot of every step goes into the output folder.
 
     scripts/window_road.py <out folder> [build folder]
 
@@ -27,6 +29,12 @@ GUN_ROW = 517                      # the row through the shooter's ball
 PANEL = (27, 40, 75)               # the dialogs' panel colour
 TUTORIAL_BUTTON = (400, 398)       # "OK" of the tutorial pages
 PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
+# The store's buttons, the main menu's and those of the screens on the way.
+STORE = {"play": (640, 213), "menu": (640, 273), "map": (640, 333), "bonuses": (640, 453)}
+MENU = {"store": (240, 504), "upgrades": (400, 504), "gem": (770, 96)}
+HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "back": (400, 392)}
+LEFT_BUTTON, RIGHT_BUTTON = (290, 415), (510, 415)  # of two-button panels
+STORY_NEXT, STORY_START = (520, 525), (400, 425)
 
 
 class Failure(Exception):
@@ -246,18 +254,60 @@ class Game:
         return True
 
 
+def step(game, at, name=None, wait=1.6):
+    game.click(*at)
+    time.sleep(wait)
+    if name:
+        game.shot(name)
+
+
+def store_tour(game):
+    """The main menu, the hidden menu and two of its dialogs, the zoom to the
+    upgrades and back, the bonuses, the zoom to the map and back."""
+    step(game, STORE["menu"], "10-main-menu", 2.2)
+    step(game, MENU["gem"], "11-hidden-menu")
+    step(game, HIDDEN["controls"], "12-hidden-menu-controls")
+    game.key("Escape")
+    time.sleep(1.6)
+    step(game, HIDDEN["about"], "13-hidden-menu-about")
+    game.key("Escape")
+    time.sleep(1.6)
+    step(game, HIDDEN["funds"], "14-funds")
+    game.key("Escape")
+    time.sleep(1.6)
+    step(game, HIDDEN["back"], None)
+    step(game, MENU["upgrades"], "15-zoom-to-the-upgrades", 1.4)
+    time.sleep(2.5)
+    game.shot("16-upgrades")
+    step(game, PLAIN_BUTTON, None, 4)
+    step(game, MENU["store"], None, 2)
+    step(game, STORE["bonuses"], "17-bonuses")
+    step(game, LEFT_BUTTON, "18-bonus-bought")
+    step(game, RIGHT_BUTTON, None)
+    step(game, STORE["map"], "19-zoom-to-the-map", 1.6)
+    time.sleep(2.5)
+    game.shot("20-map")
+    step(game, RIGHT_BUTTON, None, 4)
+    game.shot("21-back-in-the-store")
+
+
 def road(game):
     time.sleep(2)
     game.shot("01-intro")
     game.key("Return")
     frame = game.wait_dialog(40, "the name entry")
     game.shot("02-name-entry")
-    game.close(frame)
-    time.sleep(1)
-    game.shot("03-main-menu")
-    game.click(400, 282)  # "Play"
+    game.click(*PLAIN_BUTTON)
+    game.shot("03-zoom-into-the-store")  # the preloader's sky fades away
+    time.sleep(1.5)
+    game.shot("04-store")
+    store_tour(game)
+    step(game, STORE["play"], "30-story-1", 2)
+    for page in (2, 3, 4):
+        step(game, STORY_NEXT, f"30-story-{page}")
+    game.click(*STORY_START)
 
-    # The first level, won by the player. The story's stand-ins and the
+    # The first level, won by the player. The room's stand-in and the
     # tutorial pages come and go on the way.
     names = {}
     for frame, kind in game.watch(400, "the won first level"):
@@ -265,6 +315,11 @@ def road(game):
             game.fire(frame)
             if game.shots == 12:
                 game.shot("05-level-in-play")
+                game.key("Escape")
+                time.sleep(1.2)
+                game.shot("05-in-game-menu")
+                game.click(*PLAIN_BUTTON[:1], 265)  # "Continue"
+                time.sleep(1.2)
             time.sleep(0.4)
             continue
         colour, width = game.heading(frame)

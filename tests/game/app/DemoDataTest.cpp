@@ -136,19 +136,34 @@ protected:
         FramesUntilTop("EnterName");
         ASSERT_EQ(TopName(), "EnterName");
         Key(kVirtualKeyEscape);
+        FramesUntilTop("Store", 40);  // the preloader's zoom fades away first
         ASSERT_EQ(TopName(), "Store");
         ASSERT_EQ(app->GetDialogCount(), 2);  // above the game screen
     }
-    // The controls dialog, reached from the start menu.
-    void OpenControls() {
+    // Clicks the named control of the top dialog and waits for the dialog
+    // it opens, panels and all.
+    void ClickAndWait(const char* control, const std::string& top) {
+        int x = 0, y = 0;
+        CentreOf(control, &x, &y);
+        Click(x, y);
+        const std::vector<std::string> tops = FramesUntilTop(top, 200);
+        std::string way;
+        for (const std::string& t : tops) way += t + " ";
+        ASSERT_EQ(TopName(), top) << control << " at " << x << "," << y << ": " << way;
+        Frames(20);  // its panels are in
+    }
+    // The hidden menu, reached from the store through the main menu's gem.
+    void OpenHiddenMenu() {
         app->Show();
         Frames(2);
         ReachStore();
-        int x = 0, y = 0;
-        CentreOf("btnControls", &x, &y);
-        Click(x, y);
-        ASSERT_EQ(TopName(), "DemoControls");
-        Frames(2);
+        ClickAndWait("btnMainMenu", "MainMenu");
+        ClickAndWait("btnHidden", "HiddenMenu");
+    }
+    // The controls dialog, one of the hidden menu's.
+    void OpenControls() {
+        OpenHiddenMenu();
+        ClickAndWait("btnControls", "DemoControls");
     }
     // The centre of a control's bounds.
     void CentreOf(const char* name, int* x, int* y) const {
@@ -177,7 +192,7 @@ TEST_F(DemoData, BootsIntoTheFirstDialogWithTheShellsTitleAndPeriod) {
     ReachStore();
     // The sky and the buttons reach the window: neither black nor one colour.
     int x = 0, y = 0;
-    CentreOf("btnOpen", &x, &y);
+    CentreOf("btnPlay", &x, &y);
     EXPECT_NE(Shown(x, y), Shown(5, 5));
     EXPECT_NE(Shown(5, 5), 0u);
     EXPECT_EQ(Errors(), 0) << LogText();
@@ -190,10 +205,11 @@ TEST_F(DemoData, TheGameBootsThroughIntroAndPreloaderIntoTheStoreAboveTheLoadedL
     // No key: the movie stand-in ends by itself.
     const std::vector<std::string> tops = FramesUntilTop("EnterName");
     EXPECT_EQ(tops, (std::vector<std::string>{"Intro", "Preloader", "EnterName"}));
-    Frames(2);  // the intro's and the preloader's leave, the zoom's stand-in goes at once
-    // Below the name entry: the store over the game screen on the player's
-    // level, its pictures all loaded.
-    ASSERT_EQ(app->GetDialogCount(), 3);
+    Frames(2);  // the intro's and the preloader's leave
+    // Below the name entry: the zoom over the store over the game screen on
+    // the player's level, its pictures all loaded.
+    ASSERT_EQ(app->GetDialogCount(), 4);
+    EXPECT_EQ(app->GetDialogAt(2)->GetDialogName(), GString("Zoom"));
     GDialog* game = app->GetDialogAt(0);
     EXPECT_EQ(game, root->GetGameScreen());
     EXPECT_EQ(game->GetDialogName(), GString(GGameApplication::kGameScreenName));
@@ -212,6 +228,7 @@ TEST_F(DemoData, TheGameBootsThroughIntroAndPreloaderIntoTheStoreAboveTheLoadedL
     // The store's way in: a new player reads the story, the room starts the
     // first level not won, and the game screen is on top.
     Key(kVirtualKeyEscape);
+    FramesUntilTop("Store", 40);
     ASSERT_EQ(TopName(), "Store");
     int x = 0, y = 0;
     CentreOf("btnPlay", &x, &y);
@@ -229,41 +246,27 @@ TEST_F(DemoData, TheGameBootsThroughIntroAndPreloaderIntoTheStoreAboveTheLoadedL
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
-TEST_F(DemoData, OpenStacksThePanelAndBothWaysOfClosingItReturnToTheFirstDialog) {
-    // The pointer stays where it was; a button of the first dialog under it
-    // shows its hover look again.
-    struct Way {
-        const char* name;
-        bool escape;
-        const char* hoveredAfter;
-    };
-    const Way ways[] = {{"the Close button", false, "btnQuit"}, {"Escape", true, "btnOpen"}};
-    app->Show();
-    Frames(2);
-    ReachStore();
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        int x = 0, y = 0;
-        CentreOf("btnOpen", &x, &y);
-        const uint32_t before = Shown(300, 450);
-        Click(x, y);
-        ASSERT_EQ(app->GetDialogCount(), 3);
-        ASSERT_EQ(TopName(), "DemoPanel");
-        EXPECT_NE(Shown(300, 450), before);  // the panel covers the menu
-        if (way.escape) {
+TEST_F(DemoData, TheHiddenMenuStacksThePanelAndBothWaysOfClosingItReturnToTheMenu) {
+    OpenHiddenMenu();
+    const int below = app->GetDialogCount();
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the Close button");
+        ClickAndWait("btnOpen", "DemoPanel");
+        ASSERT_EQ(app->GetDialogCount(), below + 1);
+        if (escape) {
             Key(kVirtualKeyEscape);
         } else {
+            int x = 0, y = 0;
             CentreOf("btnClose", &x, &y);
             Click(x, y);
         }
-        EXPECT_EQ(app->GetDialogCount(), 2);
-        EXPECT_EQ(TopName(), "Store");
-        EXPECT_EQ(Shown(300, 450), before);  // the first dialog is whole again
-        for (const char* name : {"btnOpen", "btnQuit"}) {
-            GBaseControl* button = app->GetTopDialog()->GetControlCollection()->FindControl(name);
-            EXPECT_EQ(button->IsHover() != 0, way.hoveredAfter && std::string(name) == way.hoveredAfter) << name;
-        }
+        FramesUntilTop("HiddenMenu", 40);
+        Frames(20);  // its panel comes back
+        EXPECT_EQ(app->GetDialogCount(), below);
+        EXPECT_EQ(TopName(), "HiddenMenu");
     }
+    // Back: the menu goes, the main menu's panels come in again.
+    ClickAndWait("btnClose", "MainMenu");
     EXPECT_TRUE(platform.windowCreated);
     EXPECT_EQ(Errors(), 0) << LogText();
 }
@@ -272,10 +275,88 @@ TEST_F(DemoData, QuitEndsTheGame) {
     app->Show();
     Frames(2);
     ReachStore();
+    ClickAndWait("btnMainMenu", "MainMenu");
     int x = 0, y = 0;
     CentreOf("btnQuit", &x, &y);
     Click(x, y);
+    Frames(40);  // the panels slide out first
     EXPECT_FALSE(platform.windowCreated);
+}
+
+// The store's screens on the demo data, each reached the way a player
+// reaches it: no alert, no error line on the way.
+TEST_F(DemoData, TheStoreMainMenuZoomsStoryBonusesAndHiddenMenuOpenCleanly) {
+    app->Show();
+    Frames(2);
+    ReachStore();
+    GGameInterface* game = app->GetGameInterface();
+    GProfile* profile = game->GetProfile();
+    auto control = [this](const char* name) { return app->GetTopDialog()->GetControlCollection()->FindControl(name); };
+
+    // A player with every upgrade: the store dressed to the full.
+    for (GUpgradeState& state : profile->ownedUpgrades) state.bought = 1;
+    ClickAndWait("btnMainMenu", "MainMenu");
+    EXPECT_TRUE(control("lblRightCabinet")->IsHidden());
+    EXPECT_FALSE(control("lblFrontCabinet")->IsHidden());
+    EXPECT_FALSE(control("lblFlowers")->IsHidden());
+    auto* welcome = dynamic_cast<GTextLabel*>(control("ctTop")->FindChild("lblWelcome"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_NE(std::string(welcome->GetText().CStr()).find(profile->GetDefaultProfileName().CStr()), std::string::npos);
+    // The zooms to the upgrades and the trophies and back.
+    ClickAndWait("btnUpgrades", "Upgrade");
+    ClickAndWait("btnBack", "MainMenu");
+    ClickAndWait("btnTrophies", "TrophyRoom");
+    ClickAndWait("btnBack", "MainMenu");
+    ClickAndWait("btnHidden", "HiddenMenu");
+    for (const char* open : {"btnOpen", "btnOutro", "btnFunds"}) {
+        int x = 0, y = 0;
+        CentreOf(open, &x, &y);
+        Click(x, y);
+        Frames(40);
+        EXPECT_NE(TopName(), "HiddenMenu") << open;
+        Key(kVirtualKeyEscape);
+        FramesUntilTop("HiddenMenu", 40);
+        ASSERT_EQ(TopName(), "HiddenMenu") << open;
+        Frames(20);
+    }
+    ClickAndWait("btnClose", "MainMenu");
+    ClickAndWait("btnStore", "Store");
+
+    // The bonuses: 50 buys one, then the funds screen says there is too little.
+    profile->money = 50;
+    const int bought = profile->bonusesBought;
+    ClickAndWait("btnBonuses", "Bonuses");
+    ClickAndWait("btnBuy", "Bonuses");
+    EXPECT_EQ(profile->money, 0);
+    EXPECT_EQ(profile->bonusesBought, bought + 1);
+    ClickAndWait("btnBuy", "Funds");
+    Key(kVirtualKeyEscape);
+    ClickAndWait("btnDone", "Store");
+
+    // The map, by zoom, and from it the first room.
+    ClickAndWait("btnMap", "Map");
+    ClickAndWait("btnOther", "Room");
+    Key(kVirtualKeyEscape);
+    FramesUntilTop(GGameApplication::kGameScreenName, 40);
+
+    // The story of a new player, page by page, into the room.
+    game->PostCommandList("cmShowStore");
+    FramesUntilTop("Store", 40);
+    profile->firstUse = 1;
+    ClickAndWait("btnPlay", "Story");
+    for (int page = 1; page < 4; ++page) ClickAndWait("btnNext", "Story");
+    EXPECT_FALSE(control("btnStart")->IsHidden());
+    ClickAndWait("btnStart", "Room");
+
+    // The in-game menu comes down and goes.
+    Key(kVirtualKeyEscape);
+    FramesUntilTop(GGameApplication::kGameScreenName, 40);
+    game->PostCommandList("cmShowDialog(local_menu.xml)");
+    FramesUntilTop("LocalMenu", 40);
+    Frames(15);
+    ClickAndWait("btnContinue", GGameApplication::kGameScreenName);
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
 // With the music off, a button sounds once when the pointer comes onto it
@@ -293,7 +374,7 @@ TEST_F(DemoData, ButtonsSoundWhenThePointerArrivesAndWhenClicked) {
     heard();
     ASSERT_FALSE(heard());
     int x = 0, y = 0;
-    CentreOf("btnOpen", &x, &y);
+    CentreOf("btnBonuses", &x, &y);
     platform.mouseX = x;
     platform.mouseY = y;
     app->OnMouseMove(int16_t(x), int16_t(y));
@@ -304,7 +385,7 @@ TEST_F(DemoData, ButtonsSoundWhenThePointerArrivesAndWhenClicked) {
     Frames(1);
     app->OnLButtonUp(int16_t(x), int16_t(y));
     Frames(1);
-    EXPECT_EQ(TopName(), "DemoPanel");
+    EXPECT_EQ(TopName(), "Bonuses");
     EXPECT_TRUE(heard());
     EXPECT_FALSE(heard());
 }
@@ -489,7 +570,8 @@ TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
 
     CentreOf("btnClose", &x, &y);
     Click(x, y);
-    EXPECT_EQ(TopName(), "Store");
+    FramesUntilTop("HiddenMenu", 40);
+    EXPECT_EQ(TopName(), "HiddenMenu");
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }

@@ -23,7 +23,7 @@ protected:
         PressEnter();
         ASSERT_TRUE(FramesUntilTop("EnterName"));
         PressEscape();
-        ASSERT_TRUE(FramesUntilTop("Store", 10));
+        ASSERT_TRUE(FramesUntilTop("Store", 40));  // after the preloader's zoom
         SkipTutorials();
         root->PostCommandList("cmSelectGame");  // the store's "Play"
         ASSERT_TRUE(FramesUntilTop("Story", 10));
