@@ -11,6 +11,7 @@
 #include "gui/GDialogApplication.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GBackground.h"
+#include "gui/controls/GStandardControls.h"
 #include "gui/controls/GStaticLabel.h"
 
 namespace {
@@ -275,8 +276,12 @@ void SetLabelBitmap(GControlCollection* controls, const char* bitmapName, const 
     GInterface* root = controls ? controls->GetInterface() : nullptr;
     if (!control || !root || !root->GetBitmapStore()) return;
     const int index = root->GetBitmapStore()->FindBitmap(bitmapName);
-    if (auto* label = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator()))
+    if (auto* label = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator())) {
         label->SetBitmap(root->GetBitmapStore(), int16_t(index), nullptr);
+        // Setting a picture hides the label's sprite; a label shown keeps
+        // showing, with the new picture.
+        if (!control->IsHidden()) label->SetAnimState(kLabelShown);
+    }
 }
 
 void ShowControl(GControlCollection* controls, const char* controlName, int show) {

@@ -44,6 +44,8 @@
 #include "gui/controls/GTextColumn.h"
 #include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
+#include "graphics/GSprite.h"
+#include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTtfButton.h"
 #include "gui/controls/GTtfHtmlBox.h"
 #include "gui/controls/GTtfHtmlView.h"
@@ -299,6 +301,10 @@ TEST_F(DemoData, TheStoreMainMenuZoomsStoryBonusesAndHiddenMenuOpenCleanly) {
     EXPECT_TRUE(control("lblRightCabinet")->IsHidden());
     EXPECT_FALSE(control("lblFrontCabinet")->IsHidden());
     EXPECT_FALSE(control("lblFlowers")->IsHidden());
+    auto* flowers = dynamic_cast<GStStaticLabelAnimator*>(control("lblFlowers")->GetAnimator());
+    ASSERT_NE(flowers, nullptr);
+    ASSERT_NE(flowers->GetSprite(), nullptr);
+    EXPECT_EQ(flowers->GetSprite()->visible, 1);  // drawn, with its picture
     auto* welcome = dynamic_cast<GTextLabel*>(control("ctTop")->FindChild("lblWelcome"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_NE(std::string(welcome->GetText().CStr()).find(profile->GetDefaultProfileName().CStr()), std::string::npos);
