@@ -84,7 +84,9 @@ class Game:
         self.swapped = False  # the last move swapped the shooter's balls
 
     # --- set-up and teardown -------------------------------------------
-    def start(self):
+    def start(self, profiles=None):
+        """profiles: the bytes of a profiles file to start with (scrambled as
+        the game keeps it); none gives the game a first player."""
         display = next((f":{n}" for n in range(90, 130)
                         if not os.path.exists(f"/tmp/.X11-unix/X{n}")
                         and not os.path.exists(f"/tmp/.X{n}-lock")), None)
@@ -98,6 +100,10 @@ class Game:
         self.data = os.path.join(tempfile.mkdtemp(prefix="orbanta-road-"), "data")
         shutil.copytree(os.path.join(self.build, "data"), self.data, symlinks=False,
                         ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
+        if profiles is not None:
+            os.makedirs(os.path.join(self.data, "PROFILES"))
+            with open(os.path.join(self.data, "PROFILES", "profiles.xml"), "wb") as f:
+                f.write(profiles)
         env = dict(os.environ, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
         env.setdefault("SDL_AUDIODRIVER", "dummy")  # a virtual display has no sound card
         self.process = subprocess.Popen([os.path.join(self.build, "orbanta")], cwd=self.data, env=env)
