@@ -63,6 +63,8 @@ const GLogSource& GLogSource::Default() {
 GHtmlLog::GHtmlLog(const char* fileName, const GLogSource& source) : m_source(source) {
     m_message[0] = 0;
     std::snprintf(m_fileName, sizeof(m_fileName), "%s", fileName ? fileName : "");
+    m_standardError = !fileName;
+    if (m_standardError) return;
     m_file = OpenLogFile(m_fileName, true);
     if (!m_file) return;
     std::fputs("<HTML>\n<HEAD>  <TITLE> Velmar Log file  </TITLE>  </HEAD>\n", m_file);
@@ -77,7 +79,7 @@ GHtmlLog::GHtmlLog(const char* fileName, const GLogSource& source) : m_source(so
 }
 
 GHtmlLog::~GHtmlLog() {
-    if (!Open()) return;
+    if (m_standardError || !Open()) return;
     std::fprintf(m_file, "\n<B><FONT color= '0000ff'>Total Errors = %d\n", m_errorCount);
     WriteTime("Log file closed: %d/%02d/%02d - %02d:%02d:%02d </FONT></B>\n\n");
     Close();
@@ -89,17 +91,19 @@ void GHtmlLog::WriteTime(const char* format) {
 }
 
 bool GHtmlLog::Open() {
-    if (!m_file) m_file = OpenLogFile(m_fileName, false);
+    if (!m_file) m_file = m_standardError ? stderr : OpenLogFile(m_fileName, false);
     return m_file != nullptr;
 }
 
 void GHtmlLog::Close() {
-    if (m_file) std::fclose(m_file);
+    if (m_file && m_file != stderr) std::fclose(m_file);
     m_file = nullptr;
 }
 
 void GHtmlLog::SetFileName(const char* name) {
+    Close();
     std::snprintf(m_fileName, sizeof(m_fileName), "%s", name ? name : "");
+    m_standardError = false;
     Open();
 }
 
@@ -120,6 +124,11 @@ void GHtmlLog::Error(const char* format, ...) {
 void GHtmlLog::WriteLine(bool error, const char* format, va_list args) {
     if (!Open()) return;
     FormatTextCut(m_message, sizeof(m_message), format, args);
+    if (m_standardError) {
+        std::fprintf(m_file, "%s%s\n", error ? "Error: " : "", m_message);
+        if (error) ++m_errorCount;
+        return;
+    }
     std::fprintf(m_file, "%7d> ", int(m_source.Milliseconds()));
     if (error) std::fputs("<B><FONT color= 'ff0000'>Error:</FONT></B> ", m_file);
     for (const char* p = m_message; *p; ++p) {
@@ -187,7 +196,14 @@ void GHtmlLog::WriteSystemInfo(const GSystemInfo& info) {
     Message("\n");
 }
 
-GDefaultHtmlLog& GDefaultHtmlLog::Instance() {
-    static GDefaultHtmlLog log;
-    return log;
+namespace {
+GHtmlLog* g_programLog = nullptr;
+}  // namespace
+
+GHtmlLog& GDefaultHtmlLog::Instance() {
+    if (g_programLog) return *g_programLog;
+    static GHtmlLog standardError(nullptr);
+    return standardError;
 }
+
+void GDefaultHtmlLog::Set(GHtmlLog* log) { g_programLog = log; }

@@ -35,6 +35,8 @@ public:
 
     // Creates (empties) the file and writes the banner: date and time, the
     // command line and the system report. The source must outlive the log.
+    // Without a name the log writes its lines as plain text to standard
+    // error, with no banner and no file.
     explicit GHtmlLog(const char* fileName = kDefaultName, const GLogSource& source = GLogSource::Default());
     // Appends the closing: the error count and the date and time.
     virtual ~GHtmlLog();
@@ -68,15 +70,19 @@ private:
     int m_errorCount = 0;
     char m_fileName[kNameSize] = {};
     bool m_keepOpen = false;
+    bool m_standardError = false;
 };
 
-// A log named "defaultlog.html", made on first use.
-class GDefaultHtmlLog : public GHtmlLog {
+// The log of the parts of a program that were handed none: the program's
+// own log once it has named one (the game names its log when it makes its
+// interface root), else a log on standard error. So the game's lines all go
+// to the game's log, and a tool started in the same folder empties no file.
+class GDefaultHtmlLog {
 public:
-    static GDefaultHtmlLog& Instance();
-
-private:
-    GDefaultHtmlLog() : GHtmlLog("defaultlog.html") {}
+    static GHtmlLog& Instance();
+    // The program's own log; null goes back to standard error. The log must
+    // stay until it is replaced here.
+    static void Set(GHtmlLog* log);
 };
 
 // The log a part of the program was handed, or the default log where it was

@@ -56,6 +56,8 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
         m_log = nullptr;
     }
     if (m_log) m_log->Close();
+    // Parts that were handed no log write to the game's log too.
+    if (m_log) GDefaultHtmlLog::Set(m_log);
 
     m_bitmapStore = GBitmapStore::Create(kDefaultFolder, kBitmapMemCount, kBitmapLoadCount, m_log);
     m_spriteBitmaps.store = m_bitmapStore;
@@ -138,6 +140,7 @@ GInterface::~GInterface() {
     m_rectArray = nullptr;
     delete[] m_clipboard;
     m_clipboard = nullptr;
+    if (m_log && &GDefaultHtmlLog::Instance() == m_log) GDefaultHtmlLog::Set(nullptr);
     delete m_log;
     m_log = nullptr;
     delete m_dictionary;

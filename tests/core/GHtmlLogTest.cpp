@@ -1,12 +1,15 @@
 #include "core/GHtmlLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "core/GFiles.h"
 #include "core/GRegistryKey.h"
 #include "core/GSystemReport.h"
 #include "support/FileText.h"
@@ -132,6 +135,39 @@ TEST(HtmlLog, ALogThatCannotBeMadeLosesItsLinesQuietly) {
         EXPECT_FALSE(log.Open());
     }
     EXPECT_TRUE(FileText("no/such/folder/log.html").empty());
+}
+
+// Parts handed no log (the path resolver, levels, backgrounds) write to the
+// program's own log, appended. A second program started in the same folder
+// that names no log of its own, as the tools and the simulator do, writes to
+// standard error and empties no file.
+TEST(HtmlLog, LinesOfPartsWithoutALogGoToTheProgramsLogAndNoOtherProgramEmptiesIt) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    {
+        GHtmlLog game("Orbanta.html");
+        GDefaultHtmlLog::Set(&game);
+        EXPECT_EQ(ResolvePath("../saves"), "");
+        const pid_t child = fork();
+        if (child == 0) {
+            GDefaultHtmlLog::Set(nullptr);  // a program of its own
+            ResolvePath("/etc/passwd");
+            GDefaultHtmlLog::Instance().Error("a line of the second program");
+            _exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        game.Error("the game goes on");
+        GDefaultHtmlLog::Set(nullptr);
+    }
+    const std::string text = FileText("Orbanta.html");
+    EXPECT_NE(text.find("The path ../saves leads outside the data folder"), std::string::npos) << text;
+    EXPECT_NE(text.find("the game goes on"), std::string::npos) << text;
+    EXPECT_NE(text.find("Total Errors = 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("second program"), std::string::npos);
+    EXPECT_EQ(text.find("/etc/passwd"), std::string::npos);
+    EXPECT_LT(FileSize("defaultlog.html"), 0);
 }
 
 TEST(HtmlLog, CutsTextsLongerThanTheBufferAndNames) {
