@@ -322,6 +322,13 @@ char* ReadWholeFile(const char* name, size_t* outSize) {
         return nullptr;
     }
     const size_t length = static_cast<size_t>(st.st_size);
+    if (length > kMaxWholeFileSize) {
+        GDefaultHtmlLog::Instance().Error("The file %s holds %zu bytes, more than the %zu MB a data file may have; "
+                                          "not read", name, length, kMaxWholeFileSize >> 20);
+        fclose(file);
+        if (outSize) *outSize = length;
+        return nullptr;
+    }
     char* buffer = new (std::nothrow) char[length + 1];
     if (buffer) {
         AssertAllocated(buffer);
@@ -342,12 +349,28 @@ int ReadBlock(FILE* file, void* buffer, size_t n) {
 }
 
 long FileSize(const char* name) {
-    FILE* file = OpenFile(name, "rb");
-    if (!file) return -1;
-    long size = -1;
-    if (fseek(file, 0, SEEK_END) == 0) size = ftell(file);
-    fclose(file);
-    return size;
+    const std::string path = ResolvePath(name);
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return long(st.st_size);
+}
+
+bool FileExists(const char* name) {
+    const std::string path = ResolvePath(name);
+    return !path.empty() && Exists(path);
+}
+
+std::string SetAsideFile(const char* name) {
+    const std::string from = ResolvePath(name);
+    if (from.empty()) return std::string();
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = from + ".damaged" + (n ? std::to_string(n) : std::string());
+        if (Exists(aside)) continue;
+        if (rename(from.c_str(), aside.c_str()) != 0) return std::string();
+        SyncFolder(FolderOf(from));
+        return std::string(name) + ".damaged" + (n ? std::to_string(n) : std::string());
+    }
+    return std::string();
 }
 
 int WriteWholeFile(const char* name, const void* data, size_t size) {

@@ -34,15 +34,29 @@ bool SameIgnoringCase(const char* a, const char* b);
 // fopen of the resolved name.
 FILE* OpenFile(const char* name, const char* mode);
 
+// The most a file read whole may hold. The game's data files (dialogs,
+// levels, profiles, schemes, packs, fonts, sounds) stay far below it; a
+// larger one is refused with a log line rather than read into memory.
+constexpr size_t kMaxWholeFileSize = size_t(64) << 20;
 // The whole file in a new buffer (array delete) with one zero byte appended.
-// Null when the file cannot be opened, the buffer cannot be allocated or the
-// read fails; an empty file gives null too. outSize receives the length
-// whenever the file could be opened, and is left alone otherwise.
+// Null when the file cannot be opened, is larger than kMaxWholeFileSize, the
+// buffer cannot be allocated or the read fails; an empty file gives null
+// too. outSize receives the length whenever the file could be opened, and
+// is left alone otherwise.
 char* ReadWholeFile(const char* name, size_t* outSize = nullptr);
 // Reads n bytes as one block; 1 when all n were read.
 int ReadBlock(FILE* file, void* buffer, size_t n);
-// The file's size in bytes, -1 when it cannot be opened.
+// The size in bytes of the regular file the name denotes, read without
+// opening it; -1 when there is none (missing, or a folder or the like).
 long FileSize(const char* name);
+// Whether the name denotes anything at all, decided without opening it: a
+// file that exists but cannot be read is there.
+bool FileExists(const char* name);
+// Moves a file that cannot be used out of the way of the next save, to the
+// first free "<name>.damaged", "<name>.damaged1", ... beside it, so that the
+// save never writes over it. The name it now has; empty when it could not
+// be moved.
+std::string SetAsideFile(const char* name);
 
 // Replaces the file with these bytes, whole and atomic; 1 on success.
 int WriteWholeFile(const char* name, const void* data, size_t size);

@@ -1,6 +1,7 @@
 #include "core/GFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "support/FileText.h"
 #include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
+#include "support/ScopedProgramLog.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ TEST_F(FilesTest, ResolverMatchesSeparatorsAndCase) {
 // Names come from data files and command parameters: none may lead out of
 // the data folder, and each refusal leaves a line in the log.
 TEST_F(FilesTest, ResolverRefusesAbsoluteNamesAndParentComponents) {
+    ScopedProgramLog programLog("game.html");
     ASSERT_EQ(0, mkdir("inner", 0777));
     Put("outside.txt", "secret");
     const char* refused[] = {"/etc/passwd", "\\etc\\passwd", "..\\..\\etc\\passwd", "inner/../outside.txt",
@@ -125,6 +128,25 @@ TEST_F(FilesTest, ReadWholeFileEdges) {
     EXPECT_EQ(0, std::memcmp(data.get(), "a\0b\0", 4));
     EXPECT_EQ(3, FileSize("BYTES.BIN"));
     EXPECT_EQ(-1, FileSize("missing.bin"));
+}
+
+// A file past the size a data file may have is not read into memory (a
+// sparse one costs nothing on disk and gigabytes once read); the log says
+// why.
+TEST_F(FilesTest, AFileTooLargeToReadWholeIsRefusedWithALogLine) {
+    ScopedProgramLog programLog("game.html");
+    for (const off_t size : {off_t(kMaxWholeFileSize), off_t(kMaxWholeFileSize) + 1, off_t(2) << 30}) {
+        SCOPED_TRACE(size);
+        const int fd = open("big.xml", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        close(fd);
+        size_t got = 0;
+        std::unique_ptr<char[]> data(ReadWholeFile("big.xml", &got));
+        EXPECT_EQ(data != nullptr, size == off_t(kMaxWholeFileSize));
+        EXPECT_EQ(got, size_t(size));
+    }
+    EXPECT_NE(Get("game.html").find("The file big.xml holds 2147483648 bytes, more than the 64 MB"), std::string::npos);
 }
 
 TEST_F(FilesTest, WholeWriteReplacesMakesFoldersAndLeavesNoTemporaries) {
