@@ -10,6 +10,7 @@
 
 #include "core/GCharHelpers.h"
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GScrambler.h"
 
 namespace {
@@ -111,68 +112,11 @@ std::string Join(const GArray<T>& values, const char* separator, Format format) 
 // UTF-8 text of a GString; an empty string gives "".
 std::string Utf8(const GString& value) { return value.IsEmpty() ? std::string() : std::string(value.CStr()); }
 
-// The parser recurses once for each open element and checks each attribute
-// against every earlier one of its element. These limits lie far above any
-// file of the game and keep a hostile file from overflowing the stack or
-// busying the parser for minutes.
-constexpr int kMaxDepth = 256;
-constexpr int kMaxAttributes = 1024;
-
-// Steps past the text up to and including the terminator, or to the end.
-const char* SkipPast(const char* p, const char* end, const char* terminator) {
-    const size_t n = std::strlen(terminator);
-    for (; p < end; ++p)
-        if (size_t(end - p) >= n && std::memcmp(p, terminator, n) == 0) return p + n;
-    return end;
-}
-
-// True when no element of the text lies deeper than kMaxDepth nor carries
-// more than kMaxAttributes attributes. Comments, CDATA sections,
-// declarations and quoted attribute values are stepped over whole; the
-// count need not be exact where the parser would fail anyway.
-bool WithinXmlLimits(const char* p, const char* end) {
-    int depth = 0;
-    while (p < end) {
-        if (*p != '<') {
-            ++p;
-            continue;
-        }
-        const size_t left = size_t(end - p);
-        if (left >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-            p = SkipPast(p + 4, end, "-->");
-        } else if (left >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
-            p = SkipPast(p + 9, end, "]]>");
-        } else if (left >= 2 && (p[1] == '?' || p[1] == '!')) {
-            p = SkipPast(p + 2, end, ">");
-        } else if (left >= 2 && p[1] == '/') {
-            if (depth > 0) --depth;
-            p = SkipPast(p + 2, end, ">");
-        } else {
-            // An element's tag: its attributes are the '=' signs outside quotes.
-            int attributes = 0;
-            bool empty = false;
-            for (++p; p < end && *p != '>'; ++p) {
-                if (*p == '"' || *p == '\'') {
-                    const char quote = *p++;
-                    while (p < end && *p != quote) ++p;
-                    if (p == end) break;
-                } else if (*p == '=') {
-                    if (++attributes > kMaxAttributes) return false;
-                }
-                empty = *p == '/';
-            }
-            if (p < end) ++p;
-            if (!empty && ++depth > kMaxDepth) return false;
-        }
-    }
-    return true;
-}
-
 // The parsed document of the text, which ends with kTextPadding zero
-// bytes; none when it lies beyond the limits above. The document keeps a
+// bytes; none when it lies beyond the limits. The document keeps a
 // parse error for the caller to see.
-TiXmlDocument* ParseText(const char* text, size_t length) {
-    if (!WithinXmlLimits(text, text + length)) return nullptr;
+TiXmlDocument* ParseText(const char* text) {
+    if (!GXmlDocument::WithinLimits(text)) return nullptr;
     TiXmlDocument* document = new TiXmlDocument();
     document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
     return document;
@@ -256,7 +200,13 @@ bool GXmlDocument::Load(const char* fileName, int key) {
     DropDocument();
     size_t size = 0;
     char* bytes = ReadWholeFile(fileName, &size);
-    if (!bytes) return false;
+    if (!bytes) {
+        m_loadError = !FileExists(fileName)         ? "missing"
+                      : size > kMaxWholeFileSize     ? "too large"
+                      : FileSize(fileName) == 0      ? "empty"
+                                                     : "cannot be read";
+        return false;
+    }
     const bool ok = LoadFromMemory(bytes, size, key);
     delete[] bytes;
     return ok;
@@ -264,6 +214,7 @@ bool GXmlDocument::Load(const char* fileName, int key) {
 
 bool GXmlDocument::LoadFromMemory(const void* bytes, size_t size, int key) {
     DropDocument();
+    m_loadError = "cannot be read";
     // The scrambler counts bytes in 32 bits; no data file comes near that.
     if (!bytes || size >= UINT32_MAX) return false;
     char* text = new (std::nothrow) char[size + kTextPadding];
@@ -279,10 +230,22 @@ bool GXmlDocument::LoadFromMemory(const void* bytes, size_t size, int key) {
 }
 
 bool GXmlDocument::LoadFromPaddedText(const char* text, size_t length) {
+    // Parser and guard both read up to the zero bytes; the length only says
+    // where the padding lies.
+    static_cast<void>(length);
     DropDocument();
+    m_loadError.clear();
     if (!text) return false;
-    m_document = ParseText(text, length);
+    m_document = ParseText(text);
     if (m_document && !m_document->Error()) return true;
+    char error[160];
+    if (!m_document)
+        std::snprintf(error, sizeof error, "nested deeper than %d elements or more than %d attributes on one element",
+                      kMaxDepth, kMaxAttributes);
+    else
+        std::snprintf(error, sizeof error, "%s at line %d, column %d", m_document->ErrorDesc(),
+                      m_document->ErrorRow(), m_document->ErrorCol());
+    m_loadError = error;
     delete m_document;
     m_document = nullptr;
     return false;
@@ -324,9 +287,8 @@ bool GXmlDocument::Save(const char* fileName, int key) {
 bool GXmlDocument::LoadFromText(const GString& text) {
     DropDocument();
     std::string bytes = Utf8(text);
-    const size_t length = bytes.size();
     bytes.append(kTextPadding, '\0');
-    m_document = ParseText(bytes.data(), length);
+    m_document = ParseText(bytes.data());
     // Beyond the limits: an empty document that holds nothing.
     if (!m_document) {
         m_document = new TiXmlDocument();
@@ -551,4 +513,10 @@ bool GXmlDocument::SetAttrIntList(const char* name, const GArray<int32_t>& value
 
 bool GXmlDocument::SetAttrFloatList(const char* name, const GArray<float>& values, const char* separator) {
     return SetAttr(name, Join(values, separator, FormatFloat).c_str());
+}
+
+bool LoadXmlLogged(GXmlDocument& document, const char* fileName, int key, GHtmlLog* log) {
+    if (document.Load(fileName, key)) return true;
+    LogOrDefault(log).Error("Cannot read %s: %s", fileName ? fileName : "", document.LoadError().c_str());
+    return false;
 }

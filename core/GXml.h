@@ -26,11 +26,13 @@
 //    decimal point and exponent; nothing readable gives 0.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "core/GArray.h"
 #include "core/GString.h"
 
+class GHtmlLog;
 class TiXmlAttribute;
 class TiXmlDocument;
 class TiXmlElement;
@@ -117,12 +119,25 @@ public:
     // (it takes a sequence's length from the lead byte alone): every text it
     // is given ends with this many zero bytes.
     static constexpr size_t kTextPadding = 4;
+    // The parser recurses once for each open element and checks each
+    // attribute against every earlier one of its element; these limits lie
+    // far above any file of the game.
+    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxAttributes = 1024;
+    // False when the parser, reading the text (which ends with zero bytes)
+    // as it would, opens more than kMaxDepth elements at once or reads more
+    // than kMaxAttributes attributes on one element.
+    static bool WithinLimits(const char* text);
     // Parses length bytes of plain text followed by kTextPadding zero bytes,
-    // where they lie. A text nested deeper than 256 elements or with more
-    // than 1024 attributes on one element is refused as a parse error is.
+    // where they lie. A text beyond the limits above is refused as a parse
+    // error is.
     bool LoadFromPaddedText(const char* text, size_t length);
     // The bytes Save writes: the printed document, scrambled with the key.
     bool SaveToMemory(GArray<uint8_t>& out, int key) const;
+    // Why the last load failed, for a log line ("missing", "cannot be
+    // read", the parser's complaint with its line and column, ...); empty
+    // after a load that succeeded.
+    const std::string& LoadError() const { return m_loadError; }
 
     GXmlNode* GetFirstChild(const char* name = nullptr) override;
     GXmlNode* GetNextChild(GXmlNode* child, const char* name = nullptr) override;
@@ -209,4 +224,9 @@ private:
     TiXmlDocument* m_document = nullptr;
     GArray<GXmlNode*> m_children;
     std::unordered_map<const void*, GXmlDocument*> m_index;  // empty below kIndexFrom
+    std::string m_loadError;
 };
+
+// Loads the file into the document; a failure is logged with the file's name
+// and the reason, to the log given or else to the program's log.
+bool LoadXmlLogged(GXmlDocument& document, const char* fileName, int key, GHtmlLog* log);

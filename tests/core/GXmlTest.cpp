@@ -317,6 +317,59 @@ TEST(Xml, ALeadByteAtTheEndStaysInsideThePadding) {
     munmap(block, 2 * page);
 }
 
+// Texts the parser reads differently from a plain scan for quotes and tags:
+// each hides the markup after it from such a scan. The guard reads them as
+// the parser does and refuses the deep nesting or the attribute storm that
+// follows (a stack overflow or minutes of parsing otherwise).
+TEST(Xml, TheLimitsHoldWhereverTheParserReadsMarkup) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    const auto deep = [](const std::string& head, int depth) {
+        std::string text = head;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text + "</r>";
+    };
+    const auto storm = [](const std::string& head, int count) {
+        std::string text = head + "<s";
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+        return text + "/></r>";
+    };
+    struct Case {
+        const char* what;
+        std::string head;
+    };
+    const Case cases[] = {
+        // In UTF-8 a lead byte and the quote after it are one character: the
+        // value ends at the third quote.
+        {"lead byte in a value, declared UTF-8", decl + "<r b='\xC3''>"},
+        {"lead byte in a value, no encoding named", "<?xml version='1.0'?><r b='\xC3''>"},
+        {"lead byte in a value after a byte-order mark", "\xEF\xBB\xBF<r b='\xC3''>"},
+        {"lead byte in a value, encoding given by a reference", "<?xml encoding='UTF&#45;8'?><r b='\xC3''>"},
+        {"lead byte before a '<' in text", decl + "<r>\xC3<!--"},
+        // A numeric reference runs to the next ';' whatever lies between.
+        {"reference over a quote", "<r b='&#x'x1;'>"},
+        {"reference over a comment's start", "<r>&#<!-- #1;"},
+    };
+    GXmlDocument doc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& text : {deep(c.head, 100000), storm(c.head, 100000)}) {
+            EXPECT_FALSE(GXmlDocument::WithinLimits(text.c_str()));
+            EXPECT_FALSE(doc.LoadFromMemory(text.data(), text.size(), 0));
+        }
+        // Within the limits the same texts parse.
+        const std::string within = deep(c.head, GXmlDocument::kMaxDepth - 1);
+        EXPECT_TRUE(doc.LoadFromMemory(within.data(), within.size(), 0));
+    }
+    // Without UTF-8 the lead byte is a character of its own and the second
+    // quote ends the value: the third opens an unclosed value, the parse
+    // fails there and nothing after it is read.
+    const std::string legacy = "<?xml encoding='latin-1'?><r b='\xC3''>";
+    EXPECT_TRUE(GXmlDocument::WithinLimits(deep(legacy, 100000).c_str()));
+    const std::string shallow = deep(legacy, 10);
+    EXPECT_FALSE(doc.LoadFromMemory(shallow.data(), shallow.size(), 0));
+}
+
 TEST(Xml, DeepNestingAndManyAttributesAreRefusedBeforeParsing) {
     const auto nested = [](int depth) {
         std::string text;
