@@ -1,6 +1,7 @@
 #include "game/app/GHallOfFame.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
@@ -149,19 +150,39 @@ bool GHallOfFame::Parse(const uint8_t* bytes, size_t size) {
 
 bool GHallOfFame::Load(GHtmlLog* log, const char* folder) {
     Clear();
-    const long size = RecordFileSize(kRecordFile, folder);
-    if (size < 0) return false;  // no file yet: an empty table
+    m_keepOffDisk = false;
+    const std::string name = RecordFileName(kRecordFile, folder);
+    // Presence is decided without opening the file: one that is there but
+    // cannot be read is no missing one.
+    if (!FileExists(name.c_str())) return false;  // no file yet: an empty table
+    const long size = FileSize(name.c_str());
     uint8_t bytes[kRecordSize];
-    if (size != long(kRecordSize) || !ReadRecordFile(kRecordFile, bytes, kRecordSize, folder)) {
-        if (log)
-            log->Error("Hall of fame %s: %ld bytes where %d were expected; the table starts empty",
-                       RecordFileName(kRecordFile, folder).c_str(), size, int(kRecordSize));
-        return false;
-    }
-    return Parse(bytes, kRecordSize);
+    if (size == long(kRecordSize) && ReadRecordFile(kRecordFile, bytes, kRecordSize, folder))
+        return Parse(bytes, kRecordSize);
+    // There but of no use: kept out of the way of the next save.
+    std::string why;
+    if (size < 0)
+        why = "is not a file";
+    else if (size != long(kRecordSize))
+        why = "holds " + std::to_string(size) + " bytes where " + std::to_string(kRecordSize) + " were expected";
+    else
+        why = "cannot be read";
+    std::string text = "The hall of fame " + name + " " + why;
+    const std::string aside = size < 0 ? std::string() : SetAsideFile(name.c_str());
+    m_keepOffDisk = aside.empty();
+    text += m_keepOffDisk ? "; the table starts empty and is not saved." : "; it is kept as " + aside +
+                                                                                  " and the table starts empty.";
+    if (log) log->Error("%s", text.c_str());
+    if (!m_alerted) ShowAlert(text.c_str());
+    m_alerted = true;
+    return false;
 }
 
 bool GHallOfFame::Save(GHtmlLog* log, const char* folder) const {
+    if (m_keepOffDisk) {
+        if (log) log->Error("Hall of fame not saved: %s is in the way", RecordFileName(kRecordFile, folder).c_str());
+        return false;
+    }
     uint8_t bytes[kRecordSize];
     Serialize(bytes);
     if (WriteRecordFile(kRecordFile, bytes, kRecordSize, folder)) return true;

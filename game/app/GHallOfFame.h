@@ -74,13 +74,17 @@ public:
     void Serialize(uint8_t out[kRecordSize]) const;
     bool Parse(const uint8_t* bytes, size_t size);
 
-    // Empties the table, then reads the record file; a missing, short or
-    // long file leaves the table empty. The log (may be null) gets a line
-    // for a file that is there but cannot be taken.
+    // Empties the table, then reads the record file; a missing, short,
+    // long or unreadable file leaves the table empty. A file that is there
+    // but cannot be taken is logged (the log may be null), told to the
+    // player once, and moved to "<name>.damaged[N]" so that the next save
+    // does not replace it; when it cannot be moved, saves are refused.
     bool Load(GHtmlLog* log, const char* folder = kFolder);
     // Writes the whole record at once; a failure is logged.
     bool Save(GHtmlLog* log, const char* folder = kFolder) const;
 
 private:
     GHallOfFameEntry m_entries[kEntries];
+    bool m_keepOffDisk = false;
+    bool m_alerted = false;
 };

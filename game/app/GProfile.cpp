@@ -388,7 +388,9 @@ bool GProfile::WriteFile() {
 
 void GProfile::OpenProfiles() {
     if (!m_document.HasDocument()) {
-        const bool present = FileSize(kFileName) >= 0;
+        // Presence is decided without opening the file: one that is there
+        // but cannot be read is no missing one, and is kept, not replaced.
+        const bool present = FileExists(kFileName);
         if (!present || !m_document.Load(kFileName, ScramblerKeys::kProfiles)) {
             if (present) SetAsideUnreadableFile();
             CreateFolder(kFolder);
@@ -399,20 +401,17 @@ void GProfile::OpenProfiles() {
 }
 
 void GProfile::SetAsideUnreadableFile() {
-    // The first free "profiles.xml.damaged", "profiles.xml.damaged1", ...
-    std::string aside;
-    for (int n = 0; n < 1000; ++n) {
-        aside = std::string(kFileName) + ".damaged" + (n ? std::to_string(n) : std::string());
-        if (FileSize(aside.c_str()) < 0) break;
-    }
-    const std::string from = ResolvePath(kFileName), to = ResolvePath(aside.c_str());
-    m_keepOffDisk = from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0;
-    if (!m_log) return;
+    const std::string aside = SetAsideFile(kFileName);
+    m_keepOffDisk = aside.empty();
+    std::string text;
     if (m_keepOffDisk)
-        m_log->Error("The profiles file %s cannot be read nor moved aside; the players are not saved", kFileName);
+        text = std::string("The saved players in ") + kFileName +
+               " cannot be read, nor moved aside. The game goes on without saving them.";
     else
-        m_log->Error("The profiles file %s cannot be read; kept as %s, starting with no players", kFileName,
-                     aside.c_str());
+        text = std::string("The saved players in ") + kFileName + " cannot be read. The file is kept as " + aside +
+               "; the game starts with no players.";
+    if (m_log) m_log->Error("%s", text.c_str());
+    ShowAlert(text.c_str());
 }
 
 int GProfile::Save() {

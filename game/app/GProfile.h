@@ -151,8 +151,9 @@ private:
     // Writes the document whole; never while an unreadable file could not
     // be moved out of the way.
     bool WriteFile();
-    // Renames an unreadable profiles file to the first free
-    // "profiles.xml.damaged[N]" and logs it.
+    // Moves a profiles file that is there but cannot be read or parsed to
+    // the first free "profiles.xml.damaged[N]", logs it and tells the
+    // player; when it cannot be moved, nothing is saved over it.
     void SetAsideUnreadableFile();
     void RebuildOwnedUpgrades();
     // The first stored visitor record of that customer name, or null.

@@ -2,13 +2,18 @@
 // are short, long or claim other counts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/GFiles.h"
 #include "game/app/GHallOfFame.h"
 #include "support/ScopedDataFolder.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -136,6 +141,57 @@ TEST(HallOfFame, OnlyAWholeRecordIsRead) {
         EXPECT_EQ(again[320], 1);
         EXPECT_EQ(again[322], 10);
     }
+}
+
+std::string Bytes(const std::string& name) {
+    std::ifstream in(ResolvePath(name.c_str()), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A record the process may not open (denied in a child that is no root) or
+// that is no file: the table starts empty, and no save writes over it.
+TEST(HallOfFame, ARecordThatCannotBeReadIsNeverSavedOver) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GHallOfFame full;
+    for (int i = 0; i < 5; ++i) full.AddScore(0, GString(std::to_string(i).c_str()), 100 + i);
+    ASSERT_TRUE(full.Save(nullptr));
+    const std::string name = RecordFileName(GHallOfFame::kRecordFile, GHallOfFame::kFolder);
+    const std::string stored = Bytes(name);
+    ASSERT_EQ(chmod(ResolvePath(name.c_str()).c_str(), 0), 0);
+    ASSERT_EQ(chmod(".", 0777), 0);
+    ASSERT_EQ(chmod(GHallOfFame::kFolder, 0777), 0);
+    const std::string path = name;
+    const int code = ExitCodeWithoutPrivileges([&] {
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            std::fclose(file);
+            return 10;
+        }
+        GHallOfFame table;
+        if (table.Load(nullptr)) return 11;
+        table.AddScore(0, GString("new"), 7);
+        return table.Save(nullptr) ? 0 : 12;
+    });
+    if (code == kCannotDropPrivileges || code == 10) GTEST_SKIP() << "access to the file cannot be denied here";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(chmod(ResolvePath((name + ".damaged").c_str()).c_str(), 0600), 0);
+    EXPECT_EQ(Bytes(name + ".damaged"), stored);
+    GHallOfFame fresh;
+    ASSERT_TRUE(fresh.Load(nullptr));
+    EXPECT_EQ(NameAt(fresh, 0), "new");
+    EXPECT_EQ(fresh.GetEntry(0, 1)->GetScore(), 0u);
+
+    // A folder in the file's place: no size of its own, and left alone.
+    ASSERT_EQ(DeleteFileRel(name.c_str()), 1);
+    ASSERT_EQ(CreateFolder(name.c_str()), 1);
+    EXPECT_EQ(FileSize(name.c_str()), -1);
+    GHallOfFame table;
+    EXPECT_FALSE(table.Load(nullptr));
+    table.AddScore(0, GString("x"), 1);
+    EXPECT_FALSE(table.Save(nullptr));
+    EXPECT_EQ(RemoveFolder(name.c_str()), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
 #include "support/ScopedDataFolder.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -184,6 +186,53 @@ TEST_F(Profiles, AnUnreadableFileIsKeptAsideAndNothingIsLost) {
     EXPECT_EQ(p.Save(), 1);  // a fresh file beside the kept one
     EXPECT_NE(PlainProfiles().find("UserProfiles"), std::string::npos);
     EXPECT_EQ(FileText("PROFILES/profiles.xml.damaged"), damaged);
+}
+
+// A file the process may not open is no missing file: it is kept, under
+// another name, and the first save writes beside it, never over it. Access
+// is really denied: the check runs in a child that is no root.
+TEST_F(Profiles, AFileThatCannotBeOpenedIsKeptNotReplaced) {
+    WriteProfiles(
+        "<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\"/><Profile iProfileName=\"Bo\"/>"
+        "<Profile iProfileName=\"Cy\"/></UserProfiles>");
+    const std::string stored = FileText(GProfile::kFileName);
+    ASSERT_EQ(chmod(ResolvePath(GProfile::kFileName).c_str(), 0), 0);
+    ASSERT_EQ(chmod(".", 0777), 0);
+    ASSERT_EQ(chmod(GProfile::kFolder, 0777), 0);
+    const int code = ExitCodeWithoutPrivileges([] {
+        if (FILE* file = std::fopen(GProfile::kFileName, "rb")) {
+            std::fclose(file);
+            return 10;  // not denied after all
+        }
+        GProfile p;
+        p.OpenProfiles();
+        if (!p.name.IsEmpty()) return 11;
+        p.SelectProfile(GString("Dee"));
+        return p.Save() == 1 ? 0 : 12;
+    });
+    if (code == kCannotDropPrivileges || code == 10) GTEST_SKIP() << "access to the file cannot be denied here";
+    ASSERT_EQ(code, 0);
+    const std::string aside = std::string(GProfile::kFileName) + ".damaged";
+    ASSERT_EQ(chmod(ResolvePath(aside.c_str()).c_str(), 0600), 0);
+    EXPECT_EQ(FileText(aside.c_str()), stored);
+    const std::string fresh = PlainProfiles();
+    EXPECT_NE(fresh.find("iProfileName=\"Dee\""), std::string::npos);
+    EXPECT_EQ(fresh.find("iProfileName=\"Bo\""), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(ResolvePath(GProfile::kFileName).c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & 0400, 0u) << "the new file is readable";
+}
+
+// A huge file (sparse: nothing on disk) is set aside at once, not read.
+TEST_F(Profiles, AFileTooLargeToReadIsSetAsideWithoutReadingIt) {
+    CreateFolder(GProfile::kFolder);
+    std::fclose(std::fopen(GProfile::kFileName, "w"));
+    ASSERT_EQ(truncate(GProfile::kFileName, off_t(2) << 30), 0);
+    GProfile p;
+    p.OpenProfiles();
+    EXPECT_EQ(FileSize("PROFILES/profiles.xml.damaged"), 2L << 30);
+    EXPECT_EQ(p.Save(), 1);
+    EXPECT_NE(PlainProfiles().find("UserProfiles"), std::string::npos);
 }
 
 TEST_F(Profiles, DeletingAPlayerSelectsANeighbour) {
