@@ -163,7 +163,7 @@ void GWinApplication::Close() {
 void GWinApplication::CloseRequested() {
     if (!OnCloseQuery()) return;
     Platform().DestroyWindow();
-    Platform().PostQuit(0);
+    Platform().PostQuit(m_exitCode);
 }
 
 void GWinApplication::HandleEvent(const GPlatformEvent& e) {
@@ -475,6 +475,7 @@ int RunApplication(GWinApplication* (*create)()) {
         app->OnStart();
         app->Show();
         app->Run();
+        result = app->ExitCode();
     } else {
         ShowAlert("Cannot initialize the application! Please reinstall.");
         result = 1;

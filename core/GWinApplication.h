@@ -84,6 +84,10 @@ public:
     GRect& GetScreenRect(GRect& out) const;
     void GetMousePos(int16_t& x, int16_t& y);
     void SetMousePos(int x, int y);
+    // What the program exits with once the main loop ends (0 unless set):
+    // RunApplication returns it.
+    void SetExitCode(int code) { m_exitCode = code; }
+    int ExitCode() const { return m_exitCode; }
     void SetFrameInterval(int ms) { m_frameInterval = ms; }
     int FrameInterval() const { return m_frameInterval; }
     void SetFrameStats(int on) { m_statsOn = on != 0; }
@@ -156,6 +160,7 @@ private:
     GDibImage* m_backBuffer = nullptr;
     uint32_t m_lastFrameTime = 0;
     int m_frameInterval = 30;
+    int m_exitCode = 0;
     int m_flags = 0;
     std::string m_title;
     GDebugFont m_debugFont;

@@ -201,6 +201,7 @@ int GShowDialogCommand::Show(bool handControls) {
     if (!made) {
         dialog->Detach();
         delete dialog;
+        application->DialogFailed(m_fileName.c_str());
         return 0;
     }
     if (handControls) OnControlsCreated(controls);

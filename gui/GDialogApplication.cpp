@@ -1,5 +1,6 @@
 #include "gui/GDialogApplication.h"
 
+#include "core/GFiles.h"
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "gui/GInterface.h"
@@ -66,6 +67,16 @@ void GDialogApplication::OnUpdate(int elapsed) {
     // empty stack ends the application once no queued command is left that
     // could show another dialog.
     if (m_emptied && GetDialogCount() > 0) m_emptied = 0;
+    if (!m_failedDialog.IsEmpty() && GetDialogCount() == 0 && (!invoker || invoker->QueueCount() == 0)) {
+        GString text("Cannot show the dialog ");
+        text += m_failedDialog;
+        text += "! Please reinstall.";
+        m_failedDialog = GString();
+        m_emptied = 0;
+        ShowAlert(text.CStr());
+        SetExitCode(1);
+        Close();
+    }
     if (m_emptied && (!invoker || invoker->QueueCount() == 0)) {
         m_emptied = 0;
         CloseWhenEmpty();
@@ -143,6 +154,7 @@ void GDialogApplication::PushDialog(GDialog* dialog) {
     if (!dialog) return;
     GDialog* previous = GetDialogCount() > 0 ? m_stack[m_stack.Count() - 1] : nullptr;
     m_stack.Add(dialog);
+    m_failedDialog = GString();
     if (previous && previous->IsNormal()) previous->SetWait();
     m_top = dialog;
     dialog->Exit();
@@ -239,6 +251,8 @@ int16_t GDialogApplication::ReadClipboard() {
 void GDialogApplication::WriteClipboard() {
     if (m_root && m_root->GetClipboardBuffer()) SetClipboardText(m_root->GetClipboardBuffer(), 0);
 }
+
+void GDialogApplication::DialogFailed(const char* file) { m_failedDialog = GString(file ? file : ""); }
 
 void GDialogApplication::CloseWhenEmpty() {
     if (GetDialogCount() == 0) Close();

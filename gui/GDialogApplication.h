@@ -71,6 +71,12 @@ public:
     // window would. The frame update calls it when its sweep removed the
     // last dialog and the command queue has nothing left to run.
     void CloseWhenEmpty();
+    // A dialog file that could not be built into a dialog. Should the stack
+    // then run empty with nothing left in the queue (before another dialog
+    // was pushed), the frame update alerts and the application ends with
+    // exit code 1, rather than closing as if all went well or staying a
+    // black window.
+    void DialogFailed(const char* file);
 
     // The interface editor: once enabled, F12 attaches it to the top dialog
     // and detaches it again; while it is attached the pointer and the keys
@@ -93,6 +99,7 @@ private:
     GString m_lastTopName;
     int m_pressed = 0;
     int m_released = 0;
-    int m_emptied = 0;
-    std::unique_ptr<GInterfaceEditorView> m_editor;  // a sweep removed the last dialog; closing waits for the queue
+    int m_emptied = 0;  // a sweep removed the last dialog; closing waits for the queue
+    std::unique_ptr<GInterfaceEditorView> m_editor;
+    GString m_failedDialog;  // the last dialog that could not be built, since the last push
 };

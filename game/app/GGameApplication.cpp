@@ -53,7 +53,8 @@ int GGameApplication::OnInit() {
     SetCursorImage(0);
     // A first dialog that is there but cannot be read or built ends the
     // start, which alerts and exits with code 1; a missing one leaves the
-    // stack empty.
+    // stack empty, and the first frame alerts and ends the game with code 1
+    // in the same way.
     if (!ShowDialogNow(root, kFirstDialog) && Exists(std::string(kInterfaceDir) + kFirstDialog)) return 0;
     SetTitle("Orbanta");
     SetFrameInterval(kFrameInterval);

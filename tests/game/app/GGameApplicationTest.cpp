@@ -154,4 +154,29 @@ TEST_F(GameStart, AFirstDialogThatCannotBeReadAlertsAndEndsWithExitCode1) {
         EXPECT_EQ(platform.alerts.back(), "Cannot initialize the application! Please reinstall.");
     }
 }
+// A dialog that cannot be built once the intro has gone, or a first dialog
+// that is missing, leaves the stack empty: that alerts and ends the game with
+// exit code 1, not with 0 as if the player had quit, nor in a black window.
+TEST_F(GameStart, AStackEmptiedByADialogThatCannotBeBuiltAlertsAndEndsWithExitCode1) {
+    ASSERT_TRUE(folder.Ok());
+    WriteDialog("intro.xml", "Intro");
+    WriteDialog("preloader.xml", "Preloader");
+    const char* path = "800x600/INTERFACE/preloader.xml";
+    size_t size = 0;
+    std::unique_ptr<char[]> whole(ReadWholeFile(path, &size));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(1, WriteWholeFile(path, whole.get(), size / 2));
+    Start();
+    app->GetInterface()->PostCommandList("cmShowDialog(preloader.xml);cmDisappearDialog(Intro)");
+    platform.alerts.clear();
+    app->Run();
+    EXPECT_EQ(app->ExitCode(), 1);
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Cannot show the dialog preloader.xml! Please reinstall."});
+
+    ASSERT_EQ(0, std::remove("800x600/INTERFACE/intro.xml"));
+    platform.alerts.clear();
+    EXPECT_EQ(RunApplication([]() -> GWinApplication* { return new GGameApplication(); }), 1);
+    ASSERT_FALSE(platform.alerts.empty());
+    EXPECT_EQ(platform.alerts.back(), "Cannot show the dialog intro.xml! Please reinstall.");
+}
 }  // namespace
