@@ -100,19 +100,50 @@ GHtmlLog& GBitmapStore::Log() const { return LogOrDefault(m_log); }
 
 namespace {
 
+// The bytes of entropy-coded data in the scans of a JPEG: what follows each
+// start-of-scan header up to the next marker (stuffed zeros and restart
+// markers count with the data). 0 when it has no scan.
+size_t ScanBytes(const uint8_t* p, size_t n) {
+    size_t total = 0;
+    size_t i = 2;  // after the start-of-image marker
+    while (i + 1 < n && p[i] == 0xFF) {
+        const uint8_t marker = p[i + 1];
+        if (marker == 0xFF) {  // a fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) break;  // the end of the image
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= n) break;
+        const size_t length = size_t(p[i + 2]) << 8 | p[i + 3];
+        if (length < 2) break;
+        i += 2 + length;
+        if (marker != 0xDA || i >= n) continue;
+        const size_t start = i;
+        while (i + 1 < n && !(p[i] == 0xFF && p[i + 1] != 0 && (p[i + 1] < 0xD0 || p[i + 1] > 0xD7))) ++i;
+        if (i + 1 >= n) i = n;
+        total += i - start;
+    }
+    return total;
+}
+
 // Descrambles the JPEG of an entry into buffer and reads its frame header:
 // true when it is a colour picture of exactly width x height pixels and its
-// length can describe that many. Every 8x8 block of a JPEG's first component
-// codes at least one bit, so a picture of more than 512 pixels per byte of
-// data cannot be a real one; such an entry must not make the reader
-// allocate its plane.
+// scans can describe that many. Every 8x8 block of a JPEG's first component
+// codes at least one bit in a scan, so a picture of more than 512 pixels per
+// byte of scan data cannot be a real one; such an entry must not make the
+// reader allocate its plane.
 bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int width, int height, uint8_t* buffer) {
     constexpr uint64_t kMaxPixelsPerByte = 512;
-    if (uint64_t(width) * uint64_t(height) > kMaxPixelsPerByte * length) return false;
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    if (pixels > kMaxPixelsPerByte * length) return false;
     for (uint32_t i = 0; i < length; ++i) buffer[i] = data[i] ^ ScramblerKeys::kBitmapPackJpeg;
     GMemoryStream header(length, buffer);
     return decoder.ReadFrameHeader(&header) == 0 && decoder.FrameComponents() == 3 && decoder.Width() == width &&
-           decoder.Height() == height;
+           decoder.Height() == height && pixels <= kMaxPixelsPerByte * ScanBytes(buffer, length);
 }
 
 // The bytes of a data file for the time of its parse: the file mapped
@@ -218,6 +249,9 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
 
         // JPEG entries become 24-bit ones: 22 as type 0, 23 as type 2.
         if (kind == Payload::Jpeg) e.type = e.type == 22 ? 0 : 2;
+        const size_t planeSize = kind == Payload::Palette ? size_t(paletteOffset) + size_t(w) * size_t(hgt + 1) + 1
+                                 : kind == Payload::Bytes ? GImage::AlphaPlaneSize(w, hgt)
+                                                          : GImage::PixelPlaneSize24(w, hgt);
         if (w > kMaxDimension || hgt > kMaxDimension) {
             // Images hold signed 16-bit sizes. The entry keeps its number
             // and its slot, empty.
@@ -233,8 +267,12 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
             Log().Error("Bitmap pack %s: entry %d (%s) does not hold a %dx%d colour JPEG; skipped", name, index,
                         e.name, w, hgt);
             e.valid = false;
+        } else if (planeSize > m_pictureBytesLeft) {
+            Log().Error("Bitmap pack %s: entry %d (%s) would take the pack's pictures past %zu MB; skipped", name,
+                        index, e.name, kMaxPackPictureBytes >> 20);
+            e.valid = false;
         } else if (kind == Payload::Jpeg) {
-            e.plane = NewPlane(GImage::PixelPlaneSize24(w, hgt));
+            e.plane = NewPlane(planeSize);
             if (!e.plane) break;
             uint8_t* pixelsOut = e.plane->Data();
             GMemoryStream stream(jpegLength, jpegBuffer);
@@ -244,18 +282,19 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
                 std::memset(pixelsOut, 0, e.plane->Size());
             }
         } else if (kind == Payload::Palette) {
-            e.plane = NewPlane(size_t(paletteOffset) + size_t(w) * size_t(hgt + 1) + 1);
+            e.plane = NewPlane(planeSize);
             if (!e.plane) break;
             std::memcpy(e.plane->Data(), payload, size_t(paletteOffset) + pixels);
         } else if (kind == Payload::Rgb) {
-            e.plane = NewPlane(GImage::PixelPlaneSize24(w, hgt));
+            e.plane = NewPlane(planeSize);
             if (!e.plane) break;
             std::memcpy(e.plane->Data(), payload, pixels * 3);
         } else {
-            e.plane = NewPlane(GImage::AlphaPlaneSize(w, hgt));
+            e.plane = NewPlane(planeSize);
             if (!e.plane) break;
             std::memcpy(e.plane->Data(), payload, pixels);
         }
+        if (e.plane) m_pictureBytesLeft -= planeSize;
         entries[index++] = e;
     }
     return index;
@@ -281,6 +320,7 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
     AssertAllocated(decoder.get());
     AssertAllocated(jpegBuffer.get());
     if (!decoder || !jpegBuffer) return 0;
+    m_pictureBytesLeft = kMaxPackPictureBytes;
     int count = 0;
     for (int d = 0; d < fileCount; ++d) {
         char file[32];
@@ -380,6 +420,7 @@ void GBitmapStore::Reload(const char* folder, int memCount) {
 
 int GBitmapStore::LoadRange(const char* folder, int first, int last) {
     if (first < 0 || first > m_fixedSlotCount) return 0;
+    m_missingAlerted = false;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
         Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
@@ -462,7 +503,14 @@ int GBitmapStore::LookupBitmap(const char* name, int first, int end) const {
 
 int GBitmapStore::FindBitmap(const char* name, int first, int end) {
     const int s = LookupBitmap(name, first, end);
-    if (s < 0) ShowAlert((std::string("Cannot find bitmap ") + name).c_str());
+    if (s < 0) {
+        // A damaged pack lacks many pictures at once: one alert says so,
+        // the rest go to the log.
+        const std::string text = std::string("Cannot find bitmap ") + name;
+        Log().Error("%s", text.c_str());
+        if (!m_missingAlerted) ShowAlert(text.c_str());
+        m_missingAlerted = true;
+    }
     return s;
 }
 

@@ -103,8 +103,9 @@ public:
     void FreeRange(int first, int end);
 
     // The first slot from first to end - 1 whose image has exactly this name;
-    // end below 0 searches every fixed and dynamic slot. Without a match the
-    // alert "Cannot find bitmap %s" and -1.
+    // end below 0 searches every fixed and dynamic slot. Without a match -1,
+    // and the log line "Cannot find bitmap %s", which is also the alert for
+    // the first miss since the last pack was loaded.
     int FindBitmap(const char* name, int first = 0, int end = -1);
     // The same search without the alert: for pictures a level may leave out.
     int LookupBitmap(const char* name, int first = 0, int end = -1) const;
@@ -148,6 +149,9 @@ public:
     // JPEG payloads. name is used in log lines.
     int ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
                       int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const;
+    // What the pictures of one pack may take in all: an entry that would go
+    // past it is skipped, so that no pack, however made, costs more memory.
+    static constexpr size_t kMaxPackPictureBytes = size_t(512) << 20;
 
 private:
     GHtmlLog& Log() const;
@@ -155,10 +159,12 @@ private:
     int ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert);
     GImage* MakeImage(const Entry& entry, const std::vector<Entry>& entries);
 
+    mutable size_t m_pictureBytesLeft = kMaxPackPictureBytes;  // of the pack being read
     std::vector<GImagePlane*> m_planes;
     std::vector<GImage*> m_images;
     GBitmapSlotTable* m_slotTable = nullptr;
     GHtmlLog* m_log = nullptr;
+    bool m_missingAlerted = false;  // since the last pack was loaded
     int m_entryCount = 0;
     int m_fixedSlotCount = 0;
     int m_memCount = 0;

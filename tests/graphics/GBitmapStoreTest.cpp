@@ -1,6 +1,9 @@
 #include "graphics/GBitmapStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <string>
@@ -14,6 +17,7 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
+#include "support/ScopedProgramLog.h"
 
 namespace {
 
@@ -250,11 +254,11 @@ TEST_F(BitmapStoreTest, FindBitmapRanges) {
     EXPECT_EQ(store->FindBitmap("B"), -1);     // case matters
     EXPECT_EQ(store->FindBitmap("a", 0, 0), -1);
     EXPECT_EQ(store->FindBitmap("a", 2, 1), -1);
-    EXPECT_EQ(m_platform.alerts.size(), 3u);
+    EXPECT_EQ(m_platform.alerts.size(), 1u);  // the rest went to the log
     // The quiet look-up finds the same and says nothing when it misses.
     EXPECT_EQ(store->LookupBitmap("b", 2), 2);
     EXPECT_EQ(store->LookupBitmap("B"), -1);
-    EXPECT_EQ(m_platform.alerts.size(), 3u);
+    EXPECT_EQ(m_platform.alerts.size(), 1u);
 }
 
 TEST(BitmapStoreDeathTest, MissingIndexEndsTheProgram) {
@@ -355,6 +359,99 @@ TEST_F(BitmapStoreHostileTest, JpegEntriesAllocateOnlyWhatTheirJpegDescribes) {
     EXPECT_EQ(store->GetBitmap(4)->Width(), 16);
 }
 
+// Peak resident memory, in MB, that loading the raw pack adds, measured in
+// a child process.
+int PeakMegabytesOfLoading() {
+    const pid_t child = fork();
+    if (child == 0) {
+        struct rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+        getrusage(RUSAGE_SELF, &after);
+        const long steps = (after.ru_maxrss - before.ru_maxrss) / 4096;  // in steps of 4 MB
+        _exit(steps > 250 ? 250 : int(steps));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status) * 4;
+}
+
+// JPEG entries of 8192 x 8192 whose bytes hold a sound frame header and
+// zeros: 1 MB of pack once cost 1.6 GB and a minute. Without a scan, or
+// with one too short for the picture, no plane is allocated; with scans long
+// enough, the pack's pictures stop at the pack's limit.
+TEST_F(BitmapStoreHostileTest, JpegEntriesCostNoMoreThanTheirScansAndThePacksLimit) {
+    const auto entry = [this](uint32_t length, bool scan, uint16_t comment) {
+        std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x20, 0, 0x20, 0, 3,
+                                     1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0};
+        if (comment) {
+            jpeg.insert(jpeg.end(), {0xFF, 0xFE, uint8_t(comment >> 8), uint8_t(comment)});
+            jpeg.resize(jpeg.size() + comment - 2, 'c');
+        }
+        if (scan) jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0, 12, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0});
+        jpeg.resize(length, 0);
+        for (uint8_t& b : jpeg) b ^= ScramblerKeys::kBitmapPackJpeg;
+        std::vector<uint8_t> e = Header(22, 8192, 8192, 0, "big");
+        e.insert(e.end(), {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 0});
+        e.insert(e.end(), jpeg.begin(), jpeg.end());
+        if (length & 1) e.push_back(0);
+        return e;
+    };
+    const struct {
+        const char* what;
+        uint32_t length;
+        bool scan;
+        uint16_t comment;  // bytes before the scan
+        int entries, megabytes;
+        bool planes;
+    } cases[] = {
+        {"no scan", 8192 * 8192 / 512, false, 0, 8, 64, false},
+        {"a scan too short", 8192 * 8192 / 512, true, 60000, 8, 64, false},
+        // Two 201 MB planes fit the pack's limit, the other two do not.
+        {"scans up to the pack's limit", 140000, true, 0, 4, 600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> data;
+        for (int i = 0; i < c.entries; ++i) {
+            const std::vector<uint8_t> e = entry(c.length, c.scan, c.comment);
+            data.insert(data.end(), e.begin(), e.end());
+        }
+        WriteRaw(data, c.entries);
+        const int megabytes = PeakMegabytesOfLoading();
+        EXPECT_GE(megabytes, 0);
+        EXPECT_LT(megabytes, c.megabytes);
+        if (!c.planes) {
+            std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+            for (int i = 0; i < c.entries; ++i) EXPECT_EQ(store->GetBitmap(i), nullptr);
+        }
+    }
+}
+
+// A pack cut short lacks most of its pictures: looking them all up raises
+// one alert, and a line in the log for each.
+TEST_F(BitmapStoreTest, ACutPackAlertsOnceAndLogsEachMissingPicture) {
+    std::vector<GPackImage> pictures;
+    for (int i = 0; i < 12; ++i) pictures.push_back(Picture("p" + std::to_string(i), 0, 4, 4, uint8_t(i)));
+    WritePack("cut", pictures);
+    size_t size = 0;
+    std::unique_ptr<char[]> whole(ReadWholeFile("cut/bmdt0.bin", &size));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(1, WriteWholeFile("cut/bmdt0.bin", whole.get(), size / 4));
+    GHtmlLog log("game.html");
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("cut", 12, 0, &log));
+    int missing = 0;
+    for (int i = 0; i < 12; ++i) missing += store->FindBitmap(("p" + std::to_string(i)).c_str()) < 0;
+    EXPECT_GE(missing, 8);
+    ASSERT_EQ(m_platform.alerts.size(), 1u);
+    const std::string text = FileText("game.html");
+    EXPECT_NE(text.find("Cannot find bitmap p11"), std::string::npos);
+    // A pack loaded again may alert again.
+    ASSERT_EQ(store->LoadRange("cut", 0, 11), 1);
+    EXPECT_LT(store->FindBitmap("p11"), 0);
+    EXPECT_EQ(m_platform.alerts.size(), 2u);
+}
+
 // A data file cut short or emptied says once in the log which file was cut
 // and where; the entries before the cut stay.
 TEST_F(BitmapStoreHostileTest, ACutDataFileIsLoggedOnceWithWhereItEnds) {
@@ -372,6 +469,7 @@ TEST_F(BitmapStoreHostileTest, ACutDataFileIsLoggedOnceWithWhereItEnds) {
         {2 * entry + 31, 2, "cut\\bmdt0.bin is cut short: entry 2 at byte 84 runs past its end (115 bytes)"},
         {0, 0, "cut\\bmdt0.bin is empty"},
     };
+    ScopedProgramLog programLog("game.html");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_EQ(1, WriteWholeFile("cut/bmdt0.bin", whole.get(), c.keep));

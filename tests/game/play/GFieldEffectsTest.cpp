@@ -112,9 +112,9 @@ TEST_F(FieldEffectsTest, MissingPicturesShowNothing) {
     explosion.Init(store.get(), pool.get());
     explosion.Start(8, {0, 0, 1});
     EXPECT_FALSE(explosion.Tick());
-    ASSERT_EQ(platform.alerts.size(), 2u);
+    // One alert for the pack; the second miss goes to the log only.
+    ASSERT_EQ(platform.alerts.size(), 1u);
     EXPECT_EQ(platform.alerts[0], "Cannot find bitmap DIGITS");
-    EXPECT_EQ(platform.alerts[1], "Cannot find bitmap EXPLODE_BLACK");
 }
 
 }  // namespace

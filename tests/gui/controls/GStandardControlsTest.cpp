@@ -39,13 +39,14 @@ TEST_F(GStandardControlsTest, RegistrationRunsAgainWithoutDoubles) {
     EXPECT_NE(dynamic_cast<GButton*>(Control(Push("r.xml"), "btnAgain")), nullptr);
 }
 
-TEST_F(GStandardControlsTest, AMissingPictureDrawsNothingAndAlertsWithoutBlocking) {
+TEST_F(GStandardControlsTest, AMissingPictureDrawsNothingAndAlertsOnceWithoutBlocking) {
     AddPicture("first", 8, 8);  // would be counted as the pictures after a missing one
     WriteDialog("m.xml", "<Dialog>" + StdButton("btnLost", "nope", 0, 0) + StdLabel("lblLost", "gone", 0, 0) +
                              "</Dialog>");
     GDialog* dialog = Push("m.xml");
     ASSERT_TRUE(dialog->IsNormal());
-    EXPECT_EQ(platform.alerts, (std::vector<std::string>{"Cannot find bitmap nope", "Cannot find bitmap gone"}));
+    // One alert; the second picture missing from the same pack goes to the log.
+    EXPECT_EQ(platform.alerts, (std::vector<std::string>{"Cannot find bitmap nope"}));
 
     auto* button = static_cast<GStButtonAnimator*>(Control(dialog, "btnLost")->GetAnimator());
     EXPECT_EQ(button->GetNormalBitmap(), -1);
