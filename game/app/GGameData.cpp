@@ -100,7 +100,7 @@ bool ListContains(const GArray<GString>& items, const GString& item) {
 
 int GProfile::LoadJewelry(const char* path, int key) {
     GXmlDocument document;
-    if (!document.Load(path, key)) return 0;
+    if (!LoadXmlLogged(document, path, key, m_log)) return 0;
     GXmlNode* config = document.GetFirstChild("Config");
     if (!config) return 0;
     nameTables.PushBack(ReadNameTable(config, "Gems", "Gem", kTableGems));
@@ -134,7 +134,7 @@ int GProfile::LoadJewelry(const char* path, int key) {
 
 int GProfile::LoadTrophies(const char* path, int key) {
     GXmlDocument document;
-    if (!document.Load(path, key)) return 0;
+    if (!LoadXmlLogged(document, path, key, m_log)) return 0;
     GXmlNode* root = document.GetFirstChild("Trophies");
     if (!root) return 0;
     ForEachChildElement(root, "Trophy", [&](GXmlNode* e) {
@@ -151,7 +151,7 @@ int GProfile::LoadTrophies(const char* path, int key) {
 
 int GProfile::LoadClients(const char* path, int key) {
     GXmlDocument document;
-    if (!document.Load(path, key)) return 0;
+    if (!LoadXmlLogged(document, path, key, m_log)) return 0;
     GXmlNode* root = document.GetFirstChild("Clients");
     if (!root) return 0;
     clients.Clear();
@@ -166,7 +166,7 @@ int GProfile::LoadClients(const char* path, int key) {
 
 int GProfile::LoadUpgrades(int key) {
     GXmlDocument document;
-    if (!document.Load(kUpgradesFile, key)) return 0;
+    if (!LoadXmlLogged(document, kUpgradesFile, key, m_log)) return 0;
     upgrades.Clear();
     ForEachChildElement(document.GetFirstChild("Upgrades"), "Upgrade", [&](GXmlNode* e) {
         GUpgradeInfo upgrade;

@@ -87,10 +87,12 @@ int GGameInterface::LoadDictionaries() {
     const GString folder = GetInterfaceDir();
     // Each dictionary on its own: a missing one leaves only itself empty.
     GXmlDocument scripts;
-    const bool scriptsRead = scripts.Load(InFolder(folder, "SCRIPTS\\dict2.xml").c_str(), ScramblerKeys::kDictionary);
+    const bool scriptsRead =
+        LoadXmlLogged(scripts, InFolder(folder, "SCRIPTS\\dict2.xml").c_str(), ScramblerKeys::kDictionary, GetLog());
     if (scriptsRead) ReadDictionary(&scripts, m_scriptDictionary);
     GXmlDocument* gui = GetDictionaryDocument();
-    const bool guiRead = GetDictionary() && gui->Load(InFolder(folder, "dict.xml").c_str(), ScramblerKeys::kDictionary);
+    const bool guiRead = GetDictionary() &&
+                         LoadXmlLogged(*gui, InFolder(folder, "dict.xml").c_str(), ScramblerKeys::kDictionary, GetLog());
     if (guiRead) ReadDictionary(gui, GetDictionary());
     return scriptsRead && guiRead ? 1 : 0;
 }

@@ -125,7 +125,8 @@ int GGameScreen::CanLoad() {
     if (!m_events.Init(root, &m_trophies)) return 0;
     m_levels.reset(new (std::nothrow) GLevelList);
     if (!m_levels || !m_levels->Load()) {
-        if (root->GetLog()) root->GetLog()->Error("Cannot read the level list %s", GLevelList::kLevelsFile);
+        // Which of its files failed, and why, the list has logged.
+        if (root->GetLog()) root->GetLog()->Error("Cannot read the level list");
         return 0;
     }
     m_factory.reset(new (std::nothrow) GBallFactory);
@@ -401,8 +402,13 @@ int GGameScreen::LoadLevel(int room, int stage, int level, int keepScores) {
     }
     const GLevelEntry* entry = m_levels->GetLevel(room, stage, level);
     if (GBaseControl* background = Find("Background"))
-        if (auto* animator = dynamic_cast<GBaseBackgroundAnimator*>(background->GetAnimator()))
-            animator->LoadImage(int16_t(entry ? entry->background : 0), kLevelFolder);
+        if (auto* animator = dynamic_cast<GBaseBackgroundAnimator*>(background->GetAnimator())) {
+            // A picture that cannot be read (the loader logs it) leaves the
+            // screen black, not the screen before it under the field.
+            auto* standard = dynamic_cast<GStBackgroundAnimator*>(animator);
+            if (!animator->LoadImage(int16_t(entry ? entry->background : 0), kLevelFolder) && standard)
+                standard->ShowBlack(kScreenWidth, kScreenHeight);
+        }
     if (!m_field->SetupLevel(entry)) return 0;
     if (!keepScores) {
         profile->levelScore = 0;

@@ -43,6 +43,9 @@ public:
     static constexpr const char* kFileName = "main_form.xml";
     static constexpr const char* kParticleFolder = "800x600\\PARTICLES\\scrpt";
     static constexpr const char* kLevelFolder = "800x600\\GAME\\LEVELS";
+    // The screen the level is drawn on.
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
     static constexpr int kLayers = 48;
     // The pointer sprite's layer and the HUD's layers: the message's shadow,
     // the pictures and the message, the texts above them.

@@ -33,10 +33,20 @@ bool GLevelList::Load() {
         m_data->SetBallKindCount(m_ballKinds);
     }
     FreeLevels();
+    // Each file that fails is named in the log with the reason.
     GXmlDocument doc;
-    if (!doc.Load(kLevelsFile, ScramblerKeys::kLevelXml) || !ReadLevels(&doc)) return false;
+    if (!LoadXmlLogged(doc, kLevelsFile, ScramblerKeys::kLevelXml, nullptr)) return false;
+    if (!ReadLevels(&doc)) {
+        GDefaultHtmlLog::Instance().Error("Cannot read %s: its list of levels is missing or incomplete", kLevelsFile);
+        return false;
+    }
     GXmlDocument defaults;
-    return defaults.Load(kDefaultsFile, ScramblerKeys::kLevelXml) && ReadDefaults(&defaults);
+    if (!LoadXmlLogged(defaults, kDefaultsFile, ScramblerKeys::kLevelXml, nullptr)) return false;
+    if (!ReadDefaults(&defaults)) {
+        GDefaultHtmlLog::Instance().Error("Cannot read %s: its level defaults are incomplete", kDefaultsFile);
+        return false;
+    }
+    return true;
 }
 
 bool GLevelList::ReadLevels(GXmlNode* document) {

@@ -1,5 +1,6 @@
 #include "gui/controls/GBackground.h"
 
+#include <cstring>
 #include <new>
 #include <sstream>
 #include <string>
@@ -87,6 +88,27 @@ int GStBackgroundAnimator::LoadImage(int16_t number, const char* folder) {
     // global alpha alone for a picture without one (a plain JPEG or a 24-bit
     // TGA), which the masked mode would not draw at all.
     m_sprite.drawMode = m_loadKind == kLoadMasked && image->GetAlphaPlane() ? 3 : 7;
+    return 1;
+}
+
+int GStBackgroundAnimator::ShowBlack(int width, int height) {
+    ReleaseImage();
+    m_loadKind = kLoadNone;
+    m_bounds.SetPosSize(m_x, m_y, 0, 0);
+    if (!m_store) return 0;
+    const int slot = m_store->CreateImage(width, height, 0, 0, nullptr, nullptr, -1);
+    const int index = m_store->GetBitmapCount() + slot;
+    GImage* image = slot >= 0 ? m_store->GetBitmap(index) : nullptr;
+    if (!image) {
+        if (slot >= 0) m_store->FreeBitmap(slot);
+        return 0;
+    }
+    for (int y = 0; y < height; ++y) std::memset(image->Pixels() + size_t(y) * size_t(image->Stride()), 0, size_t(width) * 3);
+    m_slot = int16_t(slot);
+    m_loadKind = kLoadJpeg;
+    m_bounds.SetPosSize(m_x, m_y, width, height);
+    SetSpriteFrame(&m_sprite, index);
+    m_sprite.drawMode = 7;
     return 1;
 }
 

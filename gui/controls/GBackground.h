@@ -58,6 +58,10 @@ public:
     // freed once the new one has its slot, so that the sprite's frame
     // changes and the renderer draws the new picture. 1 on success, 0 when nothing could be loaded.
     int LoadImage(int16_t number, const char* folder) override;
+    // Shows a black picture of that size, opaque like a JPEG, in place of
+    // one that could not be read: nothing drawn before stays under what is
+    // drawn on top. 1 when it could be made.
+    int ShowBlack(int width, int height);
     GSprite* GetSprite() const override { return &m_sprite; }
     // Frees the slot of the loaded image, once.
     void ReleaseImage();

@@ -3,12 +3,15 @@
 // number; tutorials counted down; lives for a score that rises past a
 // multiple of 100000; a level with more targets than the HUD has bars; the
 // heart that beats when a life is lost or a level load brings one.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "game/app/GGameApplication.h"
@@ -19,6 +22,7 @@
 #include "game/screens/GOverButtonAnimators.h"
 #include "graphics/GSprite.h"
 #include "gui/GCommand.h"
+#include "gui/controls/GBackground.h"
 #include "gui/controls/GTextLabel.h"
 #include "support/FileText.h"
 #include "DemoGameSupport.h"
@@ -269,6 +273,36 @@ TEST_F(GameScreen, TheHeartBeatsForALostLifeAndForALoadOnlyWhenALifeIsPending) {
     StartLevel();
     EXPECT_EQ(Profile()->extraLifeNews, 0);
     EXPECT_EQ(beat(int(beating.size())), beating);
+}
+
+// A level background that cannot be read (cut short here) is logged and
+// leaves the screen black under the field, not the screen shown before.
+TEST_F(GameScreen, ALevelBackgroundThatCannotBeReadLeavesTheScreenBlack) {
+    const std::string folder = ResolvePath(GGameScreen::kLevelFolder);
+    DIR* dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    int cut = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("Data", 0) != 0) continue;
+        ASSERT_EQ(1, WriteWholeFile((folder + "/" + name).c_str(), "JPM", 3));
+        ++cut;
+    }
+    closedir(dir);
+    ASSERT_GT(cut, 0);
+    StartLevel();
+    auto* animator = dynamic_cast<GStBackgroundAnimator*>(
+        screen->GetControlCollection()->FindControl("Background")->GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    ASSERT_GE(animator->GetSlot(), 0);
+    EXPECT_EQ(animator->GetBounds().Width(), GGameScreen::kScreenWidth);
+    EXPECT_EQ(animator->GetBounds().Height(), GGameScreen::kScreenHeight);
+    const GImage* image = root->GetBitmapStore()->GetBitmap(root->GetBitmapStore()->GetBitmapCount() + animator->GetSlot());
+    ASSERT_NE(image, nullptr);
+    for (int y : {0, 299, 599})
+        for (int x : {0, 400, 799})
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(image->Pixels()[y * image->Stride() + x * 3 + c], 0);
+    EXPECT_NE(FileText(GHtmlLog::kDefaultName).find("cannot be read"), std::string::npos);
 }
 
 }  // namespace

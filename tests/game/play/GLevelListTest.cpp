@@ -9,7 +9,10 @@
 
 #include "core/GXml.h"
 #include "platform/GHeadlessPlatform.h"
+#include "core/GFiles.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
+#include "support/ScopedProgramLog.h"
 #include "game/play/LevelTestSupport.h"
 
 using namespace LevelTest;
@@ -187,10 +190,11 @@ TEST_F(LevelListTest, ReadsEveryDefault) {
     EXPECT_EQ(list.GetBonusInfo(12), nullptr);
 }
 
+// Each failure is logged under the name of the file that failed.
 TEST_F(LevelListTest, LoadFailsOnMissingRequiredParts) {
     struct Case {
         const char* file;
-        std::string text;
+        std::string text;  // none: the file is missing
     };
     const std::string defaults = kDefaults;
     const Case cases[] = {
@@ -199,14 +203,25 @@ TEST_F(LevelListTest, LoadFailsOnMissingRequiredParts) {
         {"levels.xml", "<rooms/>"},
         {"leveld.xml", defaults.substr(0, defaults.find("<arc/>")) + "</bonuses><explosion/></default>"},
         {"leveld.xml", "<other>" + defaults + "</other>"},
+        {"leveld.xml", ""},
+        {"levels.xml", ""},
     };
     for (const Case& c : cases) {
         ScopedDataFolder other;
+        ScopedProgramLog log("game.html");
         WriteLevelXml("levels.xml", kLevels);
         WriteLevelXml("leveld.xml", kDefaults);
-        WriteLevelXml(c.file, c.text);
+        if (c.text.empty())
+            ASSERT_EQ(1, DeleteFileRel((std::string(GLevelList::kLevelsFile).substr(0, 20) + c.file).c_str()));
+        else
+            WriteLevelXml(c.file, c.text);
         GLevelList fresh;
         EXPECT_FALSE(fresh.Load()) << c.text;
+        const std::string text = FileText("game.html");
+        const std::string otherFile = std::string(c.file) == "levels.xml" ? "leveld.xml" : "levels.xml";
+        EXPECT_NE(text.find(std::string("LEVELS\\") + c.file + ": "), std::string::npos) << text;
+        EXPECT_EQ(text.find(otherFile), std::string::npos) << text;
+        if (c.text.empty()) EXPECT_NE(text.find(": missing"), std::string::npos) << text;
     }
     EXPECT_TRUE(platform.alerts.empty());
 }
