@@ -15,14 +15,6 @@
 #include "graphics/GBitmapStore.h"
 #include "graphics/GImageLoaders.h"
 
-// A plain write: the game's own writer flushes to disk, far too slow here.
-inline bool WriteFuzzFile(const char* name, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(name, "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
 class FuzzDataFile {
 public:
     static FuzzDataFile& Instance() {

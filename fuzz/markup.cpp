@@ -12,15 +12,24 @@
 #include "gui/markup/GHtmlFont.h"
 #include "gui/markup/GHtmlLayout.h"
 
+namespace {
+// One font manager for the run: setting one up costs more than a page. The
+// glyphs it keeps are bounded, as the layout holds font sizes to its limit.
+GTtfFontManager& Manager() {
+    static GTtfFontManager* manager = [] {
+        auto* made = new GTtfFontManager;
+        made->Init(nullptr);
+        made->AddFont("ARIAL.TTF", 0);
+        made->SelectFont("ARIAL.TTF");
+        return made;
+    }();
+    return *manager;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 65536) return 0;
-    // A manager per page, so that the glyphs of every size a page names go
-    // with it.
-    GTtfFontManager manager;
-    manager.Init(nullptr);
-    manager.AddFont("ARIAL.TTF", 0);
-    manager.SelectFont("ARIAL.TTF");
-    GHtmlFont font(nullptr, &manager);
+    GHtmlFont font(nullptr, &Manager());
     const int width = 24 + data[0] * 2, height = 160;
     GHtmlArea area(width, height, nullptr, &font);
     GHtmlLayout layout(&area);
