@@ -8,9 +8,11 @@
 #include <pthread.h>
 #include <tinyxml.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,12 +26,11 @@ struct Job {
     int attributes = 0;
 };
 
-void* ParseAndMeasure(void* argument) {
-    Job& job = *static_cast<Job*>(argument);
+void ParseAndMeasure(Job& job) {
     TiXmlDocument document;
     document.Parse(job.text, nullptr, TIXML_DEFAULT_ENCODING);
     // Walked without recursion; the document's destructor recurses, but on
-    // this thread's stack.
+    // the worker's stack.
     std::vector<std::pair<const TiXmlNode*, int>> pending = {{&document, 0}};
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
@@ -43,25 +44,53 @@ void* ParseAndMeasure(void* argument) {
         for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
             pending.push_back({child, depth + 1});
     }
-    return nullptr;
 }
+
+// One thread with a large stack for the whole run, handed one job at a time.
+class Worker {
+public:
+    Worker() {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, size_t(512) << 20);
+        pthread_t thread;
+        if (pthread_create(&thread, &attributes, Run, this) != 0) std::abort();
+        pthread_attr_destroy(&attributes);
+        pthread_detach(thread);
+    }
+    void Do(Job& job) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_job = &job;
+        m_wake.notify_one();
+        m_wake.wait(lock, [this] { return m_job == nullptr; });
+    }
+
+private:
+    static void* Run(void* self) {
+        Worker& worker = *static_cast<Worker*>(self);
+        std::unique_lock<std::mutex> lock(worker.m_mutex);
+        for (;;) {
+            worker.m_wake.wait(lock, [&worker] { return worker.m_job != nullptr; });
+            ParseAndMeasure(*worker.m_job);
+            worker.m_job = nullptr;
+            worker.m_wake.notify_one();
+        }
+        return nullptr;
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Job* m_job = nullptr;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Worker* worker = new Worker;
     std::string text(reinterpret_cast<const char*>(data), size);
     text.append(GXmlDocument::kTextPadding, '\0');
     if (!GXmlDocument::WithinLimits(text.c_str())) return 0;
-
     Job job;
     job.text = text.c_str();
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, size_t(512) << 20);
-    pthread_t thread;
-    if (pthread_create(&thread, &attributes, ParseAndMeasure, &job) != 0) std::abort();
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-
+    worker->Do(job);
     if (job.depth > GXmlDocument::kMaxDepth + 1 || job.attributes > GXmlDocument::kMaxAttributes) {
         std::fprintf(stderr, "the guard let through a tree %d elements deep with up to %d attributes\n", job.depth,
                      job.attributes);
