@@ -178,8 +178,9 @@ TEST_F(ParticleTest, AMissingPictureIsReportedOnceByNameAndFile) {
         platform.alerts.clear();
         WriteEffect(id, Effect("", "", "LabelRes=\"" + label + "\""));
         ASSERT_NE(nullptr, Create(id++));
-        ASSERT_EQ(2u, platform.alerts.size());
-        const std::string& text = platform.alerts[1];
+        // The store has alerted once for its pack; now only the effect does.
+        ASSERT_EQ(1u, platform.alerts.size());
+        const std::string& text = platform.alerts[0];
         EXPECT_EQ(label == fits ? 127u : 126u, text.size()) << text;
         EXPECT_EQ(0u, text.find("Can't find particle animation! Check bmi.xls \n Label:nnnn"));
     }
