@@ -315,8 +315,11 @@ bool GBitmapStore::ReadIndex(const char* folder, int* fileCount, int* entryCount
 // Reads every data file of the pack into entries (their count is the
 // capacity); returns the number of entries read.
 int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert) {
-    std::unique_ptr<GJpegDecoder> decoder(GJpegDecoder::Create());
-    std::unique_ptr<uint8_t[]> jpegBuffer(new (std::nothrow) uint8_t[BitmapPack::kMaxJpegSize]);
+    // One decoder and one JPEG buffer serve every pack read on the thread:
+    // making them (the decoder's tables, a megabyte of buffer) cost more
+    // than reading a small pack.
+    thread_local std::unique_ptr<GJpegDecoder> decoder(GJpegDecoder::Create());
+    thread_local std::unique_ptr<uint8_t[]> jpegBuffer(new (std::nothrow) uint8_t[BitmapPack::kMaxJpegSize]);
     AssertAllocated(decoder.get());
     AssertAllocated(jpegBuffer.get());
     if (!decoder || !jpegBuffer) return 0;
