@@ -2,6 +2,8 @@
 // from, its jumps and dict2.xml; dumping it; writing it scrambled.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/GScrambler.h"
@@ -89,4 +91,26 @@ TEST(ToolScript, DumpShowsTheBlocksAndWriteScramblesThemRoundTrip) {
     EXPECT_EQ(RunTool({"script", "dump"}), 2);
     EXPECT_EQ(RunTool({"script", "dump", "s.txt", "nokey"}), 2);
     EXPECT_EQ(RunTool({"script", "frob"}), 2);
+}
+
+TEST(ToolScript, EveryDemoScriptPassesTheCheckAndReadsTheSameScrambled) {
+    const char* data = std::getenv("ORBANTA_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const std::string scripts = std::string(data) + "/../../data/src/800x600/INTERFACE/SCRIPTS/";
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scripts)) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        ++count;
+        EXPECT_EQ(RunTool({"script", "check", path, scripts + "dict2.xml"}), 0);
+        ASSERT_EQ(tooltest::RunBuilt("tools/orbanta-tool", {"script", "dump", path}, "plain.out"), 0);
+        ASSERT_EQ(RunTool({"script", "write", path, "written.txt"}), 0);
+        ASSERT_EQ(tooltest::RunBuilt("tools/orbanta-tool", {"script", "dump", "written.txt", "dialoguescript"}, "back.out"), 0);
+        EXPECT_EQ(FileBytes("back.out"), FileBytes("plain.out"));
+        EXPECT_GT(FileBytes("plain.out").size(), 500u);
+    }
+    EXPECT_GE(count, 5);
 }
