@@ -182,6 +182,14 @@ class Game:
                 left, right = min(left, x), max(right, x)
         return ("red" if red > gold else "gold"), max(0, right - left)
 
+    @staticmethod
+    def message(frame):
+        """Whether the game screen's message band shows over the field (the
+        jewel made, then its type): its backdrop across the middle, the
+        field above and below it, where a dialog's panel would go on."""
+        return (near(frame.at(400, 300), PANEL, 14) and near(frame.at(300, 300), PANEL, 14)
+                and not near(frame.at(400, 240), PANEL, 20) and not near(frame.at(400, 362), PANEL, 20))
+
     def watch(self, seconds, what):
         """Yields (frame, kind) screenshot after screenshot, kind as dialog()
         gives it; a dialog's frame is taken once it has finished appearing.
@@ -314,9 +322,17 @@ def road(game):
     game.click(*STORY_START)
 
     # The first level, won by the player. The room's stand-in and the
-    # tutorial pages come and go on the way.
+    # tutorial pages come and go on the way; the messages of the jewel the
+    # level makes show over the field before the level is won.
     names = {}
+    made = []
     for frame, kind in game.watch(400, "the won first level"):
+        if game.shots > 0 and len(made) < 2 and game.message(frame):
+            if not made or time.time() - made[-1] > 2.2:
+                made.append(time.time())
+                game.shot(f"06-jewel-made-{len(made)}")
+            time.sleep(0.3)
+            continue
         if kind is None:
             game.fire(frame)
             if game.shots == 12:
@@ -355,6 +371,8 @@ def road(game):
             tries += 1
             game.shot(f"07-try-again-{tries}")
         game.close(frame)
+    if not made:
+        raise Failure("no message of the jewel made came before the first level was won")
     if tries != 2:
         raise Failure(f"{tries} times try again before game over, not 2")
     game.close(frame)
