@@ -335,7 +335,8 @@ def road(game):
             continue
         if kind is None:
             game.fire(frame)
-            if game.shots == 12:
+            if game.shots == 12 and "menu" not in names:
+                names["menu"] = "05-in-game-menu"
                 game.shot("05-level-in-play")
                 game.key("Escape")
                 time.sleep(1.2)
