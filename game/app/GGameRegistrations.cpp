@@ -6,6 +6,7 @@
 #include "game/app/GGameListeners.h"
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GOverButtonAnimators.h"
+#include "game/screens/GStoreControlsDemo.h"
 #include "game/screens/GScreenRegistrations.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GDialogState.h"
@@ -42,6 +43,7 @@ void RegisterGameClasses() {
     RegisterFrameworkClasses();
     RegisterStandardControls();
     RegisterGameAnimators();
+    RegisterStoreControlsDemo();
     RegisterOverButtonAnimators();
 
     RegisterScreenStates();

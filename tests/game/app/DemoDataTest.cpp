@@ -24,6 +24,7 @@
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/screens/GGameAnimators.h"
 #include "game/screens/GIntroWnd.h"
 #include "game/play/GLevelList.h"
 #include "gui/GListener.h"
@@ -578,6 +579,54 @@ TEST_F(DemoData, TheControlsDialogShowsEveryControlWorking) {
     Click(x, y);
     FramesUntilTop("HiddenMenu", 40);
     EXPECT_EQ(TopName(), "HiddenMenu");
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(DemoData, TheStoreControlsDialogShowsTheGameAnimatorsWorking) {
+    OpenControls();
+    int x = 0, y = 0;
+    CentreOf("rbChoices", &x, &y);
+    Click(x, y);
+    CentreOf("btnStoreControls", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "DemoStoreControls");
+    Frames(2);
+    GControlCollection* controls = app->GetTopDialog()->GetControlCollection();
+    auto animator = [controls](const char* name) { return controls->FindControl(name)->GetAnimator(); };
+
+    // The jewelry buttons are made by the dialog's state; a click on one,
+    // as on an icon, says what was picked.
+    auto* jewel = dynamic_cast<GJewelryButtonAnimator*>(animator("btnJewel1"));
+    ASSERT_NE(jewel, nullptr);
+    EXPECT_TRUE(jewel->GetSprite()->visible);
+    CentreOf("btnJewel1", &x, &y);
+    Click(x, y);
+    auto* choice = dynamic_cast<GTextLabel*>(controls->FindControl("lblChoice"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetText(), GString("A necklace of the first level"));
+    CentreOf("btnIcon2", &x, &y);
+    Click(x, y);
+    EXPECT_EQ(choice->GetText(), GString("You offer the bracelet"));
+
+    // The check boxes shut the boxes and the slider and light the jewels.
+    CentreOf("chkShutBoxes", &x, &y);
+    Click(x, y);
+    EXPECT_TRUE(dynamic_cast<GBoxLabelAnimator*>(animator("lblBox1"))->IsClosed());
+    CentreOf("chkShutSlider", &x, &y);
+    Click(x, y);
+    Frames(12);
+    auto* slider = dynamic_cast<GMaskedSliderBarAnimator*>(animator("sldBox"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetBoxFrame(), slider->GetFirstBoxFrame() + 6);
+    EXPECT_EQ(slider->GetThumbSprite().alpha, 0);
+    CentreOf("chkLight", &x, &y);
+    Click(x, y);
+    EXPECT_TRUE(jewel->IsHighlighted());
+
+    CentreOf("btnClose", &x, &y);
+    Click(x, y);
+    EXPECT_EQ(TopName(), "DemoControls");
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
