@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "game/screens/GClientsScreen.h"
 #include "game/screens/GIntroWnd.h"
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GStoreScreens.h"
@@ -21,6 +22,8 @@ void RegisterScreenStates() {
     states.Register<GStoryNormalState>();
     states.Register<GHidedMenuNormalState>();
     states.Register<GZoomNormalState>();
+
+    states.Register<GClientsNormalState>();
 
     states.Register<GIntroWnd>();
     states.Register<GPreloaderWnd>();

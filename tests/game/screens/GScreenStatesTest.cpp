@@ -215,7 +215,7 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GBonusesStoreNormalState", "GMovedPanelsNormalState",
                                                "GLocalMenuDisappearState", "GMovedPanelsDisappearState",
                                                "GStoryNormalState", "GHidedMenuNormalState", "GZoomNormalState",
-                                               "GIntroWnd", "GPreloaderWnd"}));
+                                               "GClientsNormalState", "GIntroWnd", "GPreloaderWnd"}));
     states.ClearAll();
 }
 

@@ -1,0 +1,302 @@
+// The customer screen: the markup of a spoken line and its greyed copy, and
+// the call queue frame by frame: a pause held until the player goes on,
+// delays counted only while first in line, a wait for "btnClose" before
+// leaving, respect running out, and a negative delay read as none.
+#include "game/screens/GClientsScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/GFiles.h"
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
+#include "core/GString.h"
+#include "game/app/GGameData.h"
+#include "gui/GDialog.h"
+#include "gui/GInterface.h"
+#include "game/app/GProfile.h"
+#include "game/screens/GGameAnimators.h"
+#include "gui/controls/GButton.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/ScopedDataFolder.h"
+#include "../app/GameTestSupport.h"
+#include "ScreenTestSupport.h"
+
+namespace {
+
+std::string Text(const GString& s) { return std::string(s.CStr()); }
+
+TEST(ClientsSpeech, EachSpeakerHasItsFontAndAnOlderLineIsSmallerAndGreyer) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int speaker;
+        const char* markup;
+        const char* faded;
+    } cases[] = {
+        {"Lady Rose", "Good day.", kSpeakerCustomer, "<F c=1c2e2e s=14 n=TIMES.TTF> Lady Rose: Good day.</F><BR>",
+         "<F c=6b6b6b s=12 n=TIMES.TTF> Lady Rose: Good day.</F><BR>"},
+        {"Ann", "Welcome!\\nCome in.", kSpeakerPlayer, "<F c=042486 s=14 n=TIMES.TTF> Ann: Welcome! Come in.</F><BR>",
+         "<F c=444a70 s=12 n=TIMES.TTF> Ann: Welcome! Come in.</F><BR>"},
+        {"", "She looks about.", kSpeakerNarrator, "<F c=666666 s=14 n=TIMESI.TTF>She looks about.</F><BR>",
+         "<F c=666666 s=12 n=TIMESI.TTF>She looks about.</F><BR>"},
+        // A name the player typed opens no tag.
+        {"<BODY>Eve</F>", "", kSpeakerPlayer,
+         "<F c=042486 s=14 n=TIMES.TTF> \xE2\x80\xB9" "BODY>Eve\xE2\x80\xB9/F>: </F><BR>",
+         "<F c=444a70 s=12 n=TIMES.TTF> \xE2\x80\xB9" "BODY>Eve\xE2\x80\xB9/F>: </F><BR>"},
+    };
+    for (const Case& c : cases) {
+        GString name, text;
+        name.FromUtf8(c.name);
+        text.FromUtf8(c.text);
+        const GString markup = SpeechMarkup(name, text, c.speaker);
+        EXPECT_EQ(Text(markup), c.markup);
+        EXPECT_EQ(Text(FadedSpeechMarkup(markup)), c.faded);
+    }
+}
+
+GBaseControl* Box(const char* name, int x, int y) {
+    auto* control = new GButton;
+    control->SetName(name);
+    control->SetAnimator(new BoxAnimator(60, 30));
+    control->GetAnimator()->SetPos(int16_t(x), int16_t(y));
+    return control;
+}
+
+class ClientsQueue : public ::testing::Test {
+protected:
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    GInterface root;
+    GDialog dialog;
+    GClientsNormalState* state = nullptr;
+    GClientInfo client;
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.Ok());
+        WriteTestPack();
+        ASSERT_EQ(root.Init(nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+        GControlCollection* controls = dialog.GetControlCollection();
+        controls->SetInterface(&root);
+        for (const char* name : {"ctClient", "btnContinue", "btnClose", "btnMenu", "btnContinuePlaying", "btnLeft",
+                                 "btnRight"})
+            controls->AddControl(Box(name, 100, 300));
+        for (int i = 0; i < 4; ++i) {
+            auto* icon = new GButton;
+            icon->SetName(("btnIcon" + std::to_string(i)).c_str());
+            auto* animator = new GIconButtonAnimator;
+            animator->SetBitmaps(root.GetBitmapStore(), -1);
+            animator->SetBounds(GRect(0, 0, 39, 39));
+            animator->SetPos(int16_t(100 + 50 * i), 400);
+            icon->SetAnimator(animator);
+            controls->AddControl(icon);
+        }
+        state = new GClientsNormalState;
+        state->Attach(&dialog, controls);
+        dialog.SetStateObject(GDialog::kNormal, state);
+        state->Enter();
+        client.name = GString("Lady Rose");
+        client.respect = 40;
+        state->Script().SetClient(&client);
+        const std::string script =
+            "@COMMON\n#hi\nhi_text\n#bye\nbye_text\n@NO_RESPECT\n#angry\nangry_text\n";
+        state->Script().LoadText(script.data(), script.size());
+        state->SetNameAvatar();  // "btnContinue" and "btnClose" hidden
+    }
+    void Queue(const char* name, const char* argument, const char* prefix = "") {
+        GScriptCall call;
+        call.prefix = GString(prefix);
+        call.name = GString(name);
+        call.argument = GString(argument);
+        state->CompileActions({call}, 0);
+    }
+    bool Shown(const char* name) { return !dialog.GetControlCollection()->FindControl(name)->IsHidden(); }
+    // What each frame said (the texts spoken, '-' for none), and after it
+    // 'C' or 'X' while "btnContinue" or "btnClose" shows.
+    std::string Frames(int count) {
+        std::string trace;
+        for (int i = 0; i < count; ++i) {
+            const std::string before = Text(state->GetTranscript()) + Text(state->GetLastSpeech());
+            state->Update();
+            const std::string after = Text(state->GetTranscript()) + Text(state->GetLastSpeech());
+            std::string said = after.substr(before.size());
+            std::string words;
+            for (const char* w : {"hi_text", "bye_text", "angry_text", "hello", "later"})
+                if (said.find(w) != std::string::npos) words += (words.empty() ? "" : "+") + std::string(w);
+            trace += (words.empty() ? "-" : words) + (Shown("btnContinue") ? "C" : "") +
+                     (Shown("btnClose") ? "X" : "") + " ";
+        }
+        return trace;
+    }
+};
+
+TEST_F(ClientsQueue, APauseShowsContinueAndTheLineBehindItRunsFirst) {
+    Queue("say", "pause,hello");
+    Queue("hi", "", "COMMON");
+    EXPECT_EQ(Frames(3), "hi_textC -C -C ");
+    EXPECT_EQ(state->GetContinueFlag(), 0);
+    state->OnControlCommand(dialog.GetControlCollection()->FindControl("btnContinue"));
+    EXPECT_EQ(Frames(2), "hello - ");
+    EXPECT_TRUE(state->Queue().empty());
+    // The bottom buttons wait while calls are queued.
+    Queue("bye", "3", "COMMON");
+    Frames(1);
+    EXPECT_TRUE(dialog.GetControlCollection()->FindControl("btnMenu")->IsDisabled());
+    EXPECT_EQ(Frames(4), "- - bye_text - ");
+    EXPECT_FALSE(dialog.GetControlCollection()->FindControl("btnMenu")->IsDisabled());
+}
+
+TEST_F(ClientsQueue, ADelayCountsOnlyWhileItsCallIsFirst) {
+    Queue("message", "2,hello");
+    Queue("bye", "1", "COMMON");
+    EXPECT_EQ(Frames(6), "- - hello - bye_text - ");
+    // A negative delay is none: the queue never halts on it.
+    Queue("message", "-5,later");
+    Queue("hi", "-5", "COMMON");
+    EXPECT_EQ(Frames(3), "later hi_text - ");
+}
+
+TEST_F(ClientsQueue, LeavingOnPauseWaitsForClose) {
+    Queue("exit", "pause");
+    EXPECT_EQ(Frames(2), "-X -X ");
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    state->OnControlCommand(dialog.GetControlCollection()->FindControl("btnClose"));
+    Frames(1);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kSlidingOut);
+    EXPECT_EQ(state->GetLeaveReason(), GClientsNormalState::kLeaveCustomer);
+    EXPECT_TRUE(state->Queue().empty());
+}
+
+TEST_F(ClientsQueue, RespectRunningOutEmptiesTheQueueAndTheCustomerTakesOffence) {
+    Queue("respect", "-100");
+    Queue("bye", "", "COMMON");
+    EXPECT_EQ(Frames(11), "- - - - - - - - - - angry_text ");
+    EXPECT_EQ(client.respect, 0);
+    EXPECT_TRUE(state->Queue().empty());
+    EXPECT_EQ(Frames(2), "- - ");
+}
+
+TEST_F(ClientsQueue, AReplyBlockWithoutEntriesEndsTheVisit) {
+    const std::string script = "@COMMON\n#hi\nhi_text\n";
+    state->Script().LoadText(script.data(), script.size());
+    Queue("respect", "-100");
+    Queue("hi", "", "COMMON");
+    Frames(11);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kSlidingOut);
+    EXPECT_TRUE(state->Queue().empty());
+    // Nothing offered: "answer" only goes.
+    state->SlideIn();
+    Queue("answer", "");
+    Frames(8);
+    EXPECT_TRUE(state->Queue().empty());
+}
+
+class ClientsPicker : public ClientsQueue {
+protected:
+    GProfile profile;
+
+    void SetUp() override {
+        ClientsQueue::SetUp();
+        state->SetProfile(&profile);
+        for (int i = 0; i < 8; ++i) {
+            GJewelryInfo jewel;
+            jewel.id = GString(("j" + std::to_string(i)).c_str());
+            jewel.price = 99 + i;
+            profile.jewelry.PushBack(jewel);
+            profile.conversation.PushBack(jewel.id);
+        }
+        client.discount = 15;
+    }
+    GBaseControl* Find(const char* name) { return dialog.GetControlCollection()->FindControl(name); }
+};
+
+TEST_F(ClientsPicker, AHeldArrowStepsEveryFourthFrameToTheLastFour) {
+    state->ShowJewelIcons(1);
+    // 99 less 15 percent is 84.15: $84.
+    EXPECT_EQ(Text(state->GetIconPrice(0)), "$84");
+    EXPECT_EQ(Text(state->GetIconJewel(3)), "j3");
+    EXPECT_TRUE(Find("btnLeft")->IsDisabled());
+    EXPECT_FALSE(Find("btnRight")->IsDisabled());
+
+    GBaseControl* right = Find("btnRight");
+    right->SetHover(1);
+    right->Press();
+    state->OnControlCommand(right);
+    std::string offsets;
+    for (int i = 0; i < 16; ++i) {
+        state->Update();
+        offsets += std::to_string(state->GetPickerOffset());
+    }
+    EXPECT_EQ(offsets, "1111222233334444");
+    EXPECT_TRUE(Find("btnRight")->IsDisabled());
+    EXPECT_EQ(Text(state->GetIconJewel(0)), "j4");
+    EXPECT_EQ(Text(state->GetIconPrice(3)), "$90");  // 106 less 15.9
+
+    // The wheel steps back; a jewel the data does not know leaves its slot empty.
+    state->OnMouseWheel(0, 0, -120);
+    EXPECT_EQ(state->GetPickerOffset(), 3);
+    profile.conversation[4] = GString("nosuch");
+    state->ShowJewelIcons(1);
+    EXPECT_TRUE(state->GetIconJewel(1).IsEmpty());
+    EXPECT_TRUE(Find("btnIcon1")->IsHidden());
+    EXPECT_FALSE(Find("btnIcon2")->IsHidden());
+    state->ShowJewelIcons(0);
+    EXPECT_TRUE(Find("btnIcon2")->IsHidden());
+}
+
+TEST_F(ClientsPicker, APlayerWhoLeavesStoresWhereTheTalkStoodAndComesBackThere) {
+    // The customer's script on disk, where the screen reads scripts.
+    std::string folder = std::string(root.GetInterfaceDir().CStr()) + "SCRIPTS/";
+    for (char& c : folder) c = c == '\\' ? '/' : c;
+    std::filesystem::create_directories(folder);
+    // One entry to start from: a fresh visit starts at a random one.
+    std::string text = "@COMMON\n#hi\nhi_text\n*fine => LATER.bye\n@LATER\n#bye\nbye_text\n";
+    ScrambleData(&text[0], nullptr, uint32_t(text.size()), ScramblerKeys::kDialogueScript);
+    ASSERT_EQ(WriteWholeFile((folder + "lady.txt").c_str(), text.data(), text.size()), 1);
+    client.id = GString("c1");
+    client.script = GString("lady.txt");
+    client.minPrice = client.maxPrice = -1;
+    profile.clients.PushBack(client);
+    GClientInfo* lady = &profile.clients[0];
+    profile.SelectProfile(GString("Ann"));
+
+    ASSERT_EQ(state->StartClient(lady, 1, 1), 1);
+    profile.AddVisitedClient(lady->id);  // as the screen's Enter does
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kSlidingIn);
+    // The panel comes up in steps of 50, then the first line is spoken.
+    std::string said = Frames(8);
+    EXPECT_NE(said.find("hi_text"), std::string::npos) << said;
+    EXPECT_EQ(Text(state->GetAnswerText(0)), "fine");
+    Queue("message", "0,later");
+    EXPECT_EQ(Frames(1), "later ");
+
+    // To the menu: the panel goes down and the visit is stored.
+    state->OnControlCommand(Find("btnMenu"));
+    EXPECT_EQ(state->GetLeaveReason(), GClientsNormalState::kLeaveMenu);
+    Frames(8);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    EXPECT_EQ(Text(lady->savedPoint), "COMMON.hi");
+    EXPECT_EQ(Text(lady->history), Text(state->GetTranscript()));
+    EXPECT_TRUE(std::filesystem::exists("PROFILES/profiles.xml"));
+
+    // Opened again, the screen shows the talk so far and speaks the line
+    // it stood at once more.
+    GDialog again;
+    again.GetControlCollection()->SetInterface(&root);
+    again.GetControlCollection()->AddControl(Box("ctClient", 100, 300));
+    auto* next = new GClientsNormalState;
+    next->Attach(&again, again.GetControlCollection());
+    again.SetStateObject(GDialog::kNormal, next);
+    next->SetProfile(&profile);
+    ASSERT_EQ(next->StartClient(lady, 1, 1), 1);
+    EXPECT_NE(Text(next->GetTranscript()).find("hi_text"), std::string::npos);
+    EXPECT_EQ(Text(next->GetTranscript()).find("later"), std::string::npos);
+    ASSERT_EQ(next->Queue().size(), 1u);
+    EXPECT_EQ(Text(next->Queue()[0].prefix), "COMMON");
+    EXPECT_EQ(Text(next->Queue()[0].name), "hi");
+}
+
+}  // namespace
