@@ -24,6 +24,7 @@
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/screens/GClientsScreen.h"
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GIntroWnd.h"
 #include "game/play/GLevelList.h"
@@ -627,6 +628,25 @@ TEST_F(DemoData, TheStoreControlsDialogShowsTheGameAnimatorsWorking) {
     CentreOf("btnClose", &x, &y);
     Click(x, y);
     EXPECT_EQ(TopName(), "DemoControls");
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+TEST_F(DemoData, ACustomerComesInTalksAndLeaves) {
+    app->Show();
+    Frames(2);
+    ReachStore();
+    int x = 0, y = 0;
+    CentreOf("btnClients", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "NewCustomer");
+    auto* state = dynamic_cast<GClientsNormalState*>(app->GetTopDialog()->GetStateObject(GDialog::kNormal));
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->GetClient(), nullptr);
+    // The panel comes up and the customer speaks first.
+    Frames(20);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    EXPECT_NE(std::string(state->GetLastSpeech().CStr()).find(state->GetClient()->name.CStr()), std::string::npos);
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
