@@ -76,6 +76,8 @@ if(TOOL)
   run_tool(drawui-game drawui "${SRC}/800x600/GAME/pictures.txt" "${OUT}/800x600/GAME" "${OUT}/800x600/GAME" "${OUT}")
 endif()
 file(COPY "${SRC}/800x600/GAME/ADD/balls.xml" DESTINATION "${OUT}/800x600/GAME/ADD")
+# The interface editor's help page, opened in the web browser as it stands.
+file(COPY "${SRC}/help/interface_editor.html" DESTINATION "${OUT}/help")
 # The particle effects: plain effect descriptions checked against the game
 # pictures and scrambled with the particle key.
 if(TOOL)

@@ -124,7 +124,8 @@ GBaseControl* GInterfaceEditor::PickControlAt(int x, int y, bool skipHidden) con
         if (control->IsContainer()) {
             auto* group = dynamic_cast<GControlContainer*>(control);
             if (GBaseControl* found = group ? group->PickControlAt(x, y) : nullptr) return found;
-        } else if ((!skipHidden || !control->IsHidden()) && control->HitTestRegion(x, y)) {
+        } else if ((!skipHidden || !control->IsHidden()) &&
+                   (control->HitTestRegion(x, y) || control->HitTest(x, y))) {
             return control;
         }
     }

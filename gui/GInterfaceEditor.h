@@ -110,7 +110,8 @@ public:
 
     // The control under the point: the dialog's controls from the last to
     // the first, a container asked for its leaf under the point, any other
-    // taken when its region holds the point; hidden ones are skipped when
+    // taken when its region holds the point, or its picture does (dialog
+    // files mostly give a control no region); hidden ones are skipped when
     // skipHidden (containers skip their hidden children always).
     GBaseControl* PickControlAt(int x, int y, bool skipHidden) const;
     GBaseControl* GetDraggedControl() const { return m_dragged; }

@@ -10,18 +10,13 @@
 #include "game/screens/GScreenRegistrations.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GDialogState.h"
-#include "gui/controls/GBackground.h"
-#include "gui/controls/GBaseGroupControl.h"
-#include "gui/controls/GButton.h"
 #include "gui/controls/GStandardControls.h"
-#include "gui/controls/GStaticLabel.h"
 
 void RegisterGameClasses() {
     GClassRegistry& classes = GClassRegistry::Instance();
     GStateRegistry& states = GStateRegistry::Instance();
 
-    classes.RegisterControl("BUTTON", GStButtonAnimator::kClassId, GButton::CreateFromXml);
-    classes.RegisterAnimator(GStButtonAnimator::kClassId, GStButtonAnimator::CreateFromXml);
+    RegisterButtonAndCheckBox();
 
     states.Register<GDialogStandardAppear>();
     states.Register<GDialogStandardDisappear>();
@@ -32,20 +27,18 @@ void RegisterGameClasses() {
 
     classes.RegisterAnimator(GFlashPlayerAnimator::kClassId, GFlashPlayerAnimator::CreateFromXml);
 
-    RegisterGroupControl();  // "CONTAINER" and its animator
-    classes.RegisterControl("BACKGROUND", GStBackgroundAnimator::kClassId, GBackground::CreateFromXml);
-    classes.RegisterAnimator(GStBackgroundAnimator::kClassId, GStBackgroundAnimator::CreateFromXml);
-    classes.RegisterControl("STATIC LABEL", GStStaticLabelAnimator::kClassId, GStaticLabel::CreateFromXml);
-    classes.RegisterAnimator(GStStaticLabelAnimator::kClassId, GStStaticLabelAnimator::CreateFromXml);
+    // Each other control kind, followed by its animators.
+    RegisterStandardControlsAfterCheckBox();
 
-    // Whatever the framework and the standard controls register beyond the
-    // list above.
-    RegisterFrameworkClasses();
-    RegisterStandardControls();
+    // The game's own animators, the user data, then the screens' states.
     RegisterGameAnimators();
     RegisterStoreControlsDemo();
     RegisterOverButtonAnimators();
-
-    RegisterScreenStates();
     RegisterUserDataClasses();
+    RegisterScreenStates();
+
+    // Beyond the dialog files' classes: the framework's and the standard
+    // controls' extras. The names registered above stay as they are.
+    RegisterFrameworkClasses();
+    RegisterStandardControlExtras();
 }

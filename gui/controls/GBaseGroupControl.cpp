@@ -116,7 +116,7 @@ GBaseControl* GBaseGroupControl::PickControlAt(int x, int y) {
         if (child->IsContainer()) {
             auto* group = dynamic_cast<GBaseGroupControl*>(child);
             if (GBaseControl* found = group ? group->PickControlAt(x, y) : nullptr) return found;
-        } else if (!child->IsHidden() && child->HitTestRegion(x, y)) {
+        } else if (!child->IsHidden() && (child->HitTestRegion(x, y) || child->HitTest(x, y))) {
             return child;
         }
     }

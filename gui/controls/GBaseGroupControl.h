@@ -139,8 +139,9 @@ public:
     // that is not one; null when a level has no focused child or after
     // kMaxDepth levels.
     GBaseControl* GetFocusedLeaf() override;
-    // For the interface editor: the last visible control whose region holds
-    // the point, searching nested containers first.
+    // For the interface editor: the last visible control whose region (or,
+    // for a control without one there, whose picture) holds the point,
+    // searching nested containers first.
     GBaseControl* PickControlAt(int x, int y) override;
 
     // The container owns the child from then on; 0 for a null child or one

@@ -353,11 +353,3 @@ GCAnimator* GStBmpTextLabelAnimator::CreateFromXml(GXmlNode* element, GInterface
     }
     return label;
 }
-
-// --- Registration ---
-
-void RegisterBmpTextAnimators() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterAnimator(GStBmpFontButtonAnimator::kClassId, GStBmpFontButtonAnimator::CreateFromXml);
-    registry.RegisterAnimator(GStBmpTextLabelAnimator::kClassId, GStBmpTextLabelAnimator::CreateFromXml);
-}

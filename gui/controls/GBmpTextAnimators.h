@@ -148,6 +148,3 @@ protected:
     GDictionary* m_dictionary = nullptr;
     GString m_captionKey;
 };
-
-// Registers the bitmap-font button and label animators.
-void RegisterBmpTextAnimators();

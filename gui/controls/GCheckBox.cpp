@@ -327,13 +327,3 @@ GCAnimator* GStCheckBoxAnimator::CreateFromXml(GXmlNode* element, GInterface* ro
     if (region.right != 0 && region.bottom != 0) animator->SetBounds(region);
     return animator;
 }
-
-// --- Registration ---
-
-void RegisterCheckBoxes() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("CHECKBOX", GStCheckBoxAnimator::kClassId, GCheckBox::CreateFromXml);
-    registry.RegisterControl("RADIO BUTTON", GStCheckBoxAnimator::kClassId, GRadioButton::CreateFromXml);
-    registry.RegisterControl("RADIO GROUP", "GBaseGroupControlAnimator", GRadioGroup::CreateFromXml);
-    registry.RegisterAnimator(GStCheckBoxAnimator::kClassId, GStCheckBoxAnimator::CreateFromXml);
-}

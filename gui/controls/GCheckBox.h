@@ -133,6 +133,3 @@ private:
     GBitmapStore* m_store = nullptr;
     int16_t m_pictures[kPictureCount] = {0, 0, 0, 0, 0, 0};
 };
-
-// Registers "CHECKBOX", "RADIO BUTTON", "RADIO GROUP" and the check-box animator.
-void RegisterCheckBoxes();

@@ -193,8 +193,3 @@ GBaseControl* GListBox::CreateFromXml(GXmlNode* element, GInterface* root) {
     }
     return box;
 }
-
-void RegisterListBoxes() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("LIST BOX", "GBaseGroupControlAnimator", GListBox::CreateFromXml);
-}

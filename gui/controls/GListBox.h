@@ -60,6 +60,3 @@ private:
     // then not taken as moves of their own.
     int m_driving = 0;
 };
-
-// Registers "LIST BOX".
-void RegisterListBoxes();

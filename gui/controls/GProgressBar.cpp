@@ -497,12 +497,3 @@ GCAnimator* GFlashProgressBarAnimator::CreateFromXml(GXmlNode* element, GInterfa
     if (animator) LoadXml(animator, element, root, true);
     return animator;
 }
-
-// --- Registration ---
-
-void RegisterProgressBars() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("PROGRESS BAR", "GStProgressBarAnimator", GProgressBar::CreateFromXml);
-    registry.RegisterAnimator("GStProgressBarAnimator", GStProgressBarAnimator::CreateFromXml);
-    registry.RegisterAnimator("GFlashProgressBarAnimator", GFlashProgressBarAnimator::CreateFromXml);
-}

@@ -204,6 +204,3 @@ private:
     int m_pulses = 1;
     int m_counter = 0;
 };
-
-// Registers "PROGRESS BAR" and both animators.
-void RegisterProgressBars();

@@ -533,11 +533,3 @@ GCAnimator* GStSliderBarAnimator::CreateFromXml(GXmlNode* element, GInterface* r
         animator->SetBounds(GRect(x, y - thumb->Height() / 2, x + background->Width(), y + background->Height()));
     return animator;
 }
-
-// --- Registration ---
-
-void RegisterSliders() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("SLIDER", GStSliderBarAnimator::kClassId, GSliderBar::CreateFromXml);
-    registry.RegisterAnimator(GStSliderBarAnimator::kClassId, GStSliderBarAnimator::CreateFromXml);
-}

@@ -186,6 +186,3 @@ private:
     int16_t m_sideWidth = 0;
     GBitmapStore* m_store = nullptr;
 };
-
-// Registers "SLIDER" and its animator.
-void RegisterSliders();

@@ -31,31 +31,60 @@
 #include "gui/controls/GTtfHtmlView.h"
 
 void RegisterStandardControls() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("BUTTON", GStButtonAnimator::kClassId, GButton::CreateFromXml);
-    registry.RegisterControl("STATIC LABEL", GStStaticLabelAnimator::kClassId, GStaticLabel::CreateFromXml);
-    registry.RegisterControl("BACKGROUND", GStBackgroundAnimator::kClassId, GBackground::CreateFromXml);
+    RegisterButtonAndCheckBox();
+    RegisterStandardControlsAfterCheckBox();
+    RegisterStandardControlExtras();
+}
 
-    registry.RegisterAnimator(GStButtonAnimator::kClassId, GStButtonAnimator::CreateFromXml);
-    registry.RegisterAnimator(GStStaticLabelAnimator::kClassId, GStStaticLabelAnimator::CreateFromXml);
-    registry.RegisterAnimator(GStBackgroundAnimator::kClassId, GStBackgroundAnimator::CreateFromXml);
+void RegisterButtonAndCheckBox() {
+    GClassRegistry& classes = GClassRegistry::Instance();
+    classes.RegisterControl("BUTTON", GStButtonAnimator::kClassId, GButton::CreateFromXml);
+    classes.RegisterAnimator(GStButtonAnimator::kClassId, GStButtonAnimator::CreateFromXml);
+    classes.RegisterControl("CHECKBOX", GStCheckBoxAnimator::kClassId, GCheckBox::CreateFromXml);
+    classes.RegisterAnimator(GStCheckBoxAnimator::kClassId, GStCheckBoxAnimator::CreateFromXml);
+}
 
-    RegisterGroupControl();
-    RegisterTextLabels();
-    RegisterTtfButtons();
-    RegisterCheckBoxes();
-    RegisterTabControl();
-    RegisterProgressBars();
-    RegisterSliders();
-    RegisterControlsDemo();
-    RegisterBmpTextAnimators();
-    RegisterTextEdits();
-    RegisterTextColumns();
-    RegisterListBoxes();
-    RegisterOldControls();
-    RegisterEdits();
-    RegisterHtmlView();
-    RegisterHtmlBox();
+void RegisterStandardControlsAfterCheckBox() {
+    GClassRegistry& classes = GClassRegistry::Instance();
+    RegisterGroupControl();  // "CONTAINER" and its animator
+    classes.RegisterControl("BACKGROUND", GStBackgroundAnimator::kClassId, GBackground::CreateFromXml);
+    classes.RegisterAnimator(GStBackgroundAnimator::kClassId, GStBackgroundAnimator::CreateFromXml);
+    classes.RegisterControl("STATIC LABEL", GStStaticLabelAnimator::kClassId, GStaticLabel::CreateFromXml);
+    classes.RegisterAnimator(GStStaticLabelAnimator::kClassId, GStStaticLabelAnimator::CreateFromXml);
+    classes.RegisterControl("TEXT COLUMN", GStTtfTextColumnAnimator::kClassId, GStTtfTextColumn::CreateFromXml);
+    classes.RegisterAnimator(GStTtfTextColumnAnimator::kClassId, GStTtfTextColumnAnimator::CreateFromXml);
+    classes.RegisterControl("BMP TEXT COLUMN", GStBmpTextColumnAnimator::kClassId, GStBmpTextColumn::CreateFromXml);
+    classes.RegisterAnimator(GStBmpTextColumnAnimator::kClassId, GStBmpTextColumnAnimator::CreateFromXml);
+    classes.RegisterControl("LIST BOX", "GBaseGroupControlAnimator", GListBox::CreateFromXml);
+    RegisterOldControls();  // "OLD CONTROL", which makes no control, and its animator
+    classes.RegisterControl("PROGRESS BAR", "GStProgressBarAnimator", GProgressBar::CreateFromXml);
+    classes.RegisterAnimator("GStProgressBarAnimator", GStProgressBarAnimator::CreateFromXml);
+    classes.RegisterAnimator("GFlashProgressBarAnimator", GFlashProgressBarAnimator::CreateFromXml);
+    classes.RegisterControl("RADIO BUTTON", GStCheckBoxAnimator::kClassId, GRadioButton::CreateFromXml);
+    classes.RegisterControl("RADIO GROUP", "GBaseGroupControlAnimator", GRadioGroup::CreateFromXml);
+    classes.RegisterControl("SLIDER", GStSliderBarAnimator::kClassId, GSliderBar::CreateFromXml);
+    classes.RegisterAnimator(GStSliderBarAnimator::kClassId, GStSliderBarAnimator::CreateFromXml);
+    classes.RegisterAnimator(GStBmpFontButtonAnimator::kClassId, GStBmpFontButtonAnimator::CreateFromXml);
+    classes.RegisterAnimator(GStBMPTextEditAnimator::kClassId, GStBMPTextEditAnimator::CreateFromXml);
+    classes.RegisterAnimator(GStBmpTextLabelAnimator::kClassId, GStBmpTextLabelAnimator::CreateFromXml);
+    classes.RegisterAnimator(GStTtfButtonAnimator::kClassId, GStTtfButtonAnimator::CreateFromXml);
+    classes.RegisterAnimator(GStFlashTtfButtonAnimator::kClassId, GStFlashTtfButtonAnimator::CreateFromXml);
+    classes.RegisterControl("TAB CONTROL", "GBaseGroupControlAnimator", GTabControl::CreateFromXml);
+    classes.RegisterControl("TEXTEDIT", GTextEditAnimator::kClassId, GTextEdit::CreateFromXml);
+    classes.RegisterAnimator(GTextEditAnimator::kClassId, GTextEditAnimator::CreateFromXml);
+    classes.RegisterControl("TEXT LABEL", GStTextLabelAnimator::kClassId, GTextLabel::CreateFromXml);
+    classes.RegisterAnimator(GStTextLabelAnimator::kClassId, GStTextLabelAnimator::CreateFromXml);
+    classes.RegisterAnimator("GStTtfTextLabelAnimator", GStTtfTextLabelAnimator::CreateFromXml);
+    classes.RegisterAnimator("GTTFDoubleTextLabelAnimator", GTTFDoubleTextLabelAnimator::CreateFromXml);
+    classes.RegisterAnimator("GTTFDoubleTextLabelAnimatorAppearAlpha",
+                             GTTFDoubleTextLabelAnimatorAppearAlpha::CreateFromXml);
+    RegisterHtmlView();  // "TTFHTML VIEW" and its animator, with their cfg forms
+    RegisterHtmlBox();   // "TTFHTML BOX"
+}
+
+void RegisterStandardControlExtras() {
+    RegisterEdits();         // the older edits, read from cfg datasets only
+    RegisterControlsDemo();  // the states of the controls' demo dialogs
 }
 
 // --- Controls ---

@@ -22,6 +22,14 @@ class GXmlNode;
 // as they are, so it may run again after a GUI root's destruction emptied
 // the registry. Call it next to RegisterFrameworkClasses().
 void RegisterStandardControls();
+// Its three parts, in the dialog files' fixed order: the button and the
+// check box with their animators; every other control kind followed by its
+// animators; then the extras below.
+void RegisterButtonAndCheckBox();
+void RegisterStandardControlsAfterCheckBox();
+// What the standard controls register beyond the dialog files' classes:
+// the older edits' cfg forms and the demo dialogs' states.
+void RegisterStandardControlExtras();
 
 // The push-button look codes; the other kinds reuse them where the meaning
 // is the same (check boxes add kLookUnchecked for their unchecked looks).

@@ -78,7 +78,3 @@ GBaseControl* GTabControl::CreateFromXml(GXmlNode* element, GInterface* root) {
         }
     return tabs;
 }
-
-void RegisterTabControl() {
-    GClassRegistry::Instance().RegisterControl("TAB CONTROL", "GBaseGroupControlAnimator", GTabControl::CreateFromXml);
-}

@@ -38,6 +38,3 @@ private:
     GRadioGroup* m_selector = nullptr;
     int16_t m_selectorPosition = 0;
 };
-
-// Registers "TAB CONTROL".
-void RegisterTabControl();

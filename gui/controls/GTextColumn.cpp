@@ -478,13 +478,3 @@ GCAnimator* GStBmpTextColumnAnimator::CreateFromXml(GXmlNode* element, GInterfac
     }
     return animator;
 }
-
-// --- Registration ---
-
-void RegisterTextColumns() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("TEXT COLUMN", GStTtfTextColumnAnimator::kClassId, GStTtfTextColumn::CreateFromXml);
-    registry.RegisterControl("BMP TEXT COLUMN", GStBmpTextColumnAnimator::kClassId, GStBmpTextColumn::CreateFromXml);
-    registry.RegisterAnimator(GStTtfTextColumnAnimator::kClassId, GStTtfTextColumnAnimator::CreateFromXml);
-    registry.RegisterAnimator(GStBmpTextColumnAnimator::kClassId, GStBmpTextColumnAnimator::CreateFromXml);
-}

@@ -242,6 +242,3 @@ private:
     GString m_highlightName;
     int m_maxChar = 25;
 };
-
-// Registers both column kinds and their animators.
-void RegisterTextColumns();

@@ -700,12 +700,3 @@ GBaseControl* GTextEdit::CreateFromXml(GXmlNode* element, GInterface* root) {
     edit->m_marked = element->GetAttrInt("Marked", 0);
     return edit;
 }
-
-// --- Registration ---
-
-void RegisterTextEdits() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("TEXTEDIT", GTextEditAnimator::kClassId, GTextEdit::CreateFromXml);
-    registry.RegisterAnimator(GTextEditAnimator::kClassId, GTextEditAnimator::CreateFromXml);
-    registry.RegisterAnimator(GStBMPTextEditAnimator::kClassId, GStBMPTextEditAnimator::CreateFromXml);
-}

@@ -334,6 +334,3 @@ private:
     GInterface* m_root = nullptr;
     GString m_onChange;
 };
-
-// Registers "TEXTEDIT" and both edit animators.
-void RegisterTextEdits();

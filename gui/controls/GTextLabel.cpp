@@ -897,15 +897,3 @@ GCAnimator* GStTextLabelAnimator::CreateFromXml(GXmlNode* element, GInterface* r
     LogLabelError("GStTextLabelAnimator cannot be loaded from XML");
     return nullptr;
 }
-
-// --- Registration ---
-
-void RegisterTextLabels() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("TEXT LABEL", GStTextLabelAnimator::kClassId, GTextLabel::CreateFromXml);
-    registry.RegisterAnimator(GStTextLabelAnimator::kClassId, GStTextLabelAnimator::CreateFromXml);
-    registry.RegisterAnimator("GStTtfTextLabelAnimator", GStTtfTextLabelAnimator::CreateFromXml);
-    registry.RegisterAnimator("GTTFDoubleTextLabelAnimator", GTTFDoubleTextLabelAnimator::CreateFromXml);
-    registry.RegisterAnimator("GTTFDoubleTextLabelAnimatorAppearAlpha",
-                              GTTFDoubleTextLabelAnimatorAppearAlpha::CreateFromXml);
-}

@@ -339,6 +339,3 @@ private:
     int m_hasTextBox = 0;
     GRect m_textBox;
 };
-
-// Registers "TEXT LABEL" and the label animator classes.
-void RegisterTextLabels();

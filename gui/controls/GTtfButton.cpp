@@ -262,9 +262,3 @@ GCAnimator* GStFlashTtfButtonAnimator::CreateFromXml(GXmlNode* element, GInterfa
     animator->ReadCaptionXml(element, root, false, id.IsEmpty() || animator->m_flashId.IsEmpty());
     return animator;
 }
-
-void RegisterTtfButtons() {
-    GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterAnimator(GStTtfButtonAnimator::kClassId, GStTtfButtonAnimator::CreateFromXml);
-    registry.RegisterAnimator(GStFlashTtfButtonAnimator::kClassId, GStFlashTtfButtonAnimator::CreateFromXml);
-}

@@ -97,6 +97,3 @@ private:
     int16_t m_flashDirX = 0;
     int16_t m_flashDirY = 0;
 };
-
-// Registers both TrueType button animators.
-void RegisterTtfButtons();

@@ -1,0 +1,175 @@
+// The classes a dialog file may name, registered at start-up in their fixed
+// order; a duplicate id is refused and the first creator kept. The editor
+// adds an element of every registered kind that builds again into the same.
+#include "game/app/GGameRegistrations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoGameSupport.h"
+#include "core/GXml.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
+#include "gui/GClassRegistry.h"
+#include "gui/GDialogState.h"
+#include "gui/GInterfaceEditor.h"
+
+namespace {
+
+// The dialog files' classes in their registration order.
+const std::vector<std::string> kControls = {
+    "BUTTON",       "CHECKBOX",      "CONTAINER",   "BACKGROUND",  "STATIC LABEL", "TEXT COLUMN",
+    "BMP TEXT COLUMN", "LIST BOX",   "OLD CONTROL", "PROGRESS BAR", "RADIO BUTTON", "RADIO GROUP",
+    "SLIDER",       "TAB CONTROL",   "TEXTEDIT",    "TEXT LABEL",  "TTFHTML VIEW", "TTFHTML BOX"};
+const std::vector<std::string> kAnimators = {
+    "GStButtonAnimator", "GStCheckBoxAnimator", "GFlashPlayerAnimator", "GBaseGroupControlAnimator",
+    "GStBackgroundAnimator", "GStStaticLabelAnimator", "GStTtfTextColumnAnimator", "GStBmpTextColumnAnimator",
+    "GOldControlContainerAnimator", "GStProgressBarAnimator", "GFlashProgressBarAnimator", "GStSliderBarAnimator",
+    "GStBmpFontButtonAnimator", "GStBMPTextEditAnimator", "GStBmpTextLabelAnimator", "GStTtfButtonAnimator",
+    "GStFlashTtfButtonAnimator", "GTextEditAnimator", "GStTextLabelAnimator", "GStTtfTextLabelAnimator",
+    "GTTFDoubleTextLabelAnimator", "GTTFDoubleTextLabelAnimatorAppearAlpha", "GStTtfHtmlViewAnimator",
+    "GBoxButtonAnimator", "GMaskedSliderBarAnimator", "GBoxLabelAnimator", "GIconButtonAnimator",
+    "GTTFTextCheckBoxAnimator", "GOverButtonAnimator", "GOverButtonAnimatorEx", "GAnimatedOverButtonAnimator",
+    "GAnimatedStaticLabel"};
+const std::vector<std::string> kUserData = {"GMyData"};
+const std::vector<std::string> kStates = {
+    "GDialogStandardAppear", "GDialogStandardDisappear", "GDialogStandardWait", "GDialogStandardCanDelete",
+    "GDialogStandardInvisible", "GDialogNormalState", "GAppearStateMovingDown", "GDisappearStateMovingDown",
+    "GMainMenuNormalState", "GEnterNameNormalState", "GOptionsNormalState", "GOptionsAppearState",
+    "GProfileNormalState", "GOutroNormalState", "GTrophyRoomNormalState", "GMapNormalState",
+    "GHallOfFameNormalState", "GStatisticNormalState", "GDialogNormalStateEx", "GRoomNormalState",
+    "GBonusesStoreNormalState", "GMovedPanelsNormalState", "GLocalMenuDisappearState", "GMovedPanelsDisappearState",
+    "GStoryNormalState", "GWorkshopBoxesNormalState", "GPreviewNormalState", "GUpgradeNormalState",
+    "GWorkshopNormalState", "GSoldNormalState", "GPreviewExteriorNormalState", "GClientsNormalState",
+    "GHelpNormalState", "GUpgradeAlertNormalState", "GHidedMenuNormalState", "GCreditsNormalState",
+    "GZoomNormalState", "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
+    "GTutorialGoalNormalState", "GIntroWnd", "GPreloaderWnd"};
+// What the project registers beyond them: the older edits read from cfg
+// datasets, and the states of the controls' demo dialogs.
+const std::vector<std::string> kExtraControls = {"GEdit"};
+const std::vector<std::string> kExtraAnimators = {"GEditAnimator", "GEditTextAnimator"};
+const std::vector<std::string> kExtraStates = {"GControlsDemoState", "GEditsDemoState", "GLegacyDemoState"};
+
+std::vector<std::string> Names(const GArray<GString>& list) {
+    std::vector<std::string> out;
+    for (const GString& name : list) out.push_back(name.CStr());
+    return out;
+}
+
+// The registered names: first the listed ones that exist, in list order,
+// then the extras; nothing else and nothing twice.
+void ExpectTable(const char* what, const std::vector<std::string>& registered, const std::vector<std::string>& list,
+                 const std::vector<std::string>& extras) {
+    std::vector<std::string> expected;
+    std::vector<std::string> missing;
+    for (const std::string& name : list) {
+        bool found = false;
+        for (const std::string& r : registered) found = found || r == name;
+        (found ? expected : missing).push_back(name);
+    }
+    for (const std::string& name : extras) expected.push_back(name);
+    EXPECT_EQ(expected, registered) << what;
+    // Not yet built (their screens come with later work):
+    std::string text;
+    for (const std::string& name : missing) text += " " + name;
+    if (!missing.empty()) std::printf("%s not yet registered (%zu of %zu):%s\n", what, missing.size(), list.size(), text.c_str());
+}
+
+}  // namespace
+
+TEST(GameRegistrations, TheTableInItsOrderAndADuplicateRefused) {
+    GClassRegistry& classes = GClassRegistry::Instance();
+    GStateRegistry& states = GStateRegistry::Instance();
+    classes.ClearAll();
+    states.ClearAll();
+    RegisterGameClasses();
+
+    GArray<GString> list;
+    classes.GetControlTypes(list);
+    ExpectTable("control types", Names(list), kControls, kExtraControls);
+    list.Clear();
+    classes.GetAnimatorClasses(list);
+    ExpectTable("animator classes", Names(list), kAnimators, kExtraAnimators);
+    list.Clear();
+    classes.GetUserDataClasses(list);
+    ExpectTable("user-data classes", Names(list), kUserData, {});
+    list.Clear();
+    states.GetClassIds(list);
+    ExpectTable("dialog states", Names(list), kStates, kExtraStates);
+
+    // Running again changes nothing: every id is refused as a duplicate.
+    RegisterGameClasses();
+    GArray<GString> again;
+    states.GetClassIds(again);
+    EXPECT_EQ(Names(list), Names(again));
+
+    // A duplicate keeps the first creator.
+    EXPECT_EQ(0, classes.RegisterControl("BUTTON", "GStCheckBoxAnimator",
+                                         [](GXmlNode*, GInterface*) -> GBaseControl* { return nullptr; }));
+    EXPECT_EQ(GCString("GStButtonAnimator"), classes.GetDefaultAnimator("BUTTON"));
+    EXPECT_EQ(0, states.Register("GDialogNormalState", []() -> GDialogState* { return nullptr; }));
+    GDialogState* state = states.Create("GDialogNormalState", nullptr, nullptr);
+    ASSERT_NE(nullptr, state);
+    delete state;
+}
+
+// The editor over the demo data: every kind the registry lists is added as
+// an element that builds again into the same kind.
+class EditorAddsEveryKind : public DemoGame {
+protected:
+    void SetUp() override {
+        boot = true;
+        DemoGame::SetUp();
+    }
+};
+
+TEST_F(EditorAddsEveryKind, AddedElementsBuildAgainIntoTheSameKind) {
+    if (!app) return;  // skipped: no demo data
+    GInterfaceEditor editor;
+    ASSERT_EQ(1, editor.AttachTo(app->GetTopDialog()));
+    editor.OnChar('q');
+    GXmlNode* dialogElement = editor.GetSelected();
+    ASSERT_NE(nullptr, dialogElement);
+    GArray<GString> types;
+    editor.GetControlTypes(types);
+    for (uint32_t i = 0; i < types.Count(); ++i) {
+        editor.Select(dialogElement);
+        const std::string type = types[i].CStr();
+        GXmlNode* element = editor.AddControl(int(i));
+        if (type == "OLD CONTROL" || type == "GEdit") {
+            // One makes no control, the other is read from cfg datasets only.
+            EXPECT_EQ(nullptr, element) << type;
+            continue;
+        }
+        ASSERT_NE(nullptr, element) << type;
+        EXPECT_EQ(type, std::string(element->GetAttrString("Type", "").CStr()));
+        GBaseControl* again = GClassRegistry::Instance().CreateControl(element, nullptr);
+        ASSERT_NE(nullptr, again) << type;
+        EXPECT_EQ(type, std::string(again->GetTypeName().CStr())) << type;
+        delete again;
+    }
+    GArray<GString> animators;
+    editor.GetAnimatorClasses(animators);
+    for (uint32_t i = 0; i < animators.Count(); ++i) {
+        editor.Select(dialogElement);
+        const std::string id = animators[i].CStr();
+        GXmlNode* element = editor.AddAnimator(int(i));
+        if (id == "GEditAnimator" || id == "GEditTextAnimator" || id == "GStTextLabelAnimator") {
+            // Read from cfg datasets only, or made for a control only.
+            EXPECT_EQ(nullptr, element) << id;
+            continue;
+        }
+        ASSERT_NE(nullptr, element) << id;
+        const GString written = element->GetAttrString("Class", "");
+        GCAnimator* again = GClassRegistry::Instance().CreateAnimator(written.CStr(), element, nullptr);
+        ASSERT_NE(nullptr, again) << id;
+        // Two animators write the class id of the animator they derive from.
+        const std::string expected = id == "GFlashPlayerAnimator"    ? "GStStaticLabelAnimator"
+                                     : id == "GOverButtonAnimatorEx" ? "GOverButtonAnimator"
+                                                                     : id;
+        EXPECT_EQ(expected, std::string(written.CStr())) << id;
+        delete again;
+    }
+}
