@@ -238,8 +238,9 @@ int GInterfaceEditorView::OnRButtonDown(int x, int y) {
         m_editor.Select(tree[uint32_t(row)].element);
         m_context = Popup();
         m_context.open = true;
-        m_context.x = std::min(x, 800 - 3 * kPopupWidth);
-        m_context.y = std::min(y, 600 - 34 * kRow);
+        // Three columns side by side, the longest list below: kept on screen.
+        m_context.x = std::max(0, std::min(x, 800 - 3 * kPopupWidth));
+        m_context.y = std::max(0, std::min(y, 600 - 34 * kRow));
         return 1;
     }
     if (In(x, y, kListLeft, kPaneTop + kRow + 2, kListRight, kPaneBottom)) {
