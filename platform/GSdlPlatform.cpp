@@ -426,7 +426,7 @@ GAnswer GSdlPlatform::Ask(const char* caption, const char* text, GQuestion butto
     // button id -1, read as the answer that changes nothing.
     const SDL_MessageBoxButtonData all[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(GAnswer::Yes), "Yes"},
-        {buttons == GQuestion::YesNo ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0u, int(GAnswer::No), "No"},
+        {buttons == GQuestion::YesNo ? Uint32(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) : 0u, int(GAnswer::No), "No"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(GAnswer::Cancel), "Cancel"},
     };
     SDL_MessageBoxData box{};
