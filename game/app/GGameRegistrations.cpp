@@ -32,13 +32,14 @@ void RegisterGameClasses() {
 
     // The game's own animators, the user data, then the screens' states.
     RegisterGameAnimators();
-    RegisterStoreControlsDemo();
     RegisterOverButtonAnimators();
     RegisterUserDataClasses();
     RegisterScreenStates();
 
     // Beyond the dialog files' classes: the framework's and the standard
-    // controls' extras. The names registered above stay as they are.
+    // controls' extras, and the game's own demo dialog's state. The names
+    // registered above stay as they are.
     RegisterFrameworkClasses();
     RegisterStandardControlExtras();
+    RegisterStoreControlsDemo();
 }

@@ -20,10 +20,9 @@ void RegisterScreenStates() {
     states.Register<GLocalMenuDisappearState>();
     states.Register<GMovedPanelsDisappearState>();
     states.Register<GStoryNormalState>();
+    states.Register<GClientsNormalState>();
     states.Register<GHidedMenuNormalState>();
     states.Register<GZoomNormalState>();
-
-    states.Register<GClientsNormalState>();
 
     states.Register<GIntroWnd>();
     states.Register<GPreloaderWnd>();

@@ -214,8 +214,8 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GMainMenuNormalState", "GDialogNormalStateEx",
                                                "GBonusesStoreNormalState", "GMovedPanelsNormalState",
                                                "GLocalMenuDisappearState", "GMovedPanelsDisappearState",
-                                               "GStoryNormalState", "GHidedMenuNormalState", "GZoomNormalState",
-                                               "GClientsNormalState", "GIntroWnd", "GPreloaderWnd"}));
+                                               "GStoryNormalState", "GClientsNormalState", "GHidedMenuNormalState",
+                                               "GZoomNormalState", "GIntroWnd", "GPreloaderWnd"}));
     states.ClearAll();
 }
 
