@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,22 +62,45 @@ std::vector<std::string> Names(const GArray<GString>& list) {
 }
 
 // The registered names: first the listed ones that exist, in list order,
-// then the extras; nothing else and nothing twice.
+// then the extras; nothing else and nothing twice. A failure names the id
+// that is out of place or unknown, and the one it should come after.
 void ExpectTable(const char* what, const std::vector<std::string>& registered, const std::vector<std::string>& list,
                  const std::vector<std::string>& extras) {
-    std::vector<std::string> expected;
-    std::vector<std::string> missing;
-    for (const std::string& name : list) {
+    std::vector<std::string> order = list;
+    order.insert(order.end(), extras.begin(), extras.end());
+    auto place = [&order](const std::string& name) -> long {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == name) return long(i);
+        return -1;
+    };
+    long last = -1;
+    std::string lastName = "(the start)";
+    for (const std::string& name : registered) {
+        const long at = place(name);
+        if (at < 0) {
+            ADD_FAILURE() << what << ": \"" << name << "\" is registered but not in the table; add it at its place"
+                          << " (it is registered after \"" << lastName << "\")";
+            continue;
+        }
+        if (at <= last)
+            ADD_FAILURE() << what << ": \"" << name << "\" is out of place: registered after \"" << lastName
+                          << "\", but the fixed order puts it before";
+        else
+            last = at, lastName = name;
+    }
+    // Every extra is registered; of the fixed order, list what is still to come.
+    std::string missing;
+    size_t count = 0;
+    for (const std::string& name : order) {
         bool found = false;
         for (const std::string& r : registered) found = found || r == name;
-        (found ? expected : missing).push_back(name);
+        if (found) continue;
+        if (place(name) >= long(list.size()))
+            ADD_FAILURE() << what << ": the extra \"" << name << "\" is not registered";
+        else
+            missing += " " + name, ++count;
     }
-    for (const std::string& name : extras) expected.push_back(name);
-    EXPECT_EQ(expected, registered) << what;
-    // Not yet built (their screens come with later work):
-    std::string text;
-    for (const std::string& name : missing) text += " " + name;
-    if (!missing.empty()) std::printf("%s not yet registered (%zu of %zu):%s\n", what, missing.size(), list.size(), text.c_str());
+    if (count) std::printf("%s not yet registered (%zu of %zu):%s\n", what, count, list.size(), missing.c_str());
 }
 
 }  // namespace
