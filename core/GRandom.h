@@ -42,10 +42,11 @@ public:
 
     // A number in [0, n), 0 for n below 2: as many draws as the range
     // needs, so that every number below n can come up (a single draw
-    // reaches only 32768 numbers).
+    // reaches only 32768 numbers). Even a range of one number takes its
+    // draw, as Next() mod n would.
     int NextIndex(int n) {
-        if (n <= 1) return 0;
         uint64_t r = uint64_t(Next()), range = 32768;
+        if (n <= 1) return 0;
         while (range < uint64_t(n)) {
             r = r * 32768 + uint64_t(Next());
             range *= 32768;

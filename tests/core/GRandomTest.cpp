@@ -40,6 +40,24 @@ TEST(GRandom, BoundedDraws) {
     EXPECT_EQ(-3, r.NextInRange(-3, -4));    // empty 16-bit span
 }
 
+// Up to 32768 numbers an index is one draw mod n, a range of one number
+// included; a wider range takes two draws, so that every index can come up.
+TEST(GRandom, IndexDrawsTakeOneDrawUpTo32768Numbers) {
+    const struct {
+        int n;
+        int draws;
+    } cases[] = {{1, 1}, {0, 1}, {7, 1}, {32768, 1}, {32769, 2}, {1 << 30, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        GRandom r(99), plain(99);
+        const int index = r.NextIndex(c.n);
+        uint64_t expected = uint64_t(plain.Next());
+        if (c.draws == 2) expected = expected * 32768 + uint64_t(plain.Next());
+        EXPECT_EQ(index, c.n <= 1 ? 0 : int(expected % uint64_t(c.n)));
+        EXPECT_EQ(r.Next(), plain.Next());  // both drew as many
+    }
+}
+
 // The master seed is read once, at the first default seed: set it before any
 // test runs, unless whoever runs the tests chose one already.
 const int kMasterSeedSet = setenv("ORBANTA_SEED", "12345", 0);

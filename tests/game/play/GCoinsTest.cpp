@@ -156,6 +156,10 @@ TEST_F(CoinsTest, RandomIndexReachesTheWholeRange) {
     // Small ranges draw as the 16-bit pick would: Next() mod n.
     GRandom same(manager.Random().GetSeed());
     for (int i = 0; i < 100; ++i) EXPECT_EQ(manager.RandomIndex(1000), same.NextBelow(1000));
+    // A place of one type takes its draw all the same.
+    manager.RandomIndex(1);
+    same.Next();
+    EXPECT_EQ(manager.Random().GetSeed(), same.GetSeed());
     // Ranges beyond 16 bits are neither cut nor short of their top.
     for (int n : {40000, 70000, 2000000000}) {
         int top = 0;

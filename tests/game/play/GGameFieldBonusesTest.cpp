@@ -127,6 +127,22 @@ TEST_F(BonusTest, TheBallAndTheTypeFollowTheDrawsInOrder) {
     }
 }
 
+TEST_F(BonusTest, ASingleEligibleBallAndASingleTypeStillTakeTheirDraws) {
+    Play(R"(<bonuses time="1"><slow probability="1" time="50"/></bonuses>)");
+    Lay({0}, 200);
+    field.SeedRandom(5);
+    field.AssignBonuses();
+    ASSERT_EQ(Bonuses(), (std::vector<int>{kBonusSlow}));
+    // The next assignment follows the ball's and the type's draws.
+    Lay({1, 2, 3, 4}, 200);
+    GRandom draws(5);
+    draws.Next(), draws.Next();
+    std::vector<int> expected = {0, 0, 0, 0, kBonusSlow};
+    expected[size_t(draws.NextIndex(4))] = kBonusSlow;
+    field.AssignBonuses();
+    EXPECT_EQ(Bonuses(), expected);
+}
+
 TEST_F(BonusTest, ABonusRunsOutButAWildBallKeepsItsAndOverlaysTurnEveryThirdFrame) {
     Play(R"(<bonuses time="1000"><slow probability="1"/></bonuses>)");
     Lay({0, 1}, 200);
