@@ -90,6 +90,11 @@ public:
     void SetTarget(GImage* image);
     GImage* Target() const { return m_target; }
 
+    // Places the sprite's image by its hot spot (whole-pixel or sub-pixel
+    // bounds) into out: the pixels a frame update gives it. Unknown hot
+    // spots keep the left and top of out.
+    static void PlaceSprite(const GSprite& s, const GImage& image, GRect& out);
+
     uint32_t backgroundColour = 0;  // 0x00RRGGBB
     uint8_t backgroundMode = 0;     // 1: fill dirty areas before drawing
 
@@ -101,9 +106,6 @@ private:
     void TrackSprite(GSprite& s, bool older);
     // Line sprites change with their bounds.
     void TrackLineSprite(GSprite& s);
-    // Places the sprite's image by its hot spot (whole-pixel or sub-pixel
-    // bounds) into out. Unknown hot spots keep the left and top of out.
-    static void PlaceSprite(const GSprite& s, const GImage& image, GRect& out);
     void AddDirty(const GRect& r);
 
     // Draws the sprite for its changed code: whole, or clipped to each dirty

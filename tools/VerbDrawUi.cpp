@@ -13,6 +13,8 @@
 //              named <name>, <name>_h, <name>_p; caption=, colour=RRGGBB
 //   panel      a rounded translucent frame with a soft shadow; colour=,
 //              opacity= (percent, 90)
+//   field      the box of a text edit: a rim and a sunken face that fill the
+//              whole picture, so that the edit's margins lie on it; colour=
 //   title      large text filled with a gold gradient, outlined; caption=
 //   text       lines of text ('|' breaks a line); caption=, colour=
 //   ball       a lit sphere; colour=
@@ -256,6 +258,18 @@ void DrawPanel(const Spec& spec, Canvas& canvas) {
         Rgba inside = Mix(Scale(body, 1.35), Scale(body, 0.7), t);
         inside.a = spec.Int("opacity", 90) / 100.0;
         return inside;
+    });
+}
+
+void DrawField(const Spec& spec, Canvas& canvas) {
+    const double w = spec.width, h = spec.height, radius = std::min(6.0, h / 3);
+    const Rgba face = Colour(spec.Rgb("colour", 0x0C1430));
+    canvas.Paint([&](double x, double y) {
+        const double d = RoundedRectDistance(x, y, 0, 0, w, h, radius);
+        if (d > 0) return Rgba{};
+        if (d > -1.5) return Mix(Colour(0xB08A3A), Colour(0xF2D27A), Clamp01(y / h));  // rim, lit from below
+        // The face, shaded along its top edge where it sinks under the rim.
+        return Mix(Scale(face, 0.6), face, Clamp01((y - 1.5) / 5));
     });
 }
 
@@ -571,6 +585,7 @@ bool Draw(Context& context, const Spec& spec, const std::filesystem::path& image
     Canvas canvas(spec.width, spec.height);
     bool drawn = true;
     if (spec.kind == "panel") DrawPanel(spec, canvas);
+    else if (spec.kind == "field") DrawField(spec, canvas);
     else if (spec.kind == "title") drawn = DrawTitle(context, spec, canvas);
     else if (spec.kind == "text") drawn = DrawText(context, spec, canvas);
     else if (spec.kind == "ball") DrawBall(spec, canvas);
