@@ -12,6 +12,11 @@
 //                                           <name>
 //   socket     <name> <w> <h> colour=       the empty setting a jewel part
 //                                           lights up in
+//   chest      <name> <w> <h> colour=       a chest's lid from the front,
+//              glow= (0..3)                 banded and locked, opaque to its
+//                                           corners: the field draws it without
+//                                           its alpha plane; glow= lights its
+//                                           lower edge from inside as it opens
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -178,9 +183,42 @@ bool DrawSocket(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::str
     return Add(writer, spec.name, canvas, error);
 }
 
+// ---- the chest's lid --------------------------------------------------------------------
+
+bool DrawChest(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    Canvas canvas(spec.width, spec.height);
+    const Rgba wood = Colour(spec.Rgb("colour", 0x8A5A20));
+    const Rgba gold = Colour(0xE8C060), dark = Colour(0x2A1808);
+    const double w = spec.width, h = spec.height, glow = Clamp01(spec.Int("glow", 0) / 3.0);
+    const double band = std::max(2.0, w / 12), plank = h / 3;
+    const double lockLeft = w * 0.4, lockRight = w * 0.6, lockTop = h * 0.45, lockBottom = h * 0.9;
+    canvas.Paint([&](double x, double y) {
+        if (x < 1 || y < 1 || x > w - 1 || y > h - 1) return dark;  // the outline
+        const double t = y / h;
+        // Boards across, their grain, a groove between them, lit from above.
+        Rgba c = Scale(wood, 1.25 - 0.5 * t + 0.06 * std::sin(x * 0.9 + std::floor(y / plank) * 2.1));
+        if (std::fmod(y, plank) < 1) c = Scale(wood, 0.45);
+        // Two gold bands down the lid and a rim along its top.
+        const bool inBand = std::fabs(x - w * 0.2) < band / 2 || std::fabs(x - w * 0.8) < band / 2;
+        if (inBand || y < 3) c = Mix(Scale(gold, 1.1), Scale(gold, 0.6), t);
+        // The lock: a gold plate with a keyhole.
+        if (x >= lockLeft && x <= lockRight && y >= lockTop && y <= lockBottom) {
+            c = Mix(Colour(0xFFE9A0), Scale(gold, 0.7), (y - lockTop) / (lockBottom - lockTop));
+            const double kx = (lockLeft + lockRight) / 2, ky = lockTop + (lockBottom - lockTop) * 0.4;
+            if (std::hypot(x - kx, y - ky) < 1.6 || (std::fabs(x - kx) < 0.8 && y > ky && y < ky + 4)) c = dark;
+        }
+        // Light from inside along the lower edge as the lid rises.
+        if (glow > 0) c = Mix(c, Colour(0xFFE080), glow * 0.8 * Clamp01(1 - (h - 1 - y) / (h * 0.3)));
+        c.a = 1;
+        return c;
+    });
+    return Add(writer, spec.name, canvas, error);
+}
+
 ToolPictureKind digitsKind("digits", DrawDigits);
 ToolPictureKind explosionsKind("explosions", DrawExplosions);
 ToolPictureKind coinsKind("coins", DrawCoins);
 ToolPictureKind socketKind("socket", DrawSocket);
+ToolPictureKind chestKind("chest", DrawChest);
 
 }  // namespace

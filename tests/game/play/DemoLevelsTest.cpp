@@ -5,6 +5,7 @@
 // game's pack, its stage's boxes in the interface's) exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "core/GHtmlLog.h"
+#include "core/GImage.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/play/GLevelList.h"
@@ -23,6 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The height of the game screen's HUD strip along the top.
+constexpr int kHudHeight = 44;
 
 class DemoLevels : public ::testing::Test {
 protected:
@@ -96,12 +101,26 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
                         // A piece of the level's jewelry, or none.
                         EXPECT_GE(v.j, -1);
                         EXPECT_LT(v.j, int(list.GetLevel(r, s, l)->jewelry.Count()));
+                        // On the field, below the HUD's strip, never under it.
+                        EXPECT_GE(v.posY, kHudHeight) << v.clip.CStr();
                     }
                     for (int c = 0; c < d.GetCoinPlaceCount(); ++c)
                         for (int32_t type : d.GetCoinPlace(c)->types)
                             EXPECT_NE(store->GetBitmap(coins + 11 * type + 10), nullptr) << "coin type " << type;
-                    for (int c = 0; c < d.GetChestCount(); ++c)
+                    for (int c = 0; c < d.GetChestCount(); ++c) {
                         ExpectPictures(d.GetChestInfo(c)->firstFrame, d.GetChestInfo(c)->frameCount);
+                        // The lid is drawn without its alpha plane: every
+                        // pixel of it shows.
+                        const int first = store->FindBitmap(d.GetChestInfo(c)->firstFrame.CStr());
+                        for (int f = 0; first >= 0 && f < d.GetChestInfo(c)->frameCount; ++f) {
+                            const GImage* lid = store->GetBitmap(first + f);
+                            ASSERT_NE(lid, nullptr);
+                            const uint8_t* alpha = lid->Alpha();
+                            const size_t n = size_t(lid->Width()) * size_t(lid->Height());
+                            EXPECT_TRUE(!alpha || std::all_of(alpha, alpha + n, [](uint8_t a) { return a == 0; }))
+                                << "chest frame " << f;
+                        }
+                    }
                     if (!d.GetGunSubstrate().IsEmpty()) ExpectPictures(d.GetGunSubstrate());
                     for (const GInteriorClip& clip : d.GetInteriorClips()) ExpectPictures(clip.frameName);
                     for (const GFieldHole& hole : d.GetFieldFile().holes) {
