@@ -265,10 +265,13 @@ TEST_F(DemoDialogs, EveryTextADialogShowsFitsItsPanelButtonOrBox) {
                 if (ttf->GetWordWrap() && ttf->GetMaxWidth() > 0) {
                     EXPECT_LE(ink.opaque.Width(), ttf->GetMaxWidth()) << where << " \"" << text << "\"";
                 }
+                // A text given a box of its own fits that box, whatever
+                // the screen's state shows behind it.
                 if (ttf->HasTextBox()) {
                     EXPECT_TRUE(Inside(ink.opaque, ttf->GetTextBox()))
                         << where << " \"" << text << "\" " << Text(ink.opaque) << " passes its box "
                         << Text(ttf->GetTextBox());
+                    continue;
                 }
             }
             ExpectOnItsPanel(panels, ink.opaque, where + " \"" + text + "\"");
