@@ -12,6 +12,7 @@
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
 #include "game/screens/GGameAnimators.h"
+#include "game/screens/GStoreDressing.h"
 #include "game/trade/GSaleVerdict.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialog.h"
@@ -200,6 +201,8 @@ int GClientsNormalState::Enter() {
     }
     FillAnswers(0);
     ShowJewelIcons(0);
+    // The store behind the panel, as the main menu shows it.
+    if (profile) DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
     return result;
 }
 

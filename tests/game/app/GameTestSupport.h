@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GHtmlLog.h"
 #include "game/app/GGameApplication.h"
@@ -24,20 +25,27 @@ inline bool WrittenByTheGame(const std::filesystem::path& relative) {
     return relative == GHtmlLog::kDefaultName || *relative.begin() == profiles;
 }
 
-// A bitmap pack of count 1 x 1 pictures named prefix0, prefix1, ... in the
-// folder (the GUI root needs one in "800x600").
-inline void WriteTestPack(const std::string& folder = GInterface::kDefaultFolder, int count = 1,
-                          const std::string& prefix = "DOT") {
+// A bitmap pack of 1 x 1 pictures with the names in the folder.
+inline void WriteTestPack(const std::string& folder, const std::vector<std::string>& names) {
     GBitmapPackWriter writer;
     std::string error;
-    for (int i = 0; i < count; ++i) {
+    for (const std::string& name : names) {
         GPackImage dot;
-        dot.name = prefix + std::to_string(i);
+        dot.name = name;
         dot.width = dot.height = 1;
         dot.pixels = {0, 0, 0};
         ASSERT_TRUE(writer.Add(dot, &error)) << error;
     }
     ASSERT_TRUE(writer.Write(folder, &error)) << error;
+}
+
+// A bitmap pack of count 1 x 1 pictures named prefix0, prefix1, ... in the
+// folder (the GUI root needs one in "800x600").
+inline void WriteTestPack(const std::string& folder = GInterface::kDefaultFolder, int count = 1,
+                          const std::string& prefix = "DOT") {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
+    WriteTestPack(folder, names);
 }
 
 // The game started headless in a fresh data folder that the test fills

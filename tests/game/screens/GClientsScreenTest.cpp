@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "gui/GInterface.h"
 #include "game/app/GProfile.h"
 #include "game/screens/GGameAnimators.h"
+#include "gui/controls/GBackground.h"
 #include "gui/controls/GButton.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
@@ -297,6 +299,85 @@ TEST_F(ClientsPicker, APlayerWhoLeavesStoresWhereTheTalkStoodAndComesBackThere) 
     ASSERT_EQ(next->Queue().size(), 1u);
     EXPECT_EQ(Text(next->Queue()[0].prefix), "COMMON");
     EXPECT_EQ(Text(next->Queue()[0].name), "hi");
+}
+
+
+// The store behind the panel is dressed from the upgrades bought, never from
+// those only ticked for buying; an upgrade the player's list lacks is not
+// bought.
+using ClientsDressing = GameAppTest;
+
+TEST_F(ClientsDressing, TheStoreBehindTheCustomerIsDressedFromTheUpgradesBought) {
+    ASSERT_TRUE(folder.Ok());
+    // The decorations' picture and the front cabinet's.
+    WriteTestPack(GInterface::kDefaultFolder, {"DOT0", "FRONT_RIGHT_CAB"});
+    StartGame();
+    GProfile* profile = Root()->GetProfile();
+    const struct {
+        const char* id;
+        const char* value;
+        int background;
+    } definitions[] = {{"u1", "", 1}, {"u2", "", 1},  {"u3", "", 1}, {"u4", "lblFlowers", 0},
+                       {"u6", "lblRightCabinet", 0}, {"u7", "lblFrontCabinet", 0}};
+    for (const auto& d : definitions) {
+        GUpgradeInfo info;
+        info.id = GString(d.id);
+        info.value = GString(d.value);
+        info.image = GString("DOT0");
+        info.isBackground = d.background;
+        profile->upgrades.PushBack(info);
+    }
+    const struct {
+        std::vector<std::string> owned, pending;
+        bool listsU3;  // false: the player's list has no "u3" at all
+        int picture;
+        const char* shown;  // flowers, right cabinet, front cabinet: 1 shown, 0 hidden
+    } rows[] = {
+        {{}, {"u1", "u3", "u4", "u6", "u7"}, true, 200, "000"},
+        {{"u3"}, {}, true, 205, "000"},
+        {{"u1", "u3", "u4"}, {}, true, 207, "100"},
+        {{"u1", "u3"}, {}, false, 206, "000"},
+        {{"u6"}, {}, true, 200, "010"},
+        {{"u6", "u7"}, {}, true, 200, "001"},
+    };
+    for (const auto& row : rows) {
+        auto flags = [&](const std::vector<std::string>& set) {
+            GArray<GUpgradeState> list;
+            for (const auto& d : definitions) {
+                if (!row.listsU3 && std::string(d.id) == "u3") continue;
+                GUpgradeState state;
+                state.id = GString(d.id);
+                state.bought = std::find(set.begin(), set.end(), d.id) != set.end();
+                list.PushBack(state);
+            }
+            return list;
+        };
+        profile->ownedUpgrades = flags(row.owned);
+        profile->pendingUpgrades = flags(row.pending);
+        GDialog dialog;
+        GControlCollection* controls = dialog.GetControlCollection();
+        controls->SetInterface(Root());
+        controls->AddControl(Box("ctClient", 0, 236));
+        auto* background = new NotedBackground;
+        auto* backdrop = new GBackground;
+        backdrop->SetName("Background");
+        backdrop->SetAnimator(background);
+        controls->AddControl(backdrop);
+        std::vector<GBaseControl*> labels;
+        for (const char* name : {"lblFlowers", "lblRightCabinet", "lblFrontCabinet"}) {
+            labels.push_back(Box(name, 0, 0));
+            controls->AddControl(labels.back());
+        }
+        auto* state = new GClientsNormalState;
+        state->Attach(&dialog, controls);
+        dialog.SetStateObject(GDialog::kNormal, state);
+        state->Enter();
+        EXPECT_EQ(background->loaded, std::vector<int>{row.picture}) << row.picture;
+        std::string shown;
+        for (GBaseControl* label : labels) shown += label->IsHidden() ? "0" : "1";
+        EXPECT_EQ(shown, row.shown) << row.picture;
+    }
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
 }  // namespace

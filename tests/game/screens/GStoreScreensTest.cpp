@@ -21,16 +21,6 @@
 
 namespace {
 
-// A background that notes the image numbers it is asked to load.
-class NotedBackground : public GStBackgroundAnimator {
-public:
-    int LoadImage(int16_t number, const char*) override {
-        loaded.push_back(number);
-        return 1;
-    }
-    std::vector<int> loaded;
-};
-
 template <class Control>
 Control* Make(const char* name, GCAnimator* animator = new BoxAnimator(10, 10)) {
     auto* control = new Control;
