@@ -203,6 +203,7 @@ protected:
     void SetUp() override {
         ClientsQueue::SetUp();
         state->SetProfile(&profile);
+        profile.SelectProfile(GString("Ann"));  // a fresh player's records
         for (int i = 0; i < 8; ++i) {
             GJewelryInfo jewel;
             jewel.id = GString(("j" + std::to_string(i)).c_str());
@@ -213,6 +214,24 @@ protected:
         client.discount = 15;
     }
     GBaseControl* Find(const char* name) { return dialog.GetControlCollection()->FindControl(name); }
+    // A customer's script on disk, where the screen reads scripts.
+    void WriteScript(const char* name, std::string text) {
+        std::string folder = std::string(root.GetInterfaceDir().CStr()) + "SCRIPTS/";
+        for (char& c : folder) c = c == '\\' ? '/' : c;
+        std::filesystem::create_directories(folder);
+        ScrambleData(&text[0], nullptr, uint32_t(text.size()), ScramblerKeys::kDialogueScript);
+        ASSERT_EQ(WriteWholeFile((folder + name).c_str(), text.data(), text.size()), 1);
+    }
+    // A customer the profile knows, with its script.
+    GClientInfo* AddClient(const char* id, const char* name, const char* script) {
+        GClientInfo info = client;
+        info.id = GString(id);
+        info.name = GString(name);
+        info.script = GString(script);
+        info.minPrice = info.maxPrice = -1;
+        profile.clients.PushBack(info);
+        return &profile.clients[profile.clients.Count() - 1];
+    }
 };
 
 TEST_F(ClientsPicker, AHeldArrowStepsEveryFourthFrameToTheLastFour) {
@@ -250,20 +269,9 @@ TEST_F(ClientsPicker, AHeldArrowStepsEveryFourthFrameToTheLastFour) {
 }
 
 TEST_F(ClientsPicker, APlayerWhoLeavesStoresWhereTheTalkStoodAndComesBackThere) {
-    // The customer's script on disk, where the screen reads scripts.
-    std::string folder = std::string(root.GetInterfaceDir().CStr()) + "SCRIPTS/";
-    for (char& c : folder) c = c == '\\' ? '/' : c;
-    std::filesystem::create_directories(folder);
     // One entry to start from: a fresh visit starts at a random one.
-    std::string text = "@COMMON\n#hi\nhi_text\n*fine => LATER.bye\n@LATER\n#bye\nbye_text\n";
-    ScrambleData(&text[0], nullptr, uint32_t(text.size()), ScramblerKeys::kDialogueScript);
-    ASSERT_EQ(WriteWholeFile((folder + "lady.txt").c_str(), text.data(), text.size()), 1);
-    client.id = GString("c1");
-    client.script = GString("lady.txt");
-    client.minPrice = client.maxPrice = -1;
-    profile.clients.PushBack(client);
-    GClientInfo* lady = &profile.clients[0];
-    profile.SelectProfile(GString("Ann"));
+    WriteScript("lady.txt", "@COMMON\n#hi\nhi_text\n*fine => LATER.bye\n@LATER\n#bye\nbye_text\n");
+    GClientInfo* lady = AddClient("c1", "Lady Rose", "lady.txt");
 
     ASSERT_EQ(state->StartClient(lady, 1, 1), 1);
     profile.AddVisitedClient(lady->id);  // as the screen's Enter does
@@ -301,6 +309,47 @@ TEST_F(ClientsPicker, APlayerWhoLeavesStoresWhereTheTalkStoodAndComesBackThere) 
     EXPECT_EQ(Text(next->Queue()[0].name), "hi");
 }
 
+
+// "set_client" hands the talk to another customer where it stands: the
+// first customer's place in the talk is forgotten, the other one's script
+// speaks on in the same transcript, and the visitors' list and the visit
+// count follow. An unknown customer changes nothing.
+TEST_F(ClientsPicker, SetClientHandsTheTalkToAnotherCustomer) {
+    WriteScript("lady.txt", "@COMMON\n#hi\nhi_text\n*fine => COMMON.hi\n");
+    WriteScript("captain.txt", "@COMMON\n#hello\nhello\n@LATER\n#bye\nbye_text\n");
+    profile.clients.Reserve(2);  // the records stay where they are
+    GClientInfo* lady = AddClient("c1", "Lady Rose", "lady.txt");
+    GClientInfo* captain = AddClient("c2", "Captain Reed", "captain.txt");
+    profile.todaysVisitors.Add(lady->id);
+    profile.todaysVisitors.Add(GString("c9"));
+    ASSERT_EQ(state->StartClient(lady, 1, 1), 1);
+    EXPECT_NE(Frames(8).find("hi_text"), std::string::npos);
+    EXPECT_EQ(Text(state->GetAnswerText(0)), "fine");
+    lady->savedPoint = GString("COMMON.hi");
+    lady->scriptInUse = GString("lady.txt");
+
+    Queue("set_client", "nobody");
+    EXPECT_EQ(Frames(2), "- - ");
+    EXPECT_TRUE(state->Queue().empty());
+    EXPECT_EQ(state->GetClient(), lady);
+    EXPECT_EQ(Text(lady->savedPoint), "COMMON.hi");
+
+    // Its delay counts first; the jump behind it speaks from the new
+    // customer's script.
+    Queue("set_client", "2,c2");
+    Queue("bye", "", "LATER");
+    // The new customer's panel settles (it is up already) before the line.
+    EXPECT_EQ(Frames(5), "- - - - bye_text ");
+    EXPECT_EQ(state->GetClient(), captain);
+    EXPECT_EQ(captain->visits, 1);
+    EXPECT_TRUE(ListContains(profile.visitedClients, captain->id));
+    EXPECT_EQ(Text(profile.todaysVisitors[0]), "c2");
+    EXPECT_EQ(Text(profile.todaysVisitors[1]), "c9");
+    EXPECT_TRUE(lady->savedPoint.IsEmpty());
+    EXPECT_TRUE(lady->scriptInUse.IsEmpty());
+    EXPECT_NE(Text(state->GetTranscript()).find("hi_text"), std::string::npos);
+    EXPECT_NE(Text(state->GetLastSpeech()).find("Captain Reed: bye_text"), std::string::npos);
+}
 
 // The store behind the panel is dressed from the upgrades bought, never from
 // those only ticked for buying; an upgrade the player's list lacks is not
