@@ -651,6 +651,92 @@ TEST_F(DemoData, ACustomerComesInTalksAndLeaves) {
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
+// A whole visit on the demo data: the first customer greets the player, is
+// offered her favourite ring through the picker (its tooltip names it),
+// buys it, thanks the player and leaves; the sale summary follows, and the
+// profile on disk holds the money, the stock without the ring and her
+// purchase.
+TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved) {
+    app->Show();
+    Frames(2);
+    ReachStore();
+    GGameInterface* root = app->GetGameInterface();
+    GProfile* profile = root->GetProfile();
+    GClientInfo* hazel = profile->FindClient(GString("hazel"));
+    ASSERT_NE(hazel, nullptr);
+    // Two pieces in stock, the second one of her favourites; she is the
+    // customer of the day and starts with her greeting.
+    profile->myJewelry.Add(GString("s2j1"));
+    profile->myJewelry.Add(GString("s1j1"));
+    profile->todaysVisitors.Add(hazel->id);
+    hazel->nextPoint = GString("COMMON.hello");
+    const int money = profile->money;
+
+    int x = 0, y = 0;
+    CentreOf("btnClients", &x, &y);
+    Click(x, y);
+    ASSERT_EQ(TopName(), "NewCustomer");
+    auto* state = dynamic_cast<GClientsNormalState*>(app->GetTopDialog()->GetStateObject(GDialog::kNormal));
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->GetClient(), hazel);
+    Frames(20);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    // The greeting's answers offer a jewel: the picker shows the stock.
+    ASSERT_TRUE(state->IsPickerShown());
+    EXPECT_EQ(state->GetIconJewel(0), GString("s2j1"));
+    EXPECT_EQ(state->GetIconJewel(1), GString("s1j1"));
+    EXPECT_EQ(state->GetIconPrice(1), GString("$120"));
+    EXPECT_TRUE(state->GetIconJewel(2).IsEmpty());
+
+    // The pointer rests on the ring: its tooltip fades in.
+    CentreOf("btnIcon1", &x, &y);
+    app->OnMouseMove(int16_t(x), int16_t(y));
+    Frames(40);
+    EXPECT_EQ(state->GetTooltipAlpha(), 255);
+    EXPECT_NE(std::string(state->GetTooltipText().CStr()).find(" with "), std::string::npos)
+        << state->GetTooltipText().CStr();
+
+    // Offered, the ring is her favourite: she buys it and thanks the player.
+    Click(x, y);
+    EXPECT_FALSE(state->IsPickerShown());
+    Frames(30);
+    EXPECT_EQ(profile->money, money + 120);
+    EXPECT_FALSE(profile->MyJewelryContains(GString("s1j1")));
+    ASSERT_EQ(profile->soldToday.Count(), 1u);
+    EXPECT_EQ(profile->soldToday[0].jewelryId, GString("s1j1"));
+    const std::string said = std::string(state->GetTranscript().CStr()) + state->GetLastSpeech().CStr();
+    EXPECT_NE(said.find("That is the very piece I dreamt of!"), std::string::npos) << said;
+    EXPECT_NE(said.find("She will be so happy!"), std::string::npos) << said;
+
+    // "It was a pleasure": her goodbye waits for "Goodbye", then she leaves
+    // and the sale summary comes up.
+    CentreOf("btnAnswer0", &x, &y);
+    Click(x, y);
+    Frames(20);
+    GBaseControl* close = app->GetTopDialog()->GetControlCollection()->FindControl("btnClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_FALSE(close->IsHidden());
+    CentreOf("btnClose", &x, &y);
+    Click(x, y);
+    FramesUntilTop("Sold", 60);
+    EXPECT_EQ(TopName(), "Sold");
+
+    GProfile disk;
+    disk.OpenProfiles();
+    EXPECT_EQ(disk.money, money + 120);
+    EXPECT_TRUE(disk.MyJewelryContains(GString("s2j1")));
+    EXPECT_FALSE(disk.MyJewelryContains(GString("s1j1")));
+    GClientInfo* record = disk.GetVisitor(GString("Hazel Brook"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->visits, 1);
+    EXPECT_EQ(record->purchases, 1);
+    EXPECT_EQ(record->rich, 700 - 120);
+    EXPECT_TRUE(record->savedPoint.IsEmpty());
+    EXPECT_NE(std::string(record->history.CStr()).find("She will be so happy!"), std::string::npos);
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
 // Clicks the shown link with that target; false when it is not in sight.
 bool ClickLink(DemoData* test, GTtfHtmlView* view, const std::string& target, int* x, int* y) {
     const auto& links = view->GetLayout()->Links();
