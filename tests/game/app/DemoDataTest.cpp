@@ -169,6 +169,19 @@ protected:
         OpenHiddenMenu();
         ClickAndWait("btnControls", "DemoControls");
     }
+    // The store's button to the customer screen: the screen on top, a
+    // customer on its panel, the panel up.
+    void OpenCustomerScreen(GClientsNormalState** state) {
+        int x = 0, y = 0;
+        CentreOf("btnClients", &x, &y);
+        Click(x, y);
+        ASSERT_EQ(TopName(), "NewCustomer");
+        *state = dynamic_cast<GClientsNormalState*>(app->GetTopDialog()->GetStateObject(GDialog::kNormal));
+        ASSERT_NE(*state, nullptr);
+        ASSERT_NE((*state)->GetClient(), nullptr);
+        Frames(20);
+        EXPECT_EQ((*state)->GetMotion(), GClientsNormalState::kAtRest);
+    }
     // The centre of a control's bounds.
     void CentreOf(const char* name, int* x, int* y) const {
         GBaseControl* control = app->GetTopDialog()->GetControlCollection()->FindControl(name);
@@ -636,16 +649,9 @@ TEST_F(DemoData, ACustomerComesInTalksAndLeaves) {
     app->Show();
     Frames(2);
     ReachStore();
-    int x = 0, y = 0;
-    CentreOf("btnClients", &x, &y);
-    Click(x, y);
-    ASSERT_EQ(TopName(), "NewCustomer");
-    auto* state = dynamic_cast<GClientsNormalState*>(app->GetTopDialog()->GetStateObject(GDialog::kNormal));
-    ASSERT_NE(state, nullptr);
-    ASSERT_NE(state->GetClient(), nullptr);
-    // The panel comes up and the customer speaks first.
-    Frames(20);
-    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    GClientsNormalState* state = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenCustomerScreen(&state));
+    // The customer speaks first.
     EXPECT_NE(std::string(state->GetLastSpeech().CStr()).find(state->GetClient()->name.CStr()), std::string::npos);
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
@@ -672,15 +678,10 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
     hazel->nextPoint = GString("COMMON.hello");
     const int money = profile->money;
 
-    int x = 0, y = 0;
-    CentreOf("btnClients", &x, &y);
-    Click(x, y);
-    ASSERT_EQ(TopName(), "NewCustomer");
-    auto* state = dynamic_cast<GClientsNormalState*>(app->GetTopDialog()->GetStateObject(GDialog::kNormal));
-    ASSERT_NE(state, nullptr);
+    GClientsNormalState* state = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenCustomerScreen(&state));
     ASSERT_EQ(state->GetClient(), hazel);
-    Frames(20);
-    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    int x = 0, y = 0;
     // The greeting's answers offer a jewel: the picker shows the stock.
     ASSERT_TRUE(state->IsPickerShown());
     EXPECT_EQ(state->GetIconJewel(0), GString("s2j1"));
