@@ -601,6 +601,8 @@ bool GInterfaceEditor::SelectBitmap(const char* name) {
     if (!source || source->Width() <= 0 || source->Height() <= 0) return false;
     m_preview.reset(GImage::Create(source->Width(), source->Height(), 0, 0));
     if (!m_preview) return false;
+    // A new plane holds whatever its memory held: the preview starts black.
+    std::memset(m_preview->Pixels(), 0, m_preview->GetPixelPlane()->Size());
     m_browserSelection = GString(name);
     GImage& dst = *m_preview;
     const GImage& src = *source;

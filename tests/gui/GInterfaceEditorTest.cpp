@@ -3,7 +3,16 @@
 #include "gui/GInterfaceEditor.h"
 #include "gui/GInterfaceEditorView.h"
 
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "core/GColorRamp.h"
 #include "core/GFiles.h"
+#include "core/GImage.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GBlit.h"
 #include "gui/GCAnimator.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -28,6 +37,22 @@ GCAnimator* MakeSavingAnimator(GXmlNode* element, GInterface*, GBaseControl*) {
                                         element->GetAttrInt("Width", 10), element->GetAttrInt("Height", 10));
     animator->SetXmlNode(element);
     return animator;
+}
+
+// FNV-1a over an image's pixels, row by row.
+uint64_t RowsHash(const GImage& image) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < image.Height(); ++y) {
+        const uint8_t* row = image.Pixels() + size_t(y) * size_t(image.Stride());
+        for (int i = 0; i < image.Width() * image.BytesPerPixel(); ++i) hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+GImage* BlackImage(int w, int h) {
+    GImage* image = GImage::Create(w, h, 0, 0);
+    std::memset(image->Pixels(), 0, image->GetPixelPlane()->Size());
+    return image;
 }
 
 GBaseControl* MakeNothing(GXmlNode*, GInterface*) { return nullptr; }
@@ -397,4 +422,85 @@ TEST_F(InterfaceEditorTest, F12AttachesTheEditorAndItsWindowsTakeThePointer) {
     bool reached = false;
     for (const std::string& line : Journal()) reached = reached || line == "one Down";
     EXPECT_TRUE(reached);
+}
+
+// The bitmap browser draws a picture into a black preview of its size by the
+// picture's own draw mode: the bytes the blitter of that mode gives (with
+// full alpha, the indexed ones through the ramp from black to 0xFFFFFE);
+// the modes without a blitter leave the preview black.
+TEST_F(InterfaceEditorTest, BrowserPreviewIsTheBlitterOutputOfEachDrawMode) {
+    GBitmapStore* store = Root()->GetBitmapStore();
+    ASSERT_NE(nullptr, store);
+    uint32_t ramp[1024] = {};
+    BuildColorRampFromBlack(0xFFFFFE, ramp);
+    using Draw = std::function<void(GImage&, const GImage&)>;
+    const std::map<int, Draw> blitters = {
+        {0, [](GImage& d, const GImage& s) { BlitOpaque(d, s, 0, 0); }},
+        {1, [](GImage& d, const GImage& s) { BlitKeyed(d, s, 0, 0); }},
+        {2, [](GImage& d, const GImage& s) { BlitMasked(d, s, 0, 0); }},
+        {3, [](GImage& d, const GImage& s) { BlitMaskedTranslucent(d, s, 0, 0, 255); }},
+        {7, [](GImage& d, const GImage& s) { BlitTranslucent(d, s, 0, 0, 255); }},
+        {8, [](GImage& d, const GImage& s) { BlitKeyedTranslucent(d, s, 0, 0, 255); }},
+        {10, [&ramp](GImage& d, const GImage& s) { BlitIndexedMaskedTranslucent(d, s, 0, 0, ramp, 255); }},
+        {12, [&ramp](GImage& d, const GImage& s) { BlitIndexedMasked(d, s, 0, 0, ramp); }},
+        {13, [](GImage& d, const GImage& s) { BlitGlow(d, s, 0, 0); }},
+        {14, [](GImage& d, const GImage& s) { BlitShadow(d, s, 0, 0); }},
+        {16, [](GImage& d, const GImage& s) { BlitPalettized(d, s, 0, 0); }},
+        {17, [](GImage& d, const GImage& s) { BlitPalettizedTranslucent(d, s, 0, 0, 255); }},
+        {18, [](GImage& d, const GImage& s) { BlitPalettizedKeyed(d, s, 0, 0); }},
+        {19, [](GImage& d, const GImage& s) { BlitPalettizedKeyedTranslucent(d, s, 0, 0, 255); }},
+        {20, [](GImage& d, const GImage& s) { BlitPalettizedMasked(d, s, 0, 0); }},
+        {21, [](GImage& d, const GImage& s) { BlitPalettizedMaskedTranslucent(d, s, 0, 0, 255); }},
+    };
+    std::mt19937 rng(46);
+    const int w = 37, h = 23;  // odd sizes: no row is a multiple of a vector's width
+    for (int mode = 0; mode <= 21; ++mode) {
+        SCOPED_TRACE("draw mode " + std::to_string(mode));
+        // The indexed masks and the glow read a plane that a pack's mask
+        // entry gives them, as here.
+        GImagePlane* mask =
+            mode == 10 || mode == 12 || mode == 13 ? GImagePlane::Create(GImage::AlphaPlaneSize(w, h)) : nullptr;
+        const int slot = store->CreateImage(w, h, 0, uint8_t(mode), nullptr, mask, 0x8000);
+        ASSERT_LE(0, slot);
+        GImage* picture = store->GetBitmap(store->GetBitmapCount() + slot);
+        ASSERT_NE(nullptr, picture);
+        const std::string name = "MODE" + std::to_string(mode);
+        picture->SetName(name.c_str());
+        // Random colours, palette and mask; a fifth of the pixels take the
+        // first pixel's value, whose colour is the key.
+        const bool indexed = GImage::FormatIsIndexed(uint8_t(mode));
+        if (GImagePlane* pixels = picture->GetPixelPlane()) {
+            uint8_t* p = pixels->Data();
+            for (size_t i = indexed ? 2 : 0; i < pixels->Size(); ++i) p[i] = uint8_t(rng());  // offset stays
+            uint8_t* data = p + (indexed ? GImage::kIndexedDataOffset : 0);
+            const size_t bytes = size_t(picture->BytesPerPixel());
+            for (size_t i = 1; i < size_t(w) * h; ++i)
+                if (rng() % 5 == 0) std::memcpy(data + i * bytes, data, bytes);
+            const uint8_t* key = indexed ? p + 2 + 3 * data[0] : data;
+            picture->SetColorKey(uint32_t(key[0]) | uint32_t(key[1]) << 8 | uint32_t(key[2]) << 16);
+        }
+        if (GImagePlane* alpha = picture->GetAlphaPlane())
+            for (size_t i = 0; i < alpha->Size(); ++i)
+                alpha->Data()[i] = uint8_t(rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng());
+
+        ASSERT_TRUE(editor.SelectBitmap(name.c_str()));
+        EXPECT_EQ(GString(name.c_str()), editor.GetBrowserSelection());
+        const GImage* preview = editor.GetPreview();
+        ASSERT_NE(nullptr, preview);
+        ASSERT_EQ(w, preview->Width());
+        ASSERT_EQ(h, preview->Height());
+        ASSERT_EQ(0, preview->Format());
+
+        std::unique_ptr<GImage> expected(BlackImage(w, h)), black(BlackImage(w, h));
+        const auto blitter = blitters.find(mode);
+        if (blitter != blitters.end()) blitter->second(*expected, *picture);
+        const uint64_t got = RowsHash(*preview), want = RowsHash(*expected);
+        EXPECT_EQ(want, got);
+        // What draws shows something (a shadow over black stays black).
+        if (blitter != blitters.end() && mode != 14) {
+            EXPECT_NE(RowsHash(*black), want);
+        }
+    }
+    EXPECT_FALSE(editor.SelectBitmap("NO SUCH PICTURE"));
+    EXPECT_EQ(nullptr, editor.GetPreview());
 }

@@ -125,6 +125,11 @@ TEST(GameRegistrations, TheTableInItsOrderAndADuplicateRefused) {
     states.GetClassIds(list);
     ExpectTable("dialog states", Names(list), kStates, kExtraStates);
 
+    // The editor's state picker lists the same ids in the same order.
+    GArray<GString> picked;
+    GInterfaceEditor().GetStateIds(picked);
+    EXPECT_EQ(Names(list), Names(picked));
+
     // Running again changes nothing: every id is refused as a duplicate.
     RegisterGameClasses();
     GArray<GString> again;
