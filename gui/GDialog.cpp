@@ -321,7 +321,11 @@ int GDialog::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
     const GString commands = control->GetOnClickCommand();
     GInterface* root = GetInterface();
-    if (!commands.IsEmpty() && root) root->PostCommandList(commands.CStr());
+    // A click text of digits alone is a value for the screen (an id), not a
+    // command list.
+    const std::string text = commands.CStr();
+    const bool digitsOnly = text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly && root) root->PostCommandList(text.c_str());
     if (m_current) m_current->OnControlCommand(control);
     m_listeners.OnControlCommand(this, &m_controls, control, nullptr);
     return 1;
