@@ -111,6 +111,8 @@ public:
     const GLevelEntry* LevelEntry() const { return m_entry; }
     const GLevelData* Level() const { return m_level; }
     int LevelTime() const { return m_levelTime; }
+    // Sets the time played so far (a level picked up where it stood).
+    void SetLevelTime(int milliseconds) { m_levelTime = milliseconds; }
 
 private:
     void ReleaseDecorations();

@@ -13,10 +13,6 @@ namespace {
 constexpr int kFadeOutStep = 20, kFadeInStep = 10;
 constexpr int kLogoWait = 50, kHoldFrames = 26;
 
-GGameInterface* GameRootOf(GControlCollection* controls) {
-    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
-}
-
 GBaseControl* Find(GControlCollection* controls, const char* name) {
     return controls ? controls->FindControl(name) : nullptr;
 }

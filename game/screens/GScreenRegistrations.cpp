@@ -3,7 +3,9 @@
 #include <new>
 
 #include "game/screens/GClientsScreen.h"
+#include "game/screens/GInfoScreens.h"
 #include "game/screens/GIntroWnd.h"
+#include "game/screens/GMapScreens.h"
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GStoreScreens.h"
 #include "game/screens/GZoom.h"
@@ -14,6 +16,11 @@ void RegisterScreenStates() {
     states.Register<GAppearStateMovingDown>();
     states.Register<GDisappearStateMovingDown>();
     states.Register<GMainMenuNormalState>();
+    states.Register<GOutroNormalState>();
+    states.Register<GTrophyRoomNormalState>();
+    states.Register<GMapNormalState>();
+    states.Register<GHallOfFameNormalState>();
+    states.Register<GStatisticNormalState>();
     states.Register<GDialogNormalStateEx>();
     states.Register<GBonusesStoreNormalState>();
     states.Register<GMovedPanelsNormalState>();
@@ -23,6 +30,9 @@ void RegisterScreenStates() {
     states.Register<GClientsNormalState>();
     states.Register<GHidedMenuNormalState>();
     states.Register<GZoomNormalState>();
+    states.Register<GInfoNormalState>();
+    states.Register<GGameCompleteNormalState>();
+    states.Register<GTutorialGoalNormalState>();
 
     states.Register<GIntroWnd>();
     states.Register<GPreloaderWnd>();

@@ -13,6 +13,7 @@
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GStandardControls.h"
 #include "gui/controls/GStaticLabel.h"
+#include "gui/controls/GTextLabel.h"
 
 namespace {
 constexpr int kScreenHeight = 600;
@@ -300,4 +301,12 @@ void SetBackgroundImage(GControlCollection* controls, int16_t number) {
     if (!background || !root) return;
     // Loading drops the image held before.
     background->LoadImage(number, root->GetInterfaceDir().CStr());
+}
+
+GGameInterface* GameRootOf(GControlCollection* controls) {
+    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
+}
+
+void SetControlText(GBaseControl* control, const GString& text) {
+    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
 }

@@ -14,6 +14,8 @@
 
 class GBaseControl;
 class GControlCollection;
+class GGameInterface;
+class GString;
 
 // The Normal state of every game screen: its buttons report to the GUI
 // root's interface event handler as well.
@@ -138,3 +140,7 @@ void SetLabelBitmap(GControlCollection* controls, const char* bitmapName, const 
 void ShowControl(GControlCollection* controls, const char* controlName, int show);
 // The control "Background" shows image number n of the interface folder.
 void SetBackgroundImage(GControlCollection* controls, int16_t number);
+// The game's GUI root of the controls' dialog; null outside the game.
+GGameInterface* GameRootOf(GControlCollection* controls);
+// The text of a text label control; nothing for other controls.
+void SetControlText(GBaseControl* control, const GString& text);

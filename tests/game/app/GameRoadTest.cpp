@@ -67,9 +67,10 @@ TEST_F(GameRoad, TheAutomaticPlayerWinsTheFirstLevelAndTheNextOneLoads) {
     ASSERT_EQ(disk->myJewelry.Count(), 1u);
     EXPECT_EQ(disk->myJewelry[0], GString("s1j1"));
 
-    // The statistics lead on through the room to the next level.
+    // The statistics lead on through the room to the next level, once
+    // their panel has slid out.
     PressEnter();
-    ASSERT_TRUE(FramesUntilTop("Room", 10));
+    ASSERT_TRUE(FramesUntilTop("Room", 40));
     PressEscape();
     ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 10));
     EXPECT_EQ(Levels()->GetCurrentLevelEntry(), Levels()->GetLevel(0, 0, 1));

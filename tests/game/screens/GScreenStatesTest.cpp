@@ -211,11 +211,14 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
     std::vector<std::string> names;
     for (const GString& id : ids) names.push_back(id.CStr());
     EXPECT_EQ(names, (std::vector<std::string>{"GAppearStateMovingDown", "GDisappearStateMovingDown",
-                                               "GMainMenuNormalState", "GDialogNormalStateEx",
-                                               "GBonusesStoreNormalState", "GMovedPanelsNormalState",
-                                               "GLocalMenuDisappearState", "GMovedPanelsDisappearState",
-                                               "GStoryNormalState", "GClientsNormalState", "GHidedMenuNormalState",
-                                               "GZoomNormalState", "GIntroWnd", "GPreloaderWnd"}));
+                                               "GMainMenuNormalState", "GOutroNormalState", "GTrophyRoomNormalState",
+                                               "GMapNormalState", "GHallOfFameNormalState", "GStatisticNormalState",
+                                               "GDialogNormalStateEx", "GBonusesStoreNormalState",
+                                               "GMovedPanelsNormalState", "GLocalMenuDisappearState",
+                                               "GMovedPanelsDisappearState", "GStoryNormalState", "GClientsNormalState",
+                                               "GHidedMenuNormalState", "GZoomNormalState", "GInfoNormalState",
+                                               "GGameCompleteNormalState", "GTutorialGoalNormalState", "GIntroWnd",
+                                               "GPreloaderWnd"}));
     states.ClearAll();
 }
 

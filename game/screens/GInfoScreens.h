@@ -1,0 +1,57 @@
+#pragma once
+// Small screens with sliding panels around the trade and the levels: the
+// customer information pages, the game complete screens and the level goal
+// shown at a level's start.
+#include <cstdint>
+
+#include "game/screens/GScreenStates.h"
+
+class GGameInterface;
+
+// The notes the dialogue scripts stored about customers, a page each, with
+// the customer's name, picture and conversation history. It opens on the
+// page of the customer waiting now.
+class GInfoNormalState : public GMovedPanelsNormalState {
+public:
+    static constexpr const char* kClassId = "GInfoNormalState";
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+    int OnControlCommand(GBaseControl* control) override;
+    // Shows the page of the index (a visitor without a record leaves it).
+    void ShowInfo(int index);
+    int GetPage() const { return m_page; }
+
+private:
+    int InfoCount() const;
+    GBaseControl* CenterChild(const char* name) const;
+
+    GBaseControl* m_html = nullptr;
+    GBaseControl* m_center = nullptr;
+    GBaseControl* m_name = nullptr;
+    GBaseControl* m_info = nullptr;
+    GBaseControl* m_avatar = nullptr;
+    int32_t m_page = 0;
+};
+
+// "game_complete.xml" and "game_complete_full.xml": no new customer without
+// one waiting.
+class GGameCompleteNormalState : public GMovedPanelsNormalState {
+public:
+    static constexpr const char* kClassId = "GGameCompleteNormalState";
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+};
+
+// The goal of the level just loaded: its number, a row per target (total,
+// name and ball) and the size of a match; it can be turned off for good.
+class GTutorialGoalNormalState : public GMovedPanelsNormalState {
+public:
+    static constexpr const char* kClassId = "GTutorialGoalNormalState";
+    static constexpr int kRows = 3;
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+    int OnControlCommand(GBaseControl* control) override;
+
+private:
+    GBaseControl* m_center = nullptr;
+};

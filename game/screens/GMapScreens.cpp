@@ -1,0 +1,358 @@
+#include "game/screens/GMapScreens.h"
+
+#include <string>
+
+#include "core/GCharHelpers.h"
+#include "core/GDictionary.h"
+#include "core/GFiles.h"
+#include "game/app/GDictionaryFormat.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
+#include "game/play/GGameField.h"
+#include "game/screens/GOverButtonAnimators.h"
+#include "graphics/GBitmapStore.h"
+#include "gui/GBaseControl.h"
+#include "gui/GDialog.h"
+#include "gui/controls/GListBox.h"
+#include "gui/controls/GStaticLabel.h"
+#include "gui/controls/GTextColumn.h"
+#include "gui/controls/GTextLabel.h"
+
+namespace {
+
+GBaseControl* Find(GControlCollection* controls, const char* name) {
+    return controls ? controls->FindControl(name) : nullptr;
+}
+
+void Hide(GBaseControl* control) {
+    if (control) control->Hide();
+}
+
+void Disable(GBaseControl* control) {
+    if (control) control->Disable();
+}
+
+void ShowNormal(GBaseControl* control) {
+    if (control) control->Unfocus();
+}
+
+bool IsCommand(GBaseControl* control, const char* name) { return control && control->GetName() == name; }
+
+}  // namespace
+
+// --- map ---
+
+int GMapNormalState::Enter() {
+    const int result = GMovedPanelsNormalState::Enter();
+    GBaseControl* bottom = Find(m_controls, "ctBottom");
+    if (!bottom) return 0;
+    GGameInterface* root = GameRootOf(m_controls);
+    if (!root) return result;
+    const GProfile* profile = root->GetProfile();
+    for (uint32_t room = 0; room < profile->progress.Count(); ++room)
+        for (const auto& stage : profile->progress[room])
+            for (const GLevelProgress& level : stage) {
+                if (level.done) continue;
+                if (GBaseControl* play = bottom->FindChild("btnPlay"))
+                    play->SetOnClickCommand(
+                        ("cmDisappearDialog;cmShowRoom(" + std::to_string(room) + ")").c_str());
+                return result;
+            }
+    return result;
+}
+
+// --- trophy room ---
+
+void GTrophyRoomNormalState::HideTrophy() {
+    for (GBaseControl* control : {m_trophy, m_name, m_description, m_back}) Hide(control);
+}
+
+int GTrophyRoomNormalState::Enter() {
+    const int result = GMovedPanelsNormalState::Enter();
+    m_name = Find(m_controls, "txtName");
+    m_description = Find(m_controls, "txtDescription");
+    m_back = Find(m_controls, "lblBack");
+    m_trophy = Find(m_controls, "lblTrophy");
+    GGameInterface* root = GameRootOf(m_controls);
+    m_profile = root ? root->GetProfile() : nullptr;
+    m_shown = -1;
+    HideTrophy();
+    m_lastHovered = nullptr;
+    return result;
+}
+
+int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
+    if (!m_controls) return 1;
+    GBaseControl* focused = m_controls->GetFocusedControl();
+    if (focused) focused->OnMouseMove(x, y);
+    int index = m_controls->Count() - 1;
+    GBaseControl* hit = nullptr;
+    for (; index >= 0; --index) {
+        GBaseControl* control = m_controls->At(index);
+        if (control && control->HitTest(x, y) && control->IsUsable() && control->CanFocus()) {
+            hit = control;
+            break;
+        }
+    }
+    if (!hit) {
+        if (m_shown != -1) {
+            m_shown = -1;
+            HideTrophy();
+        }
+        m_controls->SetFocus(-1);
+        return 1;
+    }
+    hit->OnMouseMove(x, y);
+    if (hit == focused) return 1;
+    m_controls->SetFocus(index);
+    if (!IsCommand(hit, "btnStage")) return 1;
+    const int id = StrToInt(hit->GetOnClickCommand().CStr());
+    if (id == m_shown) return 1;
+
+    // The new highlight starts once the previous one has played back.
+    auto* animator = dynamic_cast<GAnimatedOverButtonAnimator*>(hit->GetAnimator());
+    if (animator) {
+        if (m_lastHovered && m_lastHovered != animator && m_lastHovered->GetWaitFor() != animator)
+            animator->SetWaitFor(m_lastHovered);
+        m_lastHovered = animator;
+    }
+
+    const GTrophyInfo* trophy = m_profile ? m_profile->FindTrophy(id) : nullptr;
+    if (!trophy) return 1;
+    m_shown = id;
+    ShowNormal(m_back);
+    SetControlText(m_name, trophy->name);
+    ShowNormal(m_name);
+    GInterface* root = m_controls->GetInterface();
+    GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
+    auto* picture = m_trophy ? dynamic_cast<GStStaticLabelAnimator*>(m_trophy->GetAnimator()) : nullptr;
+    if (picture && store) {
+        const std::string name = trophy->label.CStr();
+        const int index = store->LookupBitmap(name.c_str());
+        // A missing picture is reported once, not at every move.
+        if (index < 0 && m_missing.insert(name).second) ShowAlert(("Cannot find bitmap " + name).c_str());
+        picture->SetBitmap(store, int16_t(index), nullptr);
+        picture->SetAlpha(trophy->earned ? kEarnedAlpha : kUnearnedAlpha);
+    }
+    ShowNormal(m_trophy);
+    SetControlText(m_description, trophy->earned ? trophy->description2 : trophy->description);
+    ShowNormal(m_description);
+    return 1;
+}
+
+// --- hall of fame ---
+
+int GHallOfFameNormalState::Enter() {
+    if (m_entered) SetPanelMotion(1);
+    const int result = GMovedPanelsNormalState::Enter();
+    GGameInterface* root = GameRootOf(m_controls);
+    GArray<GString> names, scores;
+    if (root && root->GetHallOfFameList(0, names, scores)) {
+        auto* table = dynamic_cast<GListBox*>(Find(m_controls, "lbTable"));
+        if (table) table->ClearItems();
+        uint32_t count = 0;
+        for (; count < names.Count() && count < scores.Count() && !names[count].IsEmpty(); ++count) {
+            if (!table) continue;
+            const GString rank((std::to_string(count + 1) + ".").c_str());
+            const GString* texts[kColumns] = {&rank, &names[count], &scores[count], &rank, &names[count], &scores[count]};
+            for (int column = 0; column < kColumns; ++column)
+                if (GBaseTextColumn* c = table->GetColumn(column)) c->AddItem(*texts[column]);
+        }
+        GBaseControl* clear = Find(m_controls, "btnClearResults");
+        GBaseControl* submit = Find(m_controls, "btnSubmit");
+        if (count == 0) {
+            Disable(clear);
+            Disable(submit);
+        } else {
+            ShowNormal(clear);
+            const GProfile* profile = root->GetProfile();
+            if (root->GetBestScore(profile->name) > profile->lastSubmittedScore)
+                ShowNormal(submit);
+            else
+                Disable(submit);
+        }
+        if (table) table->RefreshColumns();
+    }
+    m_entered = 1;
+    return result;
+}
+
+int GHallOfFameNormalState::OnControlCommand(GBaseControl* control) {
+    if (IsCommand(control, "btnClearResults"))
+        SetPanelMotion(-1);
+    else if (IsCommand(control, "btnSubmit"))
+        control->Disable();  // a score is submitted once
+    return 1;
+}
+
+// --- statistics ---
+
+GStatisticNormalState::GStatisticNormalState() : m_panel(new GTrophyPanel) {}
+
+GStatisticNormalState::~GStatisticNormalState() { delete m_panel; }
+
+GGameInterface* GStatisticNormalState::Root() const { return GameRootOf(m_controls); }
+
+void GStatisticNormalState::ShowText() {
+    GInterface* root = m_controls ? m_controls->GetInterface() : nullptr;
+    const int32_t* v = m_shown;
+    m_text = FormatChecked(m_format, {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}, root ? root->GetLog() : nullptr,
+                           "lblStatisticText");
+    SetControlText(m_label, m_text);
+}
+
+int GStatisticNormalState::Enter() {
+    if (m_entered) {
+        SetPanelMotion(1);
+        return 1;
+    }
+    m_entered = 1;
+    m_step = 0;
+    GMovedPanelsNormalState::Enter();
+    GBaseControl* center = Find(m_controls, "ctCenter");
+    m_label = center ? center->FindChild("lblStatistic") : nullptr;
+    GGameInterface* root = Root();
+    if (!m_label || !root) return 0;
+
+    GProfile* profile = root->GetProfile();
+    auto* screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+    GGameField* field = screen ? screen->GetGameField() : nullptr;
+    m_bonus = profile->levelBonus;
+    m_levelPoints = profile->levelScore - m_bonus;
+    m_total = profile->score + m_levelPoints;
+    m_percent = 0;
+    m_record = 0;
+    if (field) {
+        const int shots = field->Colours().Shots();
+        if (shots > 0) m_percent = int32_t(field->Colours().Hits() * 100.0 / shots);
+        if (m_percent > 100) m_percent = 100;
+        m_record = field->Colours().LargestExplosion();
+    }
+    m_format = root->GetDictionary() ? root->GetDictionary()->Lookup(GString("lblStatisticText"))
+                                     : GString("lblStatisticText");
+
+    const int32_t before = profile->score;
+    profile->score += profile->levelScore;
+    root->AddHallOfFameScore(0, profile->name, uint32_t(profile->score < 0 ? 0 : profile->score));
+    // One life per multiple over the level and this screen: when the score
+    // started at 0 the level's own counter has reached this same value and
+    // already gave its life.
+    if (profile->score > 0 && profile->score % kLifeEvery == 0 && before != 0) {
+        ++profile->lives;
+        profile->extraLifeNews = 1;
+    }
+    profile->Save();
+
+    for (int32_t& v : m_shown) v = 0;
+    m_shown[5] = m_levelPoints;
+    m_shown[6] = m_total;
+    ShowText();
+    m_panel->Attach(Find(m_controls, "btnTrophyArch"), root, GTrophyPanel::kStep, GTrophyPanel::kWait);
+    if (profile->difficulty == 2) profile->AwardTrophy(kTrophyHard, root, m_panel);
+    if (profile->gameCompleteState == 0 && profile->room == kLastRoom && profile->stage == kLastStage &&
+        profile->level == kLastLevel) {
+        if (GBaseControl* next = center->FindChild("btnContinue"))
+            next->SetOnClickCommand("cmDisappearDialog;cmShowDialog(game_complete.xml)");
+        profile->gameCompleteState = 1;
+    }
+    return 1;
+}
+
+int GStatisticNormalState::Update() {
+    GGameInterface* root = Root();
+    if (m_label && root) {
+        switch (m_step) {
+        case kStepPercent: {
+            const float next = float(m_value + m_percent * 0.01 * 10);
+            if (m_percent > next && m_percent > 0 && m_percent < 100) {
+                m_value = next;
+                m_shown[0] = int32_t(m_value);
+            } else {
+                m_value = 0;
+                m_shown[0] = m_percent;
+                m_step = m_percent < 1 ? kStepTime : kStepPercent + 1;
+            }
+            ShowText();
+            break;
+        }
+        case kStepTime: {
+            auto* screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+            const int t = screen && screen->GetGameField() ? screen->GetGameField()->LevelTime() : 0;
+            // A time of 0 was never measured.
+            if (t > 0 && t < kFastLevelTime) root->GetProfile()->AwardTrophy(kTrophyFast, root, m_panel);
+            const int hours = t / 3600000;
+            m_minutes = (t % 3600000) / 60000;
+            m_seconds = (t - hours * 3600000 - m_minutes * 60000) / 1000;
+            m_shown[1] = m_minutes;
+            m_shown[2] = m_seconds;
+            ShowText();
+            m_step = kStepRecord;
+            break;
+        }
+        case kStepRecord:
+            if (m_record > m_value + 1 && m_record > 0) {
+                m_value += 1;
+                m_shown[3] = int32_t(m_value);
+            } else {
+                m_value = 0;
+                m_shown[3] = m_record;
+                m_step = m_record < 1 ? kStepBonus : kStepRecord + 1;
+            }
+            ShowText();
+            break;
+        case kStepBonus: {
+            const float next = float(m_value + m_bonus * 0.01 * 10);
+            if (m_bonus > next && m_bonus > 0) {
+                m_value = next;
+                const int32_t shown = int32_t(m_value);
+                m_shown[4] = shown;
+                m_shown[5] = m_levelPoints + shown;
+                m_shown[6] = m_total + shown;
+            } else {
+                m_value = 0;
+                m_levelPoints += m_bonus;
+                m_total += m_bonus;
+                m_shown[4] = m_bonus;
+                m_shown[5] = m_levelPoints;
+                m_shown[6] = m_total;
+                m_step = m_bonus < 1 ? kStepDone : kStepBonus + 1;
+            }
+            ShowText();
+            break;
+        }
+        default:
+            if (m_step < kStepDone) ++m_step;
+            break;
+        }
+        if (m_step > kStepPercent - 1 && m_step < kStepDone && !root->IsSoundPlaying(kSoundStats))
+            root->PlaySound(kSoundStats, 1);
+    }
+    m_panel->Update();
+    return GMovedPanelsNormalState::Update();
+}
+
+int GStatisticNormalState::OnControlCommand(GBaseControl* control) {
+    (void)control;
+    SetPanelMotion(-1);
+    return 1;
+}
+
+// --- outro ---
+
+namespace {
+// The game closes with the player as it stands on disk.
+void SaveAndClose(GControlCollection* controls) {
+    if (GGameInterface* root = GameRootOf(controls)) root->GetProfile()->Save();
+    if (GInterface* root = controls ? controls->GetInterface() : nullptr) root->PostCommand("cmClose", nullptr);
+}
+}  // namespace
+
+int GOutroNormalState::OnLButtonDown(int x, int y) {
+    SaveAndClose(m_controls);
+    return GDialogNormalState::OnLButtonDown(x, y);
+}
+
+int GOutroNormalState::OnKeyDown(int key) {
+    SaveAndClose(m_controls);
+    return GDialogNormalState::OnKeyDown(key);
+}

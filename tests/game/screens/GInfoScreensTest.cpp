@@ -1,0 +1,201 @@
+// The information pages, the game complete screens and the level goal over
+// the demo data.
+#include "game/screens/GInfoScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScreenGameSupport.h"
+#include "game/play/GLevelData.h"
+#include "game/play/GLevelList.h"
+#include "gui/controls/GStaticLabel.h"
+#include "core/GDictionary.h"
+#include "graphics/GSprite.h"
+#include "gui/controls/GTextLabel.h"
+
+namespace {
+
+class InfoPages : public ScreenGame {
+protected:
+    void SetUp() override {
+        ScreenGame::SetUp();
+        if (IsSkipped()) return;
+        profile->clients.Clear();
+        profile->visitors.Clear();
+        profile->infos.Clear();
+        profile->todaysVisitors.Clear();
+        const char* names[] = {"Ann", "Ben", "Cid"};
+        const char* avatars[] = {"ico_red", "ico_green", "ico_blue"};
+        for (int i = 0; i < 3; ++i) {
+            GClientInfo client;
+            client.id = GString(("c" + std::to_string(i)).c_str());
+            client.name = GString(names[i]);
+            client.avatar = GString(avatars[i]);
+            client.history = GString((std::string("Talked with ") + names[i]).c_str());
+            profile->clients.PushBack(client);
+        }
+    }
+    void AddInfo(const char* name) {
+        GInfoEntry entry;
+        entry.name = GString(name);
+        entry.text = GString((std::string("About ") + name).c_str());
+        profile->infos.PushBack(entry);
+    }
+    GBaseControl* Child(const char* name) const { return Control("ctCenter")->FindChild(name); }
+    std::string Label(const char* name) const { return Text(static_cast<GTextLabel*>(Child(name))->GetText()); }
+    // Enabled state of the left and right arrows.
+    std::pair<bool, bool> Arrows() const { return {!Child("btnLeft")->IsDisabled(), !Child("btnRight")->IsDisabled()}; }
+    int AvatarIndex() const {
+        return dynamic_cast<GStStaticLabelAnimator*>(Child("lblAvatar")->GetAnimator())->GetSprite()->BitmapIndex();
+    }
+};
+
+using Pair = std::pair<bool, bool>;
+
+}  // namespace
+
+TEST_F(InfoPages, OpenOnTheWaitingCustomersPageAndTurnWithinTheInfos) {
+    for (const char* name : {"Ann", "Ben", "Cid"}) AddInfo(name);
+    profile->todaysVisitors.PushBack(GString("c1"));  // Ben waits
+    GInfoNormalState* state = Open<GInfoNormalState>("info.xml", "Info");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetPage(), 1);
+    EXPECT_EQ(Label("lblName"), "Ben");
+    EXPECT_EQ(Label("lblInfo"), "About Ben");
+    EXPECT_EQ(AvatarIndex(), root->GetBitmapStore()->LookupBitmap("ico_green"));
+    EXPECT_EQ(Arrows(), Pair(true, true));
+
+    state->OnControlCommand(Child("btnRight"));
+    EXPECT_EQ(state->GetPage(), 2);
+    EXPECT_EQ(Label("lblName"), "Cid");
+    EXPECT_EQ(Arrows(), Pair(true, false));
+    // No page past the last.
+    state->OnControlCommand(Child("btnRight"));
+    EXPECT_EQ(state->GetPage(), 2);
+
+    state->OnControlCommand(Child("btnLeft"));
+    EXPECT_EQ(state->GetPage(), 1);
+    EXPECT_EQ(Arrows(), Pair(true, true));
+    state->OnControlCommand(Child("btnLeft"));
+    EXPECT_EQ(state->GetPage(), 0);
+    EXPECT_EQ(Label("lblName"), "Ann");
+    EXPECT_EQ(Arrows(), Pair(false, true));
+    state->OnControlCommand(Child("btnLeft"));
+    EXPECT_EQ(state->GetPage(), 0);
+    EXPECT_TRUE(platform.alerts.empty());
+}
+
+TEST_F(InfoPages, WithoutInfosOrWithOneBothArrowsAreOff) {
+    const struct {
+        int infos;
+        const char* waiting;
+        const char* name;  // the page shown
+    } cases[] = {{0, nullptr, ""}, {1, nullptr, "Ann"}, {1, "c2", "Ann"}};  // Cid has no info: page 0
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.infos);
+        profile->infos.Clear();
+        profile->todaysVisitors.Clear();
+        if (c.infos) AddInfo("Ann");
+        if (c.waiting) profile->todaysVisitors.PushBack(GString(c.waiting));
+        GInfoNormalState* state = Open<GInfoNormalState>("info.xml", "Info");
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->GetPage(), 0);
+        EXPECT_EQ(Label("lblName"), c.name);
+        EXPECT_EQ(Arrows(), Pair(false, false));
+        Again();
+    }
+}
+
+TEST_F(InfoPages, AVisitorWithoutARecordOrADefinitionKeepsThePage) {
+    AddInfo("Ann");
+    AddInfo("Nobody");  // no customer of that name
+    GInfoNormalState* state = Open<GInfoNormalState>("info.xml", "Info");
+    ASSERT_NE(state, nullptr);
+    const int avatar = AvatarIndex();
+    state->OnControlCommand(Child("btnRight"));
+    EXPECT_EQ(state->GetPage(), 1);  // the index moves
+    EXPECT_EQ(Label("lblName"), "Ann");  // the page stays
+    state->OnControlCommand(Child("btnLeft"));
+    // Ann's definition gone: her page shows, her picture stays as it was.
+    profile->clients.RemoveRange(0, 1);
+    state->ShowInfo(0);
+    EXPECT_EQ(Label("lblName"), "Ann");
+    EXPECT_EQ(AvatarIndex(), avatar);
+    EXPECT_TRUE(platform.alerts.empty());
+}
+
+// --- game complete ---
+
+using GameComplete = ScreenGame;
+
+TEST_F(GameComplete, NoNewCustomerWithoutOneWaiting) {
+    for (const char* file : {"game_complete.xml", "game_complete_full.xml"}) {
+        for (bool waiting : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (waiting ? " waiting" : " none"));
+            profile->todaysVisitors.Clear();
+            if (waiting) profile->todaysVisitors.PushBack(GString("someone"));
+            const char* name = std::string(file) == "game_complete.xml" ? "GameComplete" : "GameCompleteFull";
+            ASSERT_NE(Open<GGameCompleteNormalState>(file, name), nullptr);
+            EXPECT_EQ(Control("btnNewCustomer")->IsDisabled(), waiting ? 0 : 1);
+            Again();
+        }
+    }
+}
+
+// --- level goal ---
+
+class LevelGoal : public ScreenGame {
+protected:
+    GBaseControl* Child(const std::string& name) const { return Control("ctCenter")->FindChild(name.c_str()); }
+    std::string Label(const std::string& name) const {
+        return Text(static_cast<GTextLabel*>(Child(name))->GetText());
+    }
+};
+
+TEST_F(LevelGoal, ShowsARowPerTargetAndHidesTheRest) {
+    const GLevelTarget all[] = {{2, 3, 40, 0}, {5, 4, 25, 0}, {0, 3, 60, 0}};
+    for (int count : {3, 2, 0}) {
+        SCOPED_TRACE(count);
+        GArray<GLevelTarget>& targets = Levels()->GetLevelData()->GetLevelTargets();
+        targets.Clear();
+        for (int i = 0; i < count; ++i) targets.PushBack(all[i]);
+        ASSERT_NE(Open<GTutorialGoalNormalState>("tutorial_goal.xml", "Tutorial_goal"), nullptr);
+        EXPECT_EQ(Label("txtLevel"), "Level 1-1");
+        for (int i = 0; i < GTutorialGoalNormalState::kRows; ++i) {
+            const std::string n = std::to_string(i);
+            const bool shown = i < count;
+            for (const char* prefix : {"txtStone", "txtName", "lblStone"})
+                EXPECT_EQ(Child(prefix + n)->IsHidden(), shown ? 0 : 1) << prefix << i;
+            if (!shown) continue;
+            EXPECT_EQ(Label("txtStone" + n), std::to_string(all[i].total));
+            // The colour's name, through the dictionary.
+            const GString key(("lblStone" + std::to_string(all[i].color)).c_str());
+            EXPECT_EQ(Label("txtName" + n), Text(root->GetDictionary()->Lookup(key)));
+            EXPECT_NE(Label("txtName" + n), Text(key));
+            auto* ball = dynamic_cast<GStStaticLabelAnimator*>(Child("lblStone" + n)->GetAnimator());
+            EXPECT_EQ(ball->GetSprite()->BitmapIndex(), screen->GetColorBitmap(all[i].color, 0));
+        }
+        EXPECT_EQ(Child("txtMessage")->IsHidden(), count ? 0 : 1);
+        if (count) EXPECT_EQ(Label("txtMessage"), "Match 3 or more balls of one colour to fill a target.");
+        Again();
+    }
+}
+
+TEST_F(LevelGoal, DoneWithTheBoxTickedTurnsTheGoalOffForGood) {
+    for (bool ticked : {false, true}) {
+        profile->tutorialFlags[GProfile::kFlagShowGoal] = 1;
+        GTutorialGoalNormalState* state = Open<GTutorialGoalNormalState>("tutorial_goal.xml", "Tutorial_goal");
+        ASSERT_NE(state, nullptr);
+        Child("chbDontShowAgain")->SetSelected(ticked ? 1 : 0);
+        state->OnControlCommand(Child("btnDone"));
+        EXPECT_EQ(profile->tutorialFlags[GProfile::kFlagShowGoal], ticked ? 0 : 1);
+        Again();
+    }
+    // Never set back to 1 here.
+    GTutorialGoalNormalState* state = Open<GTutorialGoalNormalState>("tutorial_goal.xml", "Tutorial_goal");
+    ASSERT_NE(state, nullptr);
+    state->OnControlCommand(Child("btnDone"));
+    EXPECT_EQ(profile->tutorialFlags[GProfile::kFlagShowGoal], 0);
+}
