@@ -45,7 +45,11 @@ struct CommandList {
 void CollectFromXml(GXmlNode* node, const std::string& where, std::vector<CommandList>* out) {
     for (const char* attribute : kCommandLists) {
         const std::string text = node->GetAttrString(attribute, "").CStr();
-        if (!text.empty()) out->push_back({where + " " + attribute, text});
+        // A click text of digits alone is a value the screen reads (an id),
+        // which the dialog does not post.
+        const bool value = text.find_first_not_of("0123456789") == std::string::npos;
+        if (!text.empty() && !(value && std::string(attribute) == "OnClick"))
+            out->push_back({where + " " + attribute, text});
     }
     for (GXmlNode* child = node->GetFirstChild(); child; child = node->GetNextChild(child)) {
         const std::string name = child->GetAttrString("Name", "").CStr();

@@ -139,7 +139,8 @@ TEST(DemoField, EveryLevelSetsUpAtEveryDifficulty) {
                                          : 0;
                     EXPECT_EQ(field.DecorationCount(), int(level.GetInteriorClips().Count()) + pads);
                 }
-    EXPECT_EQ(levelsSetUp, 36 * 3);
+    // The first two rooms have 36 levels, the eight after them nine each.
+    EXPECT_EQ(levelsSetUp, (36 + 8 * 9) * 3);
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
     EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount(), logErrors);
 }

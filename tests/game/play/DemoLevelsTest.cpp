@@ -84,10 +84,11 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
     for (int r = 0; r < list.GetRoomCount(); ++r) {
         ASSERT_EQ(list.GetStageCount(r), 3);
         for (int s = 0; s < 3; ++s) {
-            ASSERT_EQ(list.GetLevelCount(r, s), 6);
+            // The first two rooms have six levels a stage, the others three.
+            ASSERT_EQ(list.GetLevelCount(r, s), r < 2 ? 6 : 3);
             ExpectPictures(interface.get(), list.GetStage(r, s)->smallBox);
             ExpectPictures(interface.get(), list.GetStage(r, s)->largeBox);
-            for (int l = 0; l < 6; ++l)
+            for (int l = 0; l < list.GetLevelCount(r, s); ++l)
                 for (int difficulty = 0; difficulty < 3; ++difficulty) {
                     SCOPED_TRACE("room " + std::to_string(r) + " stage " + std::to_string(s) + " level " +
                                  std::to_string(l) + " difficulty " + std::to_string(difficulty));
@@ -132,7 +133,7 @@ TEST_F(DemoLevels, EveryLevelLoadsAndFindsItsPictures) {
                         ExpectPictures(look->GetAttrString("lid_first_frame", ""));
                     }
                 }
-            for (int l = 0; l < 6; ++l) {
+            for (int l = 0; l < list.GetLevelCount(r, s); ++l) {
                 const int number = list.GetLevel(r, s, l)->background;
                 EXPECT_TRUE(backgrounds.insert(number).second) << "background " << number << " is shared";
                 GStBackgroundAnimator background;

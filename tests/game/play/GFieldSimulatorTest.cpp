@@ -155,7 +155,7 @@ TEST(FieldSimulator, RefusesWhatIsNotThere) {
     EXPECT_FALSE(sim.Error().empty());
     if (DemoData().empty()) return;
     ASSERT_TRUE(sim.Open(DemoData())) << sim.Error();
-    EXPECT_FALSE(sim.StartLevel(2, 0, 0, 0, 1));
+    EXPECT_FALSE(sim.StartLevel(10, 0, 0, 0, 1));
     EXPECT_FALSE(sim.StartLevel(0, 0, 6, 0, 1));
     EXPECT_FALSE(sim.StartLevel(0, 0, 0, 3, 1));
     EXPECT_TRUE(sim.StartLevel(0, 0, 0, 2, 1)) << sim.Error();
