@@ -470,3 +470,30 @@ protected:
 TEST_F(Outro, AKeyClosesTheGameWithTheProfileSaved) { Check(false); }
 
 TEST_F(Outro, AClickClosesTheGameWithTheProfileSaved) { Check(true); }
+
+TEST_F(HallOfFame, ClearingAsksFirstAndTheTableComesBackEmpty) {
+    profile->name = GString("Tester");
+    root->AddHallOfFameScore(0, GString("Zed"), 7000);
+    ASSERT_NE(Open<GHallOfFameNormalState>("hall_of_fame.xml", "HallOfFame"), nullptr);
+    Frames(20);
+    const auto click = [&](const char* name) {
+        int x = 0, y = 0;
+        Centre(Control(name), &x, &y);
+        app->OnMouseMove(int16_t(x), int16_t(y));
+        app->OnLButtonDown(int16_t(x), int16_t(y));
+        app->OnLButtonUp(int16_t(x), int16_t(y));
+    };
+    click("btnClearResults");
+    ASSERT_TRUE(FramesUntilTop("ClearResults", 60));
+    GDialog* hall = dialog;
+    dialog = app->GetTopDialog();
+    Frames(5);
+    click("btnYes");
+    ASSERT_TRUE(FramesUntilTop("HallOfFame", 60));
+    EXPECT_EQ(app->GetTopDialog(), hall);  // the same screen, come back in
+    dialog = hall;
+    Frames(20);
+    EXPECT_TRUE(Column(0).empty());
+    EXPECT_TRUE(Control("btnClearResults")->IsDisabled());
+    EXPECT_EQ(root->GetBestScore(GString("Zed")), 0u);
+}
