@@ -329,7 +329,8 @@ TEST_F(DemoData, TheStoreMainMenuZoomsStoryBonusesAndHiddenMenuOpenCleanly) {
     ClickAndWait("btnTrophies", "TrophyRoom");
     ClickAndWait("btnBack", "MainMenu");
     ClickAndWait("btnHidden", "HiddenMenu");
-    for (const char* open : {"btnOpen", "btnOutro", "btnFunds"}) {
+    // (The outro closes the game at any key: it is not opened here.)
+    for (const char* open : {"btnOpen", "btnFunds"}) {
         int x = 0, y = 0;
         CentreOf(open, &x, &y);
         Click(x, y);
@@ -356,7 +357,7 @@ TEST_F(DemoData, TheStoreMainMenuZoomsStoryBonusesAndHiddenMenuOpenCleanly) {
 
     // The map, by zoom, and from it the first room.
     ClickAndWait("btnMap", "Map");
-    ClickAndWait("btnOther", "Room");
+    ClickAndWait("btnOk", "Room");
     Key(kVirtualKeyEscape);
     FramesUntilTop(GGameApplication::kGameScreenName, 40);
 
