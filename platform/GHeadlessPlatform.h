@@ -14,11 +14,15 @@ public:
     GHeadlessPlatform();
     ~GHeadlessPlatform() override;
 
-    // Installs itself as the platform for its lifetime.
+    // Installs the backend as the platform for its lifetime, then puts
+    // back the one that was there before.
     struct Scope {
         GHeadlessPlatform& p;
-        explicit Scope(GHeadlessPlatform& platform) : p(platform) { SetPlatform(&p); }
-        ~Scope() { SetPlatform(nullptr); }
+        GPlatform* const previous;
+        explicit Scope(GHeadlessPlatform& platform) : p(platform), previous(SetPlatform(&p)) {}
+        ~Scope() { SetPlatform(previous); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
     };
 
     // --- test controls ---

@@ -26,3 +26,13 @@ TEST(HeadlessQuestion, AnswersFromQueueThenValueThenUnseen) {
     EXPECT_EQ(GAnswer::No, p.questions[3].answer);
     EXPECT_TRUE(p.alerts.empty());
 }
+
+TEST(HeadlessScope, PutsBackTheBackendThatWasThereBefore) {
+    GHeadlessPlatform outer, inner;
+    GHeadlessPlatform::Scope outerScope(outer);
+    {
+        GHeadlessPlatform::Scope innerScope(inner);
+        EXPECT_EQ(&Platform(), &inner);
+    }
+    EXPECT_EQ(&Platform(), &outer);
+}
