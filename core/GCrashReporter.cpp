@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/GPlatform.h"
+
 namespace {
 struct FatalSignal {
     int number;
@@ -90,41 +92,6 @@ bool WriteBacktrace(int fd, void* const* frames, int count) {
     return true;
 }
 
-// Writes the report of a caught signal; false when the file cannot be
-// written. Uses no heap: the heap may be what broke.
-bool WriteReport(const Guard& crash, const char* attachment, const char* subject1, const char* subject2) {
-    // Written to a temporary name and renamed, so that an older report is
-    // replaced only by a complete one: every write is checked.
-    char tempName[64];
-    std::snprintf(tempName, sizeof(tempName), "%s.tmp", GCrashReporter::kReportName);
-    const int fd = open(tempName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return false;
-
-    char line[1536];
-    std::snprintf(line, sizeof(line), "Crash report: %s %s\n", subject1 ? subject1 : "",
-                  subject2 ? subject2 : "");
-    bool whole = WriteText(fd, line);
-    std::snprintf(line, sizeof(line), "Signal: %d (%s)\nAddress: %p\n", crash.signal, SignalName(crash.signal),
-                  crash.address);
-    whole = whole && WriteText(fd, line);
-    if (attachment && *attachment) {
-        std::snprintf(line, sizeof(line), "See also: %s\n", attachment);
-        whole = whole && WriteText(fd, line);
-    }
-    whole = whole && WriteText(fd, "Backtrace:\n") && WriteBacktrace(fd, crash.frames, crash.frameCount);
-
-    const bool written = whole && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(tempName, GCrashReporter::kReportName) != 0) {
-        unlink(tempName);
-        std::fprintf(stderr, "A fatal signal (%s) ended the program's work; %s could not be written.\n",
-                     SignalName(crash.signal), GCrashReporter::kReportName);
-        return false;
-    }
-    std::fprintf(stderr, "A fatal signal (%s) ended the program's work; see %s.\n", SignalName(crash.signal),
-                 GCrashReporter::kReportName);
-    return true;
-}
 }  // namespace
 
 GCrashReporter::GCrashReporter(const char* attachment, const char* subject1, const char* subject2)
@@ -179,6 +146,69 @@ int GCrashReporter::Run(Callback callback, void* context) {
     if (ownStack) sigaltstack(&previousStack, nullptr);
 
     if (!crashed) return result;
-    WriteReport(guard, m_attachment, m_subject1, m_subject2);
+    Crash crash;
+    crash.signal = guard.signal;
+    crash.address = guard.address;
+    crash.frames = guard.frames;
+    crash.frameCount = guard.frameCount;
+    HandleCrash(crash);
     return 0;
 }
+
+void GCrashReporter::HandleCrash(const Crash& crash) {
+    std::fprintf(stderr, "A fatal signal (%s) ended the program's work.\n", SignalName(crash.signal));
+    if (!AskToReport()) return;
+    if (!WriteDumpFile(kReportName, crash)) {
+        ShowSaveError();
+        return;
+    }
+    std::fprintf(stderr, "The crash report is %s.\n", kReportName);
+    if (MailReport() == 0) ShowSaveError();
+}
+
+bool GCrashReporter::AskToReport() {
+    // The box belongs to the game's window and shows above it even in full
+    // screen, so the window is left as it is.
+    GPlatform& platform = Platform();
+    platform.TakeUnseenQuestion();
+    const GAnswer answer = platform.Ask(kCaption, kAskText, GQuestion::YesNo);
+    // Nobody could be asked: the report is written, as nobody declined it.
+    return answer == GAnswer::Yes || platform.TakeUnseenQuestion();
+}
+
+bool GCrashReporter::WriteDumpFile(const char* name, const Crash& crash) {
+    // Written to a temporary name and renamed, so that an older report is
+    // replaced only by a complete one: every write is checked.
+    char tempName[1100];
+    std::snprintf(tempName, sizeof(tempName), "%s.tmp", name);
+    const int fd = open(tempName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    const bool written = WriteDump(fd, crash) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(tempName, name) != 0) {
+        unlink(tempName);
+        return false;
+    }
+    return true;
+}
+
+// The report: its subject, the signal, the fault address, the file it
+// points at, and one line for each frame of the backtrace.
+bool GCrashReporter::WriteDump(int fd, const Crash& crash) {
+    char line[1536];
+    std::snprintf(line, sizeof(line), "Crash report: %s %s\n", m_subject1 ? m_subject1 : "",
+                  m_subject2 ? m_subject2 : "");
+    bool whole = WriteText(fd, line);
+    std::snprintf(line, sizeof(line), "Signal: %d (%s)\nAddress: %p\n", crash.signal, SignalName(crash.signal),
+                  crash.address);
+    whole = whole && WriteText(fd, line);
+    if (m_attachment && *m_attachment) {
+        std::snprintf(line, sizeof(line), "See also: %s\n", m_attachment);
+        whole = whole && WriteText(fd, line);
+    }
+    return whole && WriteText(fd, "Backtrace:\n") && WriteBacktrace(fd, crash.frames, crash.frameCount);
+}
+
+void GCrashReporter::ShowSaveError() { Platform().Alert(kCaption, kSaveErrorText); }
+
+int GCrashReporter::MailReport() { return 1; }

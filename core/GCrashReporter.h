@@ -1,10 +1,14 @@
 #pragma once
 // Runs a function under a guard against fatal signals. When SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL or SIGABRT arrives on the calling thread while the function
-// runs, the guard leaves the function, writes a text crash report (signal,
-// fault address, backtrace) into the current folder beside the log, and Run
-// answers 0. No memory dump is made and no mail is sent on this system; the
-// recipient and the dump mode are kept for callers that set them.
+// runs, the guard leaves the function and HandleCrash asks the user in the
+// platform's question box whether to report the error. On Yes, or where no
+// box could be shown and so nobody declined, a text crash report (signal,
+// fault address, backtrace) is written into the current folder beside the
+// log; a report that cannot be written is said in an alert. Run then answers
+// 0. No memory dump is made and no mail is sent on this system: there is no
+// mail interface, so the report stays on disk. The recipient and the dump
+// mode are kept for callers that set them.
 
 class GCrashReporter {
 public:
@@ -12,6 +16,20 @@ public:
 
     // The name of the crash report, in the current folder.
     static constexpr const char* kReportName = "crash.txt";
+    // The question and the alert the user sees.
+    static constexpr const char* kCaption = "Fatal error!";
+    static constexpr const char* kAskText =
+        "Sorry, but program raised improper operation and need to be closed.\n You can email report about this "
+        "bug to developers.\n Do you want to do it?";
+    static constexpr const char* kSaveErrorText = "Cannot save crash dump file!";
+
+    // What the guard caught.
+    struct Crash {
+        int signal = 0;
+        void* address = nullptr;
+        void* const* frames = nullptr;  // the backtrace, innermost first
+        int frameCount = 0;
+    };
 
     // attachment: the name of the file the report points at (usually the
     // log); subject1 and subject2 head the report as "%s %s". None of the
@@ -32,7 +50,22 @@ public:
     // thread is guarded; the previous signal handlers return afterwards.
     int Run(Callback callback, void* context = nullptr);
 
+    // After a caught crash: asks whether to report it, writes the report and
+    // hands it to the mail, which is skipped here.
+    void HandleCrash(const Crash& crash);
+
 private:
+    // True unless a person saw the question and did not answer Yes.
+    bool AskToReport();
+    // Writes the report under the name, replacing an older report only by
+    // a complete one; false when it cannot be written.
+    bool WriteDumpFile(const char* name, const Crash& crash);
+    bool WriteDump(int fd, const Crash& crash);
+    void ShowSaveError();
+    // 1 when the report was handed on or there is nothing to hand it to;
+    // this system has no mail interface, so it only answers 1.
+    int MailReport();
+
     int m_dumpMode = 1;
     char m_recipient[1024] = {};
     const char* m_attachment;

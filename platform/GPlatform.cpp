@@ -10,7 +10,8 @@ GAnswer UnseenAnswer(GQuestion buttons) {
     return buttons == GQuestion::YesNoCancel ? GAnswer::Cancel : GAnswer::No;
 }
 
-void ReportUnseenQuestion(const char* caption, const char* text, GAnswer answer) {
+void GPlatform::ReportUnseenQuestion(const char* caption, const char* text, GAnswer answer) {
+    m_unseenQuestion = true;
     static const char* const kNames[] = {"Yes", "No", "Cancel"};
     std::fprintf(stderr, "%s: %s [no question box could be shown; answered %s]\n", caption ? caption : "",
                  text ? text : "", kNames[int(answer)]);
@@ -29,6 +30,12 @@ void GDoubleClickRule::Apply(GPlatformEvent& e) {
     m_x = e.x;
     m_y = e.y;
     m_time = e.time;
+}
+
+bool GPlatform::TakeUnseenQuestion() {
+    const bool unseen = m_unseenQuestion;
+    m_unseenQuestion = false;
+    return unseen;
 }
 
 bool GPlatform::TakeQuit(GPlatformEvent& e) {

@@ -65,8 +65,6 @@ enum class GAnswer : uint8_t { Yes, No, Cancel };
 // The answer of a question nobody could see: the one that changes nothing,
 // No for Yes/No and Cancel for Yes/No/Cancel.
 GAnswer UnseenAnswer(GQuestion buttons);
-// The one line a question nobody could see leaves on standard error.
-void ReportUnseenQuestion(const char* caption, const char* text, GAnswer answer);
 
 // Windows' double-click rule: a second press of the same button within
 // kTime milliseconds and kSlop pixels (each way) of the first is a double
@@ -144,6 +142,9 @@ public:
     // error and the answer is UnseenAnswer(buttons). A pending quit
     // survives it.
     virtual GAnswer Ask(const char* caption, const char* text, GQuestion buttons) = 0;
+    // Whether a question went unseen since the last call; clears the mark.
+    // A caller tells by it a person's No from nobody's.
+    bool TakeUnseenQuestion();
     // Hands an http(s) or file URL to the desktop, never through a shell.
     virtual bool OpenUrl(const char* url) = 0;
 
@@ -156,10 +157,14 @@ public:
 protected:
     // Hands out the posted quit once.
     bool TakeQuit(GPlatformEvent& e);
+    // For Ask where no box can be shown: the one line the question leaves on
+    // standard error; marks it unseen.
+    void ReportUnseenQuestion(const char* caption, const char* text, GAnswer answer);
 
 private:
     bool m_quitPending = false;
     int m_quitCode = 0;
+    bool m_unseenQuestion = false;
 };
 
 // The backend in use: the one installed with SetPlatform, else the SDL

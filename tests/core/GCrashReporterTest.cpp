@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
@@ -18,12 +19,17 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Runs each test in a fresh folder, since the report lands in the current one.
+// Runs each test in a fresh folder, since the report lands in the current
+// one, with a question box that answers Yes unless a test says otherwise.
 class CrashReporterTest : public ::testing::Test {
 protected:
+    CrashReporterTest() { m_platform.SetAnswer(GAnswer::Yes); }
     static std::string Report() { return FileText(GCrashReporter::kReportName); }
+    static int Segfault(void*) { return raise(SIGSEGV); }
 
     ScopedDataFolder m_folder;
+    GHeadlessPlatform m_platform;
+    GHeadlessPlatform::Scope m_scope{m_platform};
 };
 
 TEST_F(CrashReporterTest, PassesTheResultThroughWithoutACrash) {
@@ -80,6 +86,45 @@ TEST_F(CrashReporterTest, AWriteToAnInaccessiblePageGivesItsAddress) {
     EXPECT_EQ(reporter.Run([](void*) { return 5; }), 5);
 }
 
+// The user is asked first; a No leaves no report, and where no box could be
+// shown nobody declined, so the report is written.
+TEST_F(CrashReporterTest, AsksWhetherToReportAndWritesOnYesOrWhenNobodyCouldBeAsked) {
+    const struct {
+        bool answered;
+        GAnswer answer;
+        bool written;
+    } cases[] = {{true, GAnswer::Yes, true}, {true, GAnswer::No, false}, {false, GAnswer::No, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer) + 10 * c.answered);
+        fs::remove(GCrashReporter::kReportName);
+        m_platform.questions.clear();
+        m_platform.answerSet = c.answered;
+        m_platform.answer = c.answer;
+        testing::internal::CaptureStderr();
+        GCrashReporter reporter("Orbanta.html", "Orbanta", "1.0");
+        EXPECT_EQ(reporter.Run(Segfault), 0);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(m_platform.questions.size(), 1u);
+        EXPECT_EQ(m_platform.questions[0].caption, "Fatal error!");
+        EXPECT_EQ(m_platform.questions[0].text,
+                  "Sorry, but program raised improper operation and need to be closed.\n You can email report "
+                  "about this bug to developers.\n Do you want to do it?");
+        EXPECT_EQ(m_platform.questions[0].buttons, GQuestion::YesNo);
+        EXPECT_EQ(fs::exists(GCrashReporter::kReportName), c.written);
+        EXPECT_TRUE(m_platform.alerts.empty());
+        EXPECT_FALSE(m_platform.TakeUnseenQuestion());
+    }
+}
+
+// A report that cannot be saved is said in an alert.
+TEST_F(CrashReporterTest, AReportThatCannotBeSavedIsSaid) {
+    fs::create_directory(GCrashReporter::kReportName);  // in the way of the rename
+    EXPECT_EQ(GCrashReporter("", "", "").Run(Segfault), 0);
+    EXPECT_EQ(m_platform.alerts, std::vector<std::string>{"Cannot save crash dump file!"});
+    EXPECT_TRUE(fs::is_directory(GCrashReporter::kReportName));
+    EXPECT_FALSE(fs::exists(std::string(GCrashReporter::kReportName) + ".tmp"));
+}
+
 // A full disk (here: a file size limit) stops the new report half way: the
 // old report stays as it was, and no temporary file is left.
 TEST_F(CrashReporterTest, AReportThatCannotBeWrittenWholeKeepsTheOldOne) {
@@ -87,7 +132,7 @@ TEST_F(CrashReporterTest, AReportThatCannotBeWrittenWholeKeepsTheOldOne) {
     std::ofstream(GCrashReporter::kReportName) << old;
     ExitCodeWithFileLimit(64, [] {
         GCrashReporter reporter("Orbanta.html", "Orbanta", "crashed");
-        return reporter.Run([](void*) { return raise(SIGSEGV); });
+        return reporter.Run(Segfault);
     });
     EXPECT_EQ(Report(), old);
     EXPECT_FALSE(fs::exists(std::string(GCrashReporter::kReportName) + ".tmp"));

@@ -11,11 +11,14 @@ TEST(HeadlessQuestion, AnswersFromQueueThenValueThenUnseen) {
     EXPECT_EQ(GAnswer::No, p.Ask("Q", "one", GQuestion::YesNo));
     EXPECT_EQ(GAnswer::Cancel, p.Ask("Q", "two", GQuestion::YesNoCancel));
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Q: one"));
+    EXPECT_TRUE(p.TakeUnseenQuestion());
+    EXPECT_FALSE(p.TakeUnseenQuestion());  // taken
 
     p.answers = {GAnswer::Yes, GAnswer::Cancel, GAnswer::Cancel};
     p.SetAnswer(GAnswer::Yes);
     EXPECT_EQ(GAnswer::Yes, p.Ask("Q", "three", GQuestion::YesNo));
     EXPECT_EQ(GAnswer::No, p.Ask("Q", "four", GQuestion::YesNo));  // Cancel has no button here
+    EXPECT_FALSE(p.TakeUnseenQuestion());  // a person's No
     EXPECT_EQ(GAnswer::Cancel, p.Ask("Q", "five", GQuestion::YesNoCancel));
     EXPECT_EQ(GAnswer::Yes, p.Ask("Q", "six", GQuestion::YesNoCancel));  // queue empty: the value
 

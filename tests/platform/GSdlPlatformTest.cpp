@@ -175,6 +175,7 @@ TEST_F(SdlTest, QuestionWithoutDisplayAnswersWhatChangesNothing) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, err.find("Question: Replace the file? [no question box could be shown; answered No]"));
     EXPECT_NE(std::string::npos, err.find("answered Cancel"));
+    EXPECT_TRUE(platform.TakeUnseenQuestion());
     GPlatformEvent e;
     ASSERT_TRUE(platform.PollEvent(e));  // the quit posted before is still there
     EXPECT_EQ(GEventType::Quit, e.type);
