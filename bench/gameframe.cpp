@@ -11,12 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
 #include "core/GRandom.h"
 #include "game/app/GGameApplication.h"
@@ -25,33 +23,15 @@
 #include "game/play/GGameField.h"
 #include "game/play/GParticleSystem.h"
 #include "platform/GHeadlessPlatform.h"
-#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_GameFrame(benchmark::State& state) {
-    // A private copy of the demo data folder, current while the game runs
-    // and removed after, on every way out.
-    const fs::path data = BenchSupport::DemoDataFolder();
-    ScopedDataFolder folder;
-    std::error_code ec;
-    if (!data.empty() && folder.Ok()) fs::copy(data, folder.Path(), fs::copy_options::recursive, ec);
-    if (data.empty() || !folder.Ok() || ec) {
-        state.SkipWithError("no demo data folder");
-        return;
-    }
-    setenv("ORBANTA_SEED", "7", 1);
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope(platform);
-    auto app = std::make_unique<GGameApplication>();
-    if (app->Create("Orbanta", "Orbanta", 800, 600, 0) != 1) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
-    app->Show();
-    GGameInterface* root = app->GetGameInterface();
+    BenchGame game("7");
+    if (!game.Ready(state)) return;
+    GHeadlessPlatform& platform = game.platform;
+    GGameApplication* app = game.app.get();
+    GGameInterface* root = game.root;
     GProfile* profile = root->GetProfile();
     profile->tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
     profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;

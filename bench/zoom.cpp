@@ -7,41 +7,24 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/screens/GZoom.h"
 #include "platform/GHeadlessPlatform.h"
-#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_ZoomFrame(benchmark::State& state) {
-    const fs::path data = BenchSupport::DemoDataFolder();
-    ScopedDataFolder folder;
-    std::error_code ec;
-    if (!data.empty() && folder.Ok()) fs::copy(data, folder.Path(), fs::copy_options::recursive, ec);
-    if (data.empty() || !folder.Ok() || ec) {
-        state.SkipWithError("no demo data folder");
-        return;
-    }
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope(platform);
-    auto app = std::make_unique<GGameApplication>();
-    if (app->Create("Orbanta", "Orbanta", 800, 600, 0) != 1) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
-    app->Show();
-    GGameInterface* root = app->GetGameInterface();
+    BenchGame game;
+    if (!game.Ready(state)) return;
+    GHeadlessPlatform& platform = game.platform;
+    GGameApplication* app = game.app.get();
+    GGameInterface* root = game.root;
     root->LoadInterfaceResources();
     constexpr double kPeriodNs = GGameApplication::kFrameInterval * 1e6;
     std::vector<double> times;
