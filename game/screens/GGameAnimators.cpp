@@ -81,6 +81,19 @@ int16_t NamedPicture(GCAnimator* animator, GXmlNode* element, const char* key, G
     return FindNamed(store, id);
 }
 
+// The icon and jewelry buttons' factories: the animator for the element,
+// given its pictures from the one "ID" names by setUp, then placed.
+template <class Animator, class SetUp>
+GCAnimator* IconFromXml(GXmlNode* element, GInterface* root, SetUp setUp) {
+    auto* animator = NewFromXml<Animator>(element);
+    if (!animator) return nullptr;
+    GBitmapStore* store = StoreOf(root);
+    const int16_t picture = NamedPicture(animator, element, "ID", store);
+    setUp(animator, store, picture);
+    PlaceIconXml(animator, element, store, picture);
+    return animator;
+}
+
 // A button animator's own sprite, made when it has none, opaque.
 GSprite* OwnButtonSprite(GAnimatorSprite& sprite) {
     GSprite* shown = sprite.Get() ? sprite.Get() : sprite.MakeOwn();
@@ -679,13 +692,8 @@ int GIconButtonAnimator::SaveToXml(GXmlNode* node) { return WriteIconXml(this, k
 
 GCAnimator* GIconButtonAnimator::CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
     (void)control;
-    auto* animator = NewFromXml<GIconButtonAnimator>(element);
-    if (!animator) return nullptr;
-    GBitmapStore* store = StoreOf(root);
-    const int16_t icon = NamedPicture(animator, element, "ID", store);
-    animator->SetBitmaps(store, icon);
-    PlaceIconXml(animator, element, store, icon);
-    return animator;
+    return IconFromXml<GIconButtonAnimator>(element, root, [](GIconButtonAnimator* animator, GBitmapStore* store,
+                                                              int16_t icon) { animator->SetBitmaps(store, icon); });
 }
 
 // --- GJewelryButtonAnimator ---
@@ -752,12 +760,9 @@ int GJewelryButtonAnimator::SaveToXml(GXmlNode* node) { return WriteIconXml(this
 
 GCAnimator* GJewelryButtonAnimator::CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
     (void)control;
-    auto* animator = NewFromXml<GJewelryButtonAnimator>(element);
-    if (!animator) return nullptr;
-    GBitmapStore* store = StoreOf(root);
     // The highlight is the picture after the jewel's; none without a jewel.
-    const int first = NamedPicture(animator, element, "ID", store);
-    animator->SetBitmaps(store, int16_t(first), int16_t(PictureOf(first, 1)));
-    PlaceIconXml(animator, element, store, int16_t(first));
-    return animator;
+    return IconFromXml<GJewelryButtonAnimator>(
+        element, root, [](GJewelryButtonAnimator* animator, GBitmapStore* store, int16_t jewel) {
+            animator->SetBitmaps(store, jewel, int16_t(PictureOf(jewel, 1)));
+        });
 }
