@@ -6,6 +6,7 @@
 #include "game/screens/GInfoScreens.h"
 #include "game/screens/GIntroWnd.h"
 #include "game/screens/GMapScreens.h"
+#include "game/screens/GProfileScreens.h"
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GStoreScreens.h"
 #include "game/screens/GZoom.h"
@@ -16,6 +17,10 @@ void RegisterScreenStates() {
     states.Register<GAppearStateMovingDown>();
     states.Register<GDisappearStateMovingDown>();
     states.Register<GMainMenuNormalState>();
+    states.Register<GEnterNameNormalState>();
+    states.Register<GOptionsNormalState>();
+    states.Register<GOptionsAppearState>();
+    states.Register<GProfileNormalState>();
     states.Register<GOutroNormalState>();
     states.Register<GTrophyRoomNormalState>();
     states.Register<GMapNormalState>();
@@ -29,7 +34,9 @@ void RegisterScreenStates() {
     states.Register<GStoryNormalState>();
     states.Register<GClientsNormalState>();
     states.Register<GHidedMenuNormalState>();
+    states.Register<GCreditsNormalState>();
     states.Register<GZoomNormalState>();
+    states.Register<GCreditsAppearState>();
     states.Register<GInfoNormalState>();
     states.Register<GGameCompleteNormalState>();
     states.Register<GTutorialGoalNormalState>();

@@ -13,6 +13,8 @@
 #include "GameTestSupport.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GGameField.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
 
 class DemoGame : public GameAppTest {
@@ -87,6 +89,32 @@ protected:
         Frames(1);
     }
     void PressEnter() { Press(0x0D); }
+    // A click as the player makes it, at the centre of the named control of
+    // the top dialog: the pointer arrives, the button goes down and comes
+    // up in later frames.
+    void Click(const char* name) {
+        GBaseControl* control = app->GetTopDialog()->GetControlCollection()->FindControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_NE(control->GetAnimator(), nullptr) << name;
+        GPoint topLeft, bottomRight;
+        control->GetAnimator()->GetBoundsCorners(topLeft, bottomRight);
+        const int16_t x = int16_t((topLeft.x + bottomRight.x) / 2), y = int16_t((topLeft.y + bottomRight.y) / 2);
+        platform.mouseX = x;
+        platform.mouseY = y;
+        app->OnMouseMove(x, y);
+        Frames(1);
+        app->OnLButtonDown(x, y);
+        Frames(1);
+        app->OnLButtonUp(x, y);
+        Frames(2);
+    }
+    // Characters typed one a frame.
+    void Type(const std::string& text) {
+        for (char c : text) {
+            app->OnChar(static_cast<unsigned char>(c));
+            Frames(1);
+        }
+    }
     void PressEscape() { Press(0x1B); }
     std::string TopName() const {
         GDialog* top = app->GetTopDialog();

@@ -211,13 +211,16 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
     std::vector<std::string> names;
     for (const GString& id : ids) names.push_back(id.CStr());
     EXPECT_EQ(names, (std::vector<std::string>{"GAppearStateMovingDown", "GDisappearStateMovingDown",
-                                               "GMainMenuNormalState", "GOutroNormalState", "GTrophyRoomNormalState",
-                                               "GMapNormalState", "GHallOfFameNormalState", "GStatisticNormalState",
+                                               "GMainMenuNormalState", "GEnterNameNormalState",
+                                               "GOptionsNormalState", "GOptionsAppearState", "GProfileNormalState",
+                                               "GOutroNormalState", "GTrophyRoomNormalState", "GMapNormalState",
+                                               "GHallOfFameNormalState", "GStatisticNormalState",
                                                "GDialogNormalStateEx", "GBonusesStoreNormalState",
                                                "GMovedPanelsNormalState", "GLocalMenuDisappearState",
                                                "GMovedPanelsDisappearState", "GStoryNormalState", "GClientsNormalState",
-                                               "GHidedMenuNormalState", "GZoomNormalState", "GInfoNormalState",
-                                               "GGameCompleteNormalState", "GTutorialGoalNormalState", "GIntroWnd",
+                                               "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
+                                               "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
+                                               "GTutorialGoalNormalState", "GIntroWnd",
                                                "GPreloaderWnd"}));
     states.ClearAll();
 }
