@@ -147,6 +147,9 @@ class Game:
     def key(self, name):
         subprocess.run(["xdotool", "key", "--window", self.window, name])
 
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--window", self.window, "--delay", "120", text])
+
     @staticmethod
     def wait(test, seconds, what):
         end = time.time() + seconds
@@ -309,9 +312,11 @@ def road(game):
     time.sleep(2)
     game.shot("01-intro")
     game.key("Return")
-    frame = game.wait_dialog(40, "the name entry")
+    game.wait_dialog(40, "the name entry")
+    game.type("Robin")
+    time.sleep(0.5)
     game.shot("02-name-entry")
-    game.click(*PLAIN_BUTTON)
+    game.key("Return")
     game.shot("03-zoom-into-the-store")  # the preloader's sky fades away
     time.sleep(1.5)
     game.shot("04-store")
