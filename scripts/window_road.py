@@ -32,7 +32,8 @@ PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
 # The store's buttons, the main menu's and those of the screens on the way.
 STORE = {"play": (640, 213), "menu": (640, 273), "map": (640, 333), "bonuses": (640, 453)}
 MENU = {"store": (240, 504), "upgrades": (400, 504), "gem": (770, 96)}
-HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "back": (400, 392)}
+HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "back": (400, 427),
+          "customers": (300, 367), "final sale": (500, 367)}
 LEFT_BUTTON, RIGHT_BUTTON = (290, 415), (510, 415)  # of two-button panels
 STORY_NEXT, STORY_START = (520, 525), (400, 425)
 

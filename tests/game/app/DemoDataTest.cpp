@@ -646,6 +646,61 @@ TEST_F(DemoData, TheStoreControlsDialogShowsTheGameAnimatorsWorking) {
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
+// The customers' pages: from the customer screen they open on the page of
+// the customer in the store and close back to her; from the hidden menu as
+// well, beside the final sale's screen, whose Done leads to the farewell.
+TEST_F(DemoData, TheCustomersPagesOpenFromTheCustomerAndTheHiddenMenuAndTheFinalSaleLeadsToTheFarewell) {
+    app->Show();
+    Frames(2);
+    ReachStore();
+    GProfile* profile = app->GetGameInterface()->GetProfile();
+    GClientInfo* hazel = profile->FindClient(GString("hazel"));
+    ASSERT_NE(hazel, nullptr);
+    profile->todaysVisitors.Add(hazel->id);
+    profile->SetInfo(GString("Somebody else"), GString("Not in the store today"));
+    profile->SetInfo(hazel->name, GString("Her daughter is getting married"));
+    auto text = [this](const char* name) {
+        auto* label = dynamic_cast<GTextLabel*>(app->GetTopDialog()->GetControlCollection()->FindControl(name));
+        return label ? std::string(label->GetText().CStr()) : std::string("(no label)");
+    };
+    auto disabled = [this](const char* name) {
+        return app->GetTopDialog()->GetControlCollection()->FindControl(name)->IsDisabled() != 0;
+    };
+
+    GClientsNormalState* state = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenCustomerScreen(&state));
+    ASSERT_EQ(state->GetClient(), hazel);
+    ClickAndWait("btnInfo", "Info");
+    EXPECT_EQ(text("lblName"), hazel->name.CStr());
+    // (Her visit set her page to what the store knows of her.)
+    const std::string about = profile->GetInfo(hazel->name).CStr();
+    EXPECT_EQ(text("lblInfo"), about);
+    EXPECT_FALSE(disabled("btnLeft"));
+    EXPECT_TRUE(disabled("btnRight"));
+    ClickAndWait("btnClose", "NewCustomer");
+    state = dynamic_cast<GClientsNormalState*>(app->GetTopDialog()->GetStateObject(GDialog::kNormal));
+    ASSERT_NE(state, nullptr);
+    Frames(20);
+    EXPECT_EQ(state->GetClient(), hazel);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+
+    app->GetGameInterface()->PostCommandList("cmShowStore");
+    FramesUntilTop("Store", 60);
+    ClickAndWait("btnMainMenu", "MainMenu");
+    ClickAndWait("btnHidden", "HiddenMenu");
+    ClickAndWait("btnInfo", "Info");
+    EXPECT_EQ(text("lblInfo"), about);
+    Key(kVirtualKeyEscape);
+    FramesUntilTop("HiddenMenu", 40);
+    ASSERT_EQ(TopName(), "HiddenMenu");
+    Frames(20);
+    ClickAndWait("btnFinalSale", "GameCompleteFull");
+    EXPECT_FALSE(disabled("btnNewCustomer"));  // she is still waiting
+    ClickAndWait("btnDone", "Outro");
+    EXPECT_EQ(Errors(), 0) << LogText();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
 TEST_F(DemoData, ACustomerComesInTalksAndLeaves) {
     app->Show();
     Frames(2);
