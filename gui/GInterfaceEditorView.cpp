@@ -506,6 +506,14 @@ void GInterfaceEditorView::DrawEditor(GImage& image, const GRect& area) {
     const GArray<GInterfaceEditor::TreeRow>& tree = m_editor.GetTree();
     const GRect treeClip(kTreeLeft + 1, kPaneTop + 1, kTreeRight - 1, kPaneBottom - 1);
     const int selectedRow = m_editor.GetSelectedRow();
+    // A row selected from outside the tree (a double click, an added
+    // element) is scrolled into view, a third of the pane down.
+    if (m_editor.GetSelected() != m_scrolledTo) {
+        m_scrolledTo = m_editor.GetSelected();
+        const int visible = (kPaneBottom - kPaneTop - 2) / kRow;
+        if (selectedRow >= 0 && (selectedRow < m_treeScroll || selectedRow >= m_treeScroll + visible))
+            m_treeScroll = std::max(0, selectedRow - visible / 3);
+    }
     for (int i = m_treeScroll; i < int(tree.Count()); ++i) {
         const int top = kPaneTop + 2 + (i - m_treeScroll) * kRow;
         if (top + kRow > kPaneBottom) break;

@@ -23,6 +23,7 @@ class GDialog;
 class GImage;
 class GTtfFont;
 class GWinApplication;
+class GXmlNode;
 
 class GInterfaceEditorView {
 public:
@@ -115,6 +116,7 @@ private:
     GString m_editText;
     int m_attrSelected = -1;
     int m_treeScroll = 0;
+    const GXmlNode* m_scrolledTo = nullptr;  // compared only: the selection last scrolled to
     GArray<GString> m_browserNames;
     int m_browserSelected = -1, m_browserScroll = 0;
     GArray<GString> m_stateIds;

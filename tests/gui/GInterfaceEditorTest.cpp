@@ -504,3 +504,33 @@ TEST_F(InterfaceEditorTest, BrowserPreviewIsTheBlitterOutputOfEachDrawMode) {
     EXPECT_FALSE(editor.SelectBitmap("NO SUCH PICTURE"));
     EXPECT_EQ(nullptr, editor.GetPreview());
 }
+
+// A double click on a control whose row lies below the tree's pane scrolls
+// the tree so that the row can be seen (and right-clicked).
+TEST_F(InterfaceEditorTest, TheEditorWindowScrollsToTheControlDoubleClicked) {
+    std::string xml = "<Dialog Name=\"Long\">";
+    for (int i = 0; i < 30; ++i) xml += Saving(("c" + std::to_string(i)).c_str(), 10 + 20 * i, 300);
+    WriteDialog("long.xml", xml + "</Dialog>");
+    editor.Detach();
+    GDialog* longDialog = Push("long.xml");
+    app->OnUpdate(30);
+    app->EnableInterfaceEditor();
+    GInterfaceEditorView* view = app->GetInterfaceEditor();
+    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
+    ASSERT_EQ(longDialog, view->Editor().GetDialog());
+    app->OnLButtonDblClk(10 + 20 * 29 + 5, 305);  // the last control, row 59 of 61
+    ASSERT_EQ(GInterfaceEditor::kEditorWindow, view->Editor().GetWindow());
+    GXmlNode* last = view->Editor().GetSelected();
+    ASSERT_EQ(GString("c29"), last->GetAttrString("Name", ""));
+    app->OnUpdate(30);
+
+    const GRect window = GInterfaceEditorView::WindowRect();
+    bool seen = false;
+    for (int y = window.top + 58; y < window.bottom - 10 && !seen; y += 18) {
+        app->OnRButtonDown(window.left + 40, y);
+        seen = view->Editor().GetSelected() == last;
+        app->OnChar(27);
+        view->Editor().Select(last);
+    }
+    EXPECT_TRUE(seen);
+}
