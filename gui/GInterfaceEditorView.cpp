@@ -123,12 +123,17 @@ GRect GInterfaceEditorView::PopupRect(const GArray<MenuItem>& items, int left, i
                  int16_t(top + int(items.Count()) * kRow + 3));
 }
 
+int GInterfaceEditorView::ColumnTop(const GArray<MenuItem>& items) const {
+    const GRect r = PopupRect(items, 0, 0);
+    return std::max(0, std::min(m_context.y, 599 - r.bottom));
+}
+
 int GInterfaceEditorView::ContextClick(int x, int y) {
     // The columns lie side by side: "Меню", then "Добавить", then a class list.
     int left = m_context.x;
     for (int level = 0; level <= m_context.level; ++level) {
         const GArray<MenuItem> items = ContextItems(level, m_context.list);
-        const int hit = PopupHit(items, left, m_context.y, x, y);
+        const int hit = PopupHit(items, left, ColumnTop(items), x, y);
         if (hit >= 0) {
             const MenuItem& item = items[uint32_t(hit)];
             if (!item.enabled) return 1;
@@ -238,9 +243,10 @@ int GInterfaceEditorView::OnRButtonDown(int x, int y) {
         m_editor.Select(tree[uint32_t(row)].element);
         m_context = Popup();
         m_context.open = true;
-        // Three columns side by side, the longest list below: kept on screen.
+        // Three columns side by side, kept on screen; each column opens at
+        // the pointer's height, raised as far as its length asks.
         m_context.x = std::max(0, std::min(x, 800 - 3 * kPopupWidth));
-        m_context.y = std::max(0, std::min(y, 600 - 34 * kRow));
+        m_context.y = y;
         return 1;
     }
     if (In(x, y, kListLeft, kPaneTop + kRow + 2, kListRight, kPaneBottom)) {
@@ -560,8 +566,10 @@ void GInterfaceEditorView::DrawEditor(GImage& image, const GRect& area) {
 
 void GInterfaceEditorView::DrawContextMenu(GImage& image, const GRect& area) {
     int left = m_context.x;
-    for (int level = 0; level <= m_context.level; ++level, left += kPopupWidth)
-        DrawPopupColumn(image, area, left, m_context.y, ContextItems(level, m_context.list));
+    for (int level = 0; level <= m_context.level; ++level, left += kPopupWidth) {
+        const GArray<MenuItem> items = ContextItems(level, m_context.list);
+        DrawPopupColumn(image, area, left, ColumnTop(items), items);
+    }
 }
 
 void GInterfaceEditorView::DrawListWindow(GImage& image, const GRect& area, const char* caption,

@@ -95,6 +95,9 @@ private:
     // The item of a pop-up column at the point; -1 outside.
     static int PopupHit(const GArray<MenuItem>& items, int left, int top, int x, int y);
     static GRect PopupRect(const GArray<MenuItem>& items, int left, int top);
+    // Where a column of the context menu starts: at the pointer, raised so
+    // that it ends on screen (a column taller than the screen starts at 0).
+    int ColumnTop(const GArray<MenuItem>& items) const;
     int ContextClick(int x, int y);
     int ListClick(int x, int y, const GArray<GString>& names, int& selected, int& scroll);
     void RunCommand(int command);

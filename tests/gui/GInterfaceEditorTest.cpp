@@ -534,3 +534,34 @@ TEST_F(InterfaceEditorTest, TheEditorWindowScrollsToTheControlDoubleClicked) {
     }
     EXPECT_TRUE(seen);
 }
+
+// The tree's menu opens at the pointer; its columns are chosen by clicks
+// at their rows, the class list raised so that it ends on screen.
+TEST_F(InterfaceEditorTest, TheContextMenuAddsAControlThroughItsColumns) {
+    editor.Detach();
+    app->EnableInterfaceEditor();
+    GInterfaceEditorView* view = app->GetInterfaceEditor();
+    GInterfaceEditor& attached = view->Editor();
+    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
+    app->OnChar('q');
+    app->OnUpdate(30);
+    const GRect window = GInterfaceEditorView::WindowRect();
+    const int x = window.left + 40, y = window.top + 58;  // the "Dialog" row
+    const int width = 230, row = 18;
+    app->OnRButtonDown(x, y);
+    ASSERT_TRUE(view->ContextMenuOpen());
+    app->OnLButtonDown(x + 10, y + 2 + row / 2);  // "Добавить"
+    app->OnLButtonDown(x + width + 10, y + 2 + row / 2);  // "Элемент управления"
+    GArray<GString> types;
+    attached.GetControlTypes(types);
+    int index = -1;
+    for (uint32_t i = 0; i < types.Count(); ++i)
+        if (types[i] == "TESTBUTTON") index = int(i);
+    ASSERT_LE(0, index);
+    const int top = std::max(0, std::min(y, 599 - (int(types.Count()) * row + 3)));
+    const uint32_t rows = attached.GetTree().Count();
+    app->OnLButtonDown(x + 2 * width + 10, top + 2 + index * row + row / 2);
+    EXPECT_FALSE(view->ContextMenuOpen());
+    ASSERT_EQ(rows + 1, attached.GetTree().Count());
+    EXPECT_EQ(GString("TESTBUTTON"), attached.GetSelected()->GetAttrString("Type", ""));
+}
