@@ -88,7 +88,7 @@ class Game:
     def start(self, profiles=None):
         """profiles: the bytes of a profiles file to start with (scrambled as
         the game keeps it); none gives the game a first player."""
-        display = next((f":{n}" for n in range(90, 130)
+        display = next((f":{n}" for n in range(90, 400)
                         if not os.path.exists(f"/tmp/.X11-unix/X{n}")
                         and not os.path.exists(f"/tmp/.X{n}-lock")), None)
         if not display:
