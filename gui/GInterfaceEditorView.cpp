@@ -423,13 +423,13 @@ GArray<GInterfaceEditorView::MenuItem> GInterfaceEditorView::ContextItems(int le
     GArray<MenuItem> items;
     const GInterfaceEditor::MenuState state = m_editor.GetMenuState();
     if (level == 0) {
-        items.Add(MenuItem{GString("Добавить  ▸"), 0, true, 0});
+        items.Add(MenuItem{GString("Добавить  ►"), 0, true, 0});
         items.Add(MenuItem{GString("Удалить"), GInterfaceEditor::kDelete, state.remove, -1});
     } else if (level == 1) {
-        items.Add(MenuItem{GString("Элемент управления  ▸"), 0, state.addControl, 0});
-        items.Add(MenuItem{GString("Аниматор  ▸"), 0, state.addAnimator, 1});
-        items.Add(MenuItem{GString("Пользовательские данные  ▸"), 0, true, 2});
-        items.Add(MenuItem{GString("Слушатель  ▸"), 0, true, 3});
+        items.Add(MenuItem{GString("Элемент управления  ►"), 0, state.addControl, 0});
+        items.Add(MenuItem{GString("Аниматор  ►"), 0, state.addAnimator, 1});
+        items.Add(MenuItem{GString("Пользовательские данные  ►"), 0, true, 2});
+        items.Add(MenuItem{GString("Слушатель  ►"), 0, true, 3});
     } else {
         GArray<GString> names;
         int base = GInterfaceEditor::kAddListener;
