@@ -60,7 +60,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
     game = road.Game(build, out)
-    try:
+
+    def steps():
         profiles = seeded(first_player(build, out))
         game.start(profiles)
         time.sleep(2)
@@ -69,12 +70,8 @@ def main():
         game.shot("40-store-of-a-player")
         road.step(game, road.STORE["menu"], "41-main-menu-dressed", 2.5)
         game.key("Escape")
-    except road.Failure as failure:
-        game.shot("failure")
-        print("failed:", failure, file=sys.stderr)
-        sys.exit(1)
-    finally:
-        game.stop()
+
+    road.run(game, steps)
     print("screenshots in", out)
 
 

@@ -394,6 +394,19 @@ def road(game):
         raise Failure(f"the game ended with {status}")
 
 
+def run(game, steps, failed="failed:"):
+    """Runs steps(); a Failure takes a last screenshot and exits with 1.
+    The game and its display are stopped in any case."""
+    try:
+        steps()
+    except Failure as failure:
+        game.shot("failure")
+        print(failed, failure, file=sys.stderr)
+        sys.exit(1)
+    finally:
+        game.stop()
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit("usage: window_road.py <out folder> [build folder]")
@@ -402,15 +415,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
     game = Game(build, out)
-    try:
-        game.start()
-        road(game)
-    except Failure as failure:
-        game.shot("failure")
-        print("road failed:", failure, file=sys.stderr)
-        sys.exit(1)
-    finally:
-        game.stop()
+    run(game, lambda: (game.start(), road(game)), "road failed:")
     print("the road is done; screenshots in", out)
 
 
