@@ -2,34 +2,15 @@
 // names a file may ask for, then walks every type and still frame.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "core/GImage.h"
 #include "game/play/GBallType.h"
-#include "graphics/GBitmapPackWriter.h"
-#include "graphics/GBitmapStore.h"
 #include "platform/GHeadlessPlatform.h"
 
-#include "FuzzScratch.h"
+#include "FuzzPictureStore.h"
 
 namespace {
 GBitmapStore* Store() {
-    static GBitmapStore* store = [] {
-        // Data paths stay inside the data folder: the pack goes into the
-        // scratch folder, named relative to it.
-        if (!EnterFuzzScratchFolder()) std::abort();
-        const std::string folder = "balls";
-        GBitmapPackWriter writer;
-        std::string error;
-        writer.Write(folder, &error);
-        GBitmapStore* s = GBitmapStore::Create(folder.c_str(), 8, 0);
-        for (const char* name : {"A", "B", "C", "STILL"}) {
-            const int slot = s->CreateImage(1, 1, 0, 0, nullptr, nullptr, -1);
-            if (slot >= 0) s->GetBitmap(slot + s->GetBitmapCount())->SetName(name);
-        }
-        return s;
-    }();
+    static GBitmapStore* store = MakeFuzzPictureStore("balls", {"A", "B", "C", "STILL"}, 1, 1, 0);
     return store;
 }
 }  // namespace

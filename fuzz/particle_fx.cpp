@@ -4,37 +4,18 @@
 // particles following, stop and kill, on slots without sprites.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "core/GImage.h"
 #include "core/GXml.h"
 #include "game/play/GParticleEffect.h"
 #include "game/play/GParticleSystem.h"
-#include "graphics/GBitmapPackWriter.h"
-#include "graphics/GBitmapStore.h"
 #include "platform/GHeadlessPlatform.h"
 
-#include "FuzzScratch.h"
+#include "FuzzPictureStore.h"
 
 namespace {
 GBitmapStore* Store() {
-    static GBitmapStore* store = [] {
-        if (!EnterFuzzScratchFolder()) std::abort();
-        GBitmapPackWriter writer;
-        std::string error;
-        writer.Write("fx", &error);
-        GBitmapStore* s = GBitmapStore::Create("fx", 8, 0);
-        // Pictures with an alpha plane, so that a shape bitmap gives points.
-        for (const char* name : {"Spark", "PTCL_STAR", "PTCL_GLOW", "PTCL_SPARK"}) {
-            const int slot = s->CreateImage(5, 4, 0, 2, nullptr, nullptr, -1);
-            GImage* image = slot >= 0 ? s->GetBitmap(slot + s->GetBitmapCount()) : nullptr;
-            if (!image) continue;
-            image->SetName(name);
-            for (int i = 0; i < 5 * 4; ++i) image->Alpha()[i] = uint8_t(i * 13);
-        }
-        return s;
-    }();
+    // Pictures with an alpha plane, so that a shape bitmap gives points.
+    static GBitmapStore* store = MakeFuzzPictureStore("fx", {"Spark", "PTCL_STAR", "PTCL_GLOW", "PTCL_SPARK"}, 5, 4, 2);
     return store;
 }
 }  // namespace
