@@ -1,5 +1,7 @@
 #include "BlitTestSupport.h"
 
+#include "support/PictureHash.h"
+
 #include <cmath>
 
 namespace blittest {
@@ -143,11 +145,7 @@ std::vector<uint32_t> MakePalette(Rng& rng) {
     return palette;
 }
 
-uint64_t Hash(const uint8_t* p, size_t n) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
+uint64_t Hash(const uint8_t* p, size_t n) { return Fnv1a(p, n); }
 
 std::vector<GBlitLevel> Levels() {
     std::vector<GBlitLevel> levels;

@@ -9,6 +9,7 @@
 
 #include "gui/markup/GHtmlLayout.h"
 #include "support/ScopedDataFolder.h"
+#include "support/DemoDataFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 
 namespace {
@@ -66,9 +67,8 @@ TEST(ToolMarkup, DemoPagesUseEveryTagAndLayOutFromTheDataFolder) {
     EXPECT_FALSE(kinds.count(GHtmlLayout::kUnknownTag));
     EXPECT_TRUE(floating && inlined);
 
-    const char* build = std::getenv("ORBANTA_BUILD_DIR");
-    const std::filesystem::path data = std::filesystem::path(build ? build : ".") / "data";
-    if (!std::filesystem::exists(data / "800x600" / "bmst.bin")) GTEST_SKIP() << "no demo data folder";
+    const std::filesystem::path data = DemoDataFolder();
+    if (data.empty()) GTEST_SKIP() << "no demo data folder";
     ScopedDataFolder out;
     ASSERT_TRUE(out.Ok());
     for (const auto& entry : std::filesystem::directory_iterator(data / "800x600" / "INTERFACE")) {

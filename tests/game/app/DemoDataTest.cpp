@@ -55,6 +55,7 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
+#include "support/DemoDataFolder.h"
 #include "GameTestSupport.h"
 
 namespace {
@@ -64,11 +65,6 @@ namespace fs = std::filesystem;
 constexpr int kVirtualKeyEscape = 0x1B;
 constexpr int kVirtualKeyEnter = 0x0D;
 constexpr const char* kInterfaceFolder = "800x600/INTERFACE/";
-
-std::string DemoDataFolder() {
-    const char* build = std::getenv("ORBANTA_BUILD_DIR");
-    return build ? std::string(build) + "/data" : std::string();
-}
 
 // The game started headless in a copy of the demo data folder, so that the
 // log it writes stays out of the build.
@@ -81,7 +77,7 @@ protected:
 
     void SetUp() override {
         const std::string source = DemoDataFolder();
-        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
+        if (source.empty()) GTEST_SKIP() << "no demo data folder";
         ASSERT_TRUE(folder.Ok());
         std::error_code ec;
         fs::copy(source, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);

@@ -16,6 +16,7 @@
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/GDialog.h"
+#include "support/DemoDataFolder.h"
 
 class DemoGame : public GameAppTest {
 protected:
@@ -27,9 +28,8 @@ protected:
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        const std::string source = build ? std::string(build) + "/data" : std::string();
-        if (source.empty() || !fs::exists(source + "/800x600/bmst.bin")) GTEST_SKIP() << "no demo data folder";
+        const std::string source = DemoDataFolder();
+        if (source.empty()) GTEST_SKIP() << "no demo data folder";
         ASSERT_TRUE(folder.Ok());
         const fs::path from = fs::absolute(source);
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {

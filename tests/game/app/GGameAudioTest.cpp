@@ -12,6 +12,7 @@
 #include "audio/GMusicPlayer.h"
 #include "audio/GSoundScheme.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/DemoDataFolder.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -27,9 +28,8 @@ protected:
     std::filesystem::path old;
 
     void SetUp() override {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        const std::string data = build ? std::string(build) + "/data" : "";
-        if (data.empty() || !std::filesystem::exists(data + "/MUSIC/scheme.xml")) GTEST_SKIP() << "no demo data folder";
+        const std::string data = DemoDataFolder("MUSIC/scheme.xml");
+        if (data.empty()) GTEST_SKIP() << "no demo data folder";
         old = std::filesystem::current_path();
         std::filesystem::current_path(data);  // only read
     }

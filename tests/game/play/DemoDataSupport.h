@@ -6,18 +6,16 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "support/DemoDataFolder.h"
 
 class InDemoData {
 public:
     InDemoData() {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
+        const std::string data = DemoDataFolder("800x600/GAME/bmst.bin");
         char old[PATH_MAX];
-        if (!build || !getcwd(old, sizeof old)) return;
-        const std::string data = std::string(build) + "/data";
-        if (!std::filesystem::exists(data + "/800x600/GAME/bmst.bin") || chdir(data.c_str()) != 0) return;
+        if (data.empty() || !getcwd(old, sizeof old) || chdir(data.c_str()) != 0) return;
         m_old = old;
     }
     ~InDemoData() {

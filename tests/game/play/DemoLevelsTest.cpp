@@ -20,6 +20,7 @@
 #include "graphics/GBitmapStore.h"
 #include "gui/controls/GBackground.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/DemoDataFolder.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -32,10 +33,8 @@ constexpr int kHudHeight = 44;
 class DemoLevels : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        const std::string source = build ? std::string(build) + "/data" : std::string();
-        if (source.empty() || !fs::exists(source + "/800x600/GAME/LEVELS/levels.xml"))
-            GTEST_SKIP() << "no demo levels";
+        const std::string source = DemoDataFolder("800x600/GAME/LEVELS/levels.xml");
+        if (source.empty()) GTEST_SKIP() << "no demo levels";
         ASSERT_TRUE(folder.Ok());
         std::error_code ec;
         fs::copy(source + "/800x600", folder.Path() + "/800x600", fs::copy_options::recursive, ec);

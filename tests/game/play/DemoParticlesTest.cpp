@@ -28,6 +28,7 @@
 #include "platform/GHeadlessPlatform.h"
 #include "game/play/DemoDataSupport.h"
 #include "ParticleTestSupport.h"
+#include "support/PictureHash.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ uint64_t SparkleHash(GBlitLevel level) {
     Play play;
     EXPECT_TRUE(play.ok);
     GParticleEffect* e = play.system.CreateEffect(21, 45, nullptr, -1);
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kFnvStart;
     if (e) {
         e->Start(1, GParticleSystem::kEndless);
         const size_t size = size_t(play.target->Stride()) * 600;
@@ -109,7 +110,7 @@ uint64_t SparkleHash(GBlitLevel level) {
             e->SetPosition(-10 + 21 * f, 590 - 15 * f);
             play.Frame();
             const uint8_t* p = play.target->Pixels();
-            for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+            h = Fnv1a(p, size, h);
         }
     }
     SetBlitLevel(old);

@@ -18,16 +18,14 @@
 #include "game/play/GGameField.h"
 #include "graphics/GBlit.h"
 #include "support/FileText.h"
+#include "support/DemoDataFolder.h"
+#include "support/PictureHash.h"
 #include "support/ScopedDataFolder.h"
 #include "tools/ToolTestSupport.h"
 
 namespace {
 
-std::string DemoData() {
-    const char* build = std::getenv("ORBANTA_BUILD_DIR");
-    const std::string data = build ? std::string(build) + "/data" : std::string();
-    return std::filesystem::exists(data + "/800x600/GAME/LEVELS/levels.xml") ? data : std::string();
-}
+std::string DemoData() { return DemoDataFolder("800x600/GAME/LEVELS/levels.xml"); }
 
 // A run of the level with the automatic player and digests.
 struct Played {
@@ -46,12 +44,7 @@ Played PlayLevel(int room, int stage, int level, uint32_t seed, int frames, bool
     sim.SetDigests(true);
     sim.Run(frames);
     run.digests = sim.Digests();
-    if (const GImage* back = sim.BackBuffer()) {
-        uint64_t h = 1469598103934665603ull;
-        for (int y = 0; y < back->Height(); ++y)
-            for (int i = 0; i < back->Width() * 3; ++i) h = (h ^ back->Pixels()[y * back->Stride() + i]) * 1099511628211ull;
-        run.picture = h;
-    }
+    if (const GImage* back = sim.BackBuffer()) run.picture = PictureHash(*back);
     for (const GSimEvent& e : sim.Events()) run.events.push_back(std::to_string(e.frame) + ": " + e.text);
     return run;
 }

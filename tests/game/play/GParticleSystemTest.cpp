@@ -11,6 +11,7 @@
 #include "core/GXml.h"
 #include "graphics/GBlit.h"
 #include "support/FileText.h"
+#include "support/PictureHash.h"
 
 using namespace particletest;
 
@@ -424,13 +425,13 @@ uint64_t RenderHash(GBlitLevel level, int frames) {
     b->SetPosition(-20, 590);  // half off the target
     a->Start(0, GParticleSystem::kEndless);
     b->Start(0, GParticleSystem::kEndless);
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kFnvStart;
     const size_t size = size_t(world.target->Stride()) * 600;
     for (int f = 0; f < frames; ++f) {
         b->SetPosition(-20 + 12 * f, 590 - 9 * f);
         world.Frame();
         const uint8_t* p = world.target->Pixels();
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        h = Fnv1a(p, size, h);
     }
     EXPECT_GT(world.system.ActiveCount(), 100);
     SetBlitLevel(old);

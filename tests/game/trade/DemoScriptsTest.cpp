@@ -13,6 +13,7 @@
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/trade/GClientScript.h"
+#include "support/DemoDataFolder.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -27,9 +28,9 @@ protected:
     GDictionary dictionary;
 
     void SetUp() override {
-        const char* build = std::getenv("ORBANTA_BUILD_DIR");
-        const std::string source = build ? std::string(build) + "/data/800x600/INTERFACE" : std::string();
-        if (source.empty() || !fs::exists(source + "/SCRIPTS/clients.xml")) GTEST_SKIP() << "no demo data";
+        const std::string data = DemoDataFolder("800x600/INTERFACE/SCRIPTS/clients.xml");
+        if (data.empty()) GTEST_SKIP() << "no demo data";
+        const std::string source = data + "/800x600/INTERFACE";
         ASSERT_TRUE(folder.Ok());
         std::error_code ec;
         fs::create_directories("800x600/INTERFACE", ec);

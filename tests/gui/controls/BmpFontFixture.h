@@ -47,16 +47,6 @@ protected:
     static int GlyphWidth(int glyph) { return 4 + glyph % 3; }
     static int CharWidth(char c) { return GlyphWidth(c - GCodePage::kDefaultFirst); }
 
-    // FNV-1a over the target's pixels inside the rectangle.
-    static uint64_t HashTarget(const GImage* target, const GRect& r) {
-        uint64_t h = 1469598103934665603ull;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                for (int b = 0; b < 3; ++b)
-                    h = (h ^ target->Pixels()[size_t(y) * size_t(target->Width()) * 3 + size_t(x) * 3 + size_t(b)]) *
-                        1099511628211ull;
-        return h;
-    }
 };
 
 }  // namespace ctltest

@@ -11,6 +11,7 @@
 #include "graphics/GFill.h"
 #include "gui/controls/GButton.h"
 #include "tests/gui/controls/BmpFontFixture.h"
+#include "support/PictureHash.h"
 
 namespace {
 
@@ -124,19 +125,19 @@ TEST_F(BmpTextAnimatorsTest, LayoutGoldensPerLook) {
         GRect area;
         uint64_t hash;
     } rows[] = {
-        {"button normal", button, kLookNormal, GRect(20, 20, 60, 36), 0x7bee1f6fbc28ac9ull},
-        {"button hover", button, kLookHover, GRect(20, 20, 60, 36), 0x717c9ea805c95f7full},
-        {"button pressed", button, kLookPressed, GRect(20, 20, 60, 36), 0x290ce1ee81a9856dull},
-        {"button disabled", button, kLookDisabled, GRect(20, 20, 60, 36), 0x5bc2f2f4e8e274f1ull},
-        {"label shown", label, kLabelShown, GRect(20, 60, 80, 90), 0xd73150ca02858a2full},
-        {"label hidden", label, kLabelHidden, GRect(20, 60, 80, 90), 0xcbad01fbf014ac0bull},
+        {"button normal", button, kLookNormal, GRect(20, 20, 59, 35), 0x7bee1f6fbc28ac9ull},
+        {"button hover", button, kLookHover, GRect(20, 20, 59, 35), 0x717c9ea805c95f7full},
+        {"button pressed", button, kLookPressed, GRect(20, 20, 59, 35), 0x290ce1ee81a9856dull},
+        {"button disabled", button, kLookDisabled, GRect(20, 20, 59, 35), 0x5bc2f2f4e8e274f1ull},
+        {"label shown", label, kLabelShown, GRect(20, 60, 79, 89), 0xd73150ca02858a2full},
+        {"label hidden", label, kLabelHidden, GRect(20, 60, 79, 89), 0xcbad01fbf014ac0bull},
     };
     for (const auto& row : rows) {
         row.control->SetAnimatorState(row.code);
         dialog->RepaintDirty(1);
         GDibImage* back = app->GetBackBuffer();
         back->Lock();
-        const uint64_t hash = HashTarget(back, row.area);
+        const uint64_t hash = AreaHash(*back, row.area);
         back->Unlock();
         EXPECT_EQ(hash, row.hash) << row.look << std::hex << " 0x" << hash;
     }

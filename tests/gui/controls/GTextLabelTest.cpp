@@ -9,6 +9,7 @@
 #include "gui/controls/GTtfButton.h"
 #include "gui/fonts/GOldFont.h"
 #include "tests/gui/controls/ControlsFixture.h"
+#include "support/PictureHash.h"
 
 namespace {
 
@@ -17,12 +18,9 @@ using namespace ctltest;
 // FNV-1a over the size and the alpha plane: where the glyphs fell and how
 // much each pixel covers (the pixels all hold the text's colour).
 uint64_t Hash(const GImage* image) {
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
-    add(uint8_t(image->Width())), add(uint8_t(image->Width() >> 8));
-    add(uint8_t(image->Height())), add(uint8_t(image->Height() >> 8));
-    for (size_t i = 0; i < size_t(image->Width()) * image->Height(); ++i) add(image->Alpha()[i]);
-    return h;
+    const uint8_t size[] = {uint8_t(image->Width()), uint8_t(image->Width() >> 8), uint8_t(image->Height()),
+                            uint8_t(image->Height() >> 8)};
+    return Fnv1a(image->Alpha(), size_t(image->Width()) * size_t(image->Height()), Fnv1a(size, sizeof(size)));
 }
 
 // The first column holding a glyph pixel in the row band [top, bottom).

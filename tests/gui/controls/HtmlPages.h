@@ -9,6 +9,7 @@
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
+#include "support/PictureHash.h"
 
 namespace htmltest {
 
@@ -18,15 +19,6 @@ inline void WritePage(const std::string& name, std::string text) {
 }
 
 // FNV-1a over both planes of an image.
-inline uint64_t Hash(const GImage& image) {
-    uint64_t hash = 1469598103934665603ull;
-    auto add = [&](const uint8_t* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-    };
-    for (int y = 0; y < image.Height(); ++y)
-        add(image.Pixels() + size_t(y) * image.Stride(), size_t(image.Width()) * 3);
-    if (image.Alpha()) add(image.Alpha(), size_t(image.Width()) * image.Height());
-    return hash;
-}
+inline uint64_t Hash(const GImage& image) { return PictureHash(image); }
 
 }  // namespace htmltest

@@ -15,6 +15,7 @@
 #include "gui/controls/GOldControls.h"
 #include "gui/fonts/GOldFont.h"
 #include "tests/gui/controls/ControlsFixture.h"
+#include "support/PictureHash.h"
 
 namespace ctltest {
 
@@ -116,10 +117,7 @@ protected:
     uint64_t HashArea(const GRect& r) {
         GDibImage* back = app->GetBackBuffer();
         back->Lock();
-        uint64_t h = 1469598103934665603ull;
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x)
-                for (int b = 0; b < 3; ++b) h = (h ^ back->Pixels()[size_t(y) * size_t(back->Stride()) + size_t(x) * 3 + size_t(b)]) * 1099511628211ull;
+        const uint64_t h = AreaHash(*back, r);
         back->Unlock();
         return h;
     }

@@ -19,6 +19,7 @@
 #include "graphics/GBitmapStore.h"
 #include "gui/fonts/BmpFontTestSupport.h"
 #include "gui/fonts/GCodePage.h"
+#include "support/DemoDataFolder.h"
 
 namespace {
 using bmpfonttest::FontFolder;
@@ -192,9 +193,8 @@ TEST(BmpFontManager, MakesStyledFontNames) {
 
 // The demo data's bitmap fonts, made by the content tool at build time.
 TEST(BmpFontManager, DemoDataFontsLoad) {
-    const char* build = std::getenv("ORBANTA_BUILD_DIR");
-    const std::string data = std::string(build ? build : "") + "/data/";
-    if (!build || !std::filesystem::exists(data + "800x600/INTERFACE/fonts.xml")) GTEST_SKIP() << "no demo data";
+    const std::string data = DemoDataFolder("800x600/INTERFACE/fonts.xml") + "/";
+    if (data == "/") GTEST_SKIP() << "no demo data";
     FontFolder folder(400);
     std::unique_ptr<GBmpFontManager> manager(GBmpFontManager::Create(folder.store.get()));
     ASSERT_EQ(manager->LoadConfig("fonts.xml", (data + "800x600/INTERFACE/").c_str()), 1);

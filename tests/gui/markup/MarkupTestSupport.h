@@ -17,6 +17,7 @@
 #include "gui/markup/GHtmlFont.h"
 #include "gui/markup/GHtmlLayout.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/PictureHash.h"
 
 namespace markuptest {
 
@@ -76,15 +77,7 @@ public:
     }
 
     // FNV-1a over the pixel and alpha planes.
-    uint64_t Hash() const {
-        uint64_t hash = 1469598103934665603ull;
-        auto add = [&](const uint8_t* p, size_t n) {
-            for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-        };
-        for (int y = 0; y < image->Height(); ++y) add(image->Pixels() + size_t(y) * image->Stride(), size_t(image->Width()) * 3);
-        add(image->Alpha(), size_t(image->Width()) * image->Height());
-        return hash;
-    }
+    uint64_t Hash() const { return PictureHash(*image); }
 
     uint32_t Pixel(int x, int y) const {
         const uint8_t* p = image->Pixels() + size_t(y) * image->Stride() + size_t(x) * 3;
