@@ -17,7 +17,7 @@ int GFieldEventHandler::Init(GGameInterface* root, GTrophyPanel* trophies) {
 }
 
 GGameScreen* GFieldEventHandler::Screen() const {
-    return m_root ? dynamic_cast<GGameScreen*>(m_root->GetGameScreen()) : nullptr;
+    return m_root ? m_root->GetGameScreen() : nullptr;
 }
 
 void GFieldEventHandler::Play(int sound) const {

@@ -90,7 +90,7 @@ void GGameApplication::OnDeactivate() {
 void GGameApplication::OnTopDialogChanged(GDialog* top) {
     if (!top) return;
     GGameInterface* root = GetGameInterface();
-    GDialog* gameScreen = root ? root->GetGameScreen() : nullptr;
+    GGameScreen* gameScreen = root ? root->GetGameScreen() : nullptr;
     int16_t x = 0, y = 0;
     if (gameScreen && top == gameScreen) {
         SetCursorVisible(0, 0);
@@ -115,13 +115,13 @@ void GGameApplication::OnTopDialogChanged(GDialog* top) {
 
 void GGameApplication::ShowFieldCursor(int show) {
     GGameInterface* root = GetGameInterface();
-    if (auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr)
+    if (auto* screen = root ? root->GetGameScreen() : nullptr)
         screen->SetCursorActive(show);
 }
 
 void GGameApplication::SetGameScreenOnTop(int onTop) {
     GGameInterface* root = GetGameInterface();
-    if (auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr) screen->onTop = onTop;
+    if (auto* screen = root ? root->GetGameScreen() : nullptr) screen->onTop = onTop;
 }
 
 void GGameApplication::FollowTopDialogMusic(GDialog* top) {

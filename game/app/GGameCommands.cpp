@@ -172,7 +172,7 @@ std::string ContinueGameCommand(const GArray<GArray<GArray<GLevelProgress>>>& pr
 // --- Commands ---
 
 GGameScreen* GGameCommand::GameScreen() const {
-    return m_root ? dynamic_cast<GGameScreen*>(m_root->GetGameScreen()) : nullptr;
+    return m_root ? m_root->GetGameScreen() : nullptr;
 }
 
 int GGameCommand::ShowDialog(const char* file) const {

@@ -21,6 +21,7 @@
 
 class GDialog;
 class GDictionary;
+class GGameScreen;
 class GSprite;
 
 class GGameInterface : public GInterface {
@@ -59,8 +60,8 @@ public:
     GScoreSubmission* GetScoreSubmission() { return &m_submission; }
 
     // The game screen dialog and its pointer sprite, set by the screen.
-    GDialog* GetGameScreen() const { return m_gameScreen; }
-    void SetGameScreen(GDialog* screen) { m_gameScreen = screen; }
+    GGameScreen* GetGameScreen() const { return m_gameScreen; }
+    void SetGameScreen(GGameScreen* screen) { m_gameScreen = screen; }
     GSprite* GetGamePointer() const { return m_gamePointer; }
     void SetGamePointer(GSprite* sprite) { m_gamePointer = sprite; }
 
@@ -122,7 +123,7 @@ protected:
     virtual void SetupFlashPlayer(GDialogApplication* application);
 
 private:
-    GDialog* m_gameScreen = nullptr;
+    GGameScreen* m_gameScreen = nullptr;
     GSprite* m_gamePointer = nullptr;
     GProfile m_profile;
     GHallOfFame m_hallOfFame;

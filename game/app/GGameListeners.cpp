@@ -175,7 +175,7 @@ int GMapListener::OnControlCommand(GDialog*, GControlCollection*, GBaseControl* 
     if (!radio) return 1;
     const int room = radio->GetItemIndex();
     // Only a room the game can show: the level list holds it.
-    auto* screen = dynamic_cast<GGameScreen*>(m_root->GetGameScreen());
+    auto* screen = m_root->GetGameScreen();
     const GLevelList* levels = screen ? screen->GetLevelList() : nullptr;
     if (room < 0 || room >= kRoomsOnTheMap || !levels || room >= levels->GetRoomCount()) return 1;
     const std::string text = "cmDisappearDialog;cmZoomTo(map.xml," + std::to_string(room) + ")";

@@ -129,7 +129,7 @@ int GTutorialGoalNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
     m_center = m_controls ? m_controls->FindControl("ctCenter") : nullptr;
     GGameInterface* root = GameRootOf(m_controls);
-    auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr;
+    auto* screen = root ? root->GetGameScreen() : nullptr;
     GLevelList* levels = screen ? screen->GetLevelList() : nullptr;
     // Without a loaded level there is nothing to show.
     GLevelData* level = levels && levels->GetCurrentLevelEntry() ? levels->GetLevelData() : nullptr;

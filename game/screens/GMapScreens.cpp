@@ -215,7 +215,7 @@ int GStatisticNormalState::Enter() {
     if (!m_label || !root) return 0;
 
     GProfile* profile = root->GetProfile();
-    auto* screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+    auto* screen = root->GetGameScreen();
     GGameField* field = screen ? screen->GetGameField() : nullptr;
     m_bonus = profile->levelBonus;
     m_levelPoints = profile->levelScore - m_bonus;
@@ -276,7 +276,7 @@ int GStatisticNormalState::Update() {
             break;
         }
         case kStepTime: {
-            auto* screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+            auto* screen = root->GetGameScreen();
             const int t = screen && screen->GetGameField() ? screen->GetGameField()->LevelTime() : 0;
             // A time of 0 was never measured.
             if (t > 0 && t < kFastLevelTime) root->GetProfile()->AwardTrophy(kTrophyFast, root, m_panel);

@@ -51,7 +51,7 @@ protected:
         profile->SelectProfile(GString("Tester"));
         SkipTutorials();
         Play(0, 0, 0);
-        screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+        screen = root->GetGameScreen();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(TopName(), GGameApplication::kGameScreenName);
         platform.alerts.clear();

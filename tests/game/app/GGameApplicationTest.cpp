@@ -72,42 +72,6 @@ TEST_F(GameStart, TheIntroIsOnTheStackWhenStartUpEnds) {
     EXPECT_EQ(TopName(), "Intro");
 }
 
-TEST_F(GameStart, MusicFollowsTheTopDialog) {
-    ASSERT_TRUE(folder.Ok());
-    for (const char* file : {"intro.xml", "menu.xml", "main_form.xml", "help.xml", "statistic.xml", "shop.xml"})
-        WriteDialog(file, std::string(file) == "main_form.xml" ? "MainForm" : file);
-    Start();
-    GGameInterface* root = app->GetGameInterface();
-    Frames(2);
-    EXPECT_EQ(root->GetMusicEvent(), -1);  // the intro keeps its own
-    Show("menu.xml");
-    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
-    GDialog* game = Show("main_form.xml");
-    root->SetGameScreen(game);
-    // The screen was already on top when it attached: the next change counts.
-    Show("help.xml");
-    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
-    app->PopDialog();
-    Frames(2);
-    EXPECT_EQ(TopName(), "MainForm");
-    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);
-    EXPECT_FALSE(platform.cursorShown);  // the field shows its own pointer
-    for (const char* file : {"help.xml", "statistic.xml"}) {
-        Show(file);
-        EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame) << file;
-        EXPECT_TRUE(platform.cursorShown);
-        app->PopDialog();
-        Frames(2);
-    }
-    Show("shop.xml");
-    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
-    app->PopDialog();
-    Frames(2);
-    root->EnableMusic(0);
-    Show("shop.xml");
-    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);  // no switch while disabled
-}
-
 TEST_F(GameStart, LeavingTheWindowInALevelOpensTheInGameMenu) {
     ASSERT_TRUE(folder.Ok());
     WriteDialog("main_form.xml", "MainForm");

@@ -51,6 +51,35 @@ protected:
     }
 };
 
+// The music follows the dialog on top: the game's over the level, and over
+// the help and statistics pages shown on it; the interface's over any other
+// dialog, unless music is off.
+TEST_F(GameScreen, MusicFollowsTheTopDialog) {
+    auto show = [&](const char* file) {
+        root->PostCommandList(("cmShowDialog(" + std::string(file) + ")").c_str());
+        Frames(2);
+    };
+    auto close = [&] {
+        app->PopDialog();
+        Frames(2);
+    };
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);
+    for (const char* file : {"help.xml", "statistic.xml"}) {
+        show(file);
+        EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame) << file;
+        EXPECT_TRUE(platform.cursorShown);
+        close();
+        EXPECT_EQ(TopName(), GGameApplication::kGameScreenName);
+    }
+    show("local_menu.xml");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
+    close();
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);
+    root->EnableMusic(0);
+    show("local_menu.xml");
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);  // no switch while disabled
+}
+
 TEST_F(GameScreen, TheMessageFadesInHoldsAndFadesOutFrameByFrame) {
     StartLevel();
     const GString text("Well done");

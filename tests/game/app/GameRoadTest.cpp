@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(FramesUntilTop("Room", 10));
         PressEscape();
         ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 10));
-        screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+        screen = root->GetGameScreen();
         ASSERT_NE(screen, nullptr);
     }
     // The automatic player plays while the game screen is on top, until the
