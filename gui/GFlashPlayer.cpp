@@ -111,6 +111,21 @@ void GFlashPlayer::OnKitNotify(const GFlashNotification& n) {
     }
 }
 
+void GFlashPlayer::DeliverKitReports() {
+    if (!m_kit.TakeLoadedReport()) return;
+    GFlashNotification loaded;
+    loaded.code = GFlashNotification::kFSCommand;
+    loaded.text1 = "Loaded";
+    loaded.text2 = "1";
+    OnKitNotify(loaded);
+}
+
+void GFlashPlayer::Hide() {
+    visible = 0;
+    prevFrame = GFixed(-1);  // the renderer clears its area
+    m_kit.Hide();
+}
+
 void GFlashPlayer::Tick() {
     const int left = ToInt(x), top = ToInt(y);
     bounds = GRect(int16_t(left), int16_t(top), int16_t(left + m_width), int16_t(top + m_height));

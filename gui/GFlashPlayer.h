@@ -5,7 +5,8 @@
 // kit's notifications go to the listeners, in the order they were added.
 //
 // The kit here is the platform's stand-in (platform/GFlashKit.h): movies
-// load and report themselves stopped at once, and no frame is ever drawn.
+// load and report themselves stopped at once, and no frame is ever drawn;
+// a movie that starts playing reports "Loaded" once, on a later frame.
 #include <cstdint>
 
 #include "core/GArray.h"
@@ -82,6 +83,11 @@ public:
 
     // The kit's notifications, handed to the listeners.
     void OnKitNotify(const GFlashNotification& notification);
+    // Once a frame while a movie is shown: the kit's reports that are due
+    // (the stand-in's "Loaded" "1") go to the listeners.
+    void DeliverKitReports();
+    // Hidden: nothing drawn, and the movie's next play reports again.
+    void Hide();
 
     // The bounds follow the position: left and top are its integer parts.
     void Tick() override;

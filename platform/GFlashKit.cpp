@@ -13,5 +13,22 @@ int GFlashKit::LoadMovie(const char* path, int layer) {
 }
 
 int GFlashKit::CallLabel(const char* target, const char* label) {
-    return m_window && target && label ? 0 : -1;
+    if (!m_window || !target || !label) return -1;
+    m_labels.push_back(label);
+    return 0;
+}
+
+int GFlashKit::Play() {
+    if (m_movies > 0 && m_loaded == kNotLoaded) m_loaded = kArmed;
+    return 0;
+}
+
+bool GFlashKit::TakeLoadedReport() {
+    if (m_loaded == kArmed) {
+        m_loaded = kDue;  // the frame of the play request passes first
+        return false;
+    }
+    if (m_loaded != kDue) return false;
+    m_loaded = kReported;
+    return true;
 }

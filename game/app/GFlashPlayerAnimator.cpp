@@ -17,9 +17,7 @@ namespace {
 bool Equal(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 void HidePlayer(GFlashPlayer* player) {
-    if (!player) return;
-    player->visible = 0;
-    player->prevFrame = GFixed(-1);  // the renderer clears its area
+    if (player) player->Hide();
 }
 }  // namespace
 
@@ -99,6 +97,7 @@ int GFlashPlayerAnimator::Update() {
             SetPlayState(kSequenceEnd);
         else if (m_playState == kPlaying && m_player)
             m_player->Tick();
+        if (m_player) m_player->DeliverKitReports();
     }
     // The movie's sound requests are taken without a sound.
     if (m_player && m_listener && m_listener->GetRequestedSound() >= 0) m_listener->ClearRequestedSound();
