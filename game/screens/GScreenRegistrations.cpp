@@ -3,6 +3,7 @@
 #include <new>
 
 #include "game/screens/GClientsScreen.h"
+#include "game/screens/GHelpScreen.h"
 #include "game/screens/GInfoScreens.h"
 #include "game/screens/GIntroWnd.h"
 #include "game/screens/GMapScreens.h"
@@ -33,6 +34,7 @@ void RegisterScreenStates() {
     states.Register<GMovedPanelsDisappearState>();
     states.Register<GStoryNormalState>();
     states.Register<GClientsNormalState>();
+    states.Register<GHelpNormalState>();
     states.Register<GHidedMenuNormalState>();
     states.Register<GCreditsNormalState>();
     states.Register<GZoomNormalState>();

@@ -218,7 +218,7 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GDialogNormalStateEx", "GBonusesStoreNormalState",
                                                "GMovedPanelsNormalState", "GLocalMenuDisappearState",
                                                "GMovedPanelsDisappearState", "GStoryNormalState", "GClientsNormalState",
-                                               "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
+                                               "GHelpNormalState", "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
                                                "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
                                                "GTutorialGoalNormalState", "GIntroWnd",
                                                "GPreloaderWnd"}));
