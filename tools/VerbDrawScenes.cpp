@@ -18,11 +18,16 @@
 //   chest     a treasure chest, open, full of gems
 //   cup       a gold trophy cup
 //   front     a store front; colour= the awning
+//   help_chain, help_match, help_bonus, help_jewel, help_counter,
+//   help_upgrade  the help screen's illustrations: a chain and the shooter,
+//             three of a colour bursting, bonus balls and coins, a jewel
+//             made, a customer at the counter, the upgraded store
 // Pictures of the pack keep transparent pixels where the scene leaves them.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/ToolCanvas.h"
 #include "tools/ToolScenes.h"
@@ -449,6 +454,164 @@ void Front(Canvas& c, const ToolPictureSpec& spec) {
     Disc(c, 425, 450, 6, Colour(0xE8B830));
 }
 
+// --- The help screen's illustrations -------------------------------------
+
+// The green felt the chains run on.
+void Felt(Canvas& c) {
+    Fill(c, [](int x, int y) {
+        const double n = 0.5 + 0.25 * std::sin(x * 0.031) * std::sin(y * 0.027);
+        return Mix(Colour(0x2E5A44), Colour(0x1A3A2A), Clamp01(y / double(kH) * 0.7 + 0.3 * n));
+    });
+}
+
+// The point of the chains' path at t in 0..1: a wave across the field.
+void PathPoint(double t, double& x, double& y) {
+    x = 60 + t * 680;
+    y = 230 + 110 * std::sin(t * kPi * 1.6 + 0.3);
+}
+
+// The groove of the path and count balls along it from t0, by colour index.
+void Chain(Canvas& c, double t0, const std::vector<int>& colours) {
+    for (double t = 0; t <= 1; t += 0.002) {
+        double x, y;
+        PathPoint(t, x, y);
+        Disc(c, x, y, 30, Colour(0x10261A, 0.8));
+    }
+    double t = t0;
+    for (int colour : colours) {
+        double x, y, nx, ny;
+        PathPoint(t, x, y);
+        Disc(c, x, y, 26, Colour(kGems[colour]), true);
+        // The next ball a diameter further along the path.
+        double step = 0.001;
+        do {
+            step += 0.001;
+            PathPoint(t + step, nx, ny);
+        } while (std::hypot(nx - x, ny - y) < 52 && step < 0.2);
+        t += step;
+    }
+    double x, y;
+    PathPoint(1, x, y);
+    Disc(c, x, y, 36, Colour(0x0A0A0A), false);  // the hole at the end
+    Glow(c, x, y, 48, Colour(0xE03A30, 0.4));
+}
+
+// The shooter at the bottom, its ball of the colour, aimed at (ax, ay).
+void Shooter(Canvas& c, int colour, double ax, double ay) {
+    const double cx = 400, cy = 530, a = std::atan2(ay - cy, ax - cx);
+    for (double d = 70; d < std::hypot(ax - cx, ay - cy) - 30; d += 24)
+        Disc(c, cx + std::cos(a) * d, cy + std::sin(a) * d, 3, Colour(0xFFFFFF, 0.6));
+    Disc(c, cx, cy, 52, Colour(0x8A8A94), true);
+    Line(c, cx, cy, cx + std::cos(a) * 70, cy + std::sin(a) * 70, 34, Colour(0x5A5A66));
+    Disc(c, cx + std::cos(a) * 40, cy + std::sin(a) * 40, 22, Colour(kGems[colour]), true);
+    Disc(c, cx, cy + 22, 14, Colour(kGems[(colour + 2) % 5]), true);  // the next ball
+}
+
+void Star(Canvas& c, double cx, double cy, double r, Rgba colour) {
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * kPi / 4;
+        Line(c, cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r, cy + std::sin(a) * r,
+             std::max(2.0, r * 0.18), colour);
+    }
+}
+
+void HelpChain(Canvas& c) {
+    Felt(c);
+    Chain(c, 0.02, {0, 1, 1, 2, 3, 3, 0, 4, 2, 1});
+    double x, y;
+    PathPoint(0.55, x, y);
+    Shooter(c, 3, x, y);
+}
+
+void HelpMatch(Canvas& c) {
+    Felt(c);
+    Chain(c, 0.05, {4, 1, 2, 2, 2, 0, 3, 1});
+    // The three of one colour burst.
+    for (double t : {0.27, 0.345, 0.42}) {
+        double x, y;
+        PathPoint(t, x, y);
+        Glow(c, x, y, 70, Colour(0xFFF0A0, 0.55));
+        Star(c, x, y - 4, 34, Colour(0xFFFFFF, 0.85));
+    }
+    double x, y;
+    PathPoint(0.345, x, y);
+    Shooter(c, 2, x, y);
+}
+
+void HelpBonus(Canvas& c) {
+    Felt(c);
+    Chain(c, 0.03, {0, 1, 3, 2, 4, 0, 1, 2, 3});
+    // Two balls that carry a bonus: a ring and a star.
+    double x, y;
+    PathPoint(0.2, x, y);
+    Disc(c, x, y, 14, Colour(0xFFFFFF, 0.9));
+    Star(c, x, y, 12, Colour(0xE8B830));
+    PathPoint(0.62, x, y);
+    Glow(c, x, y, 60, Colour(0x40C8FF, 0.5));
+    Star(c, x, y, 16, Colour(0xFFFFFF));
+    // Coins to catch below the chain.
+    for (int i = 0; i < 3; ++i) {
+        Disc(c, 170 + i * 70, 470 - i * 20, 20, Colour(0xE8B830), true);
+        Disc(c, 170 + i * 70, 470 - i * 20, 11, Colour(0xC89028));
+    }
+    Shooter(c, 1, 560, 320);
+}
+
+void HelpJewel(Canvas& c) {
+    Fill(c, [](int, int y) { return Mix(Colour(0x3A2A4A), Colour(0x1E1830), y / double(kH)); });
+    Glow(c, 400, 300, 300, Colour(0xFFE080, 0.35));
+    // A gold ring with a red stone on it.
+    Shape(c, 230, 180, 570, 520, [](double x, double y) {
+        const double d = std::hypot((x - 400) / 150, (y - 350) / 140);
+        if (d > 1 || d < 0.78) return Rgba{};
+        return Mix(Colour(0xFFF0A0), Colour(0xB07818), Clamp01((x - 250) / 300));
+    });
+    Gem(c, 400, 200, 60, 0xE03A30);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4 + 0.3;
+        if (std::sin(a) > 0.5) continue;  // the bottom stays free for a caption
+        Star(c, 400 + std::cos(a) * 250, 320 + std::sin(a) * 200, 16 + (i % 3) * 6, Colour(0xFFFFFF, 0.8));
+    }
+}
+
+// A customer behind the counter, with something to say.
+void HelpCounter(Canvas& c) {
+    StoreWalls(c, true);
+    StoreFloor(c, false);
+    Shelves(c, 40, 230);
+    Shelves(c, 570, 760);
+    Box(c, 340, 250, 460, 430, Colour(0x7A2A6A), Colour(0x4A1A40));  // her coat
+    Disc(c, 400, 200, 48, Colour(0xF6DCC8), true);
+    Shape(c, 340, 130, 460, 200, [](double x, double y) {  // her hair and hat
+        return std::hypot((x - 400) / 58, (y - 190) / 56) <= 1 && y < 185 ? Colour(0x2A1A14) : Rgba{};
+    });
+    Box(c, 330, 130, 470, 150, Colour(0x5A1A4A), Colour(0x3A1030));
+    Disc(c, 384, 204, 5, Colour(0x2A1A14));
+    Disc(c, 416, 204, 5, Colour(0x2A1A14));
+    Counter(c);
+    // The speech bubble.
+    Shape(c, 480, 60, 760, 190, [](double x, double y) {
+        if (std::hypot((x - 620) / 140, (y - 115) / 55) <= 1) return Colour(0xFFFFFF, 0.95);
+        if (y > 150 && y < 190 && x > 480 && x < 560 && (y - 150) < (560 - x) * 0.6 && (y - 150) > (x - 530) * 0.8)
+            return Colour(0xFFFFFF, 0.95);
+        return Rgba{};
+    });
+    for (int i = 0; i < 3; ++i) Disc(c, 580 + i * 40, 115, 9, Colour(0x3A3A5A));
+}
+
+void HelpUpgrade(Canvas& c) {
+    ToolPictureSpec dressed;
+    dressed.options = {{"floor", "1"}, {"walls", "1"}, {"lamps", "1"}};
+    Store(c, dressed);
+    // A gold arrow up over the counter, and sparkles.
+    Glow(c, 400, 230, 160, Colour(0xFFE080, 0.5));
+    Shape(c, 320, 120, 480, 340, [](double x, double y) {
+        if (y < 220) return std::fabs(x - 400) <= (y - 120) * 0.8 ? Colour(0xF5C542) : Rgba{};
+        return std::fabs(x - 400) <= 34 && y <= 340 ? Colour(0xE8B830) : Rgba{};
+    });
+    for (int i = 0; i < 6; ++i) Star(c, 120 + i * 110, 80 + (i % 2) * 50, 14, Colour(0xFFFFFF, 0.85));
+}
+
 }  // namespace
 
 bool DrawScene(const ToolPictureSpec& spec, Canvas& out, std::string* error) {
@@ -468,6 +631,12 @@ bool DrawScene(const ToolPictureSpec& spec, Canvas& out, std::string* error) {
     else if (name == "chest") Chest(c);
     else if (name == "cup") Cup(c);
     else if (name == "front") Front(c, spec);
+    else if (name == "help_chain") HelpChain(c);
+    else if (name == "help_match") HelpMatch(c);
+    else if (name == "help_bonus") HelpBonus(c);
+    else if (name == "help_jewel") HelpJewel(c);
+    else if (name == "help_counter") HelpCounter(c);
+    else if (name == "help_upgrade") HelpUpgrade(c);
     else {
         *error = "unknown scene '" + name + "'";
         return false;
