@@ -29,6 +29,7 @@ GUN_ROW = 517                      # the row through the shooter's ball
 PANEL = (27, 40, 75)               # the dialogs' panel colour
 TUTORIAL_BUTTON = (400, 398)       # "OK" of the tutorial pages
 PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
+MOVIE_FRAME = (12, 20, 48)         # the frame of the help screen's movie
 # The store's buttons, the main menu's and those of the screens on the way.
 STORE = {"play": (640, 213), "menu": (640, 273), "map": (640, 333), "bonuses": (640, 453)}
 MENU = {"store": (240, 504), "upgrades": (400, 504), "gem": (770, 96)}
@@ -163,7 +164,10 @@ class Game:
     # --- reading the screen --------------------------------------------
     @staticmethod
     def dialog(frame):
-        """None without a dialog in front; else "tutorial" or "plain"."""
+        """None without a dialog in front; else "help", "tutorial" or "plain"."""
+        if (near(frame.at(50, 470), PANEL) and near(frame.at(750, 470), PANEL)
+                and near(frame.at(64, 300), MOVIE_FRAME)):
+            return "help"
         if not (near(frame.at(250, 330), PANEL) and near(frame.at(550, 330), PANEL)):
             return None
         r, g, b = frame.at(340, TUTORIAL_BUTTON[1])
@@ -215,7 +219,13 @@ class Game:
             time.sleep(0.3)
 
     def close(self, frame):
-        self.click(*(TUTORIAL_BUTTON if self.dialog(frame) == "tutorial" else PLAIN_BUTTON))
+        kind = self.dialog(frame)
+        if kind == "help":
+            self.shot("04-help-from-the-tutorial")
+            self.key("Escape")  # the help screen takes Escape once its movie has loaded
+            time.sleep(1.6)
+            return
+        self.click(*(TUTORIAL_BUTTON if kind == "tutorial" else PLAIN_BUTTON))
         time.sleep(1.2)
 
     # --- the player ----------------------------------------------------
