@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Screenshots of the screens around the levels, in a real window.
+
+    scripts/closing_screens.py <out folder> [build folder]
+
+Two seeded players. The first has won every level but the last one of the
+tenth room and plays on hard: the level goal shows at the level's start,
+the road's player wins the level, its statistics count up while the hard
+level's trophy rises, the game is complete, and the farewell closes the
+game at a key. The second has one life left, a few trophies, three pages
+about customers and the final sale made: the zoom to the map and from a
+shop into its room, the level lost into "Game over", the hall of fame, the
+trophy room while the highlight passes from one trophy to the next, the
+customers' pages and the final sale's screen from the hidden menu, and the
+farewell closing the game at a click.
+
+Needs what scripts/window_road.py needs; exits with 1 when a step does not
+come within its time.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dressed_store as dressed  # noqa: E402
+import window_road as road  # noqa: E402
+
+NAME = "Margaux"
+# Levels in each stage of the ten rooms of the demo town.
+ROOMS = [[6, 6, 6], [3, 3, 3]] + [[3, 3, 3]] * 8
+LAST = (9, 2, 2)
+STATISTIC_CONTINUE = (400, 417)
+COMPLETE_DONE = (520, 405)
+MENU_TROPHIES, MENU_FAME = (560, 504), (720, 504)
+FAME_CLOSE = (400, 525)
+TROPHIES = [(140 + 130 * (i % 5), 130 + 150 * (i // 5)) for i in range(10)]
+TROPHY_BACK = (400, 565)
+MAP_SHOP_3, MAP_GO = (360, 218), (400, 560)
+
+
+def first_player(build, out):
+    """The profiles file the game writes for a first player who types the
+    name and goes into the store."""
+    game = road.Game(build, out)
+    game.start()
+    try:
+        time.sleep(2)
+        game.key("Return")
+        game.wait_dialog(40, "the name entry")
+        subprocess.run(["xdotool", "type", "--window", game.window, "--delay", "60", NAME])
+        time.sleep(0.5)
+        game.click(*road.PLAIN_BUTTON)
+        time.sleep(3)
+        game.key("Escape")  # the store's Escape ends the game
+        game.process.wait(10)
+        with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
+            return f.read()
+    finally:
+        game.stop()
+
+
+def progress(done):
+    rooms = []
+    for r, stages in enumerate(ROOMS):
+        text = "".join("<S>" + "".join(f'<L Re="{1 if done(r, s, l) else 0}" />' for l in range(n)) + "</S>"
+                       for s, n in enumerate(stages))
+        rooms.append(f"<R>{text}</R>")
+    return "<Progress>" + "".join(rooms) + "</Progress>"
+
+
+def seeded(profiles, attributes, sections):
+    """The first player's profiles file with a name, the given attributes
+    of the profile and its sections replaced."""
+    text = dressed.scramble(profiles).decode("utf-8")
+    text = text.replace('iProfileName=""', f'iProfileName="{NAME}"', 1)
+    text = text.replace("<UserProfiles>", f'<UserProfiles Default="{NAME}">', 1)
+    for key, value in attributes.items():
+        text = re.sub(rf' {key}="[^"]*"', f' {key}="{value}"', text, count=1)
+    for name, section in sections.items():
+        text = re.sub(rf"<{name}( [^>]*)?(/>|>.*?</{name}>)", lambda _: section, text, count=1, flags=re.S)
+    return dressed.scramble(text.encode("utf-8"))
+
+
+def golden_heading(frame, top, bottom):
+    """Whether gold text stands between the rows (a dialog's heading)."""
+    for y in range(top, bottom, 2):
+        for x in range(250, 550, 2):
+            r, g, b = frame.at(x, y)
+            if r > 180 and g > 150 and b < 120:
+                return True
+    return False
+
+
+def start_in_store(game, profiles):
+    game.start(profiles)
+    time.sleep(2)
+    game.key("Return")  # the intro; the player is known, no name entry
+    time.sleep(8)
+
+
+def last_level(build, out, first):
+    game = road.Game(build, out)
+    profiles = seeded(first, {"iFirstUse": 0, "iDifficulty": 2, "iRoom": LAST[0], "iStage": LAST[1],
+                              "iLevel": LAST[2], "iScores": 180000, "iShowGoal": 1},
+                      {"Progress": progress(lambda r, s, l: (r, s, l) != LAST)})
+    try:
+        start_in_store(game, profiles)
+        game.shot("50-store-before-the-last-level")
+        road.step(game, road.STORE["play"], None, 2.5)
+        game.shot("51-room-of-the-last-level")
+        game.click(*road.PLAIN_BUTTON)
+        frame = game.wait_dialog(30, "the level goal")
+        game.shot("52-level-goal")
+        game.click(*road.TUTORIAL_BUTTON)
+        time.sleep(1.2)
+        ways = 0
+        end = time.time() + 600
+        while True:
+            if time.time() > end:
+                raise road.Failure("the last level was not won within 600 s")
+            frame = game.grab()
+            kind = game.dialog(frame)
+            if kind is None:
+                game.fire(frame)
+                time.sleep(0.4)
+                continue
+            # The statistics: a plain dialog whose heading stands high.
+            if game.shots > 0 and kind == "plain" and golden_heading(frame, 138, 168):
+                break
+            ways += 1
+            time.sleep(0.8)
+            game.shot(f"52-on-the-way-{ways}")
+            game.close(game.grab())
+        game.shot("53-statistics-counting")
+        time.sleep(1.0)
+        game.shot("54-statistics-trophy")
+        time.sleep(4)
+        game.shot("55-statistics-counted")
+        road.step(game, STATISTIC_CONTINUE, None, 2.5)
+        game.shot("56-game-complete")
+        road.step(game, COMPLETE_DONE, None, 2.5)
+        game.shot("57-outro")
+        game.key("space")
+        status = game.process.wait(10)
+        if status != 0:
+            raise road.Failure(f"the game ended with {status}")
+        with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
+            saved = dressed.scramble(f.read()).decode("utf-8")
+        if 'iGameCompleteState="1"' not in saved:
+            raise road.Failure("the profile does not hold the completed game")
+    except road.Failure:
+        game.shot("failure")
+        raise
+    finally:
+        game.stop()
+
+
+def around_the_store(build, out, first):
+    game = road.Game(build, out)
+    history = ("&lt;F c=1c2e2e s=14 n=TIMES.TTF&gt; {0}: Good morning! I am looking for a present.&lt;/F&gt;&lt;BR&gt;"
+               "&lt;F c=224488 s=14 n=TIMES.TTF&gt; {1}: Let me show you our rings.&lt;/F&gt;&lt;BR&gt;"
+               "&lt;F c=1c2e2e s=14 n=TIMES.TTF&gt; {0}: This one is lovely. I shall come back for it.&lt;/F&gt;&lt;BR&gt;")
+    clients = [("hazel", "Hazel Brook", "Her daughter is getting married in the spring."),
+               ("captain", "Captain Reed", "Back from the sea; he likes his stones dark and deep."),
+               ("quill", "Professor Quill", "Collects old cuts and asks what every stone is called.")]
+    visitors = "".join(f'<Client iSavedId="{i}" iName="{n}" iVisits="2" iHistory="{history.format(n, NAME)}" />'
+                       for i, n, _ in clients)
+    infos = "".join(f'<Info Name="{n}" Text="{t}" />' for _, n, t in clients)
+    trophies = "".join(f'<Trophy ID="{i}" E="{1 if i in (0, 1, 4) else 0}" S="1" />' for i in range(10))
+    profiles = seeded(first, {"iFirstUse": 0, "iLife": 1, "iScores": 41250, "iGameCompleteState": 2,
+                              "iShowGoal": 0, "iDifficulty": 0},
+                      {"Progress": progress(lambda r, s, l: r < 2),
+                       "Clients": f'<Clients Visitors="hazel;captain;quill">{visitors}</Clients>',
+                       "Infos": f"<Infos>{infos}</Infos>",
+                       "Trophies": f"<Trophies>{trophies}</Trophies>"})
+    try:
+        start_in_store(game, profiles)
+        road.step(game, road.STORE["map"], "60-zoom-to-the-map", 1.2)
+        time.sleep(2.5)
+        road.step(game, MAP_SHOP_3, "61-map-shop-picked", 1)
+        road.step(game, MAP_GO, "62-zoom-into-the-room", 1.2)
+        time.sleep(2.5)
+        game.shot("63-room")
+        game.click(*road.PLAIN_BUTTON)
+        # Nobody shoots: the one life goes, and the game is over.
+        for frame, kind in game.watch(600, "game over"):
+            if kind is None:
+                time.sleep(2)
+                continue
+            colour, width = game.heading(frame)
+            if colour == "red":
+                game.shot("64-game-over")
+                break
+            game.close(frame)
+        game.click(*road.PLAIN_BUTTON)
+        time.sleep(3)
+        road.step(game, road.STORE["menu"], None, 2.5)
+        road.step(game, MENU_FAME, "65-hall-of-fame", 2.5)
+        road.step(game, FAME_CLOSE, None, 2.5)
+        road.step(game, MENU_TROPHIES, None, 1.2)
+        time.sleep(2.5)
+        game.click(*TROPHIES[0])  # the pointer onto the first trophy, its highlight runs up
+        time.sleep(1.5)
+        game.shot("66-trophy-room-earned")
+        subprocess.run(["xdotool", "mousemove", "--window", game.window, *map(str, TROPHIES[5])])
+        time.sleep(0.12)
+        game.shot("67-trophy-room-hand-over")
+        time.sleep(1.5)
+        game.shot("68-trophy-room-unearned")
+        road.step(game, TROPHY_BACK, None, 1.2)
+        time.sleep(2.5)
+        road.step(game, road.MENU["gem"], None)
+        road.step(game, road.HIDDEN["customers"], "69-customers-pages", 2)
+        road.step(game, (640, 544), "70-customers-next-page", 1)
+        game.key("Escape")
+        time.sleep(1.8)
+        road.step(game, road.HIDDEN["final sale"], "71-final-sale", 2)
+        road.step(game, COMPLETE_DONE, "72-outro", 2.5)
+        game.click(400, 300)
+        status = game.process.wait(10)
+        if status != 0:
+            raise road.Failure(f"the game ended with {status}")
+    except road.Failure:
+        game.shot("failure")
+        raise
+    finally:
+        game.stop()
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: closing_screens.py <out folder> [build folder]")
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.abspath(sys.argv[1])
+    os.makedirs(out, exist_ok=True)
+    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
+    try:
+        first = first_player(build, out)
+        around_the_store(build, out, first)
+        last_level(build, out, first)
+    except road.Failure as failure:
+        print("failed:", failure, file=sys.stderr)
+        sys.exit(1)
+    print("screenshots in", out)
+
+
+if __name__ == "__main__":
+    main()
