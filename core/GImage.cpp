@@ -2,27 +2,29 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/GFiles.h"
 
-GImagePlane* GImagePlane::Create(size_t size, uint8_t* block) {
+GImagePlane* GImagePlane::Create(size_t size, uint8_t* block, std::shared_ptr<const void> keeper) {
     GImagePlane* plane = new (std::nothrow) GImagePlane();
     if (!plane) return nullptr;
     AssertAllocated(plane);
-    if (!plane->Init(size, block)) {
+    if (!plane->Init(size, block, std::move(keeper))) {
         delete plane;
         return nullptr;
     }
     return plane;
 }
 
-bool GImagePlane::Init(size_t size, uint8_t* block) {
+bool GImagePlane::Init(size_t size, uint8_t* block, std::shared_ptr<const void> keeper) {
     Free();
     m_refCount = 0;
     m_size = size;
     if (block) {
         m_data = block;
         m_owns = false;
+        m_keeper = std::move(keeper);
         return true;
     }
     m_data = new (std::nothrow) uint8_t[size ? size : 1];
@@ -34,6 +36,7 @@ void GImagePlane::Free() {
     if (m_owns) delete[] m_data;
     m_data = nullptr;
     m_owns = false;
+    m_keeper.reset();
 }
 
 GImage::GImage(int width, int height, uint32_t colorKey, uint8_t format)

@@ -9,6 +9,7 @@
 //   alpha:   one byte per pixel, 0 opaque .. 255 skipped; w * (h + 1) + 1 bytes
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/GRect.h"
 
@@ -19,11 +20,12 @@ public:
     GImagePlane(const GImagePlane&) = delete;
     GImagePlane& operator=(const GImagePlane&) = delete;
 
-    // With a block given the plane borrows it; otherwise it allocates an
-    // owned block of size bytes (not cleared). The count starts at 0.
-    // Returns null when the block cannot be allocated.
-    static GImagePlane* Create(size_t size, uint8_t* block = nullptr);
-    bool Init(size_t size, uint8_t* block = nullptr);
+    // With a block given the plane borrows it, and keeper (when given) keeps
+    // the block's owner, a mapped file say, alive as long as the plane is;
+    // otherwise it allocates an owned block of size bytes (not cleared). The
+    // count starts at 0. Returns null when the block cannot be allocated.
+    static GImagePlane* Create(size_t size, uint8_t* block = nullptr, std::shared_ptr<const void> keeper = nullptr);
+    bool Init(size_t size, uint8_t* block = nullptr, std::shared_ptr<const void> keeper = nullptr);
 
     void AddRef() { ++m_refCount; }
     // Count - 1; true when no holder remains. Never deletes the plane.
@@ -36,6 +38,7 @@ public:
 
 private:
     uint8_t* m_data = nullptr;
+    std::shared_ptr<const void> m_keeper;  // of a borrowed block
     size_t m_size = 0;
     int16_t m_refCount = 0;
     bool m_owns = false;

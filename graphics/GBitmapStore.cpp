@@ -146,20 +146,26 @@ bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int 
            decoder.Height() == height && pixels <= kMaxPixelsPerByte * ScanBytes(buffer, length);
 }
 
-// The bytes of a data file for the time of its parse: the file mapped
-// read-only, so that every entry is copied (or decoded) once, straight into
-// its plane; read whole where it cannot be mapped.
+// The bytes of a data file: mapped privately where it can be, so that the
+// planes of its uncompressed entries can lie in the mapping itself rather
+// than be copied out of it (a write into such a plane gives its page a
+// private copy; the file stays as it is), and the mapping goes with the last
+// plane in it; read whole where it cannot be mapped, every entry copied.
+// The pack tools replace a data file by renaming a new one over it, so a
+// mapped file is never cut short under a running game.
 class PackFileBytes {
 public:
     explicit PackFileBytes(const char* name) {
         if (FILE* file = OpenFile(name, "rb")) {
             struct stat st;
             if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-                void* mapped = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
+                const size_t size = size_t(st.st_size);
+                void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0);
                 if (mapped != MAP_FAILED) {
-                    m_mapped = mapped;
+                    m_mapping = std::shared_ptr<const void>(
+                        mapped, [size](const void* p) { munmap(const_cast<void*>(p), size); });
                     m_bytes = static_cast<const uint8_t*>(mapped);
-                    m_size = size_t(st.st_size);
+                    m_size = size;
                 }
             }
             std::fclose(file);
@@ -168,26 +174,43 @@ public:
         m_read.reset(ReadWholeFile(name, &m_size));
         m_bytes = reinterpret_cast<const uint8_t*>(m_read.get());
     }
-    ~PackFileBytes() {
-        if (m_mapped) munmap(m_mapped, m_size);
-    }
     PackFileBytes(const PackFileBytes&) = delete;
     PackFileBytes& operator=(const PackFileBytes&) = delete;
 
     const uint8_t* Bytes() const { return m_bytes; }
     size_t Size() const { return m_size; }
+    // What keeps the mapped bytes alive; none when the file was read.
+    const std::shared_ptr<const void>& Mapping() const { return m_mapping; }
 
 private:
-    void* m_mapped = nullptr;
+    std::shared_ptr<const void> m_mapping;
     std::unique_ptr<char[]> m_read;
     const uint8_t* m_bytes = nullptr;
     size_t m_size = 0;
 };
 
+// The plane of an uncompressed entry whose payload starts at payload, left
+// bytes before the end of its data: the payload itself where the data is
+// mapped and the whole plane, spare row included, lies inside it; else a new
+// plane with the entry's bytes copied in. One reference, the reader's.
+GImagePlane* EntryPlane(const uint8_t* payload, size_t bytes, size_t planeSize, size_t left,
+                        const std::shared_ptr<const void>& mapping) {
+    if (mapping && planeSize <= left) {
+        GImagePlane* plane = GImagePlane::Create(planeSize, const_cast<uint8_t*>(payload), mapping);
+        AssertAllocated(plane);
+        if (plane) plane->AddRef();
+        return plane;
+    }
+    GImagePlane* plane = NewPlane(planeSize);
+    if (plane) std::memcpy(plane->Data(), payload, bytes);
+    return plane;
+}
+
 }  // namespace
 
-int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
-                                int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const {
+int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping,
+                                const char* name, Entry* entries, int first, int capacity, GJpegDecoder& decoder,
+                                uint8_t* jpegBuffer) const {
     using namespace BitmapPack;
     size_t pos = 0;
     int index = first;
@@ -281,18 +304,12 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const char* na
                             e.name, w, hgt);
                 std::memset(pixelsOut, 0, e.plane->Size());
             }
-        } else if (kind == Payload::Palette) {
-            e.plane = NewPlane(planeSize);
-            if (!e.plane) break;
-            std::memcpy(e.plane->Data(), payload, size_t(paletteOffset) + pixels);
-        } else if (kind == Payload::Rgb) {
-            e.plane = NewPlane(planeSize);
-            if (!e.plane) break;
-            std::memcpy(e.plane->Data(), payload, pixels * 3);
         } else {
-            e.plane = NewPlane(planeSize);
+            const size_t bytes = kind == Payload::Palette ? size_t(paletteOffset) + pixels
+                                 : kind == Payload::Rgb   ? pixels * 3
+                                                          : pixels;
+            e.plane = EntryPlane(payload, bytes, planeSize, left, mapping);
             if (!e.plane) break;
-            std::memcpy(e.plane->Data(), payload, pixels);
         }
         if (e.plane) m_pictureBytesLeft -= planeSize;
         entries[index++] = e;
@@ -341,8 +358,8 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
             Log().Error("Bitmap pack %s cannot be read", name.c_str());
             continue;
         }
-        count = ParseDataFile(data.Bytes(), data.Size(), name.c_str(), entries.data(), count, int(entries.size()),
-                              *decoder, jpegBuffer.get());
+        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), name.c_str(), entries.data(), count,
+                              int(entries.size()), *decoder, jpegBuffer.get());
         if (count >= int(entries.size()) && d + 1 < fileCount) {
             Log().Error("Bitmap pack %s: the entry table is full; later data files are left out",
                         folder ? folder : ".");

@@ -18,6 +18,7 @@
 // are numbered across the whole pack; every payload becomes one plane.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GHtmlLog;
@@ -145,10 +146,12 @@ public:
 
     // Parses one data file held in memory into entries from index first up
     // to capacity; returns the index after the last entry read. A short entry
-    // ends the file. decoder and jpegBuffer (kMaxJpegSize bytes) serve the
-    // JPEG payloads. name is used in log lines.
-    int ParseDataFile(const uint8_t* data, size_t size, const char* name, Entry* entries, int first,
-                      int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const;
+    // ends the file. With mapping given, data is writable private memory it
+    // keeps alive, and uncompressed entries' planes lie in it; without, they
+    // are copies. decoder and jpegBuffer (kMaxJpegSize bytes) serve the JPEG
+    // payloads. name is used in log lines.
+    int ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping, const char* name,
+                      Entry* entries, int first, int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const;
     // What the pictures of one pack may take in all: an entry that would go
     // past it is skipped, so that no pack, however made, costs more memory.
     static constexpr size_t kMaxPackPictureBytes = size_t(512) << 20;

@@ -532,6 +532,37 @@ TEST_F(BitmapStoreTest, OddPayloadsOfEveryTypeArePadded) {
     EXPECT_EQ(store->GetBitmap(1)->Alpha()[2], uint8_t(20 + 2 * 7));
 }
 
+// Uncompressed pictures lie in the data file's private mapping: a write into
+// one changes neither the file nor its neighbours, the mapping lives as long
+// as any plane in it, and a last entry whose spare row would pass the file's
+// end is a copy.
+TEST_F(BitmapStoreTest, PlanesInAMappedDataFileStayPrivateAndOutliveTheStore) {
+    WritePack("pack", {Picture("a", 0, 8, 4, 1), Picture("m", 15, 8, 4, 2), Picture("b", 2, 8, 4, 3, "m"),
+                       Picture("last", 14, 5, 3, 4)});
+    const std::string file = FileText("pack/bmdt0.bin");
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 1, 0));
+    ASSERT_EQ(store->GetBitmapCount(), 3);
+    GImage* a = store->GetBitmap(0);
+    EXPECT_FALSE(a->GetPixelPlane()->OwnsData());
+    EXPECT_FALSE(store->GetBitmap(1)->GetAlphaPlane()->OwnsData());
+    EXPECT_TRUE(store->GetBitmap(2)->GetAlphaPlane()->OwnsData());
+
+    std::memset(a->Pixels(), 0xAB, 8 * 4 * 3);
+    const GPackImage b = Picture("b", 2, 8, 4, 3, "m");
+    EXPECT_EQ(std::memcmp(store->GetBitmap(1)->Pixels(), b.pixels.data(), b.pixels.size()), 0);
+    EXPECT_EQ(FileText("pack/bmdt0.bin"), file);
+    std::unique_ptr<GBitmapStore> again(GBitmapStore::Create("pack", 1, 0));
+    const GPackImage original = Picture("a", 0, 8, 4, 1);
+    EXPECT_EQ(std::memcmp(again->GetBitmap(0)->Pixels(), original.pixels.data(), original.pixels.size()), 0);
+    again.reset();
+
+    GImagePlane* kept = a->GetPixelPlane();
+    kept->AddRef();
+    store.reset();
+    for (int i = 0; i < 8 * 4 * 3; ++i) ASSERT_EQ(kept->Data()[i], 0xAB) << i;
+    if (kept->Release()) delete kept;
+}
+
 TEST(BitmapPackWriter, RefusesWhatTheReaderCannotHold) {
     GBitmapPackWriter writer;
     std::string error;
