@@ -1,9 +1,12 @@
 #include "audio/GSoundManager.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "audio/GStreamSource.h"
 
@@ -13,31 +16,135 @@ GSoundVoice::~GSoundVoice() {
     if (m_buffer) m_device->ReleaseBuffer(m_buffer);
 }
 
-bool GSoundVoice::LoadFile(const char* path) {
-    m_data.clear();
+bool GSoundVoice::Decode(const char* path, std::vector<uint8_t>& data, GWaveFormat& format) const {
+    data.clear();
     GOggDecoder decoder;
     if (decoder.Open(path) != SoundResult::kOk) return false;
     const uint32_t size = decoder.Size();
     try {
-        m_data.resize(size);
+        data.resize(size);
     } catch (...) {
         return false;
     }
     int got = 0;
-    if (size) decoder.Read(m_data.data(), int(size), &got);
+    if (size) decoder.Read(data.data(), int(size), &got);
     if (uint32_t(got) != size) {
-        m_data.clear();
+        data.clear();
         return false;
     }
-    m_format = decoder.Format();
-    m_readPosition = 0;
+    format = decoder.Format();
     return true;
 }
 
 bool GSoundVoice::CreateBuffer(const char* path) {
-    if (!m_device || !LoadFile(path)) return false;
+    std::vector<uint8_t> data;
+    GWaveFormat format;
+    return m_device && Decode(path, data, format) && CreateBuffer(data, format);
+}
+
+bool GSoundVoice::CreateBuffer(const std::vector<uint8_t>& data, const GWaveFormat& format) {
+    if (!m_device) return false;
+    try {
+        m_data = data;
+    } catch (...) {
+        return false;
+    }
+    m_format = format;
+    m_readPosition = 0;
     return m_device->CreateBuffer(m_format, BufferFlags(), uint32_t(m_data.size()), &m_buffer) == SoundResult::kOk;
 }
+
+// --- GSoundPrefetch ---
+
+// Files decoded ahead by a few worker threads, each file once. The thread
+// that asks for a file no worker has reached yet decodes it itself rather
+// than wait.
+class GSoundPrefetch {
+public:
+    GSoundPrefetch(std::unique_ptr<GSoundVoice> decoder, const std::vector<std::string>& paths)
+        : m_decoder(std::move(decoder)) {
+        for (const std::string& path : paths) {
+            const bool known = std::any_of(m_files.begin(), m_files.end(), [&](const File& f) { return f.path == path; });
+            if (known) continue;
+            m_files.emplace_back();
+            m_files.back().path = path;
+        }
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t workers = std::min<size_t>({m_files.size(), cores, 4});
+        for (size_t i = 0; i < workers; ++i) {
+            try {
+                m_workers.emplace_back([this] { Work(); });
+            } catch (...) {
+                break;  // the files left are decoded as they are asked for
+            }
+        }
+    }
+    ~GSoundPrefetch() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_next = m_files.size();  // no worker starts another file
+        }
+        for (std::thread& t : m_workers) t.join();
+    }
+    GSoundPrefetch(const GSoundPrefetch&) = delete;
+    GSoundPrefetch& operator=(const GSoundPrefetch&) = delete;
+
+    // Makes the voice's buffer from the file decoded; false when the file is
+    // not among the prefetched ones (made is then untouched).
+    bool CreateBuffer(GSoundVoice* voice, const char* path, bool* made) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto it = std::find_if(m_files.begin(), m_files.end(), [&](const File& f) { return f.path == path; });
+        if (it == m_files.end()) return false;
+        File& file = *it;
+        if (file.state == kQueued) {
+            // Not reached yet: decode it here, and take it from the queue.
+            file.state = kDecoding;
+            lock.unlock();
+            Decode(file);
+            lock.lock();
+        }
+        m_done.wait(lock, [&] { return file.state == kDone; });
+        lock.unlock();
+        *made = file.decoded && voice->CreateBuffer(file.data, file.format);
+        return true;
+    }
+
+private:
+    enum State { kQueued, kDecoding, kDone };
+    struct File {
+        std::string path;
+        State state = kQueued;
+        bool decoded = false;
+        std::vector<uint8_t> data;
+        GWaveFormat format;
+    };
+
+    void Decode(File& file) {
+        file.decoded = m_decoder->Decode(file.path.c_str(), file.data, file.format);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        file.state = kDone;
+        m_done.notify_all();
+    }
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            while (m_next < m_files.size() && m_files[m_next].state != kQueued) ++m_next;
+            if (m_next >= m_files.size()) return;
+            File& file = m_files[m_next++];
+            file.state = kDecoding;
+            lock.unlock();
+            Decode(file);
+            lock.lock();
+        }
+    }
+
+    std::unique_ptr<GSoundVoice> m_decoder;  // a voice of the manager's kind, for its Decode
+    std::vector<File> m_files;               // fixed before the workers start
+    size_t m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_workers;
+};
 
 bool GSoundVoice::Fill() {
     m_readPosition = 0;
@@ -105,6 +212,18 @@ GSoundManager::GSoundManager(GSoundDevice* device, const char* folder)
 
 GSoundManager::~GSoundManager() { FreeAll(); }
 
+void GSoundManager::Prefetch(const std::vector<std::string>& paths) {
+    m_prefetch.reset();
+    if (paths.empty()) return;
+    std::unique_ptr<GSoundVoice> decoder(NewVoice());
+    if (!decoder) return;
+    try {
+        m_prefetch.reset(new GSoundPrefetch(std::move(decoder), paths));
+    } catch (...) {
+        m_prefetch.reset();  // every file is decoded as it is loaded
+    }
+}
+
 void GSoundManager::FreeAll() {
     for (int i = 0; i < m_count; ++i) delete m_table[i].voice;
     m_count = 0;
@@ -122,7 +241,9 @@ void GSoundManager::LoadNumbered(int count) {
 GSoundVoice* GSoundManager::CreateVoice(const char* path) {
     GSoundVoice* voice = NewVoice();
     if (!voice) return nullptr;
-    if (voice->CreateBuffer(path) && voice->Fill()) return voice;
+    bool made = false;
+    if (!m_prefetch || !m_prefetch->CreateBuffer(voice, path, &made)) made = voice->CreateBuffer(path);
+    if (made && voice->Fill()) return voice;
     delete voice;
     return nullptr;
 }

@@ -4,11 +4,14 @@
 // a playback rate per sound and one master volume. Playing costs no
 // decoding; overlapping plays of one sound need several loaded copies.
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "platform/GSoundDevice.h"
+
+class GSoundPrefetch;
 
 class GSoundVoice {
 public:
@@ -19,6 +22,11 @@ public:
 
     // Decodes the file and makes a buffer of its size and format.
     bool CreateBuffer(const char* path);
+    // The same with the file decoded already (by Decode).
+    bool CreateBuffer(const std::vector<uint8_t>& data, const GWaveFormat& format);
+    // Decodes the whole file into data and format; false when it cannot.
+    // Touches nothing of the voice: any thread may call it.
+    virtual bool Decode(const char* path, std::vector<uint8_t>& data, GWaveFormat& format) const;
     // The decoded data into the buffer, silence after them.
     bool Fill();
     // A lost buffer is restored and refilled; with restart a playing sound
@@ -34,8 +42,6 @@ public:
     GSoundBuffer* Buffer() { return m_buffer; }
 
 protected:
-    // Decodes the whole file into m_data and m_format; false when it cannot.
-    virtual bool LoadFile(const char* path);
     virtual uint32_t BufferFlags() const {
         return GSoundBuffer::kCtrlFrequency | GSoundBuffer::kCtrlPan | GSoundBuffer::kCtrlVolume;
     }
@@ -64,6 +70,12 @@ public:
     // Loads (or replaces) the sound of an id; false for a negative id, a
     // full table or a file that does not load.
     bool Load(int id, const char* path);
+    // Starts decoding these files on worker threads, each once however often
+    // it is named, so that the Loads that follow take them decoded (waiting
+    // for a file still being decoded, decoding one no worker has reached
+    // yet). What a Load gives is the same either way. The next call, with
+    // none, ends it.
+    void Prefetch(const std::vector<std::string>& paths);
     void Unload(int id);
     void Play(int id, bool restart);
     // One sound (rewound), or every sound for a negative id.
@@ -100,6 +112,7 @@ private:
         GSoundVoice* voice;
     };
     GSoundVoice* CreateVoice(const char* path);
+    std::unique_ptr<GSoundPrefetch> m_prefetch;
 
 protected:
     std::string m_folder;

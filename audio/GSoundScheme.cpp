@@ -5,6 +5,32 @@
 #include "audio/GSoundManager.h"
 #include "core/GXml.h"
 
+namespace {
+// The path of a listed sound in the scheme's folder.
+std::string SoundPath(const GString& folder, const GString& name) {
+    char path[1100];
+    std::snprintf(path, sizeof path, "%s\\%s.ogg", folder.CStr(), name.CStr());
+    return path;
+}
+
+GArray<GString> ListOf(GXmlNode* event) { return event->GetAttrString("List", "").Split(GString(",")); }
+
+uint8_t CountOf(GXmlNode* event) { return uint8_t(event->GetAttrInt("Count", 1)); }
+}  // namespace
+
+std::vector<std::string> GSoundScheme::Files(GXmlNode* document, const char* folder) {
+    std::vector<std::string> files;
+    GXmlNode* scheme = document ? document->GetFirstChild("Scheme") : nullptr;
+    if (!scheme) return files;
+    const GString where(folder ? folder : "");
+    for (GXmlNode* e = scheme->GetFirstChild("Event"); e; e = scheme->GetNextChild(e, "Event")) {
+        if (CountOf(e) == 0) continue;
+        const GArray<GString> names = ListOf(e);
+        for (uint32_t i = 0; i < names.Count(); ++i) files.push_back(SoundPath(where, names[i]));
+    }
+    return files;
+}
+
 void GSoundScheme::RegisterEvent(const char* name, int id) { m_names.Register(name, id); }
 
 bool GSoundScheme::Load(GSoundManager* manager, GXmlNode* document, const char* folder) {
@@ -22,17 +48,16 @@ bool GSoundScheme::Parse(GXmlNode* document) {
     for (GXmlNode* e = scheme->GetFirstChild("Event"); e; e = scheme->GetNextChild(e, "Event")) {
         Event event;
         event.id = m_names.IdOf(e->GetAttrString("ID", ""));
-        event.count = uint8_t(e->GetAttrInt("Count", 1));
+        event.count = CountOf(e);
         event.shuffleMode = uint8_t(e->GetAttrInt("ShuffleMode", 0));
         event.volume = uint8_t(e->GetAttrInt("Volume", 100));
         event.lastChoice = -1;
-        GArray<GString> names = e->GetAttrString("List", "").Split(GString(","));
+        const GArray<GString> names = ListOf(e);
         for (uint32_t i = 0; i < names.Count(); ++i) {
-            char path[1100];
-            std::snprintf(path, sizeof path, "%s\\%s.ogg", m_folder.CStr(), names[i].CStr());
+            const std::string path = SoundPath(m_folder, names[i]);
             const int start = int(event.soundIds.size());
             for (int copy = 0; copy < event.count; ++copy) {
-                if (!m_manager->Load(nextId, path)) continue;
+                if (!m_manager->Load(nextId, path.c_str())) continue;
                 event.soundIds.push_back(nextId);
                 nextId = int16_t(nextId + 1);
             }

@@ -4,6 +4,7 @@
 // at once, and played in turn or shuffled at a percentage of the master
 // sound volume.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "audio/GEventNames.h"
@@ -24,6 +25,9 @@ public:
     // file order; false without manager or document, or without a Scheme
     // element.
     bool Load(GSoundManager* manager, GXmlNode* document, const char* folder);
+    // The paths Load would load sounds from, in its order (a file listed
+    // twice is named twice).
+    static std::vector<std::string> Files(GXmlNode* document, const char* folder);
     bool PlayEvent(int id, bool restart);
     bool IsEventPlaying(int id);
     void Enable(bool on);

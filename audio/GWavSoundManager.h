@@ -8,11 +8,12 @@ class GWavVoice : public GSoundVoice {
 public:
     explicit GWavVoice(GSoundDevice* device) : GSoundVoice(device) {}
 
-protected:
     // The format is the 18 bytes at offset 20, the samples start at 44 and
     // their length is the 32-bit value at 40; a file shorter than that is
     // refused.
-    bool LoadFile(const char* path) override;
+    bool Decode(const char* path, std::vector<uint8_t>& data, GWaveFormat& format) const override;
+
+protected:
     uint32_t BufferFlags() const override { return GSoundBuffer::kCtrlPan | GSoundBuffer::kCtrlVolume; }
 };
 

@@ -1,9 +1,11 @@
 #include "game/app/GGameAudio.h"
 
+#include <memory>
 #include <new>
 
 #include "audio/GAudioSystem.h"
 #include "audio/GMusicScheme.h"
+#include "audio/GSoundManager.h"
 #include "audio/GSoundScheme.h"
 #include "core/GFiles.h"
 #include "core/GScramblerKeys.h"
@@ -23,7 +25,12 @@ const GGameAudio::EventName GGameAudio::kSoundEvents[kSoundEventNames] = {
 const GGameAudio::EventName GGameAudio::kMusicEvents[3] = {
     {"Game", kMusicGame}, {"Interface", kMusicInterface}, {"Intro", kMusicIntro}};
 
+GGameAudio::GGameAudio() = default;
+
+GGameAudio::~GGameAudio() { Shutdown(); }
+
 void GGameAudio::Shutdown() {
+    m_pendingSounds.reset();
     delete m_audio;  // stops and deletes the music player and the sound manager
     delete m_musicScheme;
     delete m_soundScheme;
@@ -59,12 +66,22 @@ void GGameAudio::SetupSoundScheme() {
     m_soundScheme = new (std::nothrow) GSoundScheme;
     if (!m_soundScheme) return;
     for (const EventName& e : kSoundEvents) m_soundScheme->RegisterEvent(e.name, e.id);
-    GXmlDocument doc;
-    if (doc.Load("SFX\\scheme.xml", ScramblerKeys::kScheme))
-        m_soundScheme->Load(m_soundManager, &doc, "SFX");
-    else
+    std::unique_ptr<GXmlDocument> doc(new (std::nothrow) GXmlDocument);
+    if (doc && doc->Load("SFX\\scheme.xml", ScramblerKeys::kScheme)) {
+        if (m_soundManager) m_soundManager->Prefetch(GSoundScheme::Files(doc.get(), "SFX"));
+        m_pendingSounds = std::move(doc);
+    } else {
         ShowAlert("Failed to load sound scheme!");
+    }
     m_soundScheme->SetVolume(m_soundVolume);
+}
+
+void GGameAudio::LoadPendingSounds() {
+    if (!m_pendingSounds) return;
+    const std::unique_ptr<GXmlDocument> doc = std::move(m_pendingSounds);
+    m_soundScheme->Load(m_soundManager, doc.get(), "SFX");
+    m_soundScheme->Enable(m_soundEnabled);  // the manager it has now hears the switch too
+    if (m_soundManager) m_soundManager->Prefetch({});  // the decoded files go
 }
 
 bool GGameAudio::PlayMusic(int event, int fade) {
@@ -92,12 +109,15 @@ int GGameAudio::GetMusicEvent() const { return m_musicEvent; }
 
 void GGameAudio::TickMusic() {
     if (m_musicScheme) m_musicScheme->Tick();
+    LoadPendingSounds();
 }
 
 bool GGameAudio::PlaySound(int event, bool restart) {
+    LoadPendingSounds();
     return m_soundEnabled && m_soundScheme && m_soundScheme->PlayEvent(event, restart);
 }
 
+// Sounds still to make play nothing yet.
 bool GGameAudio::IsSoundPlaying(int event) const { return m_soundScheme && m_soundScheme->IsEventPlaying(event); }
 
 void GGameAudio::SetSoundVolume(int volume) {

@@ -6,12 +6,15 @@
 // with a fade, play a sound by event, volumes, switches). Without a sound
 // device or a scheme file each operation keeps its setting and plays
 // nothing.
+#include <memory>
+
 class GAudioSystem;
 class GMusicPlayer;
 class GMusicScheme;
 class GSoundManager;
 class GSoundScheme;
 class GWinApplication;
+class GXmlDocument;
 
 class GGameAudio {
 public:
@@ -27,8 +30,8 @@ public:
     static const EventName kSoundEvents[kSoundEventNames];
     static const EventName kMusicEvents[3];
 
-    GGameAudio() = default;
-    ~GGameAudio() { Shutdown(); }
+    GGameAudio();
+    ~GGameAudio();
     // Deletes the audio system (with its players), then the music scheme,
     // then the sound scheme.
     void Shutdown();
@@ -43,7 +46,11 @@ public:
     void SetupMusicScheme();
     // The sound scheme with its events, read from "SFX\scheme.xml"; the
     // alert "Failed to load sound scheme!" when the file cannot be read.
+    // Its sounds are decoded on worker threads from here on and made at the
+    // first frame's TickMusic, or sooner when a sound is asked for.
     void SetupSoundScheme();
+    // Makes the sounds of a scheme set up but not loaded yet; nothing else.
+    void LoadPendingSounds();
 
     bool PlayMusic(int event, int fade);
     void SetMusicVolume(int volume);
@@ -52,7 +59,8 @@ public:
     bool IsMusicEnabled() const;
     bool IsMusicPlaying() const;
     int GetMusicEvent() const;
-    // Once per frame: the music fades, and an alert of the music thread.
+    // Once per frame: the music fades, and an alert of the music thread;
+    // the pending sounds are made.
     void TickMusic();
     bool PlaySound(int event, bool restart);
     bool IsSoundPlaying(int event) const;
@@ -63,9 +71,16 @@ public:
 
     GAudioSystem* GetAudioSystem() const { return m_audio; }
     GMusicPlayer* GetMusicPlayer() const { return m_musicPlayer; }
-    GSoundManager* GetSoundManager() const { return m_soundManager; }
+    // With the pending sounds made.
+    GSoundManager* GetSoundManager() {
+        LoadPendingSounds();
+        return m_soundManager;
+    }
     GMusicScheme* GetMusicScheme() const { return m_musicScheme; }
-    GSoundScheme* GetSoundScheme() const { return m_soundScheme; }
+    GSoundScheme* GetSoundScheme() {
+        LoadPendingSounds();
+        return m_soundScheme;
+    }
 
 private:
     GAudioSystem* m_audio = nullptr;
@@ -73,6 +88,7 @@ private:
     GSoundManager* m_soundManager = nullptr;
     GMusicScheme* m_musicScheme = nullptr;
     GSoundScheme* m_soundScheme = nullptr;
+    std::unique_ptr<GXmlDocument> m_pendingSounds;  // the scheme whose sounds are still to make
     // Settings kept while a scheme is missing.
     int m_musicVolume = 10000, m_soundVolume = 10000;
     bool m_musicEnabled = true, m_soundEnabled = true;

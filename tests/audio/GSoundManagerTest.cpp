@@ -151,4 +151,39 @@ TEST_F(SoundManagerTest, ALostBufferIsRestoredAndRefilledWhenPlayed) {
     EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n), before);
 }
 
+// Files decoded ahead on workers load as they do without: the same ids, the
+// same bytes and rates, a missing file failing alike; a file named twice is
+// decoded once, one never named is decoded at its load, and a manager can go
+// while its workers still decode.
+TEST_F(SoundManagerTest, PrefetchedFilesLoadAsTheyDoWithout) {
+    const std::vector<std::string> files = {"SOUNDS\\0.ogg", "SOUNDS\\1.ogg", "SOUNDS\\0.ogg", "SOUNDS\\2.ogg",
+                                            "SOUNDS\\3.ogg"};
+    const auto bytes = [](GSoundManager& m, int id) {
+        GSoundBuffer* b = m.Voice(id)->Buffer();
+        void* p = nullptr;
+        uint32_t n = 0;
+        b->Lock(0, b->Size(), &p, &n, nullptr, nullptr);
+        return std::vector<uint8_t>(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+    };
+    GSoundDevice aheadDevice;
+    GSoundManager ahead(&aheadDevice, "SOUNDS\\");
+    ahead.Prefetch(files);
+    for (int id = 0; id < int(files.size()); ++id)
+        EXPECT_EQ(ahead.Load(id, files[size_t(id)].c_str()), manager.Load(id, files[size_t(id)].c_str())) << id;
+    EXPECT_EQ(ahead.Load(9, "SOUNDS\\3.ogg"), manager.Load(9, "SOUNDS\\3.ogg"));
+    ahead.Prefetch({});
+    EXPECT_TRUE(ahead.Load(10, "SOUNDS\\1.ogg"));
+    ASSERT_TRUE(manager.Load(10, "SOUNDS\\1.ogg"));
+    ASSERT_EQ(ahead.Count(), 6);
+    ASSERT_EQ(manager.Count(), 6);
+    for (int id : {0, 1, 2, 4, 9, 10}) {
+        EXPECT_EQ(bytes(ahead, id), bytes(manager, id)) << id;
+        EXPECT_EQ(ahead.Voice(id)->GetFrequency(), manager.Voice(id)->GetFrequency()) << id;
+    }
+
+    GSoundDevice leftDevice;
+    GSoundManager left(&leftDevice, "SOUNDS\\");
+    left.Prefetch(files);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "audio/GMusicPlayer.h"
+#include "audio/GSoundManager.h"
 #include "audio/GSoundScheme.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/DemoDataFolder.h"
@@ -78,6 +79,27 @@ TEST_F(GameAudio, MusicFadesInAndAClickSounds) {
     EXPECT_FALSE(Silent(Mix(4410)));
     audio.EnableSound(false);
     EXPECT_FALSE(audio.PlaySound(3, true));
+}
+
+// The sounds are made at the first frame (or the first sound asked for),
+// with the switches set before.
+TEST_F(GameAudio, SoundsMadeAtTheFirstFrameKeepTheSwitchesSetBefore) {
+    GGameAudio audio;
+    audio.SetupAudio(nullptr);
+    audio.SetupSoundScheme();
+    audio.EnableSound(false);
+    audio.SetSoundVolume(5000);
+    EXPECT_FALSE(audio.IsSoundPlaying(3));
+    audio.TickMusic();
+    GSoundManager* manager = audio.GetSoundManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_GT(manager->Count(), 0);
+    EXPECT_FALSE(manager->IsEnabled());
+    EXPECT_FALSE(audio.PlaySound(3, true));
+    audio.EnableSound(true);
+    EXPECT_TRUE(audio.PlaySound(3, true));
+    EXPECT_EQ(audio.GetSoundScheme()->GetVolume(), 5000);
+    EXPECT_TRUE(audio.IsSoundPlaying(3));
 }
 
 TEST(GameAudioWithoutData, MissingSchemesAreReportedAndPlayNothing) {
