@@ -60,16 +60,20 @@ int GDataFileCache::Contains(int number, const char* folder) const {
     return FindEntry(number, folder) >= 0 ? 1 : 0;
 }
 
-uint8_t* GDataFileCache::Load(int number, size_t* outSize, const char* folder) {
-    if (m_count >= m_capacity || Contains(number, folder)) return nullptr;
-
+std::string GDataFileCache::FileName(int number, const char* folder) {
     // A name that does not fit is refused rather than cut into another name.
     char name[kMaxName + 1];
     const int length = folder ? std::snprintf(name, sizeof name, "%s/Data%d.dat", folder, number)
                               : std::snprintf(name, sizeof name, "Data%d.dat", number);
-    if (length < 0 || size_t(length) > kMaxName) return nullptr;
+    return length < 0 || size_t(length) > kMaxName ? std::string() : std::string(name);
+}
 
-    char* buffer = ReadWholeFile(name, outSize);
+uint8_t* GDataFileCache::Load(int number, size_t* outSize, const char* folder) {
+    if (m_count >= m_capacity || Contains(number, folder)) return nullptr;
+    const std::string name = FileName(number, folder);
+    if (name.empty()) return nullptr;
+
+    char* buffer = ReadWholeFile(name.c_str(), outSize);
     if (!buffer) return nullptr;
     char* copy = nullptr;
     if (folder && !(copy = CopyText(folder))) {

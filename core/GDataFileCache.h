@@ -9,6 +9,7 @@
 // kept in no particular order; releasing one moves the last into its place.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class GDataFileCache {
 public:
@@ -19,6 +20,10 @@ public:
     ~GDataFileCache();
     GDataFileCache(const GDataFileCache&) = delete;
     GDataFileCache& operator=(const GDataFileCache&) = delete;
+
+    // The name of a data file ("%s/Data%d.dat", or "Data%d.dat" without a
+    // folder); empty when it would be longer than a name may be.
+    static std::string FileName(int number, const char* folder);
 
     // Empties the cache and makes room for capacity files.
     void Init(uint32_t capacity);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -346,6 +347,32 @@ char* ReadWholeFile(const char* name, size_t* outSize) {
 
 int ReadBlock(FILE* file, void* buffer, size_t n) {
     return file && n > 0 && fread(buffer, n, 1, file) == 1 ? 1 : 0;
+}
+
+GMappedFile MapFilePrivately(const char* name, size_t reach) {
+    GMappedFile mapped;
+    FILE* file = OpenFile(name, "rb");
+    if (!file) return mapped;
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // The file over the start of a private area of zero pages.
+        const size_t size = size_t(st.st_size);
+        const size_t area = size + reach;
+        void* zeros = mmap(nullptr, area, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* bytes = zeros == MAP_FAILED ? MAP_FAILED
+                                          : mmap(zeros, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED,
+                                                 fileno(file), 0);
+        if (bytes != MAP_FAILED) {
+            mapped.keeper =
+                std::shared_ptr<const void>(bytes, [area](const void* p) { munmap(const_cast<void*>(p), area); });
+            mapped.bytes = static_cast<uint8_t*>(bytes);
+            mapped.size = size;
+        } else if (zeros != MAP_FAILED) {
+            munmap(zeros, area);
+        }
+    }
+    std::fclose(file);
+    return mapped;
 }
 
 long FileSize(const char* name) {

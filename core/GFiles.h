@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Called with every object just returned by allocation; does nothing.
@@ -44,6 +45,17 @@ constexpr size_t kMaxWholeFileSize = size_t(64) << 20;
 // too. outSize receives the length whenever the file could be opened, and
 // is left alone otherwise.
 char* ReadWholeFile(const char* name, size_t* outSize = nullptr);
+// A file's bytes mapped privately: writes into them stay in this process
+// (the page written gets a copy of its own) and never reach the file. At
+// least reach readable zero bytes follow them. The mapping goes with the
+// last copy of keeper. Empty (no bytes) when the name is not a regular,
+// non-empty file that can be opened and mapped.
+struct GMappedFile {
+    std::shared_ptr<const void> keeper;
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+GMappedFile MapFilePrivately(const char* name, size_t reach);
 // Reads n bytes as one block; 1 when all n were read.
 int ReadBlock(FILE* file, void* buffer, size_t n);
 // The size in bytes of the regular file the name denotes, read without

@@ -48,6 +48,9 @@ class GImage {
 public:
     static constexpr int kNameSize = 20;
     static constexpr int kIndexedDataOffset = 770;
+    // The most a plane reaches past its picture's bytes: the spare row and
+    // pixel of a 24-bit plane 32767 pixels wide.
+    static constexpr size_t kSpareReach = 3 * size_t(32767) + 3;
 
     GImage() = default;
     GImage(int width, int height, uint32_t colorKey, uint8_t format);

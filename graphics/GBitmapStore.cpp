@@ -148,28 +148,16 @@ bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int 
 
 // The bytes of a data file: mapped privately where it can be, so that the
 // planes of its uncompressed entries can lie in the mapping itself rather
-// than be copied out of it (a write into such a plane gives its page a
-// private copy; the file stays as it is), and the mapping goes with the last
-// plane in it; read whole where it cannot be mapped, every entry copied.
-// The pack tools replace a data file by renaming a new one over it, so a
-// mapped file is never cut short under a running game.
+// than be copied out of it, the mapping going with the last plane in it (the
+// spare row of its last picture lies in the zero bytes after it); read whole
+// where it cannot be mapped, every entry copied. The pack tools replace a
+// data file by renaming a new one over it, so a mapped file is never cut
+// short under a running game.
 class PackFileBytes {
 public:
-    explicit PackFileBytes(const char* name) {
-        if (FILE* file = OpenFile(name, "rb")) {
-            struct stat st;
-            if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-                const size_t size = size_t(st.st_size);
-                void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0);
-                if (mapped != MAP_FAILED) {
-                    m_mapping = std::shared_ptr<const void>(
-                        mapped, [size](const void* p) { munmap(const_cast<void*>(p), size); });
-                    m_bytes = static_cast<const uint8_t*>(mapped);
-                    m_size = size;
-                }
-            }
-            std::fclose(file);
-        }
+    explicit PackFileBytes(const char* name) : m_mapped(MapFilePrivately(name, GImage::kSpareReach)) {
+        m_bytes = m_mapped.bytes;
+        m_size = m_mapped.size;
         if (m_bytes) return;
         m_read.reset(ReadWholeFile(name, &m_size));
         m_bytes = reinterpret_cast<const uint8_t*>(m_read.get());
@@ -180,18 +168,20 @@ public:
     const uint8_t* Bytes() const { return m_bytes; }
     size_t Size() const { return m_size; }
     // What keeps the mapped bytes alive; none when the file was read.
-    const std::shared_ptr<const void>& Mapping() const { return m_mapping; }
+    const std::shared_ptr<const void>& Mapping() const { return m_mapped.keeper; }
+    // The bytes readable after the end of the data.
+    size_t Reach() const { return m_mapped.bytes ? GImage::kSpareReach : 0; }
 
 private:
-    std::shared_ptr<const void> m_mapping;
+    GMappedFile m_mapped;
     std::unique_ptr<char[]> m_read;
     const uint8_t* m_bytes = nullptr;
     size_t m_size = 0;
 };
 
 // The plane of an uncompressed entry whose payload starts at payload, left
-// bytes before the end of its data: the payload itself where the data is
-// mapped and the whole plane, spare row included, lies inside it; else a new
+// readable bytes after it: the payload itself where the data is mapped and
+// the whole plane, spare row included, lies inside the mapping; else a new
 // plane with the entry's bytes copied in. One reference, the reader's.
 GImagePlane* EntryPlane(const uint8_t* payload, size_t bytes, size_t planeSize, size_t left,
                         const std::shared_ptr<const void>& mapping) {
@@ -209,7 +199,7 @@ GImagePlane* EntryPlane(const uint8_t* payload, size_t bytes, size_t planeSize, 
 }  // namespace
 
 int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping,
-                                const char* name, Entry* entries, int first, int capacity, GJpegDecoder& decoder,
+                                size_t reach, const char* name, Entry* entries, int first, int capacity, GJpegDecoder& decoder,
                                 uint8_t* jpegBuffer) const {
     using namespace BitmapPack;
     size_t pos = 0;
@@ -308,7 +298,7 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const std::sha
             const size_t bytes = kind == Payload::Palette ? size_t(paletteOffset) + pixels
                                  : kind == Payload::Rgb   ? pixels * 3
                                                           : pixels;
-            e.plane = EntryPlane(payload, bytes, planeSize, left, mapping);
+            e.plane = EntryPlane(payload, bytes, planeSize, left + reach, mapping);
             if (!e.plane) break;
         }
         if (e.plane) m_pictureBytesLeft -= planeSize;
@@ -358,7 +348,7 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
             Log().Error("Bitmap pack %s cannot be read", name.c_str());
             continue;
         }
-        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), name.c_str(), entries.data(), count,
+        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), data.Reach(), name.c_str(), entries.data(), count,
                               int(entries.size()), *decoder, jpegBuffer.get());
         if (count >= int(entries.size()) && d + 1 < fileCount) {
             Log().Error("Bitmap pack %s: the entry table is full; later data files are left out",

@@ -147,11 +147,13 @@ public:
     // Parses one data file held in memory into entries from index first up
     // to capacity; returns the index after the last entry read. A short entry
     // ends the file. With mapping given, data is writable private memory it
-    // keeps alive, and uncompressed entries' planes lie in it; without, they
-    // are copies. decoder and jpegBuffer (kMaxJpegSize bytes) serve the JPEG
+    // keeps alive, readable for reach bytes past size, and the planes of
+    // uncompressed entries lie in it where they fit; without, they are
+    // copies. decoder and jpegBuffer (kMaxJpegSize bytes) serve the JPEG
     // payloads. name is used in log lines.
-    int ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping, const char* name,
-                      Entry* entries, int first, int capacity, GJpegDecoder& decoder, uint8_t* jpegBuffer) const;
+    int ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping, size_t reach,
+                      const char* name, Entry* entries, int first, int capacity, GJpegDecoder& decoder,
+                      uint8_t* jpegBuffer) const;
     // What the pictures of one pack may take in all: an entry that would go
     // past it is skipped, so that no pack, however made, costs more memory.
     static constexpr size_t kMaxPackPictureBytes = size_t(512) << 20;

@@ -24,21 +24,41 @@ namespace {
 constexpr uint8_t kTgaHeaderTrueColor[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kTgaHeaderGrey[12] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-// A data file read whole, released when it goes.
+// A data file mapped privately (or, where it cannot be, read whole),
+// released when it goes.
 class DataFile {
 public:
     DataFile(int number, const char* folder)
-        : m_cache(GDataFileCache::Create(1)), m_number(number), m_folder(folder) {
+        : m_mapped(MapFilePrivately(GDataFileCache::FileName(number, folder).c_str(), GImage::kSpareReach)),
+          m_number(number),
+          m_folder(folder) {
+        m_data = m_mapped.bytes;
+        m_size = m_mapped.size;
+        if (m_data) return;
+        m_cache.reset(GDataFileCache::Create(1));
         AssertAllocated(m_cache.get());
         if (m_cache) m_data = m_cache->Load(number, &m_size, folder);
     }
     ~DataFile() {
-        if (m_data) m_cache->Release(m_number, m_folder);
+        if (m_data && m_cache) m_cache->Release(m_number, m_folder);
     }
     const uint8_t* Data() const { return m_data; }
     size_t Size() const { return m_data ? m_size : 0; }
 
+    // A plane of size bytes over the file's own bytes from at, kept alive by
+    // the mapping; none when the file was read rather than mapped or the
+    // plane would reach past the zero bytes after it.
+    GImagePlane* Borrow(const uint8_t* at, size_t size) const {
+        if (!m_mapped.bytes || at < m_mapped.bytes || size_t(at - m_mapped.bytes) > m_mapped.size ||
+            size > m_mapped.size - size_t(at - m_mapped.bytes) + GImage::kSpareReach)
+            return nullptr;
+        GImagePlane* plane = GImagePlane::Create(size, m_mapped.bytes + (at - m_mapped.bytes), m_mapped.keeper);
+        AssertAllocated(plane);
+        return plane;
+    }
+
 private:
+    GMappedFile m_mapped;
     std::unique_ptr<GDataFileCache> m_cache;
     int m_number;
     const char* m_folder;
@@ -46,10 +66,17 @@ private:
     size_t m_size = 0;
 };
 
-// Makes the image in the caller's slot; the image, or none with *slot = -1.
-GImage* NewImage(GBitmapStore* store, int* slot, int width, int height, uint8_t format) {
+// Makes the image in the caller's slot with the new planes given (the rest
+// allocated as the format asks); the image, or none with *slot = -1. Planes
+// given that no image holds then are deleted.
+GImage* NewImage(GBitmapStore* store, int* slot, int width, int height, uint8_t format,
+                 GImagePlane* pixels = nullptr, GImagePlane* alpha = nullptr) {
+    for (GImagePlane* plane : {pixels, alpha})
+        if (plane) plane->AddRef();  // ours for the call
     GBitmapSlotTable* table = store ? store->GetSlotTable() : nullptr;
-    *slot = table ? table->CreateImage(width, height, 0, format, nullptr, nullptr, *slot) : -1;
+    *slot = table ? table->CreateImage(width, height, 0, format, pixels, alpha, *slot) : -1;
+    for (GImagePlane* plane : {pixels, alpha})
+        if (plane && plane->Release()) delete plane;
     return *slot >= 0 ? table->GetImage(*slot) : nullptr;
 }
 
@@ -108,6 +135,14 @@ int LoadTgaImage(int fileNumber, int* slot, GBitmapStore* store, const char* fol
     GTgaInfo tga;
     if (!ParseTga(file.Data(), file.Size(), &tga)) return 0;
     const uint8_t format = tga.bitsPerPixel == 32 ? 2 : tga.bitsPerPixel == 24 ? 0 : 14;
+    // A 24-bit or grey picture is its plane as the file holds it.
+    if (format != 2) {
+        const size_t planeSize = format == 0 ? GImage::PixelPlaneSize24(tga.width, tga.height)
+                                             : GImage::AlphaPlaneSize(tga.width, tga.height);
+        if (GImagePlane* plane = file.Borrow(tga.pixels, planeSize))
+            return NewImage(store, slot, tga.width, tga.height, format, format == 0 ? plane : nullptr,
+                            format == 14 ? plane : nullptr) != nullptr;
+    }
     GImage* image = NewImage(store, slot, tga.width, tga.height, format);
     if (!image) return 0;
     const size_t w = size_t(tga.width), h = size_t(tga.height);

@@ -534,8 +534,8 @@ TEST_F(BitmapStoreTest, OddPayloadsOfEveryTypeArePadded) {
 
 // Uncompressed pictures lie in the data file's private mapping: a write into
 // one changes neither the file nor its neighbours, the mapping lives as long
-// as any plane in it, and a last entry whose spare row would pass the file's
-// end is a copy.
+// as any plane in it, and the spare row of the last picture, past the file's
+// end, can be read.
 TEST_F(BitmapStoreTest, PlanesInAMappedDataFileStayPrivateAndOutliveTheStore) {
     WritePack("pack", {Picture("a", 0, 8, 4, 1), Picture("m", 15, 8, 4, 2), Picture("b", 2, 8, 4, 3, "m"),
                        Picture("last", 14, 5, 3, 4)});
@@ -545,7 +545,13 @@ TEST_F(BitmapStoreTest, PlanesInAMappedDataFileStayPrivateAndOutliveTheStore) {
     GImage* a = store->GetBitmap(0);
     EXPECT_FALSE(a->GetPixelPlane()->OwnsData());
     EXPECT_FALSE(store->GetBitmap(1)->GetAlphaPlane()->OwnsData());
-    EXPECT_TRUE(store->GetBitmap(2)->GetAlphaPlane()->OwnsData());
+    const GImagePlane* last = store->GetBitmap(2)->GetAlphaPlane();
+    EXPECT_FALSE(last->OwnsData());
+    const uint8_t* fileEnd = a->Pixels() - BitmapPack::kEntryHeaderSize + file.size();
+    EXPECT_GT(last->Data() + last->Size(), fileEnd);
+    unsigned sum = 0;
+    for (size_t i = 0; i < last->Size(); ++i) sum += last->Data()[i];
+    EXPECT_GT(sum, 0u);
 
     std::memset(a->Pixels(), 0xAB, 8 * 4 * 3);
     const GPackImage b = Picture("b", 2, 8, 4, 3, "m");

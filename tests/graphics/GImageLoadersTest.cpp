@@ -17,6 +17,7 @@
 #include "graphics/GMemoryStream.h"
 #include "graphics/GPackStream.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -86,11 +87,19 @@ TEST_F(ImageLoadersTest, Tga24And8KeepTheirRowOrder) {
     ASSERT_EQ(LoadAny(2, &slot), 1);
     EXPECT_EQ(Image(slot)->Format(), 0);
     EXPECT_EQ(std::memcmp(Image(slot)->Pixels(), m_pixels.data(), m_pixels.size()), 0);
+    // The picture is the file's own bytes, privately: a write stays in the
+    // image.
+    EXPECT_FALSE(Image(slot)->GetPixelPlane()->OwnsData());
+    EXPECT_EQ(Image(slot)->GetPixelPlane()->Size(), GImage::PixelPlaneSize24(kW, kH));
+    const std::string file = FileText("Data2.dat");
+    std::memset(Image(slot)->Pixels(), 0, m_pixels.size());
+    EXPECT_EQ(FileText("Data2.dat"), file);
     // The caller's slot variable: the new image replaces the old in place.
     const int first = slot;
     ASSERT_EQ(LoadAny(3, &slot), 1);
     EXPECT_EQ(slot, first);
     EXPECT_EQ(Image(slot)->Format(), 14);
+    EXPECT_FALSE(Image(slot)->GetAlphaPlane()->OwnsData());
     EXPECT_EQ(std::memcmp(Image(slot)->Alpha(), m_mask.data(), m_mask.size()), 0);
 }
 
