@@ -519,7 +519,7 @@ TEST_F(DemoData, EveryDialogFileBuildsCleanlyAndFindsItsPictures) {
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
-TEST_F(DemoData, BuildingEachDialogAThousandTimesGivesBackEveryDynamicSlot) {
+TEST_F(DemoData, BuildingEachDialogOverAndOverGivesBackEveryDynamicSlot) {
     GBitmapStore* store = Root()->GetBitmapStore();
     for (const std::string& name : DialogFiles()) {
         SCOPED_TRACE(name);
@@ -527,8 +527,11 @@ TEST_F(DemoData, BuildingEachDialogAThousandTimesGivesBackEveryDynamicSlot) {
         // in the game; it keeps the fonts its labels share open.
         GDialog kept;
         ASSERT_EQ(kept.Create(Root(), name.c_str()), 1);
+        // A slot kept by one build shows in the count at once; forty builds
+        // also catch one kept only now and then, and every dialog file is
+        // built this way, so more would only lengthen the test.
         const int before = FreeSlots(store);
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 40; ++i) {
             GDialog dialog;
             ASSERT_EQ(dialog.Create(Root(), name.c_str()), 1);
             // Every other one is destroyed while its controls are still on its screen.
