@@ -36,74 +36,49 @@ def move(game, x, y):
     subprocess.run(["xdotool", "mousemove", "--window", game.window, str(x), str(y)])
 
 
-def seeded(profiles):
-    text = dressed.scramble(profiles).decode("utf-8")
-    name = dressed.NAME
-    text = text.replace('iProfileName=""', f'iProfileName="{name}"', 1).replace('iFirstUse="1"', 'iFirstUse="0"', 1)
-    text = text.replace("<UserProfiles>", f'<UserProfiles Default="{name}">', 1)
-    for upgrade in BOUGHT:
-        text = re.sub(rf'<Upgrade ID="{upgrade}" P="0"', f'<Upgrade ID="{upgrade}" P="1"', text)
+def stock_and_customer(text):
+    """Three pieces in stock; Hazel has been here before and comes back to
+    her greeting."""
     stock = ",".join(STOCK)
     text, found = re.subn(r'<MyJewelry Jewelry="[^"]*"', f'<MyJewelry Jewelry="{stock}"', text)
     if not found:
         raise road.Failure("the first player has no stock to fill")
-    # Hazel has been here before and comes back to her greeting.
     hazel = ('<Client iSavedId="hazel" iName="Hazel Brook" iNextPoint="COMMON.hello" iRespect="60" iRich="700" '
              'iVisits="1"/>')
     text, found = re.subn(r'<Clients Visitors="[^"]*"\s*/>', f'<Clients Visitors="hazel">{hazel}</Clients>', text)
     if not found:
         raise road.Failure("the first player has no customers' records to fill")
-    return dressed.scramble(text.encode("utf-8"))
+    return text
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit("usage: customer_road.py <out folder> [build folder]")
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.abspath(sys.argv[1])
-    os.makedirs(out, exist_ok=True)
-    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
-    game = road.Game(build, out)
-    try:
-        profiles = seeded(dressed.first_player(build, out))
-        game.start(profiles)
-        time.sleep(2)
-        game.key("Return")  # the intro; the player is known, no name entry
-        time.sleep(8)
-        game.shot("60-store")
-        game.click(*CUSTOMERS)
-        time.sleep(0.15)
-        game.shot("61-customer-panel-sliding-up")
-        time.sleep(2)
-        game.shot("62-customer-greets")
-        # Her page: the panel goes down and the dressed store shows behind it.
-        road.step(game, ABOUT, "62-dressed-store-behind-her-page", 2)
-        game.key("Escape")
-        time.sleep(2)
-        # With the picker up, her second answer stands on the third row.
-        road.step(game, ANSWERS[2], "63-an-answer", 2.5)
-        move(game, *ICONS[1])  # the pointer rests on the ring: its tooltip
-        time.sleep(2)
-        game.shot("64-picker-tooltip")
-        road.step(game, ICONS[1], "65-verdict", 0.25)
-        time.sleep(2)
-        game.shot("66-sale")
-        road.step(game, ANSWERS[0], None, 2.5)
-        game.shot("67-goodbye")
-        road.step(game, GOODBYE, None, 2)
-        game.shot("68-sold")
-        game.key("Escape")
-        time.sleep(1.5)
-        game.shot("69-back-in-the-store")
-        game.key("Escape")
-    except road.Failure as failure:
-        game.shot("failure")
-        print("failed:", failure, file=sys.stderr)
-        sys.exit(1)
-    finally:
-        game.stop()
-    print("screenshots in", out)
+def visit(game):
+    game.shot("60-store")
+    game.click(*CUSTOMERS)
+    time.sleep(0.15)
+    game.shot("61-customer-panel-sliding-up")
+    time.sleep(2)
+    game.shot("62-customer-greets")
+    # Her page: the panel goes down and the dressed store shows behind it.
+    road.step(game, ABOUT, "62-dressed-store-behind-her-page", 2)
+    game.key("Escape")
+    time.sleep(2)
+    # With the picker up, her second answer stands on the third row.
+    road.step(game, ANSWERS[2], "63-an-answer", 2.5)
+    move(game, *ICONS[1])  # the pointer rests on the ring: its tooltip
+    time.sleep(2)
+    game.shot("64-picker-tooltip")
+    # The verdict comes a frame after the offer, the sale a frame later and
+    # her thanks ten frames on: one shot shows them in the talk.
+    road.step(game, ICONS[1], "65-verdict-and-sale", 1.5)
+    road.step(game, ANSWERS[0], None, 2.5)
+    game.shot("66-goodbye")
+    road.step(game, GOODBYE, None, 2)
+    game.shot("67-sold")
+    game.key("Escape")
+    time.sleep(1.5)
+    game.shot("68-back-in-the-store")
+    game.key("Escape")
 
 
 if __name__ == "__main__":
-    main()
+    dressed.run("customer_road.py", visit, BOUGHT, stock_and_customer)

@@ -43,18 +43,25 @@ def first_player(build, out):
         game.stop()
 
 
-def seeded(profiles):
+def seeded(profiles, bought=BOUGHT, more=None):
+    """The first player named, with the upgrades bought; more, when given,
+    changes the profiles' text further."""
     text = scramble(profiles).decode("utf-8")
     text = text.replace('iProfileName=""', f'iProfileName="{NAME}"', 1).replace('iFirstUse="1"', 'iFirstUse="0"', 1)
     text = text.replace("<UserProfiles>", f'<UserProfiles Default="{NAME}">', 1)
-    for upgrade in BOUGHT:
+    for upgrade in bought:
         text = re.sub(rf'<Upgrade ID="{upgrade}" P="0"', f'<Upgrade ID="{upgrade}" P="1"', text)
+    if more:
+        text = more(text)
     return scramble(text.encode("utf-8"))
 
 
-def main():
+def run(script, visit, bought=BOUGHT, more=None):
+    """The command line of the scripts on a seeded player: the game runs
+    once for its first player, then again on that player seeded (bought,
+    more) into the store, where visit(game) goes on."""
     if len(sys.argv) < 2:
-        sys.exit("usage: dressed_store.py <out folder> [build folder]")
+        sys.exit(f"usage: {script} <out folder> [build folder]")
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.abspath(sys.argv[1])
     os.makedirs(out, exist_ok=True)
@@ -62,17 +69,22 @@ def main():
     game = road.Game(build, out)
 
     def steps():
-        profiles = seeded(first_player(build, out))
-        game.start(profiles)
+        game.start(seeded(first_player(build, out), bought, more))
         time.sleep(2)
         game.key("Return")  # the intro; the player is known, no name entry
         time.sleep(8)
-        game.shot("40-store-of-a-player")
-        road.step(game, road.STORE["menu"], "41-main-menu-dressed", 2.5)
-        game.key("Escape")
+        visit(game)
 
     road.run(game, steps)
     print("screenshots in", out)
+
+
+def main():
+    def visit(game):
+        game.shot("40-store-of-a-player")
+        road.step(game, road.STORE["menu"], "41-main-menu-dressed", 2.5)
+        game.key("Escape")
+    run("dressed_store.py", visit)
 
 
 if __name__ == "__main__":
