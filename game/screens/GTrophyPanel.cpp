@@ -36,6 +36,10 @@ int GTrophyPanel::Attach(GBaseControl* control, GGameInterface* root, int step, 
 
 void GTrophyPanel::ShowMessage(const GString& text, int trophyId) {
     if (!m_control) return;
+    // A trophy on the panel or waiting for it is announced once.
+    if (m_state != kIdle && m_trophyId == trophyId) return;
+    for (const Message& waiting : m_queue)
+        if (waiting.trophyId == trophyId) return;
     if (m_state != kIdle) {
         m_queue.PushBack(Message{text, trophyId});
         return;
@@ -43,6 +47,7 @@ void GTrophyPanel::ShowMessage(const GString& text, int trophyId) {
     if (m_root) m_root->PlaySound(GGameInterface::kSoundTrophy, 0);
     m_step = m_baseStep;
     m_text = text;
+    m_trophyId = trophyId;
     ShowCaption(m_control->GetAnimator(), text);
     m_state = kRising;
     if (m_root)

@@ -29,8 +29,9 @@ public:
     // 0 without a control or an animator. Puts the panel below the screen
     // and reports the control's clicks to the panel.
     int Attach(GBaseControl* control, GGameInterface* root, int step, int wait);
-    // Shows the message now when the panel is idle, else queues it. The
-    // trophy is marked shown when its message appears.
+    // Shows the message now when the panel is idle, else queues it; a
+    // trophy already on the panel or in the queue is dropped. The trophy is
+    // marked shown when its message appears.
     void ShowMessage(const GString& text, int trophyId) override;
     // One frame of motion.
     void Update();
@@ -53,6 +54,7 @@ private:
     GBaseControl* m_control = nullptr;
     GArray<Message> m_queue;
     GString m_text;
+    int m_trophyId = -1;
     int m_width = 0, m_height = 0;
     int m_x = 0, m_shownRow = 0;
     int m_y = 0;

@@ -74,6 +74,28 @@ TEST(TrophyPanel, MessagesWhileBusyWaitTheirTurn) {
     EXPECT_EQ(p.panel.QueuedCount(), 1u);
 }
 
+TEST(TrophyPanel, ATrophyOnThePanelOrWaitingIsAnnouncedOnce) {
+    Panel p;
+    p.panel.ShowMessage(GString("rich"), 4);
+    p.panel.ShowMessage(GString("rich"), 4);  // on the panel
+    p.panel.ShowMessage(GString("seller"), 1);
+    p.panel.ShowMessage(GString("seller"), 1);  // waiting
+    EXPECT_EQ(p.panel.QueuedCount(), 1u);
+    p.Run(GTrophyPanel::kRising);
+    p.Run(GTrophyPanel::kWaiting);
+    p.Run(GTrophyPanel::kSinking);
+    p.panel.Update();
+    EXPECT_EQ(std::string(p.panel.GetText().CStr()), "seller");
+    EXPECT_EQ(p.panel.QueuedCount(), 0u);
+    // Once it has gone, the same trophy may rise again.
+    p.Run(GTrophyPanel::kRising);
+    p.Run(GTrophyPanel::kWaiting);
+    p.Run(GTrophyPanel::kSinking);
+    p.panel.Update();
+    p.panel.ShowMessage(GString("rich"), 4);
+    EXPECT_EQ(p.panel.GetState(), GTrophyPanel::kRising);
+}
+
 TEST(TrophyPanel, AClickSendsItDownAtTripleStep) {
     Panel p;
     p.panel.ShowMessage(GString("first"), 1);
