@@ -27,6 +27,15 @@ Rgba Over(const Rgba& dst, const Rgba& src) {
 
 double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
+double RoundedRectDistance(double x, double y, double left, double top, double right, double bottom,
+                           double radius) {
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double hx = (right - left) / 2 - radius, hy = (bottom - top) / 2 - radius;
+    const double qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
 void Canvas::Paint(const std::function<Rgba(double, double)>& shape) { PaintIn(0, 0, w - 1, h - 1, shape); }
 
 void Canvas::PaintIn(int x0, int y0, int x1, int y1, const std::function<Rgba(double, double)>& shape) {

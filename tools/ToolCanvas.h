@@ -21,6 +21,9 @@ Rgba Scale(const Rgba& p, double k);
 // Source over destination, both straight alpha.
 Rgba Over(const Rgba& dst, const Rgba& src);
 double Clamp01(double v);
+// Signed distance from a point to a rounded rectangle (negative inside).
+double RoundedRectDistance(double x, double y, double left, double top, double right, double bottom,
+                           double radius);
 uint8_t Byte(double v);
 
 struct Canvas {

@@ -70,16 +70,6 @@ namespace {
 
 using Spec = ToolPictureSpec;
 
-// Signed distance from a point to a rounded rectangle (negative inside).
-double RoundedRectDistance(double x, double y, double left, double top, double right, double bottom,
-                           double radius) {
-    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const double hx = (right - left) / 2 - radius, hy = (bottom - top) / 2 - radius;
-    const double qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
-    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
-    return outside + std::min(std::max(qx, qy), 0.0) - radius;
-}
-
 // A text's coverage, one value a pixel, and where its capital letters sit.
 struct TextMask {
     int w = 0, h = 0;

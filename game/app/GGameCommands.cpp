@@ -8,6 +8,7 @@
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GLevelList.h"
+#include "game/screens/GRoomScreen.h"
 #include "game/screens/GStoreScreens.h"
 #include "game/screens/GZoom.h"
 #include "gui/GDialog.h"
@@ -273,11 +274,35 @@ int GNextLevelCommand::Execute() {
     return m_root->PostCommand("cmShowRoom", std::to_string(room).c_str());
 }
 
-// The room screen takes the room number when it exists; until then the
-// dialog file is shown as it stands.
-int GShowRoomCommand::Execute() { return ShowDialog(kRoomDialog); }
+namespace {
+// Builds the dialog file into a new dialog of the class (its Create takes
+// the root, the file and the arguments) and pushes it; a dialog that cannot
+// be built is deleted. As any dialog shown, the commands wait while it
+// comes in.
+template <class Dialog, class... Args>
+int PushGameDialog(GGameInterface* root, const char* file, Args... args) {
+    GDialogApplication* application = root ? root->GetApplication() : nullptr;
+    if (!application) return 0;
+    auto* dialog = new (std::nothrow) Dialog;
+    if (!dialog) return 0;
+    if (!dialog->Create(root, file, args...)) {
+        dialog->Detach();
+        delete dialog;
+        application->DialogFailed(file);
+        return 0;
+    }
+    application->PushDialog(dialog);
+    if (dialog->IsAppear() && root->GetCommandInvoker())
+        root->GetCommandInvoker()->EnablePriorityFilter(GCommand::kHighPriority);
+    return 1;
+}
+}  // namespace
 
-int GWorkshopBoxesCommand::Execute() { return ShowDialog(kWorkshopBoxesDialog); }
+int GShowRoomCommand::Execute() { return PushGameDialog<GRoomDialog>(m_root, kRoomDialog, Value(0)); }
+
+int GWorkshopBoxesCommand::Execute() {
+    return PushGameDialog<GWorkshopBoxesDialog>(m_root, kWorkshopBoxesDialog, Value(0));
+}
 
 int GResetOptionsAfterGameOverCommand::Execute() {
     if (!m_root) return 0;
@@ -335,22 +360,7 @@ int GNewGameCommand::Execute() {
     return profile->Save();
 }
 
-int GShowStoreCommand::Execute() {
-    GDialogApplication* application = m_root ? m_root->GetApplication() : nullptr;
-    if (!application) return 0;
-    auto* store = new (std::nothrow) GStoreDialog;
-    if (!store) return 0;
-    if (!store->Create(m_root, kStoreDialog)) {
-        store->Detach();
-        delete store;
-        return 0;
-    }
-    application->PushDialog(store);
-    // As any dialog shown: the commands wait while it comes in.
-    if (store->IsAppear() && m_root->GetCommandInvoker())
-        m_root->GetCommandInvoker()->EnablePriorityFilter(GCommand::kHighPriority);
-    return 1;
-}
+int GShowStoreCommand::Execute() { return PushGameDialog<GStoreDialog>(m_root, kStoreDialog); }
 
 int GSetGameCommand::Execute() {
     GGameScreen* screen = GameScreen();

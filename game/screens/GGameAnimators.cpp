@@ -9,6 +9,7 @@
 #include "graphics/GBitmapStore.h"
 #include "graphics/GScreen.h"
 #include "gui/GClassRegistry.h"
+#include "gui/GDialog.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GStandardControls.h"
 
@@ -765,4 +766,26 @@ GCAnimator* GJewelryButtonAnimator::CreateFromXml(GXmlNode* element, GInterface*
         element, root, [](GJewelryButtonAnimator* animator, GBitmapStore* store, int16_t jewel) {
             animator->SetBitmaps(store, jewel, int16_t(PictureOf(jewel, 1)));
         });
+}
+
+GButton* AddJewelryButton(GDialog& dialog, GBitmapStore* store, int16_t normal, int16_t highlight) {
+    auto* button = new (std::nothrow) GButton;
+    auto* animator = new (std::nothrow) GJewelryButtonAnimator;
+    if (!button || !animator) {
+        delete button;
+        delete animator;
+        return nullptr;
+    }
+    animator->SetBitmaps(store, normal, highlight);
+    animator->AddToScreen(&dialog);
+    button->SetAnimator(animator);
+    button->SetOwner(&dialog);
+    button->Hide();
+    dialog.GetControlCollection()->AddControl(button);
+    return button;
+}
+
+void SizeToPicture(GCAnimator& animator, GBitmapStore* store, int picture) {
+    if (const GImage* image = store && picture >= 0 ? store->GetBitmap(picture) : nullptr)
+        animator.SetBounds(GRect(0, 0, int16_t(image->Width() - 1), int16_t(image->Height() - 1)));
 }

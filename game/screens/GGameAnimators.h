@@ -25,6 +25,7 @@
 #include "gui/controls/GTextLabel.h"
 
 class GBitmapStore;
+class GDialog;
 class GInterface;
 class GXmlNode;
 
@@ -301,3 +302,10 @@ private:
     int m_level = 0;
     GString m_jewelId;
 };
+
+// A hidden jewelry button with the pictures (-1: none), on the dialog's
+// screen, reporting to the dialog and added to its controls; null when it
+// cannot be made.
+GButton* AddJewelryButton(GDialog& dialog, GBitmapStore* store, int16_t normal, int16_t highlight);
+// Bounds of the picture's size (none without the picture).
+void SizeToPicture(GCAnimator& animator, GBitmapStore* store, int picture);

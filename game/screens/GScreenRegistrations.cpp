@@ -8,6 +8,7 @@
 #include "game/screens/GIntroWnd.h"
 #include "game/screens/GMapScreens.h"
 #include "game/screens/GProfileScreens.h"
+#include "game/screens/GRoomScreen.h"
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GStoreScreens.h"
 #include "game/screens/GZoom.h"
@@ -28,6 +29,7 @@ void RegisterScreenStates() {
     states.Register<GHallOfFameNormalState>();
     states.Register<GStatisticNormalState>();
     states.Register<GDialogNormalStateEx>();
+    states.Register<GRoomNormalState>();
     states.Register<GBonusesStoreNormalState>();
     states.Register<GMovedPanelsNormalState>();
     states.Register<GLocalMenuDisappearState>();

@@ -62,24 +62,12 @@ void GStoreControlsDemoState::MakeJewels() {
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
     if (!store || !m_dialog) return;
     for (const DemoJewel& jewel : kDemoJewels) {
-        auto* button = new (std::nothrow) GButton;
-        auto* animator = new (std::nothrow) GJewelryButtonAnimator;
-        if (!button || !animator) {
-            delete button;
-            delete animator;
-            return;
-        }
         const int normal = store->FindBitmap(jewel.picture);
-        animator->SetBitmaps(store, int16_t(normal), int16_t(PictureOf(normal, 1)));
-        if (const GImage* picture = normal >= 0 ? store->GetBitmap(normal) : nullptr)
-            animator->SetBounds(GRect(0, 0, int16_t(picture->Width() - 1), int16_t(picture->Height() - 1)));
-        animator->SetPos(int16_t(jewel.x), int16_t(jewel.y));
-        animator->AddToScreen(m_dialog);
-        button->SetAnimator(animator);
-        button->SetOwner(m_dialog);
+        GButton* button = AddJewelryButton(*m_dialog, store, int16_t(normal), int16_t(PictureOf(normal, 1)));
+        if (!button) return;
+        SizeToPicture(*button->GetAnimator(), store, normal);
+        button->GetAnimator()->SetPos(int16_t(jewel.x), int16_t(jewel.y));
         button->SetNameString(GString(jewel.name));
-        button->Hide();
-        m_controls->AddControl(button);
     }
 }
 

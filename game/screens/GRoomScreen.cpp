@@ -1,0 +1,497 @@
+#include "game/screens/GRoomScreen.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "core/GDictionary.h"
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GImage.h"
+#include "game/app/GFieldEventHandler.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
+#include "game/play/GLevelList.h"
+#include "game/screens/GGameAnimators.h"
+#include "graphics/GBitmapStore.h"
+#include "gui/GBaseControl.h"
+#include "gui/GCAnimator.h"
+#include "gui/GCommand.h"
+#include "gui/controls/GButton.h"
+#include "gui/controls/GCheckBox.h"
+#include "gui/controls/GStaticLabel.h"
+#include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
+
+namespace {
+
+std::string Numbered(const char* format, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+GString Number(const char* format, int n) { return GString(Numbered(format, n).c_str()); }
+
+void SetText(GBaseControl* control, const GString& text) {
+    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
+}
+
+GString Lookup(GInterface* root, const char* key) {
+    GDictionary* dictionary = root ? root->GetDictionary() : nullptr;
+    return dictionary ? dictionary->Lookup(GString(key)) : GString(key);
+}
+
+// The radio group "rgRadio" somewhere inside the container, set to the
+// difficulty.
+void SelectDifficulty(GBaseControl* container, int difficulty) {
+    if (!container) return;
+    if (auto* group = dynamic_cast<GRadioGroup*>(container->FindChild("rgRadio"))) group->SetItemIndex(difficulty);
+}
+
+bool Named(const GBaseControl* control, const char* name) { return control && control->GetName() == GString(name); }
+
+}  // namespace
+
+// --- The dialogs ---
+
+int GRoomDialog::Create(GGameInterface* root, const char* fileName, int number) {
+    if (!GDialog::Create(root, fileName)) return 0;
+    m_game = root;
+    m_number = number;
+    ShowMoney();
+    if (GBaseControl* panel = GetControlCollection()->FindControl("ctTopPanel"))
+        SelectDifficulty(panel, root ? root->GetProfile()->difficulty : 0);
+    SetText(GetControlCollection()->FindControl("lblLevel"), Number("Stage: %d", number + 1));
+    return 1;
+}
+
+void GRoomDialog::ShowMoney() {
+    GBaseControl* panel = GetControlCollection()->FindControl("ctTopPanel");
+    if (panel && m_game) SetText(panel->FindChild("lblMoney"), Number("%d", m_game->GetProfile()->money));
+}
+
+void GRoomDialog::RequestRepaint(GDialog* closed) {
+    ShowMoney();
+    GDialog::RequestRepaint(closed);
+}
+
+int GWorkshopBoxesDialog::Create(GGameInterface* root, const char* fileName, int number) {
+    if (!GDialog::Create(root, fileName)) return 0;
+    m_game = root;
+    m_number = number;
+    return 1;
+}
+
+GString FormatLevelTime(int32_t milliseconds, const GString& none) {
+    if (milliseconds <= 0) return none;
+    const int minutes = (milliseconds % 3600000) / 60000;
+    const int seconds = (milliseconds % 60000) / 1000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d:%.2d", minutes, seconds);
+    return GString(text);
+}
+
+// --- The Normal state ---
+
+GGameInterface* GRoomNormalState::Root() const {
+    GControlCollection* controls = GetControls();
+    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
+}
+
+const GLevelList* GRoomNormalState::Levels() const {
+    if (m_levelList) return m_levelList;
+    GGameInterface* root = Root();
+    auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr;
+    return screen ? screen->GetLevelList() : nullptr;
+}
+
+GJewelryButtonAnimator* GRoomNormalState::JewelOf(const GBaseControl* control) {
+    return control ? dynamic_cast<GJewelryButtonAnimator*>(control->GetAnimator()) : nullptr;
+}
+
+int GRoomNormalState::Enter() {
+    int result = 1;
+    if (!m_itemsMade) result = GMovedPanelsNormalState::Enter();
+    SetPanelMotion(1);
+
+    m_fade = kStill;
+    m_alpha = m_tooltipWidth = m_tooltipHeight = 0;
+    m_tooltip = m_controls ? m_controls->FindControl("ctTimeInfo") : nullptr;
+    m_tooltipText = nullptr;
+    if (m_tooltip) {
+        if (m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetAlpha(0);
+        m_tooltipText = m_tooltip->FindChild("lblText");
+        if (GBaseControl* back = m_tooltip->FindChild("lblToolTip"); back && back->GetAnimator()) {
+            const GRect bounds = back->GetAnimator()->GetBounds();
+            m_tooltipWidth = bounds.Width();
+            m_tooltipHeight = bounds.Height();
+        }
+    }
+
+    GGameInterface* root = Root();
+    GProfile* profile = root ? root->GetProfile() : nullptr;
+    const GLevelList* levels = Levels();
+    if (profile && levels) GFieldEventHandler::BuildProgressTree(profile->progress, *levels);
+    if (!levels && !m_noListLogged && root && root->GetLog()) {
+        root->GetLog()->Error("The room has no level list to show (no game screen)");
+        m_noListLogged = true;
+    }
+
+    if (!m_trophiesAttached && root) {
+        m_trophiesAttached = m_trophies.Attach(m_controls->FindControl("btnTrophyArch"), root, GTrophyPanel::kStep,
+                                               GTrophyPanel::kWait);
+    }
+    if (profile) AwardTrophies(*profile);
+
+    if (GBaseControl* top = m_controls ? m_controls->FindControl("ctTop") : nullptr) {
+        if (profile) SelectDifficulty(top, profile->difficulty);
+        m_clients = top->FindChild("btnClients");
+        if (m_clients && profile) {
+            if (profile->todaysVisitors.Count() > 0) {
+                m_flashDirection = -1;
+                m_clients->Unfocus();
+            } else {
+                m_flashDirection = 0;
+                m_clients->Disable();
+            }
+        }
+    }
+    m_countdown = -1;
+    if (m_itemsMade) {
+        InitJewelry();
+        return result;
+    }
+    m_countdown = profile && profile->todaysVisitors.Count() > 0 ? kBellFrames : -1;
+    m_itemsMade = 1;
+    if (auto* room = dynamic_cast<GRoomDialog*>(m_dialog)) m_roomIndex = room->GetNumber();
+    m_roomCount = levels ? levels->GetRoomCount() : 0;
+    MakeJewelryButtons();
+    InitJewelry();
+    return result;
+}
+
+void GRoomNormalState::AwardTrophies(GProfile& profile) {
+    GGameInterface* root = Root();
+    if (profile.myJewelry.Count() > 0) {
+        profile.AwardTrophy(kTrophyJewel, root, &m_trophies);
+        const GTrophyInfo* diamond = profile.FindTrophy(kTrophyDiamond);
+        if (diamond && !diamond->earned) {
+            for (uint32_t i = profile.myJewelry.Count(); i-- > 0;) {
+                const GJewelryInfo* jewel = profile.FindJewelry(profile.myJewelry[i]);
+                if (jewel && ListContains(jewel->gems, GString("g6"))) {
+                    profile.AwardTrophy(kTrophyDiamond, root, &m_trophies);
+                    break;
+                }
+            }
+        }
+    }
+    if (const GLevelProgress* last = profile.GetLevelProgress(profile.room, profile.stage, profile.level)) {
+        const int32_t time = last->times[profile.difficulty == 0 ? 0 : profile.difficulty == 1 ? 1 : 2];
+        if (time > 0 && time < kQuickLevelTime) profile.AwardTrophy(kTrophyQuickLevel, root, &m_trophies);
+    }
+    // Signed: an edited profile's negative money earns nothing.
+    if (profile.money >= kProsperousMoney) profile.AwardTrophy(kTrophyProsperous, root, &m_trophies);
+    if (profile.money >= kMillionaireMoney) profile.AwardTrophy(kTrophyMillionaire, root, &m_trophies);
+}
+
+void GRoomNormalState::MakeJewelryButtons() {
+    GGameInterface* root = Root();
+    GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
+    if (!m_dialog || !m_controls) return;
+    for (int s = 0; s < kStages; ++s)
+        for (int c = 0; c < kLayers; ++c)
+            if (!(m_buttons[s][c] = AddJewelryButton(*m_dialog, store, -1, -1))) return;
+    // The pieces lie on the displays; the tooltip and the trophy panel stay
+    // above them.
+    for (const char* name : {"ctTimeInfo", "btnTrophyArch"})
+        if (GBaseControl* control = m_controls->FindControl(name); control && control->GetAnimator()) {
+            control->GetAnimator()->RemoveFromScreen(m_dialog);
+            control->GetAnimator()->AddToScreen(m_dialog);
+        }
+}
+
+void GRoomNormalState::InitJewelry() {
+    const int r = m_roomIndex;
+    if (GBaseControl* left = m_controls ? m_controls->FindControl("btnLeft") : nullptr) {
+        if (r == 0)
+            left->Disable();
+        else
+            left->Unfocus();
+    }
+    if (GBaseControl* right = m_controls ? m_controls->FindControl("btnRight") : nullptr) {
+        if (r < m_roomCount - 1)
+            right->Unfocus();
+        else
+            right->Disable();
+    }
+    for (auto& row : m_buttons)
+        for (GButton* button : row)
+            if (button) button->Hide();
+
+    GGameInterface* root = Root();
+    GProfile* profile = root ? root->GetProfile() : nullptr;
+    const GLevelList* levels = Levels();
+    if (!profile || !levels) {
+        for (int s = 0; s < kStages; ++s) ShowStageLabels(r, s, false);
+        return;
+    }
+    // The first stage opens when the whole room before it is complete; a
+    // level without a record counts as done.
+    bool open = true;
+    if (r > 0)
+        for (int s = 0; s < levels->GetStageCount(r - 1); ++s)
+            for (int l = 0; l < levels->GetLevelCount(r - 1, s); ++l)
+                if (const GLevelProgress* record = profile->GetLevelProgress(r - 1, s, l); record && !record->done)
+                    open = false;
+    const int stages = levels->GetStageCount(r);
+    for (int s = 0; s < stages; ++s) {
+        if (s >= kStages) {
+            if (root->GetLog())
+                root->GetLog()->Error("Room %d has %d stages: the room screen shows the first %d", r + 1, stages,
+                                      kStages);
+            break;
+        }
+        const int n = levels->GetLevelCount(r, s);
+        const int done = FillStage(r, s, open);
+        open = done >= n;
+    }
+    for (int s = stages; s < kStages; ++s) ShowStageLabels(r, s, false);
+}
+
+int GRoomNormalState::FillStage(int r, int s, bool open) {
+    GGameInterface* root = Root();
+    GProfile* profile = root->GetProfile();
+    const GLevelList* levels = Levels();
+    GBitmapStore* store = root->GetBitmapStore();
+    const int n = levels->GetLevelCount(r, s);
+    int done = 0;
+    for (int l = 0; l < n; ++l)
+        if (const GLevelProgress* record = profile->GetLevelProgress(r, s, l); record && record->done) ++done;
+    const bool shown = done > 0 || open;
+    if (shown)
+        for (int l = 0; l <= done && l < n; ++l) {
+            const GLevelEntry* entry = levels->GetLevel(r, s, l);
+            if (!entry || !profile->GetLevelProgress(r, s, l)) continue;
+            for (const GString& id : entry->jewelry) {
+                const bool owned = profile->MyJewelryContains(id);
+                const GJewelryInfo* jewel = profile->FindJewelry(id);
+                if (!jewel) {
+                    ShowAlert(("GRoomNormalState::InitJewelry\nFailed to get " + std::string(id.CStr()) + " jewelry!")
+                                  .c_str());
+                    continue;
+                }
+                if (jewel->layer < 0 || jewel->layer >= kLayers) {
+                    ShowAlert(("Invalid Layer: " + std::to_string(jewel->layer) + " in Jewelry: " +
+                               std::string(jewel->id.CStr()) + ".\nMax layers is " + std::to_string(kLayers))
+                                  .c_str());
+                    continue;
+                }
+                GButton* button = m_buttons[s][jewel->layer];
+                GJewelryButtonAnimator* animator = JewelOf(button);
+                if (!animator) continue;
+                button->SetNameString(jewel->id);
+                const int normal = owned && store ? store->FindBitmap(jewel->normal.CStr()) : -1;
+                const int highlight =
+                    store ? store->FindBitmap((owned ? jewel->highlighted : jewel->empty).CStr()) : -1;
+                animator->SetBitmaps(store, int16_t(normal), int16_t(highlight));
+                SizeToPicture(*animator, store, normal >= 0 ? normal : highlight);
+                animator->SetPos(int16_t(jewel->bigX), int16_t(jewel->bigY));
+                button->Unfocus();
+                animator->SetLevel(r, s, l);
+                animator->SetJewelId(jewel->id);
+                button->SetOnClickCommand(
+                    ("cmSetGame;cmLoadLevel(" + std::to_string(r) + "," + std::to_string(s) + "," +
+                     std::to_string(l) + ");cmDisappearDialog")
+                        .c_str());
+            }
+        }
+    ShowStageLabels(r, s, shown);
+    return done;
+}
+
+void GRoomNormalState::ShowStageLabels(int r, int s, bool show) {
+    if (!m_controls) return;
+    const std::string stage = Numbered("lblStage%d", s), inbox = Numbered("lblInbox%d", s),
+                      number = Numbered("lblStageNubmer%d", s), label = Numbered("lblStageLabel%d", s);
+    if (!show) {
+        for (const std::string& name : {stage, inbox, number, label}) ShowControl(m_controls, name.c_str(), 0);
+        return;
+    }
+    ShowControl(m_controls, stage.c_str(), 1);
+    const GLevelList* levels = Levels();
+    const GLevelStage* entry = levels ? levels->GetStage(r, s) : nullptr;
+    if (entry) SetLabelBitmap(m_controls, entry->largeBox.CStr(), inbox.c_str());
+    ShowControl(m_controls, inbox.c_str(), 1);
+    SetText(m_controls->FindControl(number.c_str()), Number("%d", r * 3 + s + 1));
+    ShowControl(m_controls, number.c_str(), 1);
+    ShowControl(m_controls, label.c_str(), 1);
+}
+
+// --- Input ---
+
+int GRoomNormalState::OnControlCommand(GBaseControl* control) {
+    m_countdown = -1;
+    if (!control) return 1;
+    if (Named(control, "btnClients") && !control->GetOnClickCommand().IsEmpty()) {
+        SetPanelMotion(-1);
+    } else if (Named(control, "btnLeft")) {
+        if (m_roomIndex > 0) {
+            --m_roomIndex;
+            InitJewelry();
+        }
+    } else if (Named(control, "btnRight")) {
+        if (m_roomIndex + 1 < m_roomCount) {
+            ++m_roomIndex;
+            InitJewelry();
+        }
+    } else {
+        static const char* const kChoices[] = {"cbEasy", "cbMedium", "cbHard"};
+        for (int d = 0; d < 3; ++d)
+            if (Named(control, kChoices[d]))
+                if (GGameInterface* root = Root()) root->GetProfile()->difficulty = uint8_t(d);
+    }
+    return 1;
+}
+
+namespace {
+bool TakesPointer(const GBaseControl* control, int x, int y) {
+    return control && control->HitTest(x, y) && control->IsUsable() && control->CanFocus();
+}
+}  // namespace
+
+// As the framework's press, except that a jewel never takes the focus.
+int GRoomNormalState::OnLButtonDown(int x, int y) {
+    if (!m_controls) return 0;
+    for (int i = m_controls->Count() - 1; i >= 0; --i) {
+        GBaseControl* control = m_controls->At(i);
+        if (!TakesPointer(control, x, y)) continue;
+        if (JewelOf(control)) {
+            control->OnLButtonDown(x, y);
+            m_controls->SetKeyboardControl(nullptr);
+            return 1;
+        }
+        return GMovedPanelsNormalState::OnLButtonDown(x, y);
+    }
+    return GMovedPanelsNormalState::OnLButtonDown(x, y);
+}
+
+// As the framework's release, except that a jewel neither takes the focus
+// nor gets its focused look back.
+int GRoomNormalState::OnLButtonUp(int x, int y) {
+    if (!m_controls) return 0;
+    for (int i = m_controls->Count() - 1; i >= 0; --i) {
+        GBaseControl* control = m_controls->At(i);
+        if (!TakesPointer(control, x, y) || !JewelOf(control)) continue;
+        GBaseControl* focused = m_controls->GetFocusedControl();
+        if (focused && focused != control) focused->OnLButtonUp(x, y);
+        control->OnLButtonUp(x, y);
+        return 0;
+    }
+    return GMovedPanelsNormalState::OnLButtonUp(x, y);
+}
+
+int GRoomNormalState::OnPointerMove(int x, int y) {
+    if (!m_controls) return 1;
+    GBaseControl* focused = m_controls->GetFocusedControl();
+    if (focused) focused->OnMouseMove(x, y);
+    for (int i = m_controls->Count() - 1; i >= 0; --i) {
+        GBaseControl* control = m_controls->At(i);
+        if (!TakesPointer(control, x, y)) continue;
+        if (control != focused) {
+            control->OnMouseMove(x, y);
+            m_controls->SetFocus(i);
+            if (GJewelryButtonAnimator* jewel = JewelOf(control); jewel && m_tooltipText) {
+                ShowTooltip(*jewel, x);
+                HighlightLevel(control);
+            }
+        }
+        return 1;
+    }
+    if (m_tooltip) m_fade = kFadingOut;
+    m_controls->SetFocus(-1);
+    HighlightLevel(nullptr);
+    return 1;
+}
+
+void GRoomNormalState::ShowTooltip(GJewelryButtonAnimator& jewel, int x) {
+    GGameInterface* root = Root();
+    if (!root) return;
+    const GString none = Lookup(root, "lblNone");
+    int32_t times[3] = {0, 0, 0};
+    if (const GLevelProgress* record =
+            root->GetProfile()->GetLevelProgress(jewel.GetRoom(), jewel.GetStage(), jewel.GetLevel()))
+        for (int d = 0; d < 3; ++d) times[d] = record->times[d];
+    static const char* const kNames[] = {"lblEasy", "lblMedium", "lblHard"};
+    GString text;
+    for (int d = 0; d < 3; ++d) {
+        if (d) text += GString("\\n");
+        text += Lookup(root, kNames[d]);
+        text += GString(": ");
+        text += FormatLevelTime(times[d], none);
+    }
+    // Centred on the pointer, but kept on the screen.
+    int left = x - m_tooltipWidth / 2;
+    if (left > kScreenWidth - m_tooltipWidth) left = kScreenWidth - m_tooltipWidth;
+    if (left < 0) left = 0;
+    if (m_tooltip && m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetPos(int16_t(left), kTooltipRow);
+    m_fade = kFadingIn;
+    SetText(m_tooltipText, text);
+}
+
+void GRoomNormalState::HighlightLevel(const GBaseControl* control) {
+    const GString command = control ? control->GetOnClickCommand() : GString();
+    for (auto& row : m_buttons)
+        for (GButton* button : row)
+            if (GJewelryButtonAnimator* jewel = JewelOf(button)) jewel->SetHighlight(0);
+    if (command.IsEmpty()) return;
+    for (auto& row : m_buttons)
+        for (GButton* button : row)
+            if (GJewelryButtonAnimator* jewel = JewelOf(button); jewel && button->GetOnClickCommand() == command)
+                jewel->SetHighlight(1);
+}
+
+// --- Frames ---
+
+int GRoomNormalState::Update() {
+    if (m_flashDirection == -1) {
+        if (m_flashAlpha > kFlashLow) {
+            m_flashAlpha -= kFlashStep;
+        } else {
+            m_flashAlpha = kFlashLow;
+            m_flashDirection = 1;
+        }
+    } else if (m_flashDirection == 1) {
+        if (m_flashAlpha < 255) {
+            m_flashAlpha += kFlashStep;
+        } else {
+            m_flashAlpha = 255;
+            m_flashDirection = -1;
+        }
+    }
+    if (m_flashDirection != 0 && m_clients)
+        if (auto* flash = dynamic_cast<GStFlashTtfButtonAnimator*>(m_clients->GetAnimator()))
+            flash->SetFlashAlpha(uint8_t(m_flashAlpha > 255 ? 255 : m_flashAlpha));
+
+    if (m_fade == kFadingIn) {
+        m_alpha += kTooltipStep;
+        if (m_alpha >= 255) m_alpha = 255, m_fade = kStill;
+    } else if (m_fade == kFadingOut) {
+        m_alpha -= kTooltipStep;
+        if (m_alpha <= 0) m_alpha = 0, m_fade = kStill;
+    }
+    if (m_tooltip && m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetAlpha(uint8_t(m_alpha));
+
+    if (m_countdown != -1) {
+        if (m_countdown == 0) {
+            SetPanelMotion(-1);
+            if (GGameInterface* root = Root()) {
+                root->PlaySound(kSoundDoorBell, 0);
+                root->PostCommand("cmShowDialog", "new_customer.xml");
+            }
+        }
+        --m_countdown;
+    }
+    m_trophies.Update();
+    return GMovedPanelsNormalState::Update();
+}

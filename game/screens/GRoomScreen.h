@@ -1,0 +1,139 @@
+#pragma once
+// The room screen ("room.xml"): where the player picks the next level. Each
+// room of the level list has up to three stages; each stage shows one
+// display of six layered places, and each level of the stage puts its
+// jewels on the places their definitions name: lit when the player owns the
+// piece, empty when not. A click on a piece starts its level. A stage opens
+// once the stage before it is complete (the first stage of a room once the
+// whole room before it is), and shows the pieces of its won levels and the
+// next one.
+//
+// The screen also chooses the difficulty, awards the trophies of jewelry,
+// a quick level and money, tells the times of a level in a tooltip, and
+// rings the door bell for the customers of the day: 100 frames after the
+// first entry the customer screen opens, unless the player clicked first.
+//
+// GRoomDialog keeps the room number cmShowRoom gave it and shows the money,
+// the difficulty and "Stage: %d" with that number; the money comes back up
+// to date whenever a dialog above it closes (a sale).
+#include <cstdint>
+
+#include "core/GString.h"
+#include "game/screens/GScreenStates.h"
+#include "game/screens/GTrophyPanel.h"
+#include "gui/GDialog.h"
+
+class GButton;
+class GGameInterface;
+class GJewelryButtonAnimator;
+class GLevelList;
+class GProfile;
+
+class GRoomDialog : public GDialog {
+public:
+    static constexpr const char* kFileName = "room.xml";
+
+    // Builds the dialog file; 0 when that fails. Fills the top panel's
+    // money and difficulty and "lblLevel".
+    int Create(GGameInterface* root, const char* fileName, int number);
+    // The money again, then the base's repaint.
+    void RequestRepaint(GDialog* closed) override;
+
+    GGameInterface* GetGameInterface() const { return m_game; }
+    int GetNumber() const { return m_number; }
+
+private:
+    void ShowMoney();
+
+    GGameInterface* m_game = nullptr;
+    int m_number = 0;
+};
+
+// The workshop boxes of one room ("workshop_boxes.xml"), made by
+// cmWorkshopBoxes with the room's number.
+class GWorkshopBoxesDialog : public GDialog {
+public:
+    static constexpr const char* kFileName = "workshop_boxes.xml";
+
+    int Create(GGameInterface* root, const char* fileName, int number);
+    GGameInterface* GetGameInterface() const { return m_game; }
+    int GetNumber() const { return m_number; }
+
+private:
+    GGameInterface* m_game = nullptr;
+    int m_number = 0;
+};
+
+// "%.2d:%.2d" minutes and seconds of a time in milliseconds (hours dropped),
+// or the no-time text for 0 and less.
+GString FormatLevelTime(int32_t milliseconds, const GString& none);
+
+class GRoomNormalState : public GMovedPanelsNormalState {
+public:
+    static constexpr const char* kClassId = "GRoomNormalState";
+    static constexpr int kStages = 3, kLayers = 6;
+    // Frames from the first entry to the door bell.
+    static constexpr int kBellFrames = 100;
+    static constexpr int kSoundDoorBell = 33;
+    static constexpr int kTooltipRow = 200, kTooltipStep = 50, kScreenWidth = 800;
+    static constexpr int kFlashStep = 10, kFlashLow = 100;
+    // Trophies of the room: a piece made, a quick level, a diamond piece,
+    // money.
+    static constexpr int kTrophyJewel = 0, kTrophyQuickLevel = 3, kTrophyProsperous = 4, kTrophyDiamond = 5,
+                         kTrophyMillionaire = 7;
+    static constexpr int32_t kQuickLevelTime = 60000;
+    static constexpr int32_t kProsperousMoney = 5000, kMillionaireMoney = 1000000;
+    enum Fade : int { kStill = 0, kFadingIn = 1, kFadingOut = 2 };
+
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+    int OnLButtonDown(int x, int y) override;
+    int OnPointerMove(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int Update() override;
+    int OnControlCommand(GBaseControl* control) override;
+
+    // Fills the displays of the room shown.
+    void InitJewelry();
+
+    // The level list the screen reads: the game screen's unless one is set
+    // (tests, tools).
+    void SetLevelList(const GLevelList* levels) { m_levelList = levels; }
+    GButton* GetJewelryButton(int stage, int layer) const { return m_buttons[stage][layer]; }
+    int GetRoomIndex() const { return m_roomIndex; }
+    int GetCustomerCountdown() const { return m_countdown; }
+    int GetTooltipFade() const { return m_fade; }
+    int GetTooltipAlpha() const { return m_alpha; }
+    int GetFlashAlpha() const { return m_flashAlpha; }
+    int GetFlashDirection() const { return m_flashDirection; }
+    GTrophyPanel& TrophyPanel() { return m_trophies; }
+
+private:
+    GGameInterface* Root() const;
+    const GLevelList* Levels() const;
+    void AwardTrophies(GProfile& profile);
+    void MakeJewelryButtons();
+    // Fills stage s of room r; returns how many of its levels are done.
+    int FillStage(int r, int s, bool open);
+    void ShowStageLabels(int r, int s, bool show);
+    void ShowTooltip(GJewelryButtonAnimator& jewel, int x);
+    void HighlightLevel(const GBaseControl* control);
+    static GJewelryButtonAnimator* JewelOf(const GBaseControl* control);
+
+    GBaseControl* m_tooltipText = nullptr;
+    GBaseControl* m_tooltip = nullptr;
+    int m_tooltipWidth = 0, m_tooltipHeight = 0;
+    int m_fade = kStill, m_alpha = 0;
+    int m_roomIndex = 0;
+    int m_itemsMade = 0;
+    int m_flashAlpha = 255;
+    GBaseControl* m_clients = nullptr;
+    int m_flashDirection = 0;
+    int m_roomCount = 0;
+    GButton* m_buttons[kStages][kLayers] = {};
+    GTrophyPanel m_trophies;
+    int m_countdown = -1;
+    int m_trophiesAttached = 0;
+    const GLevelList* m_levelList = nullptr;
+    bool m_noListLogged = false;
+};
