@@ -10,6 +10,7 @@
 #include "game/screens/GProfileScreens.h"
 #include "game/screens/GRoomScreen.h"
 #include "game/screens/GScreenStates.h"
+#include "game/screens/GSoldScreen.h"
 #include "game/screens/GStoreScreens.h"
 #include "game/screens/GZoom.h"
 #include "gui/GClassRegistry.h"
@@ -35,6 +36,7 @@ void RegisterScreenStates() {
     states.Register<GLocalMenuDisappearState>();
     states.Register<GMovedPanelsDisappearState>();
     states.Register<GStoryNormalState>();
+    states.Register<GSoldNormalState>();
     states.Register<GClientsNormalState>();
     states.Register<GHelpNormalState>();
     states.Register<GHidedMenuNormalState>();

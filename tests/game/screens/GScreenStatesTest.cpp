@@ -218,8 +218,9 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GDialogNormalStateEx", "GRoomNormalState",
                                                "GBonusesStoreNormalState",
                                                "GMovedPanelsNormalState", "GLocalMenuDisappearState",
-                                               "GMovedPanelsDisappearState", "GStoryNormalState", "GClientsNormalState",
-                                               "GHelpNormalState", "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
+                                               "GMovedPanelsDisappearState", "GStoryNormalState", "GSoldNormalState",
+                                               "GClientsNormalState", "GHelpNormalState", "GHidedMenuNormalState",
+                                               "GCreditsNormalState", "GZoomNormalState",
                                                "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
                                                "GTutorialGoalNormalState", "GIntroWnd",
                                                "GPreloaderWnd"}));

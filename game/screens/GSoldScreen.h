@@ -1,0 +1,71 @@
+#pragma once
+// The sale summary ("sold.xml"), which the customer screen opens after a
+// sale: the jewels sold since the last summary as icons with their prices
+// (four at a time, with arrows for more), the day's takings counted up in
+// one label and then the player's money in another, in the store dressed by
+// the upgrades bought. It awards the trophies of the first sale and of
+// money, and leads on to the next customer, the upgrades, or back.
+//
+// The count starts 31 frames after the first entry and steps every second
+// frame while the panels rest: 5 % of the takings a step, a pause of 30
+// frames, then the money from what it was before the sale in steps of 5 %
+// of the takings. Entered again (after a dialog above it closed), the
+// summary slides its panels in and keeps its count.
+#include <cstdint>
+
+#include "game/screens/GScreenStates.h"
+#include "game/screens/GTrophyPanel.h"
+
+class GGameInterface;
+class GProfile;
+
+class GSoldNormalState : public GMovedPanelsNormalState {
+public:
+    static constexpr const char* kClassId = "GSoldNormalState";
+    static constexpr int kIcons = 4;
+    static constexpr int kSoundMoney = 32;
+    static constexpr int kTutorialSale = 4;
+    static constexpr int kTrophyFirstSale = 1, kTrophyProsperous = 4, kTrophyMillionaire = 7;
+    static constexpr int32_t kProsperousMoney = 5000, kMillionaireMoney = 1000000;
+    // The pause before the count and between its two parts, in frames.
+    static constexpr int kPause = 30;
+    static constexpr const char* kGameCompleteCommands = "cmDisappearDialog;cmShowDialog(game_complete_full.xml)";
+    enum Phase : int32_t { kDone = -1, kTakings = 0, kMoney = 1 };
+
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+    int OnKeyDown(int key) override;
+    int Update() override;
+    int OnControlCommand(GBaseControl* control) override;
+
+    // Shows up to four sold items from the first index on, laid out by the
+    // "IconWidth", "IconsDistance" and "IconsCenter" attributes of
+    // "ctCenter".
+    void FillIcons();
+
+    int GetFirstIndex() const { return m_first; }
+    int GetPhase() const { return m_phase; }
+    int32_t GetTakings() const { return m_takings; }
+    GTrophyPanel& TrophyPanel() { return m_trophies; }
+
+private:
+    GGameInterface* Root() const;
+    GBaseControl* Child(const char* name) const;
+    void CountStep(GGameInterface& root, GProfile& profile);
+    // The shown value one step nearer the target, in the label; true when
+    // the target is reached.
+    bool StepTowardsTarget(double step, GBaseControl* label);
+    void AwardMoneyTrophies(GProfile& profile);
+
+    GBaseControl* m_center = nullptr;
+    GTrophyPanel m_trophies;
+    int32_t m_first = 0;
+    int32_t m_phase = kTakings;
+    float m_shown = 0;
+    int32_t m_target = 0;
+    int32_t m_takings = 0;
+    GBaseControl* m_total = nullptr;
+    GBaseControl* m_money = nullptr;
+    int32_t m_frames = 0;
+    int32_t m_entered = 0;
+};
