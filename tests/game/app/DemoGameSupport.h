@@ -115,6 +115,12 @@ protected:
             Frames(1);
         }
     }
+    // The Normal state of the top dialog, of the class; null when it is not.
+    template <class State>
+    State* TopState() const {
+        GDialog* top = app->GetTopDialog();
+        return top ? dynamic_cast<State*>(top->GetStateObject(GDialog::kNormal)) : nullptr;
+    }
     void PressEscape() { Press(0x1B); }
     std::string TopName() const {
         GDialog* top = app->GetTopDialog();
