@@ -102,7 +102,7 @@ GGameInterface* GRoomNormalState::Root() const {
 const GLevelList* GRoomNormalState::Levels() const {
     if (m_levelList) return m_levelList;
     GGameInterface* root = Root();
-    auto* screen = root ? dynamic_cast<GGameScreen*>(root->GetGameScreen()) : nullptr;
+    GGameScreen* screen = root ? root->GetGameScreen() : nullptr;
     return screen ? screen->GetLevelList() : nullptr;
 }
 
