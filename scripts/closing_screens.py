@@ -51,8 +51,8 @@ def first_player(build, out):
         game.wait_dialog(40, "the name entry")
         subprocess.run(["xdotool", "type", "--window", game.window, "--delay", "60", NAME])
         time.sleep(0.5)
-        game.click(*road.PLAIN_BUTTON)
-        time.sleep(3)
+        game.key("Return")
+        time.sleep(4)
         game.key("Escape")  # the store's Escape ends the game
         game.process.wait(10)
         with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
@@ -126,16 +126,15 @@ def last_level(build, out, first):
                 game.fire(frame)
                 time.sleep(0.4)
                 continue
-            # The statistics: a plain dialog whose heading stands high.
-            if game.shots > 0 and kind == "plain" and golden_heading(frame, 138, 168):
+            # The statistics: once the panel is in, a heading that stands high.
+            time.sleep(0.8)
+            frame = game.grab()
+            if game.shots > 0 and golden_heading(frame, 138, 168):
                 break
             ways += 1
-            time.sleep(0.8)
             game.shot(f"52-on-the-way-{ways}")
-            game.close(game.grab())
-        game.shot("53-statistics-counting")
-        time.sleep(1.0)
-        game.shot("54-statistics-trophy")
+            game.close(frame)
+        game.shot("53-statistics-counting-with-a-trophy")
         time.sleep(4)
         game.shot("55-statistics-counted")
         road.step(game, STATISTIC_CONTINUE, None, 2.5)
