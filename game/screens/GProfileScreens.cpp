@@ -21,14 +21,6 @@ GBaseControl* Find(GControlCollection* controls, const char* name) {
 }
 GBaseControl* Child(GBaseControl* parent, const char* name) { return parent ? parent->FindChild(name) : nullptr; }
 
-// Enabled and shown, or disabled.
-void Usable(GBaseControl* control, bool on) {
-    if (!control) return;
-    if (on)
-        control->Unfocus();
-    else
-        control->Disable();
-}
 
 // The options' controls take the profile's values: volumes 0..10000 show
 // as 0..100; the sound and music boxes are checked while those are on (the
@@ -154,8 +146,8 @@ int GProfileNormalState::Enter() {
     column->EnsureItemVisible();
     m_list->RefreshColumns();
 
-    Usable(Child(center, "btnDelete"), count > 1);
-    Usable(Child(center, "btnNew"), count < kMaxProfiles);
+    SetUsable(Child(center, "btnDelete"), count > 1);
+    SetUsable(Child(center, "btnNew"), count < kMaxProfiles);
     if (auto* slider = dynamic_cast<GSliderBar*>(m_list->FindChild("slSlider"))) {
         // No player at all still gives a range of one position.
         slider->SetRange(0, int16_t(count > 0 ? count - 1 : 0));

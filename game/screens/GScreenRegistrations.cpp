@@ -12,6 +12,7 @@
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GSoldScreen.h"
 #include "game/screens/GStoreScreens.h"
+#include "game/screens/GUpgradeScreens.h"
 #include "game/screens/GZoom.h"
 #include "gui/GClassRegistry.h"
 
@@ -36,9 +37,13 @@ void RegisterScreenStates() {
     states.Register<GLocalMenuDisappearState>();
     states.Register<GMovedPanelsDisappearState>();
     states.Register<GStoryNormalState>();
+    states.Register<GPreviewNormalState>();
+    states.Register<GUpgradeNormalState>();
     states.Register<GSoldNormalState>();
+    states.Register<GPreviewExteriorNormalState>();
     states.Register<GClientsNormalState>();
     states.Register<GHelpNormalState>();
+    states.Register<GUpgradeAlertNormalState>();
     states.Register<GHidedMenuNormalState>();
     states.Register<GCreditsNormalState>();
     states.Register<GZoomNormalState>();

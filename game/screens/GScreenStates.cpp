@@ -285,6 +285,14 @@ void SetLabelBitmap(GControlCollection* controls, const char* bitmapName, const 
     }
 }
 
+void SetUsable(GBaseControl* control, bool usable) {
+    if (!control) return;
+    if (usable)
+        control->Unfocus();
+    else
+        control->Disable();
+}
+
 void ShowControl(GControlCollection* controls, const char* controlName, int show) {
     GBaseControl* control = controls ? controls->FindControl(controlName) : nullptr;
     if (!control) return;

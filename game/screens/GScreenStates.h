@@ -138,6 +138,8 @@ private:
 void SetLabelBitmap(GControlCollection* controls, const char* bitmapName, const char* controlName);
 // show 1 gives the control its normal look, 0 hides it.
 void ShowControl(GControlCollection* controls, const char* controlName, int show);
+// The control's normal look when usable, else disabled; nothing without one.
+void SetUsable(GBaseControl* control, bool usable);
 // The control "Background" shows image number n of the interface folder.
 void SetBackgroundImage(GControlCollection* controls, int16_t number);
 // The game's GUI root of the controls' dialog; null outside the game.

@@ -320,7 +320,13 @@ TEST_F(DemoData, TheStoreMainMenuZoomsStoryBonusesAndHiddenMenuOpenCleanly) {
     ASSERT_NE(welcome, nullptr);
     EXPECT_NE(std::string(welcome->GetText().CStr()).find(profile->GetDefaultProfileName().CStr()), std::string::npos);
     // The zooms to the upgrades and the trophies and back.
+    // Everything bought: the upgrades hide their list and tell the store is
+    // complete.
     ClickAndWait("btnUpgrades", "Upgrade");
+    FramesUntilTop("UpgradeCompleted", 60);
+    ASSERT_EQ(TopName(), "UpgradeCompleted");
+    Frames(20);  // its panel is in
+    ClickAndWait("btnOk", "Upgrade");
     ClickAndWait("btnBack", "MainMenu");
     ClickAndWait("btnTrophies", "TrophyRoom");
     ClickAndWait("btnBack", "MainMenu");

@@ -218,9 +218,10 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GDialogNormalStateEx", "GRoomNormalState",
                                                "GBonusesStoreNormalState",
                                                "GMovedPanelsNormalState", "GLocalMenuDisappearState",
-                                               "GMovedPanelsDisappearState", "GStoryNormalState", "GSoldNormalState",
-                                               "GClientsNormalState", "GHelpNormalState", "GHidedMenuNormalState",
-                                               "GCreditsNormalState", "GZoomNormalState",
+                                               "GMovedPanelsDisappearState", "GStoryNormalState", "GPreviewNormalState",
+                                               "GUpgradeNormalState", "GSoldNormalState", "GPreviewExteriorNormalState",
+                                               "GClientsNormalState", "GHelpNormalState", "GUpgradeAlertNormalState",
+                                               "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
                                                "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
                                                "GTutorialGoalNormalState", "GIntroWnd",
                                                "GPreloaderWnd"}));

@@ -21,14 +21,6 @@
 
 namespace {
 
-template <class Control>
-Control* Make(const char* name, GCAnimator* animator = new BoxAnimator(10, 10)) {
-    auto* control = new Control;
-    control->SetName(name);
-    control->SetAnimator(animator);
-    return control;
-}
-
 GUpgradeInfo Upgrade(const char* id, const char* value, const char* image, int background = 0) {
     GUpgradeInfo info;
     info.id = GString(id);

@@ -2,6 +2,7 @@
 // Stand-in animators for the screens' tests.
 #include <vector>
 
+#include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/controls/GBackground.h"
 
@@ -26,3 +27,12 @@ public:
     }
     std::vector<int> loaded;
 };
+
+// A control of the class, named, with the animator.
+template <class Control>
+Control* Make(const char* name, GCAnimator* animator = new BoxAnimator(10, 10)) {
+    auto* control = new Control;
+    control->SetName(name);
+    control->SetAnimator(animator);
+    return control;
+}

@@ -1,0 +1,303 @@
+#include "game/screens/GUpgradeScreens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/app/GGameInterface.h"
+#include "game/app/GProfile.h"
+#include "game/screens/GStoreDressing.h"
+#include "gui/GBaseControl.h"
+#include "gui/GDialog.h"
+
+namespace {
+
+GBaseControl* Find(GControlCollection* controls, const char* name) {
+    return controls ? controls->FindControl(name) : nullptr;
+}
+
+GString Money(int64_t amount) {
+    char text[32];
+    std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(amount));
+    return GString(text);
+}
+
+bool Owned(GProfile& profile, const GString& id) {
+    const GUpgradeState* state = profile.FindOwnedUpgrade(id);
+    return state && state->bought;
+}
+
+bool Pending(GProfile& profile, const GString& id) {
+    const GUpgradeState* state = profile.FindPendingUpgrade(id);
+    return state && state->bought;
+}
+
+GProfile* ProfileOf(GControlCollection* controls) {
+    GGameInterface* root = GameRootOf(controls);
+    return root ? root->GetProfile() : nullptr;
+}
+
+// The first upgrade ticked and not owned; -1 for none.
+int TickedUpgrade(GProfile& profile) {
+    for (uint32_t i = 0; i < profile.upgrades.Count(); ++i)
+        if (Pending(profile, profile.upgrades[i].id) && !Owned(profile, profile.upgrades[i].id)) return int(i);
+    return -1;
+}
+
+void AttachTrophies(GTrophyPanel& trophies, GControlCollection* controls) {
+    if (GGameInterface* root = GameRootOf(controls))
+        trophies.Attach(Find(controls, "btnTrophyArch"), root, GTrophyPanel::kStep, GTrophyPanel::kWait);
+}
+
+}  // namespace
+
+int64_t PendingPrice(const GProfile& profile) {
+    int64_t total = 0;
+    for (const GUpgradeState& pending : profile.pendingUpgrades) {
+        if (!pending.bought) continue;
+        const GUpgradeInfo* info = nullptr;
+        for (const GUpgradeInfo& definition : profile.upgrades)
+            if (definition.id == pending.id) info = &definition;
+        bool owned = false;
+        for (const GUpgradeState& state : profile.ownedUpgrades)
+            if (state.id == pending.id) owned = state.bought != 0;
+        if (info && !owned) total += info->price;
+    }
+    return total;
+}
+
+int CanBuy(GControlCollection* controls) {
+    const GProfile* profile = ProfileOf(controls);
+    if (!profile || profile->pendingUpgrades.Count() == 0) return 0;
+    const int64_t total = PendingPrice(*profile);
+    return total != 0 && int64_t(profile->money) >= total;
+}
+
+// --- the list ---
+
+GBaseControl* GUpgradeNormalState::Row(const char* format, int row) const {
+    char name[32];
+    std::snprintf(name, sizeof name, format, row);
+    if (m_center) return m_center->FindChild(name);
+    return Find(m_controls, name);
+}
+
+int GUpgradeNormalState::Enter() {
+    const int result = GMovedPanelsNormalState::Enter();
+    GProfile* profile = ProfileOf(m_controls);
+    if (!profile) return result;
+    GGameInterface* root = GameRootOf(m_controls);
+    AttachTrophies(m_trophies, m_controls);
+
+    bool interiorBought = true;
+    for (const GUpgradeInfo& info : profile->upgrades)
+        if (info.isInterior && !Owned(*profile, info.id)) interiorBought = false;
+    if (interiorBought) profile->AwardTrophy(kTrophyInterior, root, &m_trophies);
+    const bool allBought = profile->GetUpgradesPercent() == 100;
+    if (allBought) profile->AwardTrophy(kTrophyAll, root, &m_trophies);
+
+    if (!m_center) {
+        m_firstRow = 0;
+        m_center = Find(m_controls, "ctCenter");
+        profile->pendingUpgrades.Clear();
+    }
+    if (profile->pendingUpgrades.Count() == 0) profile->pendingUpgrades = profile->ownedUpgrades;
+
+    const int count = int(profile->upgrades.Count());
+    for (int i = 0; i < count; ++i)
+        if (!Owned(*profile, profile->upgrades[i].id)) {
+            m_firstRow = i;
+            break;
+        }
+    if (count >= kRows && m_firstRow > count - kRows) m_firstRow = count - kRows;
+
+    ShowStorePreview();
+    FillRows();
+    if (GBaseControl* money = m_center ? m_center->FindChild("lblMyMoney") : Find(m_controls, "lblMyMoney"))
+        SetControlText(money, Money(profile->money));
+
+    GBaseControl* preview = Find(m_controls, "btnPreview");
+    if (preview) {
+        preview->Disable();
+        for (int i = 0; i < kRows; ++i)
+            if (GBaseControl* box = Row("cbUpgrade%d", i); box && box->IsSelected()) {
+                preview->Unfocus();
+                break;
+            }
+    }
+    SetUsable(m_center ? m_center->FindChild("btnBuy") : Find(m_controls, "btnBuy"), CanBuy(m_controls));
+
+    if (m_countdown == 0 && allBought) {
+        if (m_center) m_center->Hide();
+        m_countdown = 1;
+    } else {
+        m_countdown = -1;
+    }
+    return result;
+}
+
+void GUpgradeNormalState::FillRows() {
+    GProfile* profile = ProfileOf(m_controls);
+    if (!profile) return;
+    for (int i = 0; i < kRows; ++i) {
+        GBaseControl* box = Row("cbUpgrade%d", i);
+        const int index = m_firstRow + i;
+        if (index < 0 || index >= int(profile->upgrades.Count())) {
+            if (box) box->Hide();
+            continue;
+        }
+        const GUpgradeInfo& info = profile->upgrades[index];
+        bool locked = false;
+        for (const GString& dependency : info.dependencies) {
+            const GUpgradeState* state = profile->FindOwnedUpgrade(dependency);
+            if (state && !state->bought) {
+                locked = true;
+                break;
+            }
+        }
+        const bool owned = Owned(*profile, info.id);
+        locked = locked || owned;
+        if (box) {
+            if (const GUpgradeState* pending = profile->FindPendingUpgrade(info.id)) box->SetSelected(pending->bought);
+            SetUsable(box, !locked);
+        }
+        SetControlText(Row("txtName%d", i), info.name);
+        SetControlText(Row("txtDescription%d", i), info.description);
+        SetControlText(Row("txtPrice%d", i), owned ? GString() : Money(info.price));
+        if (GBaseControl* sign = Row("lblChecked%d", i)) {
+            if (owned)
+                sign->Unfocus();
+            else
+                sign->Hide();
+        }
+    }
+}
+
+void GUpgradeNormalState::ShowStorePreview() {
+    if (GProfile* profile = ProfileOf(m_controls))
+        DressStore(m_controls, profile->upgrades, profile->pendingUpgrades);
+}
+
+void GUpgradeNormalState::ScrollDown() {
+    const GProfile* profile = ProfileOf(m_controls);
+    if (profile && m_firstRow + kRows < int(profile->upgrades.Count())) ++m_firstRow;
+}
+
+void GUpgradeNormalState::ScrollUp() {
+    if (m_firstRow > 0) --m_firstRow;
+}
+
+int GUpgradeNormalState::OnMouseWheel(int, int, int delta) {
+    if (int16_t(delta) <= 0)
+        ScrollDown();
+    else
+        ScrollUp();
+    FillRows();
+    return 1;
+}
+
+int GUpgradeNormalState::OnControlCommand(GBaseControl* control) {
+    GProfile* profile = ProfileOf(m_controls);
+    if (!control || !profile) return 1;
+    const GString& name = control->GetName();
+    if (name == "btnPreview") {
+        const int ticked = TickedUpgrade(*profile);
+        const bool interior = ticked < 0 || profile->upgrades[ticked].isInterior;
+        SetPanelMotion(-1);
+        if (GInterface* root = m_controls->GetInterface())
+            root->PostCommandList(interior ? "cmShowDialog(preview.xml)" : "cmShowDialog(preview_ex.xml)");
+    } else if (name == "btnDown") {
+        ScrollDown();
+        FillRows();
+    } else if (name == "btnUp") {
+        ScrollUp();
+        FillRows();
+    } else if (name == "btnBuy") {
+        SetPanelMotion(-1);
+    } else if (std::strncmp(name.CStr(), "cbUpgrade", 9) == 0) {
+        const int row = m_firstRow + (name == "cbUpgrade1" ? 1 : name == "cbUpgrade2" ? 2 : 0);
+        if (row >= 0 && row < int(profile->upgrades.Count())) {
+            // One choice at a time: every other tick goes.
+            for (GUpgradeState& pending : profile->pendingUpgrades)
+                if (pending.bought && !Owned(*profile, pending.id)) pending.bought = 0;
+            if (GUpgradeState* pending = profile->FindPendingUpgrade(profile->upgrades[row].id))
+                pending->bought = control->IsSelected() || Owned(*profile, pending->id);
+            FillRows();
+            ShowStorePreview();
+        }
+        SetUsable(Find(m_controls, "btnPreview"), control->IsSelected());
+        SetUsable(m_center ? m_center->FindChild("btnBuy") : Find(m_controls, "btnBuy"), CanBuy(m_controls));
+    }
+    return 1;
+}
+
+int GUpgradeNormalState::Update() {
+    if (m_countdown >= 0) {
+        if (m_countdown == 0) {
+            SetPanelMotion(-1);
+            if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr)
+                root->PostCommand("cmShowDialog", "upgrade_completed.xml");
+        }
+        --m_countdown;
+    }
+    m_trophies.Update();
+    return GMovedPanelsNormalState::Update();
+}
+
+// --- the previews ---
+
+int GPreviewBaseState::Enter() {
+    const int result = GMovedPanelsNormalState::Enter();
+    GBaseControl* buy = Find(m_controls, "btnBuy");
+    if (CanBuy(m_controls)) {
+        if (buy) buy->Unfocus();
+    } else if (m_enteredBefore) {
+        // Entered again after the purchase: nothing left to see here.
+        if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr)
+            root->PostCommandList("cmDisappearDialog");
+        return result;
+    } else if (buy) {
+        buy->Disable();
+    }
+    AttachTrophies(m_trophies, m_controls);
+    if (GProfile* profile = ProfileOf(m_controls)) Dress(*profile);
+    m_enteredBefore = 1;
+    return result;
+}
+
+int GPreviewBaseState::OnControlCommand(GBaseControl*) {
+    SetPanelMotion(-1);
+    return 1;
+}
+
+void GPreviewNormalState::Dress(GProfile& profile) {
+    DressStore(m_controls, profile.upgrades, profile.pendingUpgrades, kDressInteriorOnly);
+}
+
+void GPreviewExteriorNormalState::Dress(GProfile& profile) {
+    const GString picture = StoreFrontPicture(profile.upgrades, profile.pendingUpgrades);
+    if (picture.IsEmpty()) {
+        ShowControl(m_controls, "lblUpgrade", 0);
+        return;
+    }
+    SetLabelBitmap(m_controls, picture.CStr(), "lblUpgrade");
+    ShowControl(m_controls, "lblUpgrade", 1);
+}
+
+// --- the confirmation ---
+
+int GUpgradeAlertNormalState::OnControlCommand(GBaseControl* control) {
+    GProfile* profile = ProfileOf(m_controls);
+    if (control && profile && control->GetName() == "btnBuy") {
+        const int64_t total = PendingPrice(*profile);
+        if (total <= int64_t(profile->money)) {
+            profile->money = int32_t(int64_t(profile->money) - total);
+            // An owned upgrade stays owned whatever its pending flag says.
+            for (const GUpgradeState& pending : profile->pendingUpgrades)
+                if (pending.bought)
+                    if (GUpgradeState* owned = profile->FindOwnedUpgrade(pending.id)) owned->bought = 1;
+            profile->Save();
+        }
+    }
+    if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr) root->PostCommandList("cmDisappearDialog");
+    return 1;
+}
