@@ -13,6 +13,7 @@
 #include "game/screens/GSoldScreen.h"
 #include "game/screens/GStoreScreens.h"
 #include "game/screens/GUpgradeScreens.h"
+#include "game/screens/GWorkshopScreens.h"
 #include "game/screens/GZoom.h"
 #include "gui/GClassRegistry.h"
 
@@ -37,8 +38,10 @@ void RegisterScreenStates() {
     states.Register<GLocalMenuDisappearState>();
     states.Register<GMovedPanelsDisappearState>();
     states.Register<GStoryNormalState>();
+    states.Register<GWorkshopBoxesNormalState>();
     states.Register<GPreviewNormalState>();
     states.Register<GUpgradeNormalState>();
+    states.Register<GWorkshopNormalState>();
     states.Register<GSoldNormalState>();
     states.Register<GPreviewExteriorNormalState>();
     states.Register<GClientsNormalState>();

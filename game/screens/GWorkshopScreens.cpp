@@ -1,0 +1,165 @@
+#include "game/screens/GWorkshopScreens.h"
+
+#include <cstdio>
+
+#include "core/GCharHelpers.h"
+#include "core/GHtmlLog.h"
+#include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
+#include "game/play/GLevelList.h"
+#include "game/screens/GGameAnimators.h"
+#include "graphics/GBitmapStore.h"
+#include "gui/GBaseControl.h"
+#include "gui/GDialog.h"
+
+namespace {
+
+bool IsNamed(GBaseControl* control, const char* name) { return control && control->GetName() == name; }
+
+const char* const kBoxNames[GWorkshopNormalState::kBoxes] = {"lblBox0", "lblBox1", "lblBox2"};
+
+}  // namespace
+
+GBaseControl* ControlToFocusAt(GControlCollection* controls, int x, int y, int* index) {
+    for (int i = controls->Count() - 1; i >= 0; --i) {
+        GBaseControl* control = controls->At(i);
+        if (control && control->HitTest(x, y) && control->IsUsable() && control->CanFocus()) {
+            if (index) *index = i;
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// --- workshop ---
+
+int GWorkshopNormalState::Enter() {
+    const int result = GMovedPanelsNormalState::Enter();
+    if (!m_enteredBefore) {
+        m_metalBox = m_controls ? m_controls->FindControl("lblMetalBox") : nullptr;
+        for (int i = 0; i < kBoxes; ++i) m_boxes[i] = m_controls ? m_controls->FindControl(kBoxNames[i]) : nullptr;
+        ShowBoxes(false);
+        m_enteredBefore = 1;
+    }
+    return result;
+}
+
+void GWorkshopNormalState::ShowBoxes(bool show) {
+    for (GBaseControl* control : {m_metalBox, m_boxes[0], m_boxes[1], m_boxes[2]}) {
+        if (!control) continue;
+        if (show)
+            control->Unfocus();
+        else
+            control->Hide();
+    }
+}
+
+void GWorkshopNormalState::FillBoxes(int room) {
+    GGameInterface* root = GameRootOf(m_controls);
+    if (!root) return;
+    auto* screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+    GLevelList* levels = screen ? screen->GetLevelList() : nullptr;
+    if (!levels) return;
+    const GProfile* profile = root->GetProfile();
+    for (int stage = 0; stage < levels->GetStageCount(room); ++stage) {
+        GBaseControl* box = stage < kBoxes ? m_boxes[stage] : nullptr;
+        auto* animator = box ? dynamic_cast<GBoxLabelAnimator*>(box->GetAnimator()) : nullptr;
+        if (!animator) {
+            // Said once: the pointer comes back over the buttons all the time.
+            if (!m_missingLogged)
+                if (GHtmlLog* log = root->GetLog()) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "lblBox%d", stage);
+                    log->Error("Failed to find control %s in GWorkshopNormalState", name);
+                }
+            m_missingLogged = true;
+            continue;
+        }
+        int done = 0;
+        if (room >= 0 && uint32_t(room) < profile->progress.Count() &&
+            uint32_t(stage) < profile->progress[uint32_t(room)].Count())
+            for (const GLevelProgress& level : profile->progress[uint32_t(room)][uint32_t(stage)]) done += level.done;
+        if (!done) {
+            animator->SetClosed(1);
+            continue;
+        }
+        if (const GLevelStage* entry = levels->GetStage(room, stage)) {
+            animator->SetInboxBitmap(int16_t(root->GetBitmapStore()->FindBitmap(entry->smallBox.CStr())));
+            animator->SetClosed(0);
+        }
+    }
+}
+
+int GWorkshopNormalState::OnPointerMove(int x, int y) {
+    if (!m_controls) return 1;
+    GBaseControl* focused = m_controls->GetFocusedControl();
+    if (focused) focused->OnMouseMove(x, y);
+    int index = -1;
+    GBaseControl* hit = ControlToFocusAt(m_controls, x, y, &index);
+    if (!hit) {
+        ShowBoxes(false);
+        m_controls->SetFocus(-1);
+        return 1;
+    }
+    hit->OnMouseMove(x, y);
+    if (hit == focused) return 1;
+    m_controls->SetFocus(index);
+    if (!IsNamed(hit, "btnStage")) {
+        ShowBoxes(false);
+        return 1;
+    }
+    ShowBoxes(true);
+    FillBoxes(StrToInt(hit->GetOnClickCommand().CStr()));
+    return 1;
+}
+
+int GWorkshopNormalState::OnControlCommand(GBaseControl* control) {
+    if (!IsNamed(control, "btnStage")) return 1;
+    if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr) {
+        root->PostCommand("cmDisappearDialog", "Workshop");
+        root->PostCommand("cmWorkshopBoxes", control->GetOnClickCommand().CStr());
+    }
+    return 1;
+}
+
+// --- workshop boxes ---
+
+void GWorkshopBoxesNormalState::HidePrices() {
+    char name[16];
+    for (int i = 0; i < kColumns; ++i) {
+        std::snprintf(name, sizeof name, "txtPrice%d", i);
+        ShowControl(m_controls, name, 0);
+    }
+}
+
+int GWorkshopBoxesNormalState::OnPointerMove(int x, int y) {
+    if (!m_controls) return 1;
+    GBaseControl* focused = m_controls->GetFocusedControl();
+    if (focused) focused->OnMouseMove(x, y);
+    int index = -1;
+    GBaseControl* hit = ControlToFocusAt(m_controls, x, y, &index);
+    if (!hit) {
+        m_controls->SetFocus(-1);
+        HidePrices();
+        for (int i = 0; i < m_controls->Count(); ++i)
+            if (GBaseControl* control = m_controls->At(i); control && !control->IsHidden() && control->IsHover())
+                control->Unfocus();
+        return 1;
+    }
+    hit->OnMouseMove(x, y);
+    if (hit == focused) return 1;
+    m_controls->SetFocus(index);
+    HidePrices();
+    GGameInterface* root = GameRootOf(m_controls);
+    const GJewelryInfo* jewel = root ? root->GetProfile()->FindJewelry(hit->GetName()) : nullptr;
+    if (!jewel) return 1;
+    const int column = x < kFirstEdge ? 0 : x < kSecondEdge ? 1 : 2;
+    char name[16], price[24];
+    std::snprintf(name, sizeof name, "txtPrice%d", column);
+    std::snprintf(price, sizeof price, "$%d", int(jewel->price));
+    if (GBaseControl* label = m_controls->FindControl(name)) {
+        label->Unfocus();
+        SetControlText(label, GString(price));
+    }
+    return 1;
+}
