@@ -296,10 +296,11 @@ TEST_F(UpgradeScreens, APreviewEnteredAgainAfterThePurchaseClosesItself) {
     EXPECT_EQ(NewlyPosted(), std::vector<std::string>{"cmDisappearDialog"});
 
     // The first Enter with nothing to buy only disables the button.
-    auto* fresh = Use<GPreviewNormalState>(preview);
-    fresh->Enter();
+    GDialog second;
+    second.GetControlCollection()->AddControl(Make<GButton>("btnBuy"));
+    Use<GPreviewNormalState>(second)->Enter();
     EXPECT_TRUE(NewlyPosted().empty());
-    EXPECT_TRUE(preview.GetControlCollection()->FindControl("btnBuy")->IsDisabled());
+    EXPECT_TRUE(second.GetControlCollection()->FindControl("btnBuy")->IsDisabled());
 }
 
 TEST_F(UpgradeScreens, TheFrontPreviewFollowsTheRuleTable) {
@@ -314,10 +315,6 @@ TEST_F(UpgradeScreens, TheFrontPreviewFollowsTheRuleTable) {
         state.id = info.id;
         profile->ownedUpgrades.PushBack(state);
     }
-    GDialog front;
-    auto* animator = new GStStaticLabelAnimator;
-    auto* label = Make<GStaticLabel>("lblUpgrade", animator);
-    front.GetControlCollection()->AddControl(label);
     const struct {
         std::vector<int> ticked;  // of u10..u13
         const char* picture;      // null: hidden
@@ -326,6 +323,10 @@ TEST_F(UpgradeScreens, TheFrontPreviewFollowsTheRuleTable) {
     for (const auto& r : rows) {
         profile->pendingUpgrades = profile->ownedUpgrades;
         for (int id : r.ticked) profile->pendingUpgrades[uint32_t(id - 10)].bought = 1;
+        GDialog front;
+        auto* animator = new GStStaticLabelAnimator;
+        auto* label = Make<GStaticLabel>("lblUpgrade", animator);
+        front.GetControlCollection()->AddControl(label);
         Use<GPreviewExteriorNormalState>(front)->Enter();
         EXPECT_EQ(label->IsHidden() != 0, r.picture == nullptr) << r.ticked.size();
         if (r.picture)
