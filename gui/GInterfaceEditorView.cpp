@@ -8,8 +8,10 @@
 #include "core/GImage.h"
 #include "core/GWinApplication.h"
 #include "core/GXml.h"
+#include "graphics/GBitmapStore.h"
 #include "graphics/GBlit.h"
 #include "gui/GDialog.h"
+#include "gui/GInterface.h"
 #include "gui/fonts/GTtfFont.h"
 #include "platform/GPlatform.h"
 
@@ -525,11 +527,17 @@ void GInterfaceEditorView::DrawEditor(GImage& image, const GRect& area) {
         if (top + kRow > kPaneBottom) break;
         const GInterfaceEditor::TreeRow& row = tree[uint32_t(i)];
         const int x = kTreeLeft + 4 + row.depth * 14;
-        // The icon: a small box by kind of element.
+        // The icon by kind of element: its picture, or a small box in its
+        // colour where the data has no picture.
         const GString tag = row.element->GetName();
-        const uint32_t icon = tag == "Dialog" ? 0x2E7D32 : tag == "Control" ? 0x1565C0 : tag == "Animator" ? 0xC62828 : 0x6D4C41;
-        Fill(image, treeClip, x, top + 3, x + 10, top + 13, icon);
-        Frame(image, treeClip, x, top + 3, x + 10, top + 13, kBlack);
+        const int kind = tag == "Dialog" ? 0 : tag == "Control" ? 1 : tag == "Animator" ? 2 : 3;
+        if (const GImage* picture = TreeIcon(kind)) {
+            BlitMasked(image, *picture, x - 1, top + 2, &treeClip);
+        } else {
+            const uint32_t colours[] = {0x2E7D32, 0x1565C0, 0xC62828, 0x6D4C41};
+            Fill(image, treeClip, x, top + 3, x + 10, top + 13, colours[kind]);
+            Frame(image, treeClip, x, top + 3, x + 10, top + 13, kBlack);
+        }
         if (i == selectedRow) Fill(image, treeClip, x + 14, top, kTreeRight - 2, top + kRow - 1, kSelect);
         Text(image, treeClip, row.text, x + 16, top + 3, i == selectedRow ? kWhite : kBlack);
     }
@@ -591,6 +599,18 @@ void GInterfaceEditorView::DrawListWindow(GImage& image, const GRect& area, cons
     Text(image, area, GString("OK"), kOkButton.left + 30, kOkButton.top + 5, kBlack);
     Button(image, area, kCancelButton);
     Text(image, area, GString("Cancel"), kCancelButton.left + 18, kCancelButton.top + 5, kBlack);
+}
+
+const GImage* GInterfaceEditorView::TreeIcon(int kind) const {
+    static const char* const names[] = {"ied_dialog", "ied_control", "ied_animator", "ied_element"};
+    GDialog* dialog = m_editor.GetDialog();
+    GInterface* root = dialog ? dialog->GetInterface() : nullptr;
+    GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
+    const int number = store ? store->LookupBitmap(names[kind]) : -1;
+    const GImage* picture = number >= 0 ? store->GetBitmap(number) : nullptr;
+    return picture && picture->Alpha() && picture->Pixels() && picture->Width() <= 16 && picture->Height() <= 16
+               ? picture
+               : nullptr;
 }
 
 void GInterfaceEditorView::DrawBrowser(GImage& image, const GRect& area) {

@@ -82,6 +82,9 @@ private:
     void DrawEditor(GImage& image, const GRect& area);
     void DrawMenuBar(GImage& image, const GRect& area);
     void DrawContextMenu(GImage& image, const GRect& area);
+    // The tree's icon of a kind of element (0 dialog, 1 control, 2 animator,
+    // 3 any other) from the data's pictures; none when the data lacks it.
+    const GImage* TreeIcon(int kind) const;
     void DrawBrowser(GImage& image, const GRect& area);
     void DrawStatePicker(GImage& image, const GRect& area);
     void DrawPrompt(GImage& image, const GRect& area);
