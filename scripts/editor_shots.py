@@ -76,7 +76,9 @@ def shots(game):
     time.sleep(2)
     game.key("Return")  # the intro
     game.wait_dialog(40, "the name entry")
-    game.click(*road.PLAIN_BUTTON)
+    game.type("Robin")
+    time.sleep(0.5)
+    game.key("Return")
     time.sleep(3)
     road.step(game, road.STORE["menu"], "60-main-menu", 2.5)
 
