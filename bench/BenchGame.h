@@ -13,6 +13,7 @@
 #include "bench/BenchSupport.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
+#include "game/app/GGameScreen.h"
 #include "platform/GHeadlessPlatform.h"
 #include "tests/support/ScopedDataFolder.h"
 
@@ -43,6 +44,25 @@ public:
     bool Ready(benchmark::State& state) const {
         if (!error.empty()) state.SkipWithError(error.c_str());
         return error.empty();
+    }
+    // The game screen alone on the stack, over the game's resources, with
+    // the tutorials and the level goal off; null, with the benchmark
+    // skipped, when it cannot be made.
+    GGameScreen* StartGameScreen(benchmark::State& state) {
+        GProfile* profile = root->GetProfile();
+        profile->tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
+        profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;
+        root->LoadGameResources();
+        // The intro and whatever start-up stacked go.
+        while (app->GetDialogCount() > 0) app->RemoveDialogAt(0);
+        auto* screen = new GGameScreen;
+        if (!screen->Create(root, GGameScreen::kFileName)) {
+            delete screen;
+            state.SkipWithError("the game screen cannot be made");
+            return nullptr;
+        }
+        app->PushDialog(screen);
+        return screen;
     }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;

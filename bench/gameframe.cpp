@@ -31,20 +31,9 @@ void BM_GameFrame(benchmark::State& state) {
     if (!game.Ready(state)) return;
     GHeadlessPlatform& platform = game.platform;
     GGameApplication* app = game.app.get();
-    GGameInterface* root = game.root;
-    GProfile* profile = root->GetProfile();
-    profile->tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
-    profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;
-    root->LoadGameResources();
-    // The intro and whatever start-up stacked go; the game screen alone.
-    while (app->GetDialogCount() > 0) app->RemoveDialogAt(0);
-    auto* screen = new GGameScreen;
-    if (!screen->Create(root, GGameScreen::kFileName)) {
-        delete screen;
-        state.SkipWithError("the game screen cannot be made");
-        return;
-    }
-    app->PushDialog(screen);
+    GGameScreen* screen = game.StartGameScreen(state);
+    if (!screen) return;
+    const GProfile* profile = game.root->GetProfile();
     const int room = int(state.range(0)), stage = int(state.range(1)), level = int(state.range(2));
 
     constexpr int kWarmUp = 250, kFrames = 1500, kShotEvery = 6;

@@ -9,12 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
@@ -23,44 +21,19 @@
 #include "game/screens/GMapScreens.h"
 #include "gui/GDialog.h"
 #include "platform/GHeadlessPlatform.h"
-#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_StatisticsFrame(benchmark::State& state) {
-    const fs::path data = BenchSupport::DemoDataFolder();
-    ScopedDataFolder folder;
-    std::error_code ec;
-    if (!data.empty() && folder.Ok()) fs::copy(data, folder.Path(), fs::copy_options::recursive, ec);
-    if (data.empty() || !folder.Ok() || ec) {
-        state.SkipWithError("no demo data folder");
-        return;
-    }
-    setenv("ORBANTA_SEED", "7", 1);
-    GHeadlessPlatform platform;
-    GHeadlessPlatform::Scope scope(platform);
-    auto app = std::make_unique<GGameApplication>();
-    if (app->Create("Orbanta", "Orbanta", 800, 600, 0) != 1) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
-    app->Show();
-    GGameInterface* root = app->GetGameInterface();
+    BenchGame game("7");
+    if (!game.Ready(state)) return;
+    GHeadlessPlatform& platform = game.platform;
+    GGameApplication* app = game.app.get();
+    GGameInterface* root = game.root;
     GProfile* profile = root->GetProfile();
     profile->name = GString("Bench");
-    profile->tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
-    profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;
-    root->LoadGameResources();
-    while (app->GetDialogCount() > 0) app->RemoveDialogAt(0);
-    auto* screen = new GGameScreen;
-    if (!screen->Create(root, GGameScreen::kFileName)) {
-        delete screen;
-        state.SkipWithError("the game screen cannot be made");
-        return;
-    }
-    app->PushDialog(screen);
+    GGameScreen* screen = game.StartGameScreen(state);
+    if (!screen) return;
     if (!screen->LoadLevel(0, 0, 0, 0)) {
         state.SkipWithError("the level does not load");
         return;
