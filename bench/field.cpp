@@ -2,10 +2,10 @@
 // folder "data" beside the benchmark's own):
 // - the level set-up: the largest demo level, by the size of its field
 //   file, set up again and again on one field, as a restart does;
-// - the busiest frames of play: three chains of 100 balls rolling, a shot
-//   always in flight and a group exploding every eighth frame, first the
-//   field's update alone, then the whole game frame with 400 sparks alive
-//   and the renderer drawing it. Each frame is timed on its own; the
+// - the busiest frames of play, played by the field simulator: three
+//   chains of 100 balls rolling, a shot always in flight and a group
+//   exploding every eighth frame, first the field's update alone, then the
+//   whole game frame with 400 sparks alive and the renderer drawing it. Each frame is timed on its own; the
 //   counters give the median and the worst frame, and for the whole frame
 //   their share of the 30 ms frame period.
 #include <benchmark/benchmark.h>
@@ -21,19 +21,17 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/SparkSupport.h"
-#include "core/GXml.h"
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
-#include "game/play/GFieldEvents.h"
 #include "game/play/GLevelFormat.h"
 #include "game/play/GParticleEffect.h"
 #include "game/play/GParticleSystem.h"
 #include "game/play/GPathSegment.h"
-#include "graphics/GSpriteBitmaps.h"
-#include "platform/GHeadlessPlatform.h"
+#include "graphics/GSprite.h"
 #include "tests/support/ScopedDataFolder.h"
 
 #include "game/play/GBallFactory.h"
+#include "game/play/GFieldSimulator.h"
 #include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelData.h"
@@ -152,53 +150,43 @@ const char* const kBusyConfig = R"(<level>
   </easy>
 </level>)";
 
-// The game screen's world over the demo data, with a field on the busy
-// level and the spark effect in the particle folder.
+// The field simulator's world over the demo data, started on the busy level,
+// with a background picture under the field and the spark effect in the
+// particle folder.
 class BusyField {
 public:
-    bool Open(std::string& error) {
-        std::unique_ptr<GBitmapStore> s(GBitmapStore::Create("800x600/GAME", 64, 0));
-        store = std::move(s);
-        if (!store || !BenchSparks::AddSparkPicture(store.get())) return Fail(error, "no bitmap store");
+    explicit BusyField(bool whole) : m_whole(whole) {}
+
+    bool Open(const std::string& folder, std::string& error) {
+        if (!sim.Open(folder)) return Fail(error, sim.Error());
+        GFieldSimulator::Scope in(sim);
+        GBitmapStore* store = sim.Store();
         const int slot = store->CreateImage(800, 600, 0, 0, nullptr, nullptr, -1);
         if (slot < 0) return Fail(error, "no room for the background");
         GImage* back = store->GetBitmap(slot + store->GetBitmapCount());
         std::mt19937 rng(1);
         for (size_t i = 0; i < back->GetPixelPlane()->Size(); ++i) back->GetPixelPlane()->Data()[i] = uint8_t(rng());
-        background.frame = GFixed(slot + store->GetBitmapCount());
-        background.visible = 1;
-
-        bitmaps.store = store.get();
-        screen.Attach(nullptr, &bitmaps, &list, &dirty);
-        target.reset(GImage::Create(800, 600, 0, 0));
-        screen.SetTarget(target.get());
-        screen.AddSprite(&background);
-        pool.reset(GGameSpritePool::Create(GGameSpritePool::kLayerCount, &bitmaps));
-        pool->Attach(&screen);
-        if (!factory.Load(store.get(), pool.get())) return Fail(error, "the balls do not load");
-        particles.SetMasterSeed(5);
-        if (!particles.Init(store.get(), pool.get(), "sparks")) return Fail(error, "no particle system");
-
-        const std::vector<uint8_t> bytes = FieldBytes();
-        level.SetBallKindCount(factory.Types().TypeCount());
-        GXmlDocument doc;
-        if (!level.SetFieldData(bytes.data(), bytes.size(), "busy") || !doc.LoadFromText(GString(kBusyConfig)) ||
-            !level.ReadConfig(&doc, 0))
-            return Fail(error, "the busy level does not load: " + level.GetLastError());
-        field.SetBitmapStore(store.get());
-        if (!field.Init(nullptr, &level, &events, pool.get(), &factory, &particles))
-            return Fail(error, "the field does not initialise");
+        m_background.frame = GFixed(slot + store->GetBitmapCount());
+        m_background.visible = 1;
+        if (m_whole) {
+            sim.SetRendering(true);
+            // The background covers the screen, as the level's does on the
+            // game screen: nothing is filled under it.
+            sim.Screen().backgroundMode = 0;
+            sim.Screen().AddSprite(&m_background);
+        }
         return true;
     }
 
     // A fresh run: the level set up, every chain filled with 100 balls in
     // pairs of a colour, the heads 100 pixels short of the hole's segment,
-    // the chains rolling at 1 pixel a frame; with sparks, the spark effect
-    // full. One frame is played and drawn before the run is timed.
-    bool Start(bool sparks) {
-        field.SeedRandom(11);
-        field.Colours().SeedRandom(11);
-        if (!field.SetupLevel(nullptr)) return false;
+    // the chains rolling at 1 pixel a frame; for the whole frame, the spark
+    // effect full. One frame is played (and drawn) before the run is timed.
+    // Inside the simulator's scope.
+    bool Start() {
+        if (!sim.StartLevel(FieldBytes(), kBusyConfig, 0, 11)) return false;
+        GGameField& field = sim.Field();
+        GBallFactory& factory = sim.Factory();
         for (int p = 0; p < field.PathCount(); ++p) {
             GBallChain* chain = field.Path(p);
             const int group = int(chain->FirstSegment()->layerGroup);
@@ -216,30 +204,27 @@ public:
         field.SetState(GGameField::kStatePlaying);
         field.SetSpeedMode(GGameField::kModeNormal);
         field.SetChainSpeed(1, 1000);
-        if (sparks) {
-            GParticleEffect* effect = particles.CreateEffect(kSparkEffect, 45, nullptr, -1);
+        if (m_whole) {
+            GParticleEffect* effect = sim.Particles().CreateEffect(kSparkEffect, 45, nullptr, -1);
             if (!effect) return false;
             effect->SetPosition(400, 300);
             effect->Start(0, GParticleSystem::kEndless);
-            for (int f = 0; f < BenchSparks::kFillFrames; ++f) particles.Update();
+            for (int f = 0; f < BenchSparks::kFillFrames; ++f) sim.Particles().Update();
         }
-        frame = 0;
-        Play(true);
+        Play();
         return true;
     }
 
-    // One frame: the shots of the frame, the field's update and, when asked,
-    // the renderer's frame.
-    void Play(bool render) {
+    // One frame: the shots of the frame, then the simulator's frame (the
+    // field's update and, for the whole frame, the renderer's frame).
+    void Play() {
         Shoot();
-        field.Update();
-        if (render) {
-            screen.Tick();
-            GRect r;
-            screen.RenderFrame(r, 0, 0);
-        }
-        ++frame;
+        sim.Run(1);
     }
+
+    int Sparks() { return sim.Particles().ActiveCount(); }
+
+    GFieldSimulator sim;
 
 private:
     static bool Fail(std::string& error, const std::string& why) {
@@ -258,6 +243,8 @@ private:
     // colour rolls into a chain's tail pair, which explodes once it has
     // slid in.
     void Shoot() {
+        GGameField& field = sim.Field();
+        const int frame = sim.Frame();
         bool crossing = false;
         for (int i = 0; i < field.Flying().Count(); ++i) crossing = crossing || field.Flying().At(i)->layerGroup == 1;
         if (!crossing) Launch(0, 1, 10, 300, 12, 0);
@@ -268,38 +255,32 @@ private:
         Launch(tail->colour, tail->layerGroup, tail->x - 41 * dx, tail->y - 41 * dy, 10 * dx, 10 * dy);
     }
     void Launch(int colour, int group, float x, float y, float vx, float vy) {
-        GBall* b = factory.CreateBall(colour, 0, nullptr, group, 2);
+        GBall* b = sim.Factory().CreateBall(colour, 0, nullptr, group, 2);
         if (!b) return;
         b->SetCentreX(x);
         b->SetCentreY(y);
         b->velocityX = vx;
         b->velocityY = vy;
         b->SetVisible(1);
-        field.AddFlying(b);
+        sim.Field().AddFlying(b);
     }
 
-    std::unique_ptr<GBitmapStore> store;
-    GStoreBitmaps bitmaps;
-    GClipArray list{GGameSpritePool::BusyFieldSprites() + 1000};
-    GRectArray dirty{256};
-    GScreen screen;
-    std::unique_ptr<GImage> target;
-    GSprite background;
-    std::unique_ptr<GGameSpritePool> pool;
-    GBallFactory factory;
-    GParticleSystem particles;
-    GLevelList levels;
-    GLevelData level{&levels};
-    GFieldEvents events;
-
-public:
-    int Sparks() const { return particles.ActiveCount(); }
-
-    // Last, so that it gives its balls and sprites back before the factory
-    // and the pool go.
-    GGameField field;
-    int frame = 0;
+    const bool m_whole;
+    GSprite m_background;
 };
+
+// A folder of its own for the simulator: the demo pictures, balls and
+// levels through links, and the spark effect alone in the particle folder.
+bool MakeBusyFolder(const std::filesystem::path& data) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories("800x600/PARTICLES", ec);
+    for (const fs::directory_entry& e : fs::directory_iterator(data / "800x600", ec))
+        if (e.path().filename() != "PARTICLES") fs::create_symlink(e.path(), "800x600" / e.path().filename(), ec);
+    if (ec) return false;
+    BenchSparks::WriteEffect("800x600/PARTICLES/scrpt", kSparkEffect, 1);
+    return true;
+}
 
 // Runs the busy field from a fresh start for kRunFrames frames an
 // iteration, timing each frame; reports the median and the worst frame.
@@ -309,61 +290,53 @@ void RunBusyField(benchmark::State& state, bool whole) {
         state.SkipWithError("no demo data folder");
         return;
     }
-    // A folder of its own: the demo pictures, balls and holes through a
-    // link, and the spark effect beside them.
     ScopedDataFolder folder;
-    if (!folder.Ok()) {
-        state.SkipWithError("no temporary folder");
+    if (!folder.Ok() || !MakeBusyFolder(data)) {
+        state.SkipWithError("no folder for the busy field");
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(data / "800x600", "800x600", ec);
-    BenchSparks::WriteEffect("sparks", kSparkEffect, 1);
-    {
-        GHeadlessPlatform platform;
-        GHeadlessPlatform::Scope scope{platform};
-        auto busy = std::make_unique<BusyField>();
-        std::string error;
-        if (ec || !busy->Open(error)) {
-            state.SkipWithError(ec ? "no link to the demo data" : error.c_str());
-        } else {
-            std::vector<double> frames;
-            int balls = 0, exploded = 0, sparks = 0;
-            for (auto _ : state) {
-                if (!busy->Start(whole)) {
-                    state.SkipWithError("the busy field does not start");
-                    break;
-                }
-                const int before = busy->field.Colours().Exploded();
-                double total = 0;
-                for (int f = 0; f < kRunFrames; ++f) {
-                    platform.now += uint32_t(kFramePeriod * 1000);
-                    const auto t0 = std::chrono::steady_clock::now();
-                    busy->Play(whole);
-                    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                    frames.push_back(s);
-                    total += s;
-                }
-                balls = busy->field.Colours().BallsOnField();
-                sparks = busy->Sparks();
-                exploded += busy->field.Colours().Exploded() - before;
-                state.SetIterationTime(total);
-            }
-            if (!frames.empty()) {
-                const BenchSupport::FrameTimes t = BenchSupport::Summarise(frames);
-                state.counters["median_us"] = t.median * 1e6;
-                state.counters["p99_us"] = t.p99 * 1e6;
-                state.counters["worst_us"] = t.worst * 1e6;
-                if (whole) {
-                    state.counters["median_share"] = t.median / kFramePeriod;
-                    state.counters["p99_share"] = t.p99 / kFramePeriod;
-                    state.counters["worst_share"] = t.worst / kFramePeriod;
-                }
-                state.counters["balls_at_end"] = balls;
-                if (whole) state.counters["sparks"] = sparks;
-                state.counters["exploded_per_run"] = double(exploded) / double(state.iterations());
-            }
+    auto busy = std::make_unique<BusyField>(whole);
+    std::string error;
+    if (!busy->Open(folder.Path(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GFieldSimulator::Scope in(busy->sim);
+    std::vector<double> frames;
+    int balls = 0, exploded = 0, sparks = 0;
+    for (auto _ : state) {
+        if (!busy->Start()) {
+            state.SkipWithError("the busy field does not start");
+            break;
         }
+        GGameField& field = busy->sim.Field();
+        const int before = field.Colours().Exploded();
+        double total = 0;
+        for (int f = 0; f < kRunFrames; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            busy->Play();
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            frames.push_back(s);
+            total += s;
+        }
+        balls = field.Colours().BallsOnField();
+        sparks = busy->Sparks();
+        exploded += field.Colours().Exploded() - before;
+        state.SetIterationTime(total);
+    }
+    if (!frames.empty()) {
+        const BenchSupport::FrameTimes t = BenchSupport::Summarise(frames);
+        state.counters["median_us"] = t.median * 1e6;
+        state.counters["p99_us"] = t.p99 * 1e6;
+        state.counters["worst_us"] = t.worst * 1e6;
+        if (whole) {
+            state.counters["median_share"] = t.median / kFramePeriod;
+            state.counters["p99_share"] = t.p99 / kFramePeriod;
+            state.counters["worst_share"] = t.worst / kFramePeriod;
+        }
+        state.counters["balls_at_end"] = balls;
+        if (whole) state.counters["sparks"] = sparks;
+        state.counters["exploded_per_run"] = double(exploded) / double(state.iterations());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/GImage.h"
 #include "core/GRandom.h"
 #include "core/GString.h"
+#include "core/GXml.h"
 #include "game/play/GAutoPlayer.h"
 #include "game/play/GBall.h"
 #include "game/play/GBallChain.h"
@@ -22,6 +23,7 @@
 #include "game/play/GFieldHost.h"
 #include "game/play/GGameField.h"
 #include "game/play/GGameSpritePool.h"
+#include "game/play/GLevelData.h"
 #include "game/play/GLevelList.h"
 #include "game/play/GParticleSystem.h"
 #include "game/play/GTargetIndicator.h"
@@ -33,26 +35,6 @@
 #include "platform/GHeadlessPlatform.h"
 
 namespace {
-
-// The data folder is the current folder, and the headless platform the
-// platform, for the life of the object; both are put back after.
-class InFolder {
-public:
-    InFolder(const std::string& folder, GPlatform& platform) : m_before(SetPlatform(&platform)) {
-        char old[PATH_MAX];
-        if (!folder.empty() && getcwd(old, sizeof old) && chdir(folder.c_str()) == 0) m_old = old;
-    }
-    ~InFolder() {
-        if (!m_old.empty() && chdir(m_old.c_str()) != 0) std::perror("chdir");
-        SetPlatform(m_before);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    GPlatform* m_before;
-    std::string m_old;
-};
 
 // FNV-1a over the bytes of each value.
 class Hash64 {
@@ -121,16 +103,35 @@ struct GFieldSimulator::World {
     GGameField field;
 };
 
+GFieldSimulator::Scope::Scope(GFieldSimulator& sim) : m_sim(sim) {
+    if (m_sim.m_scopes++ > 0) return;
+    m_sim.m_platformBefore = SetPlatform(&m_sim.m_world->platform);
+    m_sim.m_folderBefore.clear();
+    char old[PATH_MAX];
+    if (!m_sim.m_folder.empty() && getcwd(old, sizeof old) && chdir(m_sim.m_folder.c_str()) == 0)
+        m_sim.m_folderBefore = old;
+}
+
+GFieldSimulator::Scope::~Scope() {
+    if (--m_sim.m_scopes > 0) return;
+    if (!m_sim.m_folderBefore.empty() && chdir(m_sim.m_folderBefore.c_str()) != 0) std::perror("chdir");
+    SetPlatform(m_sim.m_platformBefore);
+}
+
 GFieldSimulator::GFieldSimulator() = default;
 
 GFieldSimulator::~GFieldSimulator() {
     if (m_world) {
-        InFolder in(m_folder, m_world->platform);
+        Scope in(*this);
         m_world.reset();
     }
 }
 
 GGameField& GFieldSimulator::Field() { return m_world->field; }
+GBallFactory& GFieldSimulator::Factory() { return m_world->factory; }
+GParticleSystem& GFieldSimulator::Particles() { return m_world->particles; }
+GBitmapStore* GFieldSimulator::Store() { return m_world->store.get(); }
+GScreen& GFieldSimulator::Screen() { return m_world->screen; }
 
 bool GFieldSimulator::Open(const std::string& dataFolder) {
     std::error_code ec;
@@ -140,12 +141,12 @@ bool GFieldSimulator::Open(const std::string& dataFolder) {
         return false;
     }
     if (m_world) {
-        InFolder in(m_folder, m_world->platform);
+        Scope in(*this);
         m_world.reset();
     }
     m_world.reset(new World(*this));
     World& w = *m_world;
-    InFolder in(m_folder, w.platform);
+    Scope in(*this);
     w.store.reset(GBitmapStore::Create("800x600\\GAME", 64, 0));
     if (!w.store) {
         m_error = "the game's pictures do not load";
@@ -177,20 +178,24 @@ bool GFieldSimulator::Open(const std::string& dataFolder) {
     return true;
 }
 
-bool GFieldSimulator::StartLevel(int room, int stage, int level, int difficulty, uint32_t seed) {
-    if (!m_world) {
-        m_error = "no data folder open";
-        return false;
-    }
-    World& w = *m_world;
-    InFolder in(m_folder, w.platform);
+void GFieldSimulator::Restart() {
     m_events.clear();
     m_digestList.clear();
     m_nextAction = 0;
     m_frame = 0;
     m_state = 0;
     if (m_player) m_player->Reset();
-    w.platform.alerts.clear();
+    m_world->platform.alerts.clear();
+}
+
+bool GFieldSimulator::StartLevel(int room, int stage, int level, int difficulty, uint32_t seed) {
+    if (!m_world) {
+        m_error = "no data folder open";
+        return false;
+    }
+    World& w = *m_world;
+    Scope in(*this);
+    Restart();
     if (room < 0 || room >= w.levels.GetRoomCount() || stage < 0 || stage >= w.levels.GetStageCount(room) ||
         level < 0 || level >= w.levels.GetLevelCount(room, stage) || difficulty < 0 || difficulty > 2) {
         m_error = "no such level";
@@ -200,6 +205,42 @@ bool GFieldSimulator::StartLevel(int room, int stage, int level, int difficulty,
         m_error = w.platform.alerts.empty() ? "the level does not load" : w.platform.alerts.front();
         return false;
     }
+    return SetUp(w.levels.GetCurrentLevelEntry(), seed);
+}
+
+bool GFieldSimulator::StartLevel(const std::vector<uint8_t>& fieldFile, const std::string& config, int difficulty,
+                                 uint32_t seed) {
+    if (!m_world) {
+        m_error = "no data folder open";
+        return false;
+    }
+    if (difficulty < 0 || difficulty > 2) {
+        m_error = "no such level";
+        return false;
+    }
+    Scope in(*this);
+    Restart();
+    GLevelData& data = *m_world->levels.GetLevelData();
+    // The list's level is forgotten, so that starting it again reads its files.
+    data.SetRoomIndex(-1);
+    data.SetStageIndex(-1);
+    data.SetLevelIndex(-1);
+    GXmlDocument doc, interior;
+    if (!doc.LoadFromText(GString(config.c_str()))) {
+        m_error = "the level's configuration is no XML";
+        return false;
+    }
+    if (!data.SetFieldData(fieldFile.data(), fieldFile.size(), "level") || !data.ReadConfig(&doc, difficulty) ||
+        !interior.LoadFromText(GString("<level/>")) || !data.ReadCom(&interior) || !data.CheckConfigAgainstField()) {
+        m_error = "the level does not load: " + data.GetLastError();
+        return false;
+    }
+    data.SetDifficulty(difficulty);
+    return SetUp(nullptr, seed);
+}
+
+bool GFieldSimulator::SetUp(const GLevelEntry* entry, uint32_t seed) {
+    World& w = *m_world;
     GGameField& f = w.field;
     f.SeedRandom(MasterSeedSequence(seed, kSeedField));
     f.Colours().SeedRandom(MasterSeedSequence(seed, kSeedColours));
@@ -209,7 +250,7 @@ bool GFieldSimulator::StartLevel(int room, int stage, int level, int difficulty,
     GTargetIndicator::CurveRandom().SetSeed(MasterSeedSequence(seed, kSeedIndicators));
     // The first update sees a gap of more than a second, as after a load.
     w.platform.now = 1000000;
-    if (!f.SetupLevel(w.levels.GetCurrentLevelEntry())) {
+    if (!f.SetupLevel(entry)) {
         m_error = "the level does not set up";
         return false;
     }
@@ -312,7 +353,7 @@ bool GFieldSimulator::Lost() const {
 int GFieldSimulator::Run(int frames) {
     if (!m_world) return 0;
     World& w = *m_world;
-    InFolder in(m_folder, w.platform);
+    Scope in(*this);
     int run = 0;
     while (run < frames && !Finished()) {
         w.platform.now += kFramePeriod;

@@ -16,8 +16,14 @@
 #include <vector>
 
 class GAutoPlayer;
+class GBallFactory;
+class GBitmapStore;
 class GGameField;
 class GImage;
+class GParticleSystem;
+class GPlatform;
+class GScreen;
+struct GLevelEntry;
 
 // One timed input of a script.
 struct GSimAction {
@@ -45,6 +51,23 @@ public:
     GFieldSimulator(const GFieldSimulator&) = delete;
     GFieldSimulator& operator=(const GFieldSimulator&) = delete;
 
+    // Makes the data folder the current folder and the simulator's
+    // headless platform the platform while it lives, and puts back what
+    // was there after; scopes nest, and every call enters one of its own.
+    // A caller that runs many short runs, or works on the world between
+    // them (a benchmark timing each frame), holds one around them all.
+    // Not across Open or the simulator's end. Needs an opened simulator.
+    class Scope {
+    public:
+        explicit Scope(GFieldSimulator& sim);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        GFieldSimulator& m_sim;
+    };
+
     // Reads the data folder's pictures, balls and level list; false, with
     // the reason in Error(), when something is missing. The folder is the
     // current folder only while the simulator works in it.
@@ -53,6 +76,10 @@ public:
     // hard) with every generator seeded from the seed; the script and the
     // records start afresh.
     bool StartLevel(int room, int stage, int level, int difficulty, uint32_t seed);
+    // The same for a level that is no part of the folder's level list: its
+    // field file's bytes and its configuration's text, as a level's files
+    // would hold them, with no interior pictures.
+    bool StartLevel(const std::vector<uint8_t>& fieldFile, const std::string& config, int difficulty, uint32_t seed);
 
     // Script lines "frame aim x y", "frame fire [x y]", "frame swap [x y]";
     // blank lines and lines starting with '#' are skipped. A fire or swap
@@ -85,6 +112,12 @@ public:
     static std::string Dump(const GGameField& field);
 
     GGameField& Field();
+    // The rest of the world, for callers that add to it by hand (shots,
+    // pictures, effects); inside a Scope.
+    GBallFactory& Factory();
+    GParticleSystem& Particles();
+    GBitmapStore* Store();
+    GScreen& Screen();
     GAutoPlayer* Player() { return m_player.get(); }
     int Frame() const { return m_frame; }
     bool Won() const;
@@ -99,11 +132,17 @@ private:
     struct World;
     class Recorder;
     void Record(const std::string& text);
+    void Restart();
+    bool SetUp(const GLevelEntry* entry, uint32_t seed);
     void Play(const GSimAction& action);
 
     std::unique_ptr<World> m_world;
     std::unique_ptr<GAutoPlayer> m_player;
     std::string m_folder;
+    // While a scope is held: how many, and what they put back.
+    int m_scopes = 0;
+    GPlatform* m_platformBefore = nullptr;
+    std::string m_folderBefore;
     std::vector<GSimAction> m_script;
     size_t m_nextAction = 0;
     int m_lastX = 400, m_lastY = 300;  // the last aim

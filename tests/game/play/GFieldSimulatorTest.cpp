@@ -16,6 +16,7 @@
 #include "game/play/GAutoPlayer.h"
 #include "game/play/GFieldSimulator.h"
 #include "game/play/GGameField.h"
+#include "game/play/GLevelFormat.h"
 #include "graphics/GBlit.h"
 #include "support/FileText.h"
 #include "support/DemoDataFolder.h"
@@ -152,6 +153,79 @@ TEST(FieldSimulator, RefusesWhatIsNotThere) {
     EXPECT_FALSE(sim.StartLevel(0, 0, 6, 0, 1));
     EXPECT_FALSE(sim.StartLevel(0, 0, 0, 3, 1));
     EXPECT_TRUE(sim.StartLevel(0, 0, 0, 2, 1)) << sim.Error();
+}
+
+// A level of its own files, outside the folder's level list: one path of
+// two rows into a hole on the right, four colours rolling in at once.
+std::vector<uint8_t> OwnFieldFile() {
+    GFieldFile f;
+    GFieldPath path;
+    float d = 0;
+    for (const float y : {100.0f, 200.0f}) {
+        GFieldSegment s;
+        s.startX = y < 150 ? 750 : 50, s.startY = y;
+        s.dirX = y < 150 ? -1 : 1;
+        s.length = 700;
+        s.startDistance = d;
+        d += s.length;
+        path.segments.push_back(s);
+    }
+    f.paths.push_back(path);
+    f.holes.push_back({750, 200, 0, 0});
+    f.shooter.hasMain = true;
+    f.shooter.main = {400, 555};
+    GFieldWriter writer;
+    EXPECT_TRUE(LevelFormat::TransferFieldFile(writer, f)) << writer.Error();
+    return writer.Bytes();
+}
+
+const char* const kOwnConfig = R"(<level>
+  <visual_targets grey="1">
+    <visual_target color="3" clip="vt_gold" layer="1" j="-1" pos_x="730" pos_y="6" pos_part_x="752" pos_part_y="28"/>
+  </visual_targets>
+  <holes dist="200"><hole/></holes>
+  <gun type="0" min_x="60" max_x="740" places="0"/>
+  <easy>
+    <gun speed="25"/>
+    <add beg_time="0" probability="40, 40, 40, 40" colors="0, 1, 2, 3"/>
+    <speed direct_speed="3" beg_direct_speed="3" final_speed="3"/>
+    <targets colors="3" balls="3" total="100000"/>
+  </easy>
+</level>)";
+
+TEST(FieldSimulator, PlaysALevelOutsideTheListAndTheListsLevelsAfter) {
+    if (DemoData().empty()) GTEST_SKIP() << "no demo data folder";
+    const Played listed = PlayLevel(0, 0, 0, 9, 200);
+    const std::vector<uint8_t> field = OwnFieldFile();
+    GFieldSimulator sims[2];
+    for (GFieldSimulator& sim : sims) {
+        ASSERT_TRUE(sim.Open(DemoData())) << sim.Error();
+        ASSERT_TRUE(sim.StartLevel(field, kOwnConfig, 0, 5)) << sim.Error();
+        sim.SetDigests(true);
+        // Nobody shoots: the chain reaches the hole.
+        EXPECT_LT(sim.Run(3000), 3000);
+        EXPECT_TRUE(sim.Lost());
+    }
+    EXPECT_EQ(sims[0].Digests(), sims[1].Digests());
+    GFieldSimulator& sim = sims[0];
+
+    // The list's level the outside one took the place of is read again.
+    ASSERT_TRUE(sim.StartLevel(0, 0, 0, 0, 9)) << sim.Error();
+    sim.SetAutoPlayer(true);
+    sim.Run(200);
+    std::vector<std::string> events;
+    for (const GSimEvent& e : sim.Events()) events.push_back(std::to_string(e.frame) + ": " + e.text);
+    EXPECT_EQ(events, listed.events);
+    EXPECT_FALSE(events.empty());
+
+    // A configuration that is no XML, names no hole for the field's, or a
+    // difficulty beyond hard: refused, with the reason.
+    const std::string noHole = std::string(kOwnConfig).replace(std::string(kOwnConfig).find("<hole/>"), 7, "");
+    for (const auto& [config, difficulty] :
+         {std::pair<std::string, int>{"<level", 0}, {noHole, 0}, {kOwnConfig, 3}}) {
+        EXPECT_FALSE(sim.StartLevel(field, config, difficulty, 1)) << config;
+        EXPECT_FALSE(sim.Error().empty());
+    }
 }
 
 // Every demo level, one test each so that they run side by side.
