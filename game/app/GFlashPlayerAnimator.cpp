@@ -41,6 +41,7 @@ GCAnimator* GFlashPlayerAnimator::CreateFromXml(GXmlNode* element, GInterface* r
     const int16_t x = int16_t(element ? element->GetAttrInt("Pos_x", 0) : 0);
     const int16_t y = int16_t(element ? element->GetAttrInt("Pos_y", 0) : 0);
     const int align = element ? element->GetAttrInt("Align", 0) : 0;
+    animator->m_align = align;
     if (animator->m_player) {
         animator->m_player->hotSpot = uint8_t(align);
         animator->m_player->x = GFixed(x);
@@ -52,6 +53,21 @@ GCAnimator* GFlashPlayerAnimator::CreateFromXml(GXmlNode* element, GInterface* r
         animator->SetPos(x, y);
     animator->SetPlayState(kHidden);
     return animator;
+}
+
+int GFlashPlayerAnimator::SaveToXml(GXmlNode* node) {
+    if (!node) return 0;
+    // The player is placed by the point and its alignment as read; a move
+    // since then shifts the point along.
+    const GPoint pos = GetPos();
+    node->SetAttrString("ID", GetName());
+    node->SetAttrString("Class", GString(kClassId));
+    node->SetAttrInt("Pos_x", m_align ? pos.x + (m_bounds.right - m_bounds.left + 1) / 2 : pos.x);
+    node->SetAttrInt("Pos_y", m_align ? pos.y + (m_bounds.bottom - m_bounds.top + 1) / 2 : pos.y);
+    node->SetAttrInt("Align", m_align);
+    node->SetAttrString("iwsFlashFile", m_movieFile);
+    node->SetAttrInt("BlmDelay", m_blinkDelay);
+    return 1;
 }
 
 void GFlashPlayerAnimator::StartTimedState() {

@@ -29,6 +29,9 @@ public:
     void RemoveFromScreen(GScreen* screen) override;
     int Update() override;
     void SetPos(int16_t x, int16_t y) override { GStStaticLabelAnimator::SetPos(x, y); }
+    // "ID", "Class" = GFlashPlayerAnimator, the position with its "Align",
+    // "iwsFlashFile" and "BlmDelay".
+    int SaveToXml(GXmlNode* node) override;
 
     void SetPlayState(int state);
     int GetPlayState() const { return m_playState; }
@@ -49,6 +52,7 @@ private:
     int m_delay = 1;
     int m_active = 0;
     int m_blinkDelay = 5;
+    int m_align = 0;
     GString m_movieFile{kNoMovie};
     GFlashPlayer* m_player = nullptr;
     GGameFlashPlayerListener* m_listener = nullptr;

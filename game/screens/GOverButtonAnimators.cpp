@@ -78,10 +78,17 @@ void GOverButtonAnimator::SetAnimState(int16_t code) {
 }
 
 int GOverButtonAnimator::SaveToXml(GXmlNode* node) {
-    // The Ex form is written as the plain one: its bounds, written in screen
-    // coordinates, read back the same.
-    if (!WritePictureAnimatorXml(this, GOverButtonAnimator::kClassId, node)) return 0;
+    if (!WritePictureAnimatorXml(this, kClassId, node)) return 0;
     WriteRegionXml(node, m_bounds);
+    return 1;
+}
+
+int GOverButtonAnimatorEx::SaveToXml(GXmlNode* node) {
+    if (!WritePictureAnimatorXml(this, kClassId, node)) return 0;
+    // Read back as a size placed at the position.
+    const GPoint pos = GetPos();
+    WriteRegionXml(node, GRect(int16_t(m_bounds.left - pos.x), int16_t(m_bounds.top - pos.y),
+                               int16_t(m_bounds.right - pos.x), int16_t(m_bounds.bottom - pos.y)));
     return 1;
 }
 

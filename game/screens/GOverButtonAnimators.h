@@ -55,6 +55,9 @@ public:
     ~GOverButtonAnimatorEx() override = default;
 
     GCString GetClassId() const override { return kClassId; }
+    // As the plain one, but "Class" = GOverButtonAnimatorEx and the bounds
+    // written as "Reg_x1" .. "Reg_y2" relative to the position, as read.
+    int SaveToXml(GXmlNode* node) override;
 
     static GCAnimator* CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);
 };

@@ -2,6 +2,7 @@
 // states and the game's listener of the help movie.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/app/GFlashPlayerAnimator.h"
 #include "game/app/GGameInterface.h"
 #include "gui/GBaseControl.h"
+#include "gui/GClassRegistry.h"
 #include "gui/GDialog.h"
 #include "gui/GFlashPlayer.h"
 #include "GameTestSupport.h"
@@ -159,6 +161,34 @@ TEST_F(FlashAnimator, PlayingLoadsTheNamedMovieOnlyAndHidingHidesThePlayer) {
     ASSERT_TRUE(document.LoadFromText(GString("<Animator/>")));
     std::unique_ptr<GCAnimator> bare(GFlashPlayerAnimator::CreateFromXml(document.GetFirstChild("Animator"), nullptr, nullptr));
     EXPECT_TRUE(dynamic_cast<GFlashPlayerAnimator&>(*bare).IsStopped());
+}
+
+// What the animator writes builds the same kind again, with its movie, its
+// delay and its place (a centred one stays centred).
+TEST_F(FlashAnimator, ItsSaveReadsBackAsAFlashAnimator) {
+    for (const char* align : {"0", "1"}) {
+        SCOPED_TRACE(align);
+        GDialog dialog;
+        GFlashPlayerAnimator* movie = Movie(dialog, std::string("ID=\"fl\" iwsFlashFile=\"help.swf\" BlmDelay=\"3\" "
+                                                                "Pos_x=\"120\" Pos_y=\"80\" Align=\"") + align + "\"");
+        ASSERT_NE(movie, nullptr);
+        GXmlDocument document;
+        ASSERT_TRUE(document.LoadFromText(GString("<Animator/>")));
+        GXmlNode* element = document.GetFirstChild("Animator");
+        ASSERT_EQ(movie->SaveToXml(element), 1);
+        EXPECT_EQ(element->GetAttrString("Class", ""), GString("GFlashPlayerAnimator"));
+        std::unique_ptr<GCAnimator> copy(GClassRegistry::Instance().CreateAnimator(
+            element->GetAttrString("Class", "").CStr(), element, nullptr));
+        auto* read = dynamic_cast<GFlashPlayerAnimator*>(copy.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetName(), GString("fl"));
+        EXPECT_EQ(read->GetMovieFile(), GString("help.swf"));
+        EXPECT_EQ(read->GetPos().x, movie->GetPos().x);
+        EXPECT_EQ(read->GetPos().y, movie->GetPos().y);
+        EXPECT_EQ(element->GetAttrInt("Align", -1), std::stoi(align));
+        EXPECT_EQ(element->GetAttrInt("BlmDelay", 0), 3);
+        dialog.Detach();
+    }
 }
 
 TEST_F(FlashAnimator, TheListenerAnswersTheHelpMoviesCommands) {

@@ -196,11 +196,7 @@ TEST_F(EditorAddsEveryKind, AddedElementsBuildAgainIntoTheSameKind) {
         const GString written = element->GetAttrString("Class", "");
         GCAnimator* again = GClassRegistry::Instance().CreateAnimator(written.CStr(), element, nullptr);
         ASSERT_NE(nullptr, again) << id;
-        // Two animators write the class id of the animator they derive from.
-        const std::string expected = id == "GFlashPlayerAnimator"    ? "GStStaticLabelAnimator"
-                                     : id == "GOverButtonAnimatorEx" ? "GOverButtonAnimator"
-                                                                     : id;
-        EXPECT_EQ(expected, std::string(written.CStr())) << id;
+        EXPECT_EQ(id, std::string(written.CStr())) << id;
         delete again;
     }
 }

@@ -296,10 +296,14 @@ TEST_F(OverButtonAnimators, WritersKeepTheKeysTheFactoriesRead) {
         std::unique_ptr<GCAnimator> copy(GClassRegistry::Instance().CreateAnimator(
             element->GetAttrString("Class", "").CStr(), element, nullptr));
         ASSERT_NE(copy, nullptr);
+        // Each writes its own class, so a reload makes the same kind again.
+        EXPECT_STREQ(copy->GetClassId().CStr(), animator->GetClassId().CStr());
         EXPECT_EQ(copy->GetName(), animator->GetName());
         EXPECT_EQ(copy->GetPos().x, animator->GetPos().x);
         EXPECT_EQ(copy->GetPos().y, animator->GetPos().y);
         EXPECT_EQ(copy->GetBounds().left, animator->GetBounds().left);
+        EXPECT_EQ(copy->GetBounds().top, animator->GetBounds().top);
+        EXPECT_EQ(copy->GetBounds().right, animator->GetBounds().right);
         EXPECT_EQ(copy->GetBounds().bottom, animator->GetBounds().bottom);
         if (auto* anim = dynamic_cast<GAnimatedOverButtonAnimator*>(animator)) {
             auto* read = dynamic_cast<GAnimatedOverButtonAnimator*>(copy.get());
