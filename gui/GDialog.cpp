@@ -61,6 +61,14 @@ GBaseControl* GControlCollection::FindTopLevelControl(const char* name) const {
     return nullptr;
 }
 
+int GControlCollection::IndexToFocusAt(int x, int y) const {
+    for (int i = Count() - 1; i >= 0; --i) {
+        const GBaseControl* control = At(i);
+        if (control && control->HitTest(x, y) && control->IsUsable() && control->CanFocus()) return i;
+    }
+    return -1;
+}
+
 bool GControlCollection::Usable(const GBaseControl* control) {
     return control && control->IsUsable();
 }

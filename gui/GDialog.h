@@ -42,6 +42,9 @@ public:
     // next control.
     GBaseControl* FindControl(const char* name) const;
     GBaseControl* FindTopLevelControl(const char* name) const;
+    // The index of the topmost control at the point that is usable and
+    // takes the focus; -1 when there is none.
+    int IndexToFocusAt(int x, int y) const;
 
     GBaseControl* GetFocusedControl() const;
     int GetFocusIndex() const { return m_focus; }

@@ -80,26 +80,26 @@ int GDialogNormalState::Update() {
 
 int GDialogNormalState::OnLButtonDown(int x, int y) {
     if (!m_controls || !m_dialog) return 0;
-    for (int i = m_controls->Count() - 1; i >= 0; --i) {
-        GBaseControl* control = m_controls->At(i);
-        if (!control || !TakesPointer(control, x, y)) continue;
-        control->OnLButtonDown(x, y);
-        m_controls->SetFocus(i);
-        control->Press();
-        if (control->WantsKeyboard()) {
-            GBaseControl* keyboard = control;
-            if (control->IsContainer()) {
-                auto* container = dynamic_cast<GControlContainer*>(control);
-                keyboard = container ? container->FindControlAt(x, y) : nullptr;
-            }
-            m_controls->SetKeyboardControl(keyboard);
-        } else {
-            m_controls->SetKeyboardControl(nullptr);
-        }
-        return 1;
+    const int i = m_controls->IndexToFocusAt(x, y);
+    if (i < 0) {
+        m_controls->SetKeyboardControl(nullptr);
+        return 0;
     }
-    m_controls->SetKeyboardControl(nullptr);
-    return 0;
+    GBaseControl* control = m_controls->At(i);
+    control->OnLButtonDown(x, y);
+    m_controls->SetFocus(i);
+    control->Press();
+    if (control->WantsKeyboard()) {
+        GBaseControl* keyboard = control;
+        if (control->IsContainer()) {
+            auto* container = dynamic_cast<GControlContainer*>(control);
+            keyboard = container ? container->FindControlAt(x, y) : nullptr;
+        }
+        m_controls->SetKeyboardControl(keyboard);
+    } else {
+        m_controls->SetKeyboardControl(nullptr);
+    }
+    return 1;
 }
 
 int GDialogNormalState::OnLButtonUp(int x, int y) {
@@ -163,14 +163,14 @@ int GDialogNormalState::OnPointerMove(int x, int y) {
             if (container && container->HasPressedChild()) return 1;
         }
     }
-    for (int i = m_controls->Count() - 1; i >= 0; --i) {
-        GBaseControl* control = m_controls->At(i);
-        if (!control || !TakesPointer(control, x, y)) continue;
-        control->OnMouseMove(x, y);
-        if (control != focused) m_controls->SetFocus(i);
+    const int i = m_controls->IndexToFocusAt(x, y);
+    if (i < 0) {
+        m_controls->SetFocus(-1);
         return 1;
     }
-    m_controls->SetFocus(-1);
+    GBaseControl* control = m_controls->At(i);
+    control->OnMouseMove(x, y);
+    if (control != focused) m_controls->SetFocus(i);
     return 1;
 }
 

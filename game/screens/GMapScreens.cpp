@@ -82,29 +82,16 @@ int GTrophyRoomNormalState::Enter() {
 }
 
 int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
-    if (!m_controls) return 1;
-    GBaseControl* focused = m_controls->GetFocusedControl();
-    if (focused) focused->OnMouseMove(x, y);
-    int index = m_controls->Count() - 1;
-    GBaseControl* hit = nullptr;
-    for (; index >= 0; --index) {
-        GBaseControl* control = m_controls->At(index);
-        if (control && control->HitTest(x, y) && control->IsUsable() && control->CanFocus()) {
-            hit = control;
-            break;
-        }
-    }
+    bool newlyFocused = false;
+    GBaseControl* hit = FollowPointer(m_controls, x, y, &newlyFocused);
     if (!hit) {
         if (m_shown != -1) {
             m_shown = -1;
             HideTrophy();
         }
-        m_controls->SetFocus(-1);
         return 1;
     }
-    hit->OnMouseMove(x, y);
-    if (hit == focused) return 1;
-    m_controls->SetFocus(index);
+    if (!newlyFocused) return 1;
     if (!IsCommand(hit, "btnStage")) return 1;
     const int id = StrToInt(hit->GetOnClickCommand().CStr());
     if (id == m_shown) return 1;

@@ -363,15 +363,11 @@ bool TakesPointer(const GBaseControl* control, int x, int y) {
 // As the framework's press, except that a jewel never takes the focus.
 int GRoomNormalState::OnLButtonDown(int x, int y) {
     if (!m_controls) return 0;
-    for (int i = m_controls->Count() - 1; i >= 0; --i) {
-        GBaseControl* control = m_controls->At(i);
-        if (!TakesPointer(control, x, y)) continue;
-        if (JewelOf(control)) {
-            control->OnLButtonDown(x, y);
-            m_controls->SetKeyboardControl(nullptr);
-            return 1;
-        }
-        return GMovedPanelsNormalState::OnLButtonDown(x, y);
+    const int i = m_controls->IndexToFocusAt(x, y);
+    if (GBaseControl* control = i >= 0 ? m_controls->At(i) : nullptr; JewelOf(control)) {
+        control->OnLButtonDown(x, y);
+        m_controls->SetKeyboardControl(nullptr);
+        return 1;
     }
     return GMovedPanelsNormalState::OnLButtonDown(x, y);
 }
@@ -395,9 +391,8 @@ int GRoomNormalState::OnPointerMove(int x, int y) {
     if (!m_controls) return 1;
     GBaseControl* focused = m_controls->GetFocusedControl();
     if (focused) focused->OnMouseMove(x, y);
-    for (int i = m_controls->Count() - 1; i >= 0; --i) {
+    if (const int i = m_controls->IndexToFocusAt(x, y); i >= 0) {
         GBaseControl* control = m_controls->At(i);
-        if (!TakesPointer(control, x, y)) continue;
         if (control != focused) {
             control->OnMouseMove(x, y);
             m_controls->SetFocus(i);

@@ -315,6 +315,25 @@ GGameInterface* GameRootOf(GControlCollection* controls) {
     return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
 }
 
+GBaseControl* FollowPointer(GControlCollection* controls, int x, int y, bool* newlyFocused) {
+    *newlyFocused = false;
+    if (!controls) return nullptr;
+    GBaseControl* focused = controls->GetFocusedControl();
+    if (focused) focused->OnMouseMove(x, y);
+    const int index = controls->IndexToFocusAt(x, y);
+    if (index < 0) {
+        controls->SetFocus(-1);
+        return nullptr;
+    }
+    GBaseControl* hit = controls->At(index);
+    hit->OnMouseMove(x, y);
+    if (hit != focused) {
+        controls->SetFocus(index);
+        *newlyFocused = true;
+    }
+    return hit;
+}
+
 void SetControlText(GBaseControl* control, const GString& text) {
     if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
 }

@@ -146,3 +146,9 @@ void SetBackgroundImage(GControlCollection* controls, int16_t number);
 GGameInterface* GameRootOf(GControlCollection* controls);
 // The text of a text label control; nothing for other controls.
 void SetControlText(GBaseControl* control, const GString& text);
+// The pointer over a screen that follows the control under it: the focused
+// control hears the move, and so does the topmost control that takes the
+// pointer, which takes the focus. Returns that control, or null when there
+// is none (the focus is then removed); *newlyFocused tells whether the
+// focus came to it with this move.
+GBaseControl* FollowPointer(GControlCollection* controls, int x, int y, bool* newlyFocused);

@@ -20,17 +20,6 @@ const char* const kBoxNames[GWorkshopNormalState::kBoxes] = {"lblBox0", "lblBox1
 
 }  // namespace
 
-GBaseControl* ControlToFocusAt(GControlCollection* controls, int x, int y, int* index) {
-    for (int i = controls->Count() - 1; i >= 0; --i) {
-        GBaseControl* control = controls->At(i);
-        if (control && control->HitTest(x, y) && control->IsUsable() && control->CanFocus()) {
-            if (index) *index = i;
-            return control;
-        }
-    }
-    return nullptr;
-}
-
 // --- workshop ---
 
 int GWorkshopNormalState::Enter() {
@@ -91,19 +80,13 @@ void GWorkshopNormalState::FillBoxes(int room) {
 }
 
 int GWorkshopNormalState::OnPointerMove(int x, int y) {
-    if (!m_controls) return 1;
-    GBaseControl* focused = m_controls->GetFocusedControl();
-    if (focused) focused->OnMouseMove(x, y);
-    int index = -1;
-    GBaseControl* hit = ControlToFocusAt(m_controls, x, y, &index);
+    bool newlyFocused = false;
+    GBaseControl* hit = FollowPointer(m_controls, x, y, &newlyFocused);
     if (!hit) {
         ShowBoxes(false);
-        m_controls->SetFocus(-1);
         return 1;
     }
-    hit->OnMouseMove(x, y);
-    if (hit == focused) return 1;
-    m_controls->SetFocus(index);
+    if (!newlyFocused) return 1;
     if (!IsNamed(hit, "btnStage")) {
         ShowBoxes(false);
         return 1;
@@ -133,22 +116,17 @@ void GWorkshopBoxesNormalState::HidePrices() {
 }
 
 int GWorkshopBoxesNormalState::OnPointerMove(int x, int y) {
-    if (!m_controls) return 1;
-    GBaseControl* focused = m_controls->GetFocusedControl();
-    if (focused) focused->OnMouseMove(x, y);
-    int index = -1;
-    GBaseControl* hit = ControlToFocusAt(m_controls, x, y, &index);
+    bool newlyFocused = false;
+    GBaseControl* hit = FollowPointer(m_controls, x, y, &newlyFocused);
     if (!hit) {
-        m_controls->SetFocus(-1);
+        if (!m_controls) return 1;
         HidePrices();
         for (int i = 0; i < m_controls->Count(); ++i)
             if (GBaseControl* control = m_controls->At(i); control && !control->IsHidden() && control->IsHover())
                 control->Unfocus();
         return 1;
     }
-    hit->OnMouseMove(x, y);
-    if (hit == focused) return 1;
-    m_controls->SetFocus(index);
+    if (!newlyFocused) return 1;
     HidePrices();
     GGameInterface* root = GameRootOf(m_controls);
     const GJewelryInfo* jewel = root ? root->GetProfile()->FindJewelry(hit->GetName()) : nullptr;

@@ -43,7 +43,3 @@ public:
 private:
     void HidePrices();
 };
-
-// The topmost control at the point that is usable and focusable, and its
-// index; null when none.
-GBaseControl* ControlToFocusAt(GControlCollection* controls, int x, int y, int* index);

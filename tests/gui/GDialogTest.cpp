@@ -148,6 +148,19 @@ TEST_F(GDialogTest, OverlappingControlsPressTheUpperReleaseBothAndFocusTheLower)
     EXPECT_EQ(dialog->GetControlCollection()->GetFocusedControl(), Control(dialog, "btnLow"));
 }
 
+TEST_F(GDialogTest, ThePointerFindsTheTopmostUsableControlThatTakesTheFocus) {
+    WriteDialog("t.xml", "<Dialog>" + Button("btnLow", 0, 0, "", 20, 20) + Button("btnHigh", 5, 5) + "</Dialog>");
+    GDialog* dialog = Push("t.xml");
+    GControlCollection* collection = dialog->GetControlCollection();
+    EXPECT_EQ(collection->IndexToFocusAt(7, 7), 1);
+    EXPECT_EQ(collection->IndexToFocusAt(2, 2), 0);
+    EXPECT_EQ(collection->IndexToFocusAt(300, 300), -1);
+    Control(dialog, "btnHigh")->Disable();
+    EXPECT_EQ(collection->IndexToFocusAt(7, 7), 0);
+    Control(dialog, "btnLow")->Hide();
+    EXPECT_EQ(collection->IndexToFocusAt(7, 7), -1);
+}
+
 TEST_F(GDialogTest, TheFocusFollowsThePointerAndLeavesWithIt) {
     WriteDialog("m.xml", "<Dialog>" + Button("btnA", 0, 0) + "</Dialog>");
     GDialog* dialog = Push("m.xml");
