@@ -11,6 +11,10 @@
 //   casket <name> <w> <h> colour=           a jewel box seen from the front:
 //          style=open|closed                open with its velvet inside, or
 //                                           shut with a clasp
+//   metal  <name> <w> <h> places=n          a riveted steel tray with n
+//                                           recessed places side by side,
+//                                           each the width of the tray less
+//                                           its margins over n
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -116,7 +120,46 @@ bool DrawCasket(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::str
     return AddPicture(writer, spec.name, spec.name + "_m", canvas, error);
 }
 
+// A brushed steel tray, lit from above, with a rivet in each corner and a
+// dark recess for each place, where the workshop's boxes stand.
+bool DrawMetalBox(const ToolPictureSpec& spec, GBitmapPackWriter& writer, std::string* error) {
+    const int places = spec.Int("places", 3);
+    if (places < 1 || places > 12) {
+        *error = "a metal box has 1 to 12 places";
+        return false;
+    }
+    const double w = spec.width, h = spec.height, margin = 10, gap = 8;
+    const double place = (w - 2 * margin - (places - 1) * gap) / places;
+    const Rgba steel = Colour(0xB8C0CC), shade = Colour(0x5A6270), recess = Colour(0x1E2430);
+    Canvas canvas(spec.width, spec.height);
+    canvas.Paint([&](double x, double y) {
+        const double outer = RoundedBox(x, y, 0.5, 0.5, w - 0.5, h - 0.5, 10);
+        if (outer > 0) return Rgba{};
+        const double t = y / h;
+        // The rim: a bright bevel at the top edge, darker at the bottom.
+        if (outer > -3) return Mix(Colour(0xEEF2F8), shade, t);
+        for (const double rx : {margin / 2 + 2, w - margin / 2 - 2})
+            for (const double ry : {margin / 2 + 2, h - margin / 2 - 2}) {
+                const double d = std::hypot(x - rx, y - ry);
+                if (d < 3.2) return Mix(Colour(0xFFFFFF), shade, Clamp01((y - ry + 3) / 6));
+            }
+        for (int i = 0; i < places; ++i) {
+            const double left = margin + i * (place + gap);
+            const double d = RoundedBox(x, y, left, margin, left + place, h - margin, 6);
+            if (d > 0) continue;
+            // The recess, its upper edge in shadow and its lower one lit.
+            if (d > -2) return y < h / 2 ? Scale(shade, 0.6) : Mix(steel, Colour(0xFFFFFF), 0.3);
+            return Mix(Scale(recess, 1.4), recess, (y - margin) / (h - 2 * margin));
+        }
+        // Brushed: fine streaks along the tray.
+        const double streak = 0.5 + 0.5 * std::sin(y * 2.3 + std::sin(x * 0.05) * 3);
+        return Mix(Mix(Colour(0xDDE3EA), steel, t), shade, 0.08 * streak + 0.25 * t);
+    });
+    return AddPicture(writer, spec.name, spec.name + "_m", canvas, error);
+}
+
 ToolPictureKind lidKind("lid", DrawLid);
+ToolPictureKind metalKind("metal", DrawMetalBox);
 ToolPictureKind glassKind("glass", DrawGlass);
 ToolPictureKind casketKind("casket", DrawCasket);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
@@ -136,6 +137,80 @@ TEST_F(Workshop, TheBoxesShowAJewelsPriceInItsColumnAndNothingForOtherControls) 
     EXPECT_FALSE(prices[0]->IsHidden());
     state->OnPointerMove(5, 5);
     for (GTextLabel* price : prices) EXPECT_TRUE(price->IsHidden());
+}
+
+// The demo data's workshop, reached from the store as a player reaches it:
+// a button for each shop with its number, the metal box over the first
+// shop with its first stage's box open on the stage's gem, then the
+// workshop boxes with a button for every jewel in the column of its stage
+// and its price under that column, and Back to the workshop and the store.
+TEST_F(Workshop, TheStoresWorkshopOpensTheShopsBoxesAndShowsThePricesOfItsJewels) {
+    DoneIn(0);
+    root->PostCommandList("cmShowStore");
+    ASSERT_TRUE(FramesUntilTop("Store", 60));
+    Frames(30);
+    Click("btnWorkshop");
+    ASSERT_NE(Opened<GWorkshopNormalState>("Workshop"), nullptr);
+    std::vector<GBaseControl*> shops;
+    GControlCollection* controls = dialog->GetControlCollection();
+    for (int i = 0; i < controls->Count(); ++i)
+        if (controls->At(i)->GetName() == "btnStage") shops.push_back(controls->At(i));
+    ASSERT_EQ(int(shops.size()), Levels()->GetRoomCount());
+    for (size_t i = 0; i < shops.size(); ++i) EXPECT_EQ(Text(shops[i]->GetOnClickCommand()), std::to_string(i));
+
+    int x = 0, y = 0;
+    Centre(shops[0], &x, &y);
+    app->OnMouseMove(int16_t(x), int16_t(y));
+    Frames(1);
+    EXPECT_FALSE(Control("lblMetalBox")->IsHidden());
+    for (int k = 0; k < 3; ++k) {
+        const std::string name = "lblBox" + std::to_string(k);
+        auto* box = dynamic_cast<GBoxLabelAnimator*>(Control(name.c_str())->GetAnimator());
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_FALSE(Control(name.c_str())->IsHidden()) << name;
+        EXPECT_GE(box->GetBitmapIndex(), 0) << name;
+        EXPECT_GE(box->GetClosedBitmap(), 0) << name;
+        EXPECT_EQ(bool(box->IsClosed()), k != 0) << name;
+    }
+    auto* first = dynamic_cast<GBoxLabelAnimator*>(Control("lblBox0")->GetAnimator());
+    const int gem = root->GetBitmapStore()->FindBitmap(Levels()->GetStage(0, 0)->smallBox.CStr());
+    EXPECT_GE(gem, 0);
+    EXPECT_EQ(first->GetInboxBitmap(), gem);
+
+    Click("btnStage");  // the first shop's
+    ASSERT_NE(Opened<GWorkshopBoxesNormalState>("WorkshopBoxes"), nullptr);
+    // Every jewel the first two shops make stands in the column of its
+    // stage; the other shops make pieces of these.
+    for (int room = 0; room < 2; ++room)
+        for (int stage = 0; stage < Levels()->GetStageCount(room); ++stage)
+            for (const auto& level : Levels()->GetStage(room, stage)->levels)
+                for (const GString& id : level->jewelry) {
+                    GBaseControl* button = Control(id.CStr());
+                    ASSERT_NE(button, nullptr) << id.CStr();
+                    EXPECT_NE(dynamic_cast<GBoxButtonAnimator*>(button->GetAnimator()), nullptr) << id.CStr();
+                    Centre(button, &x, &y);
+                    const int column = x < GWorkshopBoxesNormalState::kFirstEdge    ? 0
+                                       : x < GWorkshopBoxesNormalState::kSecondEdge ? 1
+                                                                                    : 2;
+                    EXPECT_EQ(column, stage) << id.CStr();
+                }
+    const GString& pearls = Levels()->GetStage(0, 1)->levels[0]->jewelry[0];
+    Centre(Control(pearls.CStr()), &x, &y);
+    app->OnMouseMove(int16_t(x), int16_t(y));
+    Frames(1);
+    auto* price = dynamic_cast<GTextLabel*>(Control("txtPrice1"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_FALSE(price->IsHidden());
+    EXPECT_EQ(Text(price->GetText()), "$" + std::to_string(profile->FindJewelry(pearls)->price));
+    EXPECT_TRUE(Control("txtPrice0")->IsHidden());
+    EXPECT_TRUE(Control("txtPrice2")->IsHidden());
+
+    Click("btnBack");
+    ASSERT_NE(Opened<GWorkshopNormalState>("Workshop"), nullptr);
+    Click("btnBack");
+    EXPECT_TRUE(FramesUntilTop("Store", 60));
+    EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << Log();
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
 }  // namespace

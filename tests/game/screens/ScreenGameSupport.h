@@ -15,6 +15,11 @@ protected:
     template <class State>
     State* Open(const char* file, const char* name) {
         root->PostCommand("cmShowDialog", file);
+        return Opened<State>(name);
+    }
+    // The same for a dialog on its way, opened by a click or a command.
+    template <class State>
+    State* Opened(const char* name) {
         if (!FramesUntilTop(name, 60)) return nullptr;
         dialog = app->GetTopDialog();
         for (int i = 0; i < 60 && !dialog->IsNormal(); ++i) Frames(1);
