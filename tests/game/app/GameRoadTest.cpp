@@ -1,9 +1,11 @@
 // The road through the game on the demo data: from the intro into the first
 // level, which the automatic player wins, on to the next; a won level
-// through the room and the door bell to a sale and its summary; a level
+// through the room and the door bell to a sale and its summary, and on
+// through the upgrades to the next customer in the dressed store; a level
 // lost on the last life ends in game over.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "DemoGameSupport.h"
@@ -13,9 +15,12 @@
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GRoomScreen.h"
 #include "game/screens/GSoldScreen.h"
+#include "game/screens/GStoreDressing.h"
 #include "graphics/GBitmapStore.h"
+#include "gui/controls/GBackground.h"
 #include "gui/controls/GTextLabel.h"
 #include "support/FileText.h"
+#include "support/PictureHash.h"
 
 namespace {
 
@@ -55,6 +60,79 @@ protected:
         GDialog* top = app->GetTopDialog();
         auto* label = top ? dynamic_cast<GTextLabel*>(top->GetControlCollection()->FindControl(name)) : nullptr;
         return label ? label->GetText().CStr() : "(none)";
+    }
+    // The picture of the top dialog's "Background", and interior picture n
+    // read afresh, as digests; 0 for none.
+    uint64_t BackdropHash() const {
+        GBaseControl* control = app->GetTopDialog()->GetControlCollection()->FindControl("Background");
+        auto* backdrop = control ? dynamic_cast<GStBackgroundAnimator*>(control->GetAnimator()) : nullptr;
+        return backdrop ? SlotHash(backdrop->GetSlot()) : 0;
+    }
+    uint64_t InteriorHash(int16_t number) const {
+        GStBackgroundAnimator fresh;
+        fresh.Setup(root->GetBitmapStore(), number, root->GetInterfaceDir().CStr());
+        return SlotHash(fresh.GetSlot());
+    }
+    uint64_t SlotHash(int16_t slot) const {
+        GBitmapStore* store = root->GetBitmapStore();
+        const GImage* image = slot >= 0 ? store->GetBitmap(store->GetBitmapCount() + slot) : nullptr;
+        return image ? PictureHash(*image) : 0;
+    }
+    // From the statistics of the first won level: the day's customer rings
+    // the door bell of the room, which shows the new piece lit, and buys it;
+    // the summary counts the takings, then the money, and stays on top.
+    // *price is what she paid.
+    void SellTheFirstPiece(int* price) {
+        GClientInfo* hazel = profile->FindClient(GString("hazel"));
+        ASSERT_NE(hazel, nullptr);
+        profile->todaysVisitors.Clear();
+        profile->todaysVisitors.Add(hazel->id);
+        hazel->nextPoint = GString("COMMON.hello");
+        const int money = profile->money;
+
+        PressEnter();
+        ASSERT_TRUE(FramesUntilTop("Room", 40));
+        auto* room = TopState<GRoomNormalState>();
+        ASSERT_NE(room, nullptr);
+        auto* piece = dynamic_cast<GJewelryButtonAnimator*>(room->GetJewelryButton(0, 0)->GetAnimator());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->GetJewelId(), GString("s1j1"));
+        EXPECT_EQ(piece->GetNormalBitmap(), root->GetBitmapStore()->FindBitmap("jr1"));  // lit
+        // The next level's piece waits empty beside it.
+        auto* next = dynamic_cast<GJewelryButtonAnimator*>(room->GetJewelryButton(0, 1)->GetAnimator());
+        EXPECT_EQ(next->GetNormalBitmap(), -1);
+        EXPECT_EQ(next->GetLevel(), 1);
+        EXPECT_EQ(LabelText("lblMoney"), std::to_string(money));
+
+        // The door bell, then the customer screen over the room.
+        for (int i = 0; i < 200 && !root->IsSoundPlaying(GRoomNormalState::kSoundDoorBell); ++i) Frames(1);
+        EXPECT_TRUE(root->IsSoundPlaying(GRoomNormalState::kSoundDoorBell));
+        ASSERT_TRUE(FramesUntilTop("NewCustomer", 100));
+        Frames(20);
+        auto* visit = TopState<GClientsNormalState>();
+        ASSERT_NE(visit, nullptr);
+        ASSERT_EQ(visit->GetClient(), hazel);
+        ASSERT_TRUE(visit->IsPickerShown());
+        ASSERT_EQ(visit->GetIconJewel(0), GString("s1j1"));
+        Click("btnIcon0");
+        Frames(30);
+        ASSERT_EQ(profile->soldToday.Count(), 1u);
+        *price = profile->soldToday[0].price;
+        EXPECT_EQ(profile->money, money + *price);
+        Click("btnAnswer0");
+        Frames(20);
+        Click("btnClose");
+
+        // The summary counts the takings, then the money.
+        ASSERT_TRUE(FramesUntilTop("Sold", 60));
+        auto* sold = TopState<GSoldNormalState>();
+        ASSERT_NE(sold, nullptr);
+        EXPECT_EQ(LabelText("txtMoneyValue"), "$" + std::to_string(money));
+        for (int i = 0; i < 300 && sold->GetPhase() != GSoldNormalState::kDone; ++i) Frames(1);
+        EXPECT_EQ(sold->GetPhase(), GSoldNormalState::kDone);
+        EXPECT_EQ(LabelText("txtTotalValue"), "$" + std::to_string(*price));
+        EXPECT_EQ(LabelText("txtMoneyValue"), "$" + std::to_string(money + *price));
+        Frames(150);  // the first sale's trophy comes and goes
     }
 };
 
@@ -97,57 +175,9 @@ TEST_F(GameRoad, TheAutomaticPlayerWinsTheFirstLevelAndTheNextOneLoads) {
 TEST_F(GameRoad, AWonLevelLeadsThroughTheRoomAndTheDoorBellToASaleAndItsSummary) {
     WalkIntoTheGame();
     ASSERT_TRUE(PlayUntilTop("Statistic", 20000));
-    // The day's customer: the first one, with her greeting.
-    GClientInfo* hazel = profile->FindClient(GString("hazel"));
-    ASSERT_NE(hazel, nullptr);
-    profile->todaysVisitors.Clear();
-    profile->todaysVisitors.Add(hazel->id);
-    hazel->nextPoint = GString("COMMON.hello");
     const int money = profile->money;
-
-    PressEnter();
-    ASSERT_TRUE(FramesUntilTop("Room", 40));
-    auto* room = TopState<GRoomNormalState>();
-    ASSERT_NE(room, nullptr);
-    auto* piece = dynamic_cast<GJewelryButtonAnimator*>(room->GetJewelryButton(0, 0)->GetAnimator());
-    ASSERT_NE(piece, nullptr);
-    EXPECT_EQ(piece->GetJewelId(), GString("s1j1"));
-    EXPECT_EQ(piece->GetNormalBitmap(), root->GetBitmapStore()->FindBitmap("jr1"));  // lit
-    // The next level's piece waits empty beside it.
-    auto* next = dynamic_cast<GJewelryButtonAnimator*>(room->GetJewelryButton(0, 1)->GetAnimator());
-    EXPECT_EQ(next->GetNormalBitmap(), -1);
-    EXPECT_EQ(next->GetLevel(), 1);
-    EXPECT_EQ(LabelText("lblMoney"), std::to_string(money));
-
-    // The door bell, then the customer screen over the room.
-    for (int i = 0; i < 200 && !root->IsSoundPlaying(GRoomNormalState::kSoundDoorBell); ++i) Frames(1);
-    EXPECT_TRUE(root->IsSoundPlaying(GRoomNormalState::kSoundDoorBell));
-    ASSERT_TRUE(FramesUntilTop("NewCustomer", 100));
-    Frames(20);
-    auto* visit = TopState<GClientsNormalState>();
-    ASSERT_NE(visit, nullptr);
-    ASSERT_EQ(visit->GetClient(), hazel);
-    ASSERT_TRUE(visit->IsPickerShown());
-    ASSERT_EQ(visit->GetIconJewel(0), GString("s1j1"));
-    Click("btnIcon0");
-    Frames(30);
-    ASSERT_EQ(profile->soldToday.Count(), 1u);
-    const int price = profile->soldToday[0].price;
-    EXPECT_EQ(profile->money, money + price);
-    Click("btnAnswer0");
-    Frames(20);
-    Click("btnClose");
-
-    // The summary counts the takings, then the money.
-    ASSERT_TRUE(FramesUntilTop("Sold", 60));
-    auto* sold = TopState<GSoldNormalState>();
-    ASSERT_NE(sold, nullptr);
-    EXPECT_EQ(LabelText("txtMoneyValue"), "$" + std::to_string(money));
-    for (int i = 0; i < 300 && sold->GetPhase() != GSoldNormalState::kDone; ++i) Frames(1);
-    EXPECT_EQ(sold->GetPhase(), GSoldNormalState::kDone);
-    EXPECT_EQ(LabelText("txtTotalValue"), "$" + std::to_string(price));
-    EXPECT_EQ(LabelText("txtMoneyValue"), "$" + std::to_string(money + price));
-    Frames(150);  // the first sale's trophy comes and goes
+    int price = 0;
+    ASSERT_NO_FATAL_FAILURE(SellTheFirstPiece(&price));
     Click("btnDone");
     EXPECT_EQ(profile->soldToday.Count(), 0u);
     ASSERT_TRUE(FramesUntilTop("Room", 60));
@@ -157,6 +187,80 @@ TEST_F(GameRoad, AWonLevelLeadsThroughTheRoomAndTheDoorBellToASaleAndItsSummary)
     EXPECT_EQ(disk->money, money + price);
     EXPECT_FALSE(disk->MyJewelryContains(GString("s1j1")));
     EXPECT_EQ(disk->GetLevelProgress(0, 0, 0)->done, 1);
+    EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << FileText(GHtmlLog::kDefaultName);
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+// The whole trade: the first won level makes a piece, the day's customer
+// buys it, the summary leads to the upgrades, where the money buys the
+// marble floor, and the next customer comes into the store dressed with
+// it. The profile on disk is read after each step that saves it.
+TEST_F(GameRoad, TheFirstSaleBuysAnUpgradeThatDressesTheNextCustomersStore) {
+    WalkIntoTheGame();
+    ASSERT_TRUE(PlayUntilTop("Statistic", 20000));
+    const int money = profile->money;
+    {
+        const std::unique_ptr<GProfile> disk = OnDisk();
+        EXPECT_EQ(disk->GetLevelProgress(0, 0, 0)->done, 1);
+        EXPECT_TRUE(disk->MyJewelryContains(GString("s1j1")));
+        EXPECT_EQ(disk->money, money);
+    }
+    int price = 0;
+    ASSERT_NO_FATAL_FAILURE(SellTheFirstPiece(&price));
+    {
+        const std::unique_ptr<GProfile> disk = OnDisk();  // saved by the sale and the summary
+        EXPECT_EQ(disk->money, money + price);
+        EXPECT_FALSE(disk->MyJewelryContains(GString("s1j1")));
+    }
+    // The day's next visitor (the day's list is not kept on disk).
+    ASSERT_GT(profile->todaysVisitors.Count(), 0u);
+    GClientInfo* next = profile->FindClient(profile->todaysVisitors[0]);
+    ASSERT_NE(next, nullptr);
+
+    // The summary's "Upgrades": the marble floor ticked and bought.
+    const GUpgradeInfo* floor = profile->FindUpgrade(GString("u1"));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_GE(money + price, floor->price) << "the first sale pays for the floor";
+    Click("btnUpgrade");
+    ASSERT_TRUE(FramesUntilTop("Upgrade", 200));
+    Frames(30);
+    Click("cbUpgrade0");
+    ASSERT_TRUE(profile->FindPendingUpgrade(GString("u1"))->bought);
+    Click("btnBuy");
+    ASSERT_TRUE(FramesUntilTop("UpgradeAlert", 200));
+    Frames(20);
+    Click("btnBuy");
+    EXPECT_EQ(profile->money, money + price - floor->price);
+    ASSERT_TRUE(FramesUntilTop("Upgrade", 200));
+    {
+        const std::unique_ptr<GProfile> disk = OnDisk();
+        EXPECT_EQ(disk->money, money + price - floor->price);
+        ASSERT_NE(disk->FindOwnedUpgrade(GString("u1")), nullptr);
+        EXPECT_EQ(disk->FindOwnedUpgrade(GString("u1"))->bought, 1);
+    }
+
+    // Back through the main menu into the store, whose "Customers" brings
+    // the next customer in, the marble floor behind her.
+    Frames(30);
+    Click("btnBack");
+    ASSERT_TRUE(FramesUntilTop("MainMenu", 200));
+    Frames(30);
+    Click("btnStore");
+    ASSERT_TRUE(FramesUntilTop("Store", 200));
+    Frames(30);
+    Click("btnClients");
+    ASSERT_TRUE(FramesUntilTop("NewCustomer", 100));
+    Frames(20);
+    auto* visit = TopState<GClientsNormalState>();
+    ASSERT_NE(visit, nullptr);
+    EXPECT_EQ(visit->GetClient(), next);
+    EXPECT_EQ(BackdropHash(), InteriorHash(StorePictureFor(true, false, false)));
+    EXPECT_NE(BackdropHash(), InteriorHash(StorePictureFor(false, false, false)));
+    {
+        const std::unique_ptr<GProfile> disk = OnDisk();
+        EXPECT_EQ(disk->money, money + price - floor->price);
+        EXPECT_EQ(disk->FindOwnedUpgrade(GString("u1"))->bought, 1);
+    }
     EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << FileText(GHtmlLog::kDefaultName);
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
