@@ -18,16 +18,14 @@ Needs what scripts/window_road.py needs; exits with 1 when a step does not
 come within its time.
 """
 import os
-import re
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import dressed_store as dressed  # noqa: E402
-import window_road as road  # noqa: E402
+import road_driver as road  # noqa: E402
+from road_driver import NAME  # noqa: E402
 
-NAME = "Margaux"
 # Levels in each stage of the ten rooms of the demo town.
 ROOMS = [[6, 6, 6], [3, 3, 3]] + [[3, 3, 3]] * 8
 LAST = (9, 2, 2)
@@ -40,27 +38,6 @@ TROPHY_BACK = (400, 565)
 MAP_SHOP_3, MAP_GO = (360, 218), (400, 560)
 
 
-def first_player(build, out):
-    """The profiles file the game writes for a first player who types the
-    name and goes into the store."""
-    game = road.Game(build, out)
-    game.start()
-    try:
-        time.sleep(2)
-        game.key("Return")
-        game.wait_dialog(40, "the name entry")
-        subprocess.run(["xdotool", "type", "--window", game.window, "--delay", "60", NAME])
-        time.sleep(0.5)
-        game.key("Return")
-        time.sleep(4)
-        game.key("Escape")  # the store's Escape ends the game
-        game.process.wait(10)
-        with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
-            return f.read()
-    finally:
-        game.stop()
-
-
 def progress(done):
     rooms = []
     for r, stages in enumerate(ROOMS):
@@ -70,43 +47,13 @@ def progress(done):
     return "<Progress>" + "".join(rooms) + "</Progress>"
 
 
-def seeded(profiles, attributes, sections):
-    """The first player's profiles file with a name, the given attributes
-    of the profile and its sections replaced."""
-    text = dressed.scramble(profiles).decode("utf-8")
-    text = text.replace('iProfileName=""', f'iProfileName="{NAME}"', 1)
-    text = text.replace("<UserProfiles>", f'<UserProfiles Default="{NAME}">', 1)
-    for key, value in attributes.items():
-        text = re.sub(rf' {key}="[^"]*"', f' {key}="{value}"', text, count=1)
-    for name, section in sections.items():
-        text = re.sub(rf"<{name}( [^>]*)?(/>|>.*?</{name}>)", lambda _: section, text, count=1, flags=re.S)
-    return dressed.scramble(text.encode("utf-8"))
-
-
-def golden_heading(frame, top, bottom):
-    """Whether gold text stands between the rows (a dialog's heading)."""
-    for y in range(top, bottom, 2):
-        for x in range(250, 550, 2):
-            r, g, b = frame.at(x, y)
-            if r > 180 and g > 150 and b < 120:
-                return True
-    return False
-
-
-def start_in_store(game, profiles):
-    game.start(profiles)
-    time.sleep(2)
-    game.key("Return")  # the intro; the player is known, no name entry
-    time.sleep(8)
-
-
 def last_level(build, out, first):
     game = road.Game(build, out)
-    profiles = seeded(first, {"iFirstUse": 0, "iDifficulty": 2, "iRoom": LAST[0], "iStage": LAST[1],
-                              "iLevel": LAST[2], "iScores": 180000, "iShowGoal": 1},
-                      {"Progress": progress(lambda r, s, l: (r, s, l) != LAST)})
-    try:
-        start_in_store(game, profiles)
+    profiles = road.seeded(first, {"iDifficulty": 2, "iRoom": LAST[0], "iStage": LAST[1],
+                                   "iLevel": LAST[2], "iScores": 180000, "iShowGoal": 1},
+                           {"Progress": progress(lambda r, s, l: (r, s, l) != LAST)})
+    def steps():
+        road.start_in_store(game, profiles)
         game.shot("50-store-before-the-last-level")
         road.step(game, road.STORE["play"], None, 2.5)
         game.shot("51-room-of-the-last-level")
@@ -129,7 +76,7 @@ def last_level(build, out, first):
             # The statistics: once the panel is in, a heading that stands high.
             time.sleep(0.8)
             frame = game.grab()
-            if game.shots > 0 and golden_heading(frame, 138, 168):
+            if game.shots > 0 and game.golden(frame, *road.STATISTIC_HEADING):
                 break
             ways += 1
             game.shot(f"52-on-the-way-{ways}")
@@ -145,15 +92,10 @@ def last_level(build, out, first):
         status = game.process.wait(10)
         if status != 0:
             raise road.Failure(f"the game ended with {status}")
-        with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
-            saved = dressed.scramble(f.read()).decode("utf-8")
-        if 'iGameCompleteState="1"' not in saved:
+        if 'iGameCompleteState="1"' not in road.saved_profiles(game):
             raise road.Failure("the profile does not hold the completed game")
-    except road.Failure:
-        game.shot("failure")
-        raise
-    finally:
-        game.stop()
+
+    road.run(game, steps)
 
 
 def around_the_store(build, out, first):
@@ -168,14 +110,14 @@ def around_the_store(build, out, first):
                        for i, n, _ in clients)
     infos = "".join(f'<Info Name="{n}" Text="{t}" />' for _, n, t in clients)
     trophies = "".join(f'<Trophy ID="{i}" E="{1 if i in (0, 1, 4) else 0}" S="1" />' for i in range(10))
-    profiles = seeded(first, {"iFirstUse": 0, "iLife": 1, "iScores": 41250, "iGameCompleteState": 2,
-                              "iShowGoal": 0, "iDifficulty": 0},
-                      {"Progress": progress(lambda r, s, l: r < 2),
-                       "Clients": f'<Clients Visitors="hazel;captain;quill">{visitors}</Clients>',
-                       "Infos": f"<Infos>{infos}</Infos>",
-                       "Trophies": f"<Trophies>{trophies}</Trophies>"})
-    try:
-        start_in_store(game, profiles)
+    profiles = road.seeded(first, {"iLife": 1, "iScores": 41250, "iGameCompleteState": 2,
+                                   "iShowGoal": 0, "iDifficulty": 0},
+                           {"Progress": progress(lambda r, s, l: r < 2),
+                            "Clients": f'<Clients Visitors="hazel;captain;quill">{visitors}</Clients>',
+                            "Infos": f"<Infos>{infos}</Infos>",
+                            "Trophies": f"<Trophies>{trophies}</Trophies>"})
+    def steps():
+        road.start_in_store(game, profiles)
         road.step(game, road.STORE["map"], "60-zoom-to-the-map", 1.2)
         time.sleep(2.5)
         road.step(game, MAP_SHOP_3, "61-map-shop-picked", 1)
@@ -221,27 +163,18 @@ def around_the_store(build, out, first):
         status = game.process.wait(10)
         if status != 0:
             raise road.Failure(f"the game ended with {status}")
-    except road.Failure:
-        game.shot("failure")
-        raise
-    finally:
-        game.stop()
+
+    road.run(game, steps)
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit("usage: closing_screens.py <out folder> [build folder]")
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.abspath(sys.argv[1])
-    os.makedirs(out, exist_ok=True)
-    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
+    out, build = road.arguments("closing_screens.py")
     try:
-        first = first_player(build, out)
-        around_the_store(build, out, first)
-        last_level(build, out, first)
+        first = road.first_player(build, out)
     except road.Failure as failure:
-        print("failed:", failure, file=sys.stderr)
-        sys.exit(1)
+        sys.exit(f"failed: {failure}")
+    around_the_store(build, out, first)
+    last_level(build, out, first)
     print("screenshots in", out)
 
 

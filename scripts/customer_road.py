@@ -15,25 +15,17 @@ come within its time.
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dressed_store as dressed  # noqa: E402
-import window_road as road  # noqa: E402
+import road_driver as road  # noqa: E402
 
 BOUGHT = ("u1", "u3", "u6", "u7")
 STOCK = ("s2j1", "s1j1", "s1j2")
 CUSTOMERS = (95, 588)              # the store's door to the customer screen
-ANSWERS = [(282, 470), (282, 514), (282, 558)]  # the first, second and third answer rows
-ICONS = [(524, 500), (590, 500), (656, 500), (722, 500)]
-GOODBYE = (708, 385)
 ABOUT = (72, 464)
-
-
-def move(game, x, y):
-    subprocess.run(["xdotool", "mousemove", "--window", game.window, str(x), str(y)])
 
 
 def stock_and_customer(text):
@@ -63,16 +55,16 @@ def visit(game):
     game.key("Escape")
     time.sleep(2)
     # With the picker up, her second answer stands on the third row.
-    road.step(game, ANSWERS[2], "63-an-answer", 2.5)
-    move(game, *ICONS[1])  # the pointer rests on the ring: its tooltip
+    road.step(game, road.CUSTOMER_ANSWERS[2], "63-an-answer", 2.5)
+    game.move(*road.CUSTOMER_ICONS[1])  # the pointer rests on the ring: its tooltip
     time.sleep(2)
     game.shot("64-picker-tooltip")
     # The verdict comes a frame after the offer, the sale a frame later and
     # her thanks ten frames on: one shot shows them in the talk.
-    road.step(game, ICONS[1], "65-verdict-and-sale", 1.5)
-    road.step(game, ANSWERS[0], None, 2.5)
+    road.step(game, road.CUSTOMER_ICONS[1], "65-verdict-and-sale", 1.5)
+    road.step(game, road.CUSTOMER_ANSWERS[0], None, 2.5)
     game.shot("66-goodbye")
-    road.step(game, GOODBYE, None, 2)
+    road.step(game, road.CUSTOMER_GOODBYE, None, 2)
     game.shot("67-sold")
     game.key("Escape")
     time.sleep(1.5)

@@ -21,7 +21,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import window_road as road  # noqa: E402
+import road_driver as road  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAIN_MENU = os.path.join(ROOT, "data", "src", "800x600", "INTERFACE", "main_menu.xml")
@@ -179,11 +179,7 @@ def shots(game):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit("usage: editor_shots.py <out folder> [build folder]")
-    out = os.path.abspath(sys.argv[1])
-    os.makedirs(out, exist_ok=True)
-    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build"))
+    out, build = road.arguments("editor_shots.py")
     os.environ["ORBANTA_EDITOR"] = "1"
     game = road.Game(build, out)
     road.run(game, lambda: shots(game))

@@ -1,0 +1,391 @@
+#!/usr/bin/env python3
+"""Drives the demo game in a real window under a virtual X display: the
+shared part of the screenshot scripts (window_road.py, dressed_store.py,
+customer_road.py, closing_screens.py, editor_shots.py).
+
+The Game class starts the built game on a copy of its data folder in its
+own Xvfb display, reads the screen through ImageMagick's import, acts with
+xdotool, and knows the demo data's dialogs and its shooter well enough to
+play a level. The helpers below it make a first player with a name and
+seed that player's profile for the scripts that start further on.
+
+Needs Xvfb, xdotool and ImageMagick's import.
+"""
+import colorsys
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 800, 600
+FIELD_TOP, FIELD_BOTTOM = 44, 480  # the field rows above the shooter's rail
+GUN_ROW = 517                      # the row through the shooter's ball
+PANEL = (27, 40, 75)               # the dialogs' panel colour
+TUTORIAL_BUTTON = (400, 398)       # "OK" of the tutorial pages
+PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
+HELP_HEADING = (40, 68, 330, 470)  # rows and columns of the help screen's heading
+STATISTIC_HEADING = (138, 168)     # rows of the won level's statistics heading
+# The store's buttons, the main menu's and those of its hidden menu.
+STORE = {"play": (640, 213), "menu": (640, 273), "map": (640, 333), "bonuses": (640, 453)}
+MENU = {"store": (240, 504), "upgrades": (400, 504), "gem": (770, 96)}
+HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "back": (400, 427),
+          "customers": (300, 367), "final sale": (500, 367)}
+# The customer screen: the picker's four icons, the three answer rows and
+# "Goodbye" (in the place of "Continue").
+CUSTOMER_ICONS = [(524, 500), (590, 500), (656, 500), (722, 500)]
+CUSTOMER_ANSWERS = [(294, 477), (294, 521), (294, 565)]
+CUSTOMER_GOODBYE = (708, 386)
+
+PROFILES_KEY = 0xA7   # the content key of core/GScramblerKeys.h
+NAME = "Margaux"      # the seeded player's name
+
+
+class Failure(Exception):
+    pass
+
+
+class Frame:
+    """One screenshot of the game's window, as 8-bit RGB rows."""
+
+    def __init__(self, data):
+        head = data.split(b"\n", 3)
+        if len(head) < 4 or head[0] != b"P6":
+            raise Failure("import gave no picture")
+        self.width = int(head[1].split()[0])
+        self.pixels = head[3]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+
+
+def near(colour, wanted, slack=8):
+    return all(abs(a - b) <= slack for a, b in zip(colour, wanted))
+
+
+_hues = {}
+
+
+def hue_class(rgb):
+    """The ball colour class of a pixel (0 red, 1 yellow, 2 green, 3 cyan,
+    4 blue, 5 magenta), or None for dull or dark pixels."""
+    c = _hues.get(rgb, -1)
+    if c == -1:
+        h, s, v = colorsys.rgb_to_hsv(rgb[0] / 255, rgb[1] / 255, rgb[2] / 255)
+        c = None if s < 0.5 or v < 0.35 else int(((h * 360 + 30) % 360) // 60)
+        _hues[rgb] = c
+    return c
+
+
+class Game:
+    def __init__(self, build, out):
+        self.build, self.out = build, out
+        self.xvfb = self.process = None
+        self.window = None
+        self.origin = (0, 0)
+        self.shots = 0
+        self.swapped = False  # the last move swapped the shooter's balls
+
+    # --- set-up and teardown -------------------------------------------
+    def start(self, profiles=None):
+        """profiles: the bytes of a profiles file to start with (scrambled as
+        the game keeps it); none gives the game a first player."""
+        display = next((f":{n}" for n in range(90, 400)
+                        if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                        and not os.path.exists(f"/tmp/.X{n}-lock")), None)
+        if not display:
+            raise Failure("no free display")
+        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.environ["DISPLAY"] = display
+        self.wait(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 10, "the X display")
+
+        self.data = os.path.join(tempfile.mkdtemp(prefix="orbanta-road-"), "data")
+        shutil.copytree(os.path.join(self.build, "data"), self.data, symlinks=False,
+                        ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
+        if profiles is not None:
+            os.makedirs(os.path.join(self.data, "PROFILES"))
+            with open(os.path.join(self.data, "PROFILES", "profiles.xml"), "wb") as f:
+                f.write(profiles)
+        env = dict(os.environ, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
+        env.setdefault("SDL_AUDIODRIVER", "dummy")  # a virtual display has no sound card
+        self.process = subprocess.Popen([os.path.join(self.build, "orbanta")], cwd=self.data, env=env)
+        found = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Orbanta$"],
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            raise Failure("the game's window did not appear")
+        self.window = found[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
+                                  capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in geometry.split())
+        self.origin = (int(values["X"]), int(values["Y"]))
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+        if self.xvfb:
+            self.xvfb.kill()
+        if getattr(self, "data", None):
+            shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
+
+    # --- looking and acting --------------------------------------------
+    def grab(self):
+        # The whole root, cropped: importing the window itself can hang
+        # while the game changes it.
+        x, y = self.origin
+        data = subprocess.run(["timeout", "10", "import", "-window", "root", "-crop",
+                               f"{WIDTH}x{HEIGHT}+{x}+{y}", "-depth", "8", "ppm:-"],
+                              capture_output=True).stdout
+        return Frame(data)
+
+    def shot(self, name):
+        x, y = self.origin
+        subprocess.run(["timeout", "10", "import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}",
+                        "+repage", os.path.join(self.out, name + ".png")])
+        print("screenshot", name, flush=True)
+
+    def click(self, x, y, button=1):
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button)])
+
+    def move(self, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", "--window", self.window, name])
+
+    def type(self, text, delay=120):
+        subprocess.run(["xdotool", "type", "--window", self.window, "--delay", str(delay), text])
+
+    @staticmethod
+    def wait(test, seconds, what):
+        end = time.time() + seconds
+        while time.time() < end:
+            if test():
+                return
+            time.sleep(0.3)
+        raise Failure(f"waited {seconds} s for {what}")
+
+    # --- reading the screen --------------------------------------------
+    @staticmethod
+    def golden(frame, top, bottom, left=250, right=550):
+        """Whether gold text stands between the rows and columns (a
+        dialog's heading)."""
+        for y in range(top, bottom, 2):
+            for x in range(left, right, 2):
+                r, g, b = frame.at(x, y)
+                if r > 180 and g > 150 and b < 120:
+                    return True
+        return False
+
+    @staticmethod
+    def dialog(frame):
+        """None without a dialog in front; else "help", "tutorial" or "plain"."""
+        if (near(frame.at(60, 480), PANEL, 16) and near(frame.at(740, 480), PANEL, 16)
+                and Game.golden(frame, *HELP_HEADING)):
+            return "help"
+        if not (near(frame.at(250, 330), PANEL) and near(frame.at(550, 330), PANEL)):
+            return None
+        r, g, b = frame.at(340, TUTORIAL_BUTTON[1])
+        return "tutorial" if b > r + 40 else "plain"
+
+    @staticmethod
+    def heading(frame):
+        """The colour ("gold" or "red") and the width of a dialog's heading."""
+        gold = red = 0
+        left, right = WIDTH, 0
+        for y in range(175, 206, 2):
+            for x in range(180, 620):
+                r, g, b = frame.at(x, y)
+                if r > 180 and g > 150 and b < 120:
+                    gold += 1
+                elif r > 180 and g < 110 and b < 110:
+                    red += 1
+                else:
+                    continue
+                left, right = min(left, x), max(right, x)
+        return ("red" if red > gold else "gold"), max(0, right - left)
+
+    @staticmethod
+    def message(frame):
+        """Whether the game screen's message band shows over the field (the
+        jewel made, then its type): its backdrop across the middle, the
+        field above and below it, where a dialog's panel would go on."""
+        return (near(frame.at(400, 300), PANEL, 14) and near(frame.at(300, 300), PANEL, 14)
+                and not near(frame.at(400, 240), PANEL, 20) and not near(frame.at(400, 362), PANEL, 20))
+
+    def watch(self, seconds, what):
+        """Yields (frame, kind) screenshot after screenshot, kind as dialog()
+        gives it; a dialog's frame is taken once it has finished appearing.
+        Fails when the caller has not stopped within the time."""
+        end = time.time() + seconds
+        while time.time() < end:
+            frame = self.grab()
+            kind = self.dialog(frame)
+            if kind is not None:
+                time.sleep(0.8)
+                frame = self.grab()
+            yield frame, kind
+        raise Failure(f"{what} did not come within {seconds} s")
+
+    def wait_dialog(self, seconds, what):
+        for frame, kind in self.watch(seconds, what):
+            if kind is not None:
+                return frame
+            time.sleep(0.3)
+
+    def close(self, frame):
+        kind = self.dialog(frame)
+        if kind == "help":
+            self.key("Escape")  # the help screen takes Escape once its movie has loaded
+            time.sleep(1.6)
+            return
+        self.click(*(TUTORIAL_BUTTON if kind == "tutorial" else PLAIN_BUTTON))
+        time.sleep(1.2)
+
+    # --- the player ----------------------------------------------------
+    def fire(self, frame):
+        """Aims at the widest stretch of chain that the shooter's ball would
+        hit first and that has the ball's colour; swaps the balls when there
+        is none, and fires into an empty column when the swap did not help.
+        The shooter slides along its rail under the pointer and shoots
+        straight up."""
+        votes = {}
+        for x in range(WIDTH):
+            c = hue_class(frame.at(x, GUN_ROW))
+            if c is not None:
+                votes[c] = votes.get(c, 0) + 1
+        if not votes:
+            return False
+        wanted = max(votes, key=votes.get)
+        first = []
+        for x in range(6, WIDTH - 5, 3):
+            hit = None
+            for y in range(FIELD_BOTTOM, FIELD_TOP, -2):
+                c = hue_class(frame.at(x, y))
+                if c is not None and c == hue_class(frame.at(x, y - 4)) == hue_class(frame.at(x, y - 8)):
+                    hit = (c, y)
+                    break
+            first.append((x, hit))
+        best, width, empty = None, 0, None
+        i = 0
+        while i < len(first):
+            x, hit = first[i]
+            if hit and hit[0] == wanted:
+                j = i
+                while (j + 1 < len(first) and first[j + 1][1] and first[j + 1][1][0] == wanted
+                       and abs(first[j + 1][1][1] - hit[1]) < 24):
+                    j += 1
+                if j - i + 1 > width:
+                    best, width = (x + first[j][0]) // 2, j - i + 1
+                i = j + 1
+            else:
+                if hit is None and empty is None and 200 < x < 600:
+                    empty = x
+                i += 1
+        if best is not None and width >= 4:
+            self.click(best, 300)
+            self.swapped = False
+        elif not self.swapped:
+            self.click(best if best is not None else WIDTH // 2, 300, 3)
+            self.swapped = True
+            return True
+        else:
+            self.click(empty if empty is not None else (best or WIDTH // 2), 300)
+            self.swapped = False
+        self.shots += 1
+        return True
+
+
+def step(game, at, name=None, wait=1.6):
+    game.click(*at)
+    time.sleep(wait)
+    if name:
+        game.shot(name)
+
+
+
+def run(game, steps, failed="failed:"):
+    """Runs steps(); a Failure takes a last screenshot and exits with 1.
+    The game and its display are stopped in any case."""
+    try:
+        steps()
+    except Failure as failure:
+        game.shot("failure")
+        print(failed, failure, file=sys.stderr)
+        sys.exit(1)
+    finally:
+        game.stop()
+
+
+def arguments(script):
+    """The out folder (made) and the build folder of a script's command
+    line: <out folder> [build folder]."""
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {script} <out folder> [build folder]")
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.abspath(sys.argv[1])
+    os.makedirs(out, exist_ok=True)
+    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
+    return out, build
+
+
+# --- seeded players ----------------------------------------------------------
+
+def scramble(data):
+    """Scrambles or unscrambles the bytes of a profiles file."""
+    return bytes(b ^ ((PROFILES_KEY + i) & 255) for i, b in enumerate(data))
+
+
+def first_player(build, out):
+    """The profiles file the game writes for a first player who types the
+    name NAME into the name entry and goes into the store."""
+    game = Game(build, out)
+    game.start()
+    try:
+        time.sleep(2)
+        game.key("Return")
+        game.wait_dialog(40, "the name entry")
+        game.type(NAME, delay=60)
+        time.sleep(0.5)
+        game.key("Return")
+        time.sleep(4)
+        game.key("Escape")  # the store's Escape ends the game
+        game.process.wait(10)
+        with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
+            return f.read()
+    finally:
+        game.stop()
+
+
+def seeded(profiles, attributes=None, sections=None, bought=(), more=None):
+    """The first player's profiles file past its first use, with the given
+    attributes of the profile and its sections replaced, the upgrades bought
+    and, when given, more(text) changing the text further."""
+    text = scramble(profiles).decode("utf-8")
+    for key, value in dict({"iFirstUse": 0}, **(attributes or {})).items():
+        text = re.sub(rf' {key}="[^"]*"', f' {key}="{value}"', text, count=1)
+    for name, section in (sections or {}).items():
+        text = re.sub(rf"<{name}( [^>]*)?(/>|>.*?</{name}>)", lambda _: section, text, count=1, flags=re.S)
+    for upgrade in bought:
+        text = re.sub(rf'<Upgrade ID="{upgrade}" P="0"', f'<Upgrade ID="{upgrade}" P="1"', text)
+    if more:
+        text = more(text)
+    return scramble(text.encode("utf-8"))
+
+
+def start_in_store(game, profiles):
+    """Starts the game on the profiles file of a known player and goes past
+    the intro into the store (no name entry)."""
+    game.start(profiles)
+    time.sleep(2)
+    game.key("Return")
+    time.sleep(8)
+
+
+def saved_profiles(game):
+    """The text of the profiles file the game wrote."""
+    with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
+        return scramble(f.read()).decode("utf-8")
