@@ -3,11 +3,16 @@
 
 The road: the intro, the name entry, the zoom into the store; a tour of the
 store's screens (the main menu, its hidden menu and dialogs, the zooms to
-the upgrades and the map, the bonuses); the story; the first level won by a
-player that reads the screen and aims the shooter with xdotool, with a look
-at the in-game menu; the next level lost three times without a shot (two
-"Try again!" dialogs, then "Game over"), and back in the store, where Escape
-ends the game. A screenshot of every step goes into the output folder.
+the upgrades and the map, the bonuses); the story and a new player's room;
+the first level won by a player that reads the screen and aims the shooter
+with xdotool, with the level's goal, the help screen its tutorial opens
+(closed by Escape) and a look at the in-game menu; the statistics; the room
+with the piece made and its times, the door bell, a customer who buys it,
+the sale summary counting with the first sale's tutorial over it, and the
+room with the new money; the next level lost three times without a shot
+(two "Try again!" dialogs, then "Game over"), and back in the store, where
+Escape ends the game. A screenshot of every step goes into the output
+folder.
 
     scripts/window_road.py <out folder> [build folder]
 
@@ -15,278 +20,26 @@ Needs Xvfb, xdotool and ImageMagick's import. The game runs on a copy of the
 build's data folder, so the profiles and the log it writes stay out of the
 build. Exits with 1 when a step does not come within its time.
 """
-import colorsys
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-WIDTH, HEIGHT = 800, 600
-FIELD_TOP, FIELD_BOTTOM = 44, 480  # the field rows above the shooter's rail
-GUN_ROW = 517                      # the row through the shooter's ball
-PANEL = (27, 40, 75)               # the dialogs' panel colour
-TUTORIAL_BUTTON = (400, 398)       # "OK" of the tutorial pages
-PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
-MOVIE_FRAME = (12, 20, 48)         # the frame of the help screen's movie
-# The store's buttons, the main menu's and those of the screens on the way.
-STORE = {"play": (640, 213), "menu": (640, 273), "map": (640, 333), "bonuses": (640, 453)}
-MENU = {"store": (240, 504), "upgrades": (400, 504), "gem": (770, 96)}
-HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "back": (400, 427),
-          "customers": (300, 367), "final sale": (500, 367)}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from road_driver import (CUSTOMER_ANSWERS, CUSTOMER_GOODBYE, CUSTOMER_ICONS, HIDDEN, MENU,  # noqa: E402
+                         PLAIN_BUTTON, STATISTIC_HEADING, STORE, TUTORIAL_BUTTON, Failure, Game, arguments,
+                         hue_class, near, run, step)
+
 LEFT_BUTTON, RIGHT_BUTTON = (290, 415), (510, 415)  # of two-button panels
 STORY_NEXT, STORY_START = (520, 525), (400, 425)
-
-
-class Failure(Exception):
-    pass
-
-
-class Frame:
-    """One screenshot of the game's window, as 8-bit RGB rows."""
-
-    def __init__(self, data):
-        head = data.split(b"\n", 3)
-        if len(head) < 4 or head[0] != b"P6":
-            raise Failure("import gave no picture")
-        self.width = int(head[1].split()[0])
-        self.pixels = head[3]
-
-    def at(self, x, y):
-        i = (y * self.width + x) * 3
-        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
-
-
-def near(colour, wanted, slack=8):
-    return all(abs(a - b) <= slack for a, b in zip(colour, wanted))
-
-
-_hues = {}
-
-
-def hue_class(rgb):
-    """The ball colour class of a pixel (0 red, 1 yellow, 2 green, 3 cyan,
-    4 blue, 5 magenta), or None for dull or dark pixels."""
-    c = _hues.get(rgb, -1)
-    if c == -1:
-        h, s, v = colorsys.rgb_to_hsv(rgb[0] / 255, rgb[1] / 255, rgb[2] / 255)
-        c = None if s < 0.5 or v < 0.35 else int(((h * 360 + 30) % 360) // 60)
-        _hues[rgb] = c
-    return c
-
-
-class Game:
-    def __init__(self, build, out):
-        self.build, self.out = build, out
-        self.xvfb = self.process = None
-        self.window = None
-        self.origin = (0, 0)
-        self.shots = 0
-        self.swapped = False  # the last move swapped the shooter's balls
-
-    # --- set-up and teardown -------------------------------------------
-    def start(self, profiles=None):
-        """profiles: the bytes of a profiles file to start with (scrambled as
-        the game keeps it); none gives the game a first player."""
-        display = next((f":{n}" for n in range(90, 400)
-                        if not os.path.exists(f"/tmp/.X11-unix/X{n}")
-                        and not os.path.exists(f"/tmp/.X{n}-lock")), None)
-        if not display:
-            raise Failure("no free display")
-        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ["DISPLAY"] = display
-        self.wait(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 10, "the X display")
-
-        self.data = os.path.join(tempfile.mkdtemp(prefix="orbanta-road-"), "data")
-        shutil.copytree(os.path.join(self.build, "data"), self.data, symlinks=False,
-                        ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
-        if profiles is not None:
-            os.makedirs(os.path.join(self.data, "PROFILES"))
-            with open(os.path.join(self.data, "PROFILES", "profiles.xml"), "wb") as f:
-                f.write(profiles)
-        env = dict(os.environ, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
-        env.setdefault("SDL_AUDIODRIVER", "dummy")  # a virtual display has no sound card
-        self.process = subprocess.Popen([os.path.join(self.build, "orbanta")], cwd=self.data, env=env)
-        found = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Orbanta$"],
-                               capture_output=True, text=True).stdout.split()
-        if not found:
-            raise Failure("the game's window did not appear")
-        self.window = found[0]
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
-                                  capture_output=True, text=True).stdout
-        values = dict(line.split("=", 1) for line in geometry.split())
-        self.origin = (int(values["X"]), int(values["Y"]))
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.kill()
-        if self.xvfb:
-            self.xvfb.kill()
-        if getattr(self, "data", None):
-            shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
-
-    # --- looking and acting --------------------------------------------
-    def grab(self):
-        # The whole root, cropped: importing the window itself can hang
-        # while the game changes it.
-        x, y = self.origin
-        data = subprocess.run(["timeout", "10", "import", "-window", "root", "-crop",
-                               f"{WIDTH}x{HEIGHT}+{x}+{y}", "-depth", "8", "ppm:-"],
-                              capture_output=True).stdout
-        return Frame(data)
-
-    def shot(self, name):
-        x, y = self.origin
-        subprocess.run(["timeout", "10", "import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}",
-                        "+repage", os.path.join(self.out, name + ".png")])
-        print("screenshot", name, flush=True)
-
-    def click(self, x, y, button=1):
-        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button)])
-
-    def key(self, name):
-        subprocess.run(["xdotool", "key", "--window", self.window, name])
-
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--window", self.window, "--delay", "120", text])
-
-    @staticmethod
-    def wait(test, seconds, what):
-        end = time.time() + seconds
-        while time.time() < end:
-            if test():
-                return
-            time.sleep(0.3)
-        raise Failure(f"waited {seconds} s for {what}")
-
-    # --- reading the screen --------------------------------------------
-    @staticmethod
-    def dialog(frame):
-        """None without a dialog in front; else "help", "tutorial" or "plain"."""
-        if (near(frame.at(50, 470), PANEL) and near(frame.at(750, 470), PANEL)
-                and near(frame.at(64, 300), MOVIE_FRAME)):
-            return "help"
-        if not (near(frame.at(250, 330), PANEL) and near(frame.at(550, 330), PANEL)):
-            return None
-        r, g, b = frame.at(340, TUTORIAL_BUTTON[1])
-        return "tutorial" if b > r + 40 else "plain"
-
-    @staticmethod
-    def heading(frame):
-        """The colour ("gold" or "red") and the width of a dialog's heading."""
-        gold = red = 0
-        left, right = WIDTH, 0
-        for y in range(175, 206, 2):
-            for x in range(180, 620):
-                r, g, b = frame.at(x, y)
-                if r > 180 and g > 150 and b < 120:
-                    gold += 1
-                elif r > 180 and g < 110 and b < 110:
-                    red += 1
-                else:
-                    continue
-                left, right = min(left, x), max(right, x)
-        return ("red" if red > gold else "gold"), max(0, right - left)
-
-    @staticmethod
-    def message(frame):
-        """Whether the game screen's message band shows over the field (the
-        jewel made, then its type): its backdrop across the middle, the
-        field above and below it, where a dialog's panel would go on."""
-        return (near(frame.at(400, 300), PANEL, 14) and near(frame.at(300, 300), PANEL, 14)
-                and not near(frame.at(400, 240), PANEL, 20) and not near(frame.at(400, 362), PANEL, 20))
-
-    def watch(self, seconds, what):
-        """Yields (frame, kind) screenshot after screenshot, kind as dialog()
-        gives it; a dialog's frame is taken once it has finished appearing.
-        Fails when the caller has not stopped within the time."""
-        end = time.time() + seconds
-        while time.time() < end:
-            frame = self.grab()
-            kind = self.dialog(frame)
-            if kind is not None:
-                time.sleep(0.8)
-                frame = self.grab()
-            yield frame, kind
-        raise Failure(f"{what} did not come within {seconds} s")
-
-    def wait_dialog(self, seconds, what):
-        for frame, kind in self.watch(seconds, what):
-            if kind is not None:
-                return frame
-            time.sleep(0.3)
-
-    def close(self, frame):
-        kind = self.dialog(frame)
-        if kind == "help":
-            self.shot("04-help-from-the-tutorial")
-            self.key("Escape")  # the help screen takes Escape once its movie has loaded
-            time.sleep(1.6)
-            return
-        self.click(*(TUTORIAL_BUTTON if kind == "tutorial" else PLAIN_BUTTON))
-        time.sleep(1.2)
-
-    # --- the player ----------------------------------------------------
-    def fire(self, frame):
-        """Aims at the widest stretch of chain that the shooter's ball would
-        hit first and that has the ball's colour; swaps the balls when there
-        is none, and fires into an empty column when the swap did not help.
-        The shooter slides along its rail under the pointer and shoots
-        straight up."""
-        votes = {}
-        for x in range(WIDTH):
-            c = hue_class(frame.at(x, GUN_ROW))
-            if c is not None:
-                votes[c] = votes.get(c, 0) + 1
-        if not votes:
-            return False
-        wanted = max(votes, key=votes.get)
-        first = []
-        for x in range(6, WIDTH - 5, 3):
-            hit = None
-            for y in range(FIELD_BOTTOM, FIELD_TOP, -2):
-                c = hue_class(frame.at(x, y))
-                if c is not None and c == hue_class(frame.at(x, y - 4)) == hue_class(frame.at(x, y - 8)):
-                    hit = (c, y)
-                    break
-            first.append((x, hit))
-        best, width, empty = None, 0, None
-        i = 0
-        while i < len(first):
-            x, hit = first[i]
-            if hit and hit[0] == wanted:
-                j = i
-                while (j + 1 < len(first) and first[j + 1][1] and first[j + 1][1][0] == wanted
-                       and abs(first[j + 1][1][1] - hit[1]) < 24):
-                    j += 1
-                if j - i + 1 > width:
-                    best, width = (x + first[j][0]) // 2, j - i + 1
-                i = j + 1
-            else:
-                if hit is None and empty is None and 200 < x < 600:
-                    empty = x
-                i += 1
-        if best is not None and width >= 4:
-            self.click(best, 300)
-            self.swapped = False
-        elif not self.swapped:
-            self.click(best if best is not None else WIDTH // 2, 300, 3)
-            self.swapped = True
-            return True
-        else:
-            self.click(empty if empty is not None else (best or WIDTH // 2), 300)
-            self.swapped = False
-        self.shots += 1
-        return True
-
-
-def step(game, at, name=None, wait=1.6):
-    game.click(*at)
-    time.sleep(wait)
-    if name:
-        game.shot(name)
+UPGRADES_BACK = (665, 522)  # the upgrades list's way back to the main menu
+MAP_STORE = (160, 560)      # the map's way back to the store
+ROOM_PIECE = (102, 162)     # the room's first piece
+ROOM_CUSTOMERS = (676, 28)  # "Customers" in the room
+ROOM_CASE, ROOM_CASE_POINTS = (105, 35, 60), [(60, 200), (740, 200)]  # the room's first display case
+TALK_PAGE, TALK_PAGE_POINT = (234, 234, 234), (590, 280)  # the customer's light talk page, right of its text
+PICKER_GEM = (524, 489)     # the red stone of the ring in the picker's first place
+SUMMARY_DONE = (580, 414)   # the sale summary's "Done"
 
 
 def store_tour(game):
@@ -307,7 +60,7 @@ def store_tour(game):
     step(game, MENU["upgrades"], "15-zoom-to-the-upgrades", 1.4)
     time.sleep(2.5)
     game.shot("16-upgrades")
-    step(game, PLAIN_BUTTON, None, 4)
+    step(game, UPGRADES_BACK, None, 4)
     step(game, MENU["store"], None, 2)
     step(game, STORE["bonuses"], "17-bonuses")
     step(game, LEFT_BUTTON, "18-bonus-bought")
@@ -315,8 +68,82 @@ def store_tour(game):
     step(game, STORE["map"], "19-zoom-to-the-map", 1.6)
     time.sleep(2.5)
     game.shot("20-map")
-    step(game, RIGHT_BUTTON, None, 4)
+    step(game, MAP_STORE, None, 4)
     game.shot("21-back-in-the-store")
+
+
+def room_and_sale(game):
+    """The room after the first won level: its piece lit, the level's times
+    under the pointer; the door bell brings the day's customer in, who is
+    offered the piece, buys it and says goodbye; the summary counts the
+    takings into the money, the first sale's tutorial comes over it, and
+    "Done" returns to the room with the new money."""
+    # The bell rings about three seconds after the room opens.
+    game.wait(lambda: all(near(game.grab().at(*at), ROOM_CASE, 12) for at in ROOM_CASE_POINTS), 15, "the room")
+    game.shot("40-room-with-the-piece-made")
+    game.move(*ROOM_PIECE)
+    time.sleep(0.4)
+    game.shot("41-room-level-times")
+    game.move(400, 580)  # off the pieces: a click would play a level
+    game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 20, "the door bell's customer")
+    time.sleep(1.5)
+    game.shot("42-door-bell-customer")
+    sell(game)
+    time.sleep(0.3)
+    game.shot("45-sale-summary-counting")
+    game.wait(lambda: game.dialog(game.grab()) == "tutorial", 15, "the first sale's tutorial")
+    time.sleep(0.8)
+    game.shot("46-first-sale-tutorial")
+    game.click(*TUTORIAL_BUTTON)
+    time.sleep(2)
+    game.shot("47-sale-summary-counted")
+    time.sleep(3)  # the first sale's trophy goes
+    step(game, SUMMARY_DONE, None, 2.5)
+    game.shot("48-room-with-the-new-money")
+
+
+def golden_button(colour):
+    r, g, b = colour
+    return r > 150 and g > 130 and r > b + 50
+
+
+def sell(game):
+    """Talks with the customer until she buys the first piece of the picker
+    and says goodbye, up to the sale summary. A first visit starts at a
+    random point of her talk: where she leaves before the picker shows the
+    piece, "Customers" in the room calls her back."""
+    offered = sold = 0
+    end = time.time() + 120
+    while True:
+        if time.time() > end:
+            raise Failure("no sale within 120 s")
+        frame = game.grab()
+        if game.dialog(frame) is not None:
+            return  # the sale summary
+        if not near(frame.at(*TALK_PAGE_POINT), TALK_PAGE, 12):
+            # The room: the bell rings again, or "Customers" calls her.
+            try:
+                game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 6, "the bell")
+            except Failure:
+                game.click(*ROOM_CUSTOMERS)
+            time.sleep(1.5)
+            continue
+        rows = [at for at in CUSTOMER_ANSWERS if golden_button(frame.at(150, at[1]))]
+        if offered < 3 and hue_class(frame.at(*PICKER_GEM)) == 0:
+            offered += 1
+            step(game, CUSTOMER_ICONS[0], None, 1.5)
+            if not sold:
+                sold = 1
+                game.shot("43-piece-offered-and-sold")
+            continue
+        if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 48, CUSTOMER_GOODBYE[1])):
+            if sold == 1:
+                sold = 2
+                game.shot("44-customer-goodbye")
+            game.click(*CUSTOMER_GOODBYE)  # or "Continue", in its place
+        elif rows:
+            game.click(*rows[0])
+        time.sleep(1.5)
 
 
 def road(game):
@@ -336,45 +163,61 @@ def road(game):
     for page in (2, 3, 4):
         step(game, STORY_NEXT, f"30-story-{page}")
     game.click(*STORY_START)
+    time.sleep(2.5)
+    game.shot("31-room")  # a new player's room: the first piece's place
+    game.key("Escape")   # plays the first level not won
 
-    # The first level, won by the player. The room's stand-in and the
-    # tutorial pages come and go on the way; the messages of the jewel the
-    # level makes show over the field before the level is won.
+    # The first level, won by the player. The level's goal, the help screen
+    # of its tutorial and the tutorial pages come and go on the way; the
+    # messages of the jewel the level makes show over the field before the
+    # level is won.
     names = {}
     made = []
+    menu_seen = False
     for frame, kind in game.watch(400, "the won first level"):
         if game.shots > 0 and len(made) < 2 and game.message(frame):
             if not made or time.time() - made[-1] > 2.2:
                 made.append(time.time())
-                game.shot(f"06-jewel-made-{len(made)}")
+                game.shot(f"35-jewel-made-{len(made)}")
             time.sleep(0.3)
             continue
         if kind is None:
             game.fire(frame)
-            if game.shots == 12 and "menu" not in names:
-                names["menu"] = "05-in-game-menu"
-                game.shot("05-level-in-play")
+            if game.shots == 12 and not menu_seen:
+                menu_seen = True
+                game.shot("34-level-in-play")
                 game.key("Escape")
                 time.sleep(1.2)
-                game.shot("05-in-game-menu")
+                game.shot("34-level-in-play-menu")
                 game.click(*PLAIN_BUTTON[:1], 265)  # "Continue"
                 time.sleep(1.2)
             time.sleep(0.4)
             continue
-        colour, width = game.heading(frame)
-        if kind == "plain" and game.shots > 0 and width > 180:
-            game.shot("06-level-won")
+        if kind == "help":
+            game.shot("33-help-from-the-tutorial")
+            game.close(frame)
+            game.shot("33-help-from-the-tutorial-closed-by-escape")
+            continue
+        if kind == "plain" and game.shots > 0 and game.golden(frame, *STATISTIC_HEADING):
+            game.shot("36-level-won")
             break
+        colour, width = game.heading(frame)
         if kind == "plain" and game.shots > 0 and width > 0:
             raise Failure("the first level was lost")
         key = (kind, width)
         if key not in names:
-            names[key] = f"04-on-the-way-{len(names) + 1}"
+            names[key] = f"32-on-the-way-{len(names) + 1}"
             game.shot(names[key])
         game.close(frame)
 
-    # The next level, lost on every life: nobody shoots.
+    # The statistics lead to the room, where a customer rings the door bell,
+    # buys, and the summary counts the takings into the money.
     game.close(frame)
+    room_and_sale(game)
+
+    # The next level, lost on every life: nobody shoots. Escape in the room
+    # plays the first level not won yet.
+    game.key("Escape")
     tries = 0
     for frame, kind in game.watch(1200, "game over on the second level"):
         if kind is None:
@@ -382,11 +225,11 @@ def road(game):
             continue
         colour, width = game.heading(frame)
         if kind == "plain" and colour == "red":
-            game.shot("08-game-over")
+            game.shot("51-game-over")
             break
         if kind == "plain" and 0 < width < 180 and colour == "gold":
             tries += 1
-            game.shot(f"07-try-again-{tries}")
+            game.shot(f"50-try-again-{tries}")
         game.close(frame)
     if not made:
         raise Failure("no message of the jewel made came before the first level was won")
@@ -394,7 +237,7 @@ def road(game):
         raise Failure(f"{tries} times try again before game over, not 2")
     game.close(frame)
     time.sleep(2)
-    game.shot("09-store-after-game-over")
+    game.shot("52-store-after-game-over")
     game.key("Escape")
     try:
         status = game.process.wait(10)
@@ -404,26 +247,8 @@ def road(game):
         raise Failure(f"the game ended with {status}")
 
 
-def run(game, steps, failed="failed:"):
-    """Runs steps(); a Failure takes a last screenshot and exits with 1.
-    The game and its display are stopped in any case."""
-    try:
-        steps()
-    except Failure as failure:
-        game.shot("failure")
-        print(failed, failure, file=sys.stderr)
-        sys.exit(1)
-    finally:
-        game.stop()
-
-
 def main():
-    if len(sys.argv) < 2:
-        sys.exit("usage: window_road.py <out folder> [build folder]")
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.abspath(sys.argv[1])
-    os.makedirs(out, exist_ok=True)
-    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "build"))
+    out, build = arguments("window_road.py")
     game = Game(build, out)
     run(game, lambda: (game.start(), road(game)), "road failed:")
     print("the road is done; screenshots in", out)
