@@ -199,11 +199,12 @@ GImagePlane* EntryPlane(const uint8_t* payload, size_t bytes, size_t planeSize, 
 }  // namespace
 
 int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping,
-                                size_t reach, const char* name, Entry* entries, int first, int capacity, GJpegDecoder& decoder,
+                                size_t reach, const char* name, std::vector<Entry>& entries, int capacity,
+                                GJpegDecoder& decoder,
                                 uint8_t* jpegBuffer) const {
     using namespace BitmapPack;
     size_t pos = 0;
-    int index = first;
+    int index = int(entries.size());
     // A short entry ends the file; the log says where.
     const auto cut = [&](size_t at) {
         Log().Error("Bitmap pack %s is cut short: entry %d at byte %zu runs past its end (%zu bytes); the rest is "
@@ -302,7 +303,8 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const std::sha
             if (!e.plane) break;
         }
         if (e.plane) m_pictureBytesLeft -= planeSize;
-        entries[index++] = e;
+        entries.push_back(e);
+        ++index;
     }
     return index;
 }
@@ -319,9 +321,10 @@ bool GBitmapStore::ReadIndex(const char* folder, int* fileCount, int* entryCount
     return true;
 }
 
-// Reads every data file of the pack into entries (their count is the
-// capacity); returns the number of entries read.
-int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert) {
+// Reads every data file of the pack into entries, at most capacity of them;
+// returns the number of entries read.
+int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, int capacity,
+                           bool nameFileInAlert) {
     // One decoder and one JPEG buffer serve every pack read on the thread:
     // making them (the decoder's tables, a megabyte of buffer) cost more
     // than reading a small pack.
@@ -331,7 +334,7 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
     AssertAllocated(jpegBuffer.get());
     if (!decoder || !jpegBuffer) return 0;
     m_pictureBytesLeft = kMaxPackPictureBytes;
-    int count = 0;
+    int count = int(entries.size());
     for (int d = 0; d < fileCount; ++d) {
         char file[32];
         std::snprintf(file, sizeof file, "bmdt%d.bin", d);
@@ -340,7 +343,7 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
         if (fileSize < 0)
             Fatal("Cannot open file " + (nameFileInAlert || !folder ? name : std::string(folder)), 255);
         if (fileSize == 0) {
-            if (count < int(entries.size())) Log().Error("Bitmap pack %s is empty", name.c_str());
+            if (count < capacity) Log().Error("Bitmap pack %s is empty", name.c_str());
             continue;
         }
         const PackFileBytes data(name.c_str());
@@ -348,9 +351,9 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
             Log().Error("Bitmap pack %s cannot be read", name.c_str());
             continue;
         }
-        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), data.Reach(), name.c_str(), entries.data(), count,
-                              int(entries.size()), *decoder, jpegBuffer.get());
-        if (count >= int(entries.size()) && d + 1 < fileCount) {
+        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), data.Reach(), name.c_str(), entries, capacity,
+                              *decoder, jpegBuffer.get());
+        if (count >= capacity && d + 1 < fileCount) {
             Log().Error("Bitmap pack %s: the entry table is full; later data files are left out",
                         folder ? folder : ".");
             break;
@@ -398,13 +401,18 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
 
     int entryCount = loadCount > 0 ? 2 * loadCount : packEntries;
     if (entryCount > 32767) entryCount = 32767;
-    std::vector<Entry> entries(static_cast<size_t>(entryCount));
-    ReadPack(folder, fileCount, entries, true);
+    // The table holds entryCount entries: those the pack gives, then empty
+    // ones, each an empty slot that makes a 0 x 0 picture. Only the pack's
+    // are kept in memory.
+    std::vector<Entry> entries;
+    entries.reserve(size_t(packEntries < entryCount ? packEntries : entryCount));
+    const int count = ReadPack(folder, fileCount, entries, entryCount, true);
+    const int emptyEntries = entryCount - count;
 
     m_entryCount = entryCount;
     m_planes.assign(size_t(entryCount) + 2 * size_t(m_memCount), nullptr);
-    int fixed = 0;
-    for (int i = 0; i < entryCount; ++i) {
+    int fixed = emptyEntries;
+    for (int i = 0; i < count; ++i) {
         m_planes[size_t(i)] = entries[size_t(i)].plane;  // the reader's reference becomes the table's
         fixed += BitmapPack::CountsAsSlot(entries[size_t(i)].type);
     }
@@ -420,6 +428,27 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
         if (!BitmapPack::MakesImage(e.type)) continue;
         if (slot >= fixed) break;
         m_images[size_t(slot++)] = MakeImage(e, entries);
+    }
+    // The empty entries' pictures share their (zeroed) pixel planes, a new
+    // one each time a plane's holders near what its count holds.
+    constexpr int kHoldersPerPlane = 30000;
+    GImagePlane* shared = nullptr;
+    int holders = 0;
+    for (int i = 0; i < emptyEntries && slot < fixed; ++i) {
+        if (!shared || holders == kHoldersPerPlane) {
+            shared = GImagePlane::Create(GImage::PixelPlaneSize24(0, 0));
+            AssertAllocated(shared);
+            if (shared) std::memset(shared->Data(), 0, shared->Size());
+            holders = 0;
+        }
+        GImage* image = shared ? GImage::Create(0, 0, 0, 0, shared, nullptr) : nullptr;
+        if (image) {
+            ++holders;
+        } else if (shared && holders == 0) {
+            delete shared;
+            shared = nullptr;
+        }
+        m_images[size_t(slot++)] = image;
     }
 }
 
@@ -438,8 +467,9 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
     if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
     FreeRange(first, last + 1);
 
-    std::vector<Entry> entries(static_cast<size_t>(packEntries));
-    const int count = ReadPack(folder, fileCount, entries, false);
+    std::vector<Entry> entries;
+    entries.reserve(size_t(packEntries));
+    const int count = ReadPack(folder, fileCount, entries, packEntries, false);
     std::vector<char> kept(entries.size(), 0);
     int slot = first;
     for (int i = 0; i < count && slot <= last; ++i) {

@@ -144,15 +144,15 @@ public:
         bool valid = true;             // false: the entry makes nothing
     };
 
-    // Parses one data file held in memory into entries from index first up
-    // to capacity; returns the index after the last entry read. A short entry
+    // Parses one data file held in memory, appending its entries to entries
+    // until they number capacity; returns their number then. A short entry
     // ends the file. With mapping given, data is writable private memory it
     // keeps alive, readable for reach bytes past size, and the planes of
     // uncompressed entries lie in it where they fit; without, they are
     // copies. decoder and jpegBuffer (kMaxJpegSize bytes) serve the JPEG
     // payloads. name is used in log lines.
     int ParseDataFile(const uint8_t* data, size_t size, const std::shared_ptr<const void>& mapping, size_t reach,
-                      const char* name, Entry* entries, int first, int capacity, GJpegDecoder& decoder,
+                      const char* name, std::vector<Entry>& entries, int capacity, GJpegDecoder& decoder,
                       uint8_t* jpegBuffer) const;
     // What the pictures of one pack may take in all: an entry that would go
     // past it is skipped, so that no pack, however made, costs more memory.
@@ -161,7 +161,7 @@ public:
 private:
     GHtmlLog& Log() const;
     bool ReadIndex(const char* folder, int* fileCount, int* entryCount) const;
-    int ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, bool nameFileInAlert);
+    int ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, int capacity, bool nameFileInAlert);
     GImage* MakeImage(const Entry& entry, const std::vector<Entry>& entries);
 
     mutable size_t m_pictureBytesLeft = kMaxPackPictureBytes;  // of the pack being read

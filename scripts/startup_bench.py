@@ -73,9 +73,12 @@ def compile_helpers(folder):
 
 
 def timed(command, cwd, env):
+    """Wall time, CPU time (user + system) and exit status of one run."""
     start = time.perf_counter()
-    done = subprocess.run(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start, done.returncode
+    child = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime, child.returncode
 
 
 def main():
@@ -97,7 +100,7 @@ def main():
             shutil.copytree(os.path.join(folder, "data"), data,
                             ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
             programs.append((name, [os.path.join(folder, "orbanta")], data))
-        display = next((f":{n}" for n in range(130, 170) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+        display = next((f":{n}" for n in range(130, 400) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
                         and not os.path.exists(f"/tmp/.X{n}-lock")), None)
         if not display:
             sys.exit("no free display")
@@ -110,23 +113,28 @@ def main():
                 break
             time.sleep(0.2)
         times = {name: [] for name, _, _ in programs}
+        cpu = {name: [] for name, _, _ in programs}
         for name, command, cwd in programs:  # each once to warm the caches
             timed(command, cwd, env)
         for run in range(args.runs):
             for name, command, cwd in programs:
-                seconds, status = timed(command, cwd, env)
+                seconds, used, status = timed(command, cwd, env)
                 if status != 0:
                     print(f"{name} ended with {status}", file=sys.stderr)
                 times[name].append(seconds)
-            print(f"run {run + 1}: " + ", ".join(f"{n} {times[n][-1] * 1000:.0f} ms" for n in times)
+                cpu[name].append(used)
+            print(f"run {run + 1}: " + ", ".join(f"{n} {times[n][-1] * 1000:.0f} ms (CPU {cpu[n][-1] * 1000:.0f})"
+                                                 for n in times)
                   + f" (load {os.getloadavg()[0]:.1f})", flush=True)
         b = statistics.median(times["bare"])
-        print(f"\nmedian to the first frame: bare SDL {b * 1000:.0f} ms")
+        print(f"\nmedian to the first frame: bare SDL {b * 1000:.0f} ms, "
+              f"CPU {statistics.median(cpu['bare']) * 1000:.0f} ms")
         for name, _, _ in programs[1:]:
             g = statistics.median(times[name])
             ratios = sorted(gt / bt for gt, bt in zip(times[name], times["bare"]))
             print(f"{name} {g * 1000:.0f} ms: x{g / b:.2f} (paired ratios {ratios[0]:.2f} .. median "
-                  f"{statistics.median(ratios):.2f} .. {ratios[-1]:.2f})")
+                  f"{statistics.median(ratios):.2f} .. {ratios[-1]:.2f}); "
+                  f"CPU {statistics.median(cpu[name]) * 1000:.0f} ms")
         print(f"load average: {os.getloadavg()}")
     finally:
         if xvfb:
