@@ -429,27 +429,32 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
         if (slot >= fixed) break;
         m_images[size_t(slot++)] = MakeImage(e, entries);
     }
-    // The empty entries' pictures share their (zeroed) pixel planes, a new
-    // one each time a plane's holders near what its count holds.
+    // The empty entries' slots hold 0 x 0 pictures, made when first asked
+    // for: most are never used, and thousands of them would cost start-up
+    // time and memory.
+    m_placeholders.assign(size_t(fixed), 0);
+    for (int i = 0; i < emptyEntries && slot < fixed; ++i) m_placeholders[size_t(slot++)] = 1;
+}
+
+GImage* GBitmapStore::MakePlaceholder(int slot) const {
+    // A plane's holders are counted in 16 bits: a new one well before.
     constexpr int kHoldersPerPlane = 30000;
-    GImagePlane* shared = nullptr;
-    int holders = 0;
-    for (int i = 0; i < emptyEntries && slot < fixed; ++i) {
-        if (!shared || holders == kHoldersPerPlane) {
-            shared = GImagePlane::Create(GImage::PixelPlaneSize24(0, 0));
-            AssertAllocated(shared);
-            if (shared) std::memset(shared->Data(), 0, shared->Size());
-            holders = 0;
-        }
-        GImage* image = shared ? GImage::Create(0, 0, 0, 0, shared, nullptr) : nullptr;
-        if (image) {
-            ++holders;
-        } else if (shared && holders == 0) {
-            delete shared;
-            shared = nullptr;
-        }
-        m_images[size_t(slot++)] = image;
+    if (m_placeholderPlane && m_placeholderPlane->RefCount() >= kHoldersPerPlane) {
+        ReleasePlane(m_placeholderPlane);
+        m_placeholderPlane = nullptr;
     }
+    if (!m_placeholderPlane) {
+        m_placeholderPlane = GImagePlane::Create(GImage::PixelPlaneSize24(0, 0));
+        AssertAllocated(m_placeholderPlane);
+        if (!m_placeholderPlane) return nullptr;
+        std::memset(m_placeholderPlane->Data(), 0, m_placeholderPlane->Size());
+        m_placeholderPlane->AddRef();
+    }
+    GImage* image = GImage::Create(0, 0, 0, 0, m_placeholderPlane, nullptr);
+    if (!image) return nullptr;
+    m_placeholders[size_t(slot)] = 0;
+    m_images[size_t(slot)] = image;
+    return image;
 }
 
 void GBitmapStore::Reload(const char* folder, int memCount) {
@@ -505,6 +510,7 @@ void GBitmapStore::FreeRange(int first, int end) {
     if (first < 0) first = 0;
     if (end > m_fixedSlotCount) end = m_fixedSlotCount;
     for (int s = first; s < end; ++s) {
+        if (size_t(s) < m_placeholders.size()) m_placeholders[size_t(s)] = 0;
         GImage*& image = m_images[size_t(s)];
         if (!image) continue;
         // Planes held only by the table and this image leave the table.
@@ -536,7 +542,7 @@ int GBitmapStore::LookupBitmap(const char* name, int first, int end) const {
     if (first < 0) first = 0;
     for (int s = first; s < end; ++s) {
         const GImage* image = m_images[size_t(s)];
-        if (image && std::strcmp(image->Name(), name) == 0) return s;
+        if (image ? std::strcmp(image->Name(), name) == 0 : name[0] == 0 && IsPlaceholder(s)) return s;
     }
     return -1;
 }
@@ -555,7 +561,9 @@ int GBitmapStore::FindBitmap(const char* name, int first, int end) {
 }
 
 GImage* GBitmapStore::GetBitmap(int number) const {
-    return number >= 0 && size_t(number) < m_images.size() ? m_images[size_t(number)] : nullptr;
+    if (number < 0 || size_t(number) >= m_images.size()) return nullptr;
+    GImage* image = m_images[size_t(number)];
+    return image || !IsPlaceholder(number) ? image : MakePlaceholder(number);
 }
 
 int GBitmapStore::CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
@@ -572,6 +580,9 @@ void GBitmapStore::FreeAll() {
     m_slotTable = nullptr;
     for (size_t s = 0; s < size_t(m_fixedSlotCount) && s < m_images.size(); ++s) delete m_images[s];
     m_images.clear();
+    m_placeholders.clear();
+    ReleasePlane(m_placeholderPlane);
+    m_placeholderPlane = nullptr;
     for (size_t i = 0; i < size_t(m_entryCount) && i < m_planes.size(); ++i) ReleasePlane(m_planes[i]);
     m_planes.clear();
     m_entryCount = m_fixedSlotCount = 0;

@@ -163,10 +163,18 @@ private:
     bool ReadIndex(const char* folder, int* fileCount, int* entryCount) const;
     int ReadPack(const char* folder, int fileCount, std::vector<Entry>& entries, int capacity, bool nameFileInAlert);
     GImage* MakeImage(const Entry& entry, const std::vector<Entry>& entries);
+    // The 0 x 0 picture of an empty entry's slot, made the first time it is
+    // asked for.
+    GImage* MakePlaceholder(int slot) const;
+    bool IsPlaceholder(int slot) const { return size_t(slot) < m_placeholders.size() && m_placeholders[size_t(slot)]; }
 
     mutable size_t m_pictureBytesLeft = kMaxPackPictureBytes;  // of the pack being read
     std::vector<GImagePlane*> m_planes;
-    std::vector<GImage*> m_images;
+    mutable std::vector<GImage*> m_images;
+    // Fixed slots of empty entries whose 0 x 0 picture is not made yet (1),
+    // and the zeroed plane such pictures share (the store holds a reference).
+    mutable std::vector<uint8_t> m_placeholders;
+    mutable GImagePlane* m_placeholderPlane = nullptr;
     GBitmapSlotTable* m_slotTable = nullptr;
     GHtmlLog* m_log = nullptr;
     bool m_missingAlerted = false;  // since the last pack was loaded

@@ -267,7 +267,19 @@ void CopyRect(const uint8_t* pixels, int stride, const SDL_Rect& r, SDL_Surface*
     }
     for (int y = 0; y < r.h; ++y, s += stride, d += surface->pitch) {
         uint32_t* out = reinterpret_cast<uint32_t*>(d);
-        for (int x = 0; x < r.w; ++x)
+        int x = 0;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+        for (; x + 4 <= r.w; x += 4) {
+            uint32_t w[3];
+            std::memcpy(w, s + 3 * x, sizeof w);
+            out[x] = 0xFF000000u | (w[0] & 0xFFFFFFu);
+            out[x + 1] = 0xFF000000u | w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
+            out[x + 2] = 0xFF000000u | w[1] >> 16 | (w[2] & 0xFFu) << 16;
+            out[x + 3] = 0xFF000000u | w[2] >> 8;
+        }
+#endif
+        for (; x < r.w; ++x)
             out[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
     }
 }

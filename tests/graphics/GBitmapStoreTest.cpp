@@ -169,6 +169,35 @@ TEST_F(BitmapStoreTest, RangeLoadFillsItsSlotsAndStopsAtTheLast) {
     EXPECT_STREQ(store->GetBitmap(11)->Name(), "g1");
 }
 
+// The slots of empty entries past the pack hold 0 x 0 pictures, made when
+// first asked for: by number, by their empty name, or not at all before a
+// range load or FreeRange empties them.
+TEST_F(BitmapStoreTest, EmptyEntriesHoldZeroSizedPicturesUntilEmptied) {
+    WritePack("base", {Picture("b0", 0, 2, 2, 1), Picture("b1", 0, 2, 2, 2)});
+    WritePack("game", {Picture("g0", 0, 3, 3, 3)});
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("base", 2, 4));
+    ASSERT_EQ(store->GetBitmapCount(), 8);
+    EXPECT_EQ(store->LookupBitmap(""), 2);
+    EXPECT_EQ(store->LookupBitmap("", 5), 5);
+    GImage* a = store->GetBitmap(3);
+    GImage* b = store->GetBitmap(7);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a, store->GetBitmap(3));  // made once
+    EXPECT_EQ(0, a->Width() | a->Height() | b->Width() | b->Height());
+    EXPECT_STREQ(b->Name(), "");
+    EXPECT_EQ(a->GetPixelPlane(), b->GetPixelPlane());
+    EXPECT_EQ(store->GetBitmap(8), nullptr);  // the first dynamic slot
+
+    store->FreeRange(3, 6);  // 3 was made, 4 and 5 never were
+    for (int s = 3; s < 6; ++s) EXPECT_EQ(store->GetBitmap(s), nullptr) << s;
+    EXPECT_EQ(store->LookupBitmap("", 3, 6), -1);
+    ASSERT_EQ(store->LoadRange("game", 6, 6), 1);
+    EXPECT_STREQ(store->GetBitmap(6)->Name(), "g0");
+    EXPECT_EQ(b, store->GetBitmap(7));
+    store->FreeRange(0, 8);
+    EXPECT_EQ(store->LookupBitmap(""), -1);
+}
+
 // The game's start-up order: the base pack reserves the fixed slots, the game
 // pack fills them from one slot on, and the interface range below it is
 // emptied and reloaded with an end that is not part of the range.
