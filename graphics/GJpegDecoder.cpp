@@ -39,6 +39,24 @@ inline int32_t Saturate16(int64_t v) { return int32_t(v < -32768 ? -32768 : v > 
 // within 32 bits.
 inline int32_t Saturate16(int32_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
 
+// Bit k set for each non-zero coefficient k of a block of 64.
+inline uint64_t NonZeroCoefficients(const int16_t* c) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8)), zero);
+        mask |= uint64_t(~unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b))) & 0xFFFFu) << i;
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k) mask |= uint64_t(c[k] != 0) << k;
+    return mask;
+#endif
+}
+
 // A look-up entry's flag for an end of block.
 constexpr int kEndOfBlock = 0x80;
 
@@ -1136,8 +1154,8 @@ void GJpegDecoder::TransformBlock(int last, uint8_t* out, int stride) {
     if (last == 0) {
         // DC only: every row and column takes the DC shortcut, so the whole
         // block is one value.
-        const uint8_t v = Clamp255(((block[0] * 4 + 16) >> 5) + 128);
-        for (int y = 0; y < 8; ++y) std::memset(out + y * stride, v, 8);
+        const uint64_t row = 0x0101010101010101u * Clamp255(((block[0] * 4 + 16) >> 5) + 128);
+        for (int y = 0; y < 8; ++y) std::memcpy(out + y * stride, &row, 8);
         block[0] = 0;
         return;
     }
@@ -1309,13 +1327,19 @@ bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
     int count = m_bitCount;
     const auto spill = [&] { m_bits = bits, m_bitCount = count; };
     const auto reload = [&] { bits = m_bits, count = m_bitCount; };
+    // The correction bit is as good as random: the update does not branch
+    // on it.
     const auto refine = [&](int16_t& coef) {
         if (count < 1) Refill(bits, count);
-        const bool set = bits >> 63;
+        const int set = int(bits >> 63);
         bits <<= 1;
         --count;
-        if (set && (coef & p1) == 0) coef = int16_t(coef + (coef >= 0 ? p1 : m1));
+        const int grow = set & int((coef & p1) == 0);
+        coef = int16_t(coef + grow * (coef >= 0 ? p1 : m1));
     };
+    // The band's coefficients that are non-zero; refining keeps them so.
+    const uint64_t band = se < 63 ? (uint64_t(2) << se) - 1 : ~uint64_t(0);
+    uint64_t nonZero = NonZeroCoefficients(block) & band;
     if (m_eobRun == 0) {
         const HuffmanTable& ac = m_huffman[comp.acTable];
         for (; k <= se; ++k) {
@@ -1352,24 +1376,27 @@ bool GJpegDecoder::DecodeAcRefine(Component& comp, int16_t* block) {
                 }
                 reload();
             }
-            // Skip r zero coefficients, refining the non-zero ones passed.
-            for (; k <= se; ++k) {
-                int16_t& coef = block[k];
-                if (coef != 0) {
-                    refine(coef);
-                } else if (--r < 0) {
-                    break;
-                }
-            }
+            // Skip r zero coefficients, refining the non-zero ones passed;
+            // the next zero one (or the end of the band) is where k stops.
+            const uint64_t ahead = band >> k << k;
+            uint64_t zeros = ~nonZero & ahead;
+            for (int i = 0; i < r && zeros; ++i) zeros &= zeros - 1;
+            const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
+            uint64_t passed = nonZero & ahead & (stop > 63 ? ~uint64_t(0) : (uint64_t(1) << stop) - 1);
+            for (; passed; passed &= passed - 1) refine(block[__builtin_ctzll(passed)]);
+            k = stop;
             if (s) {
                 if (k > 63) return Fail(kErrEntropyData);
                 block[k] = int16_t(s);
+                nonZero |= uint64_t(1) << k;
             }
         }
     }
     if (m_eobRun > 0) {
-        for (; k <= se; ++k)
-            if (block[k] != 0) refine(block[k]);
+        if (k <= se) {
+            // The non-zero coefficients from k to se, in order.
+            for (uint64_t left = nonZero >> k << k; left; left &= left - 1) refine(block[__builtin_ctzll(left)]);
+        }
         --m_eobRun;
     }
     spill();
@@ -1385,12 +1412,12 @@ void GJpegDecoder::FetchProgressiveRow() {
             const int by = m_mcuRow * c.v + v;
             for (int bx = 0; bx < m_mcusWide * c.h; ++bx) {
                 const int16_t* src = c.coefficients + (size_t(by) * c.coefWide + bx) * 64;
-                int last = 0;
-                for (int k = 0; k < 64; ++k)
-                    if (src[k]) {
-                        m_block[kZigzagToBlock[k]] = Saturate16(int64_t(src[k]) * q[k]);
-                        last = k;
-                    }
+                uint64_t nonZero = NonZeroCoefficients(src);
+                const int last = nonZero ? 63 - __builtin_clzll(nonZero) : 0;
+                for (; nonZero; nonZero &= nonZero - 1) {
+                    const int k = __builtin_ctzll(nonZero);
+                    m_block[kZigzagToBlock[k]] = Saturate16(int64_t(src[k]) * q[k]);
+                }
                 TransformBlock(last, c.samples + v * 8 * c.sampleStride + bx * 8, c.sampleStride);
             }
         }

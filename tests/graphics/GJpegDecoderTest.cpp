@@ -60,6 +60,12 @@ EncodeOptions Opt(int h, int v, bool progressive = false, int restart = 0, int q
     return o;
 }
 
+EncodeOptions Banded(int h, int v, int quality) {
+    EncodeOptions o = Opt(h, v, true, 0, quality);
+    o.bandedRefinement = true;
+    return o;
+}
+
 EncodeOptions Grey(bool progressive) {
     EncodeOptions o;
     o.components = 1;
@@ -84,6 +90,8 @@ const OracleCase kOracleCases[] = {
     {"progressive444", 31, 29, 3, Opt(1, 1, true)},
     {"progressive422", 50, 18, 3, Opt(2, 1, true)},
     {"progressive_restart", 64, 40, 3, Opt(2, 2, true, 2)},
+    {"progressive_banded_refinement", 131, 77, 3, Banded(2, 2, 90)},
+    {"progressive_banded_refinement444_q40", 64, 64, 3, Banded(1, 1, 40)},
     {"grey", 45, 27, 1, Grey(false)},
     {"grey_progressive", 45, 27, 1, Grey(true)},
 };

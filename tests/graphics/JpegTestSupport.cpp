@@ -54,6 +54,17 @@ std::vector<uint8_t> Encode(const Picture& picture, const EncodeOptions& options
         cinfo.comp_info[0].v_samp_factor = options.v;
     }
     if (options.progressive) jpeg_simple_progression(&cinfo);
+    // Component, first and last coefficient, previous and new low bit.
+    static const jpeg_scan_info kBanded[] = {
+        {3, {0, 1, 2}, 0, 0, 0, 1},  {1, {0}, 1, 5, 0, 2},     {1, {1}, 1, 63, 0, 1},  {1, {2}, 1, 63, 0, 1},
+        {1, {0}, 6, 63, 0, 2},       {1, {0}, 1, 5, 2, 1},     {1, {0}, 6, 20, 2, 1},  {1, {0}, 21, 63, 2, 1},
+        {3, {0, 1, 2}, 0, 0, 1, 0},  {1, {0}, 1, 20, 1, 0},    {1, {0}, 21, 63, 1, 0}, {1, {1}, 1, 9, 1, 0},
+        {1, {1}, 10, 63, 1, 0},      {1, {2}, 1, 63, 1, 0},
+    };
+    if (options.progressive && options.bandedRefinement && picture.components == 3) {
+        cinfo.scan_info = kBanded;
+        cinfo.num_scans = int(sizeof kBanded / sizeof kBanded[0]);
+    }
     cinfo.restart_interval = JDIMENSION(options.restartInterval);
     jpeg_start_compress(&cinfo, TRUE);
     const int stride = picture.width * picture.components;

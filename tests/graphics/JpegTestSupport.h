@@ -20,6 +20,9 @@ struct EncodeOptions {
     int quality = 85;
     bool progressive = false;
     int restartInterval = 0;  // in MCUs
+    // Progressive, colour: a scan script whose refinement scans cover bands
+    // that end before the last coefficient, over three approximation steps.
+    bool bandedRefinement = false;
 };
 
 // A seeded picture with smooth areas, edges and noise.
