@@ -60,7 +60,7 @@ def memory(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             key, _, value = line.partition(":")
-            if key in ("VmHWM", "VmRSS"):
+            if key in ("VmHWM", "VmRSS", "RssAnon", "RssFile", "RssShmem"):
                 values[key] = int(value.split()[0]) / 1024
     return values
 
@@ -146,14 +146,17 @@ def main():
                 continue
             results.append(res)
             busy = sorted(res["threads"].items(), key=lambda t: -t[1])
-            print(f"  {res['total']:.1f}% of a core over {res['elapsed']:.0f} s; peak {res['memory']['VmHWM']:.0f} MB,"
-                  f" now {res['memory']['VmRSS']:.0f} MB; threads: "
+            m = res["memory"]
+            print(f"  {res['total']:.1f}% of a core over {res['elapsed']:.0f} s; peak {m['VmHWM']:.0f} MB,"
+                  f" now {m['VmRSS']:.0f} MB (anonymous {m.get('RssAnon', 0):.0f}, file-backed"
+                  f" {m.get('RssFile', 0):.0f}, shared {m.get('RssShmem', 0):.0f}); threads: "
                   + ", ".join(f"{n} {p:.1f}%" for n, p in busy if p >= 0.05), flush=True)
-    print("\nmode        CPU % of a core (each round)      peak MB (each round)")
+    print("\nmode        CPU % of a core (each round)      peak MB (each round)   anonymous / file-backed MB at the end")
     for mode in modes:
         mine = [r for r in results if r["mode"] == mode]
         print(f"{mode:<11} " + " ".join(f"{r['total']:6.1f}" for r in mine).ljust(33)
-              + " ".join(f"{r['memory']['VmHWM']:6.0f}" for r in mine))
+              + " ".join(f"{r['memory']['VmHWM']:6.0f}" for r in mine).ljust(23)
+              + " ".join(f"{r['memory'].get('RssAnon', 0):.0f}/{r['memory'].get('RssFile', 0):.0f}" for r in mine))
     print(f"load average at the end: {os.getloadavg()}")
 
 
