@@ -9,7 +9,7 @@ cabinets, three pieces in stock, and the first customer waiting with her
 greeting. The game runs again into the store, opens the customer screen,
 looks at the store behind her page, asks what she wants, looks at a piece
 in the picker, offers her the ruby ring, sees the verdict, the sale and her
-goodbye, and the sale summary.
+goodbye, and the sale summary, whose "Done" leads back to the store.
 Needs what scripts/window_road.py needs; exits with 1 when a step does not
 come within its time.
 """
@@ -66,8 +66,7 @@ def visit(game):
     game.shot("66-goodbye")
     road.step(game, road.CUSTOMER_GOODBYE, None, 2)
     game.shot("67-sold")
-    game.key("Escape")
-    time.sleep(1.5)
+    road.close_sale_summary(game)
     game.shot("68-back-in-the-store")
     game.key("Escape")
 

@@ -38,6 +38,7 @@ HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "bac
 CUSTOMER_ICONS = [(524, 500), (590, 500), (656, 500), (722, 500)]
 CUSTOMER_ANSWERS = [(294, 477), (294, 521), (294, 565)]
 CUSTOMER_GOODBYE = (708, 386)
+SUMMARY_DONE = (580, 414)          # the sale summary's "Done"
 
 PROFILES_KEY = 0xA7   # the content key of core/GScramblerKeys.h
 NAME = "Margaux"      # the seeded player's name
@@ -305,6 +306,26 @@ def step(game, at, name=None, wait=1.6):
     if name:
         game.shot(name)
 
+
+
+def close_sale_summary(game, tutorial=None, counted=None):
+    """Once the sale summary has counted: the first sale's tutorial, which
+    comes over it for a player who has not seen it, closed with its OK
+    (screenshot tutorial before); the summary again (screenshot counted),
+    its trophy gone, and "Done"."""
+    try:
+        game.wait(lambda: game.dialog(game.grab()) == "tutorial", 8, "the first sale's tutorial")
+        time.sleep(0.8)
+        if tutorial:
+            game.shot(tutorial)
+        game.click(*TUTORIAL_BUTTON)
+        time.sleep(2)
+    except Failure:
+        pass  # seen before
+    if counted:
+        game.shot(counted)
+    time.sleep(3)
+    step(game, SUMMARY_DONE, None, 2.5)
 
 
 def run(game, steps, failed="failed:"):

@@ -27,7 +27,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from road_driver import (CUSTOMER_ANSWERS, CUSTOMER_GOODBYE, CUSTOMER_ICONS, HIDDEN, MENU,  # noqa: E402
-                         PLAIN_BUTTON, STATISTIC_HEADING, STORE, TUTORIAL_BUTTON, Failure, Game, arguments,
+                         PLAIN_BUTTON, STATISTIC_HEADING, STORE, Failure, Game, arguments, close_sale_summary,
                          hue_class, near, run, step)
 
 LEFT_BUTTON, RIGHT_BUTTON = (290, 415), (510, 415)  # of two-button panels
@@ -39,7 +39,6 @@ ROOM_CUSTOMERS = (676, 28)  # "Customers" in the room
 ROOM_CASE, ROOM_CASE_POINTS = (105, 35, 60), [(60, 200), (740, 200)]  # the room's first display case
 TALK_PAGE, TALK_PAGE_POINT = (234, 234, 234), (590, 280)  # the customer's light talk page, right of its text
 PICKER_GEM = (524, 489)     # the red stone of the ring in the picker's first place
-SUMMARY_DONE = (580, 414)   # the sale summary's "Done"
 
 
 def store_tour(game):
@@ -91,14 +90,7 @@ def room_and_sale(game):
     sell(game)
     time.sleep(0.3)
     game.shot("45-sale-summary-counting")
-    game.wait(lambda: game.dialog(game.grab()) == "tutorial", 15, "the first sale's tutorial")
-    time.sleep(0.8)
-    game.shot("46-first-sale-tutorial")
-    game.click(*TUTORIAL_BUTTON)
-    time.sleep(2)
-    game.shot("47-sale-summary-counted")
-    time.sleep(3)  # the first sale's trophy goes
-    step(game, SUMMARY_DONE, None, 2.5)
+    close_sale_summary(game, "46-first-sale-tutorial", "47-sale-summary-counted")
     game.shot("48-room-with-the-new-money")
 
 
@@ -185,18 +177,18 @@ def road(game):
             game.fire(frame)
             if game.shots == 12 and not menu_seen:
                 menu_seen = True
-                game.shot("34-level-in-play")
+                game.shot("34-level-1-in-play")
                 game.key("Escape")
                 time.sleep(1.2)
-                game.shot("34-level-in-play-menu")
+                game.shot("34-level-2-in-game-menu")
                 game.click(*PLAIN_BUTTON[:1], 265)  # "Continue"
                 time.sleep(1.2)
             time.sleep(0.4)
             continue
         if kind == "help":
-            game.shot("33-help-from-the-tutorial")
+            game.shot("33-help-1-opened-by-the-tutorial")
             game.close(frame)
-            game.shot("33-help-from-the-tutorial-closed-by-escape")
+            game.shot("33-help-2-closed-by-escape")
             continue
         if kind == "plain" and game.shots > 0 and game.golden(frame, *STATISTIC_HEADING):
             game.shot("36-level-won")
