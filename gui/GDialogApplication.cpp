@@ -4,7 +4,6 @@
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "gui/GInterface.h"
-#include "gui/GInterfaceEditorView.h"
 
 GDialogApplication::GDialogApplication() = default;
 
@@ -18,11 +17,9 @@ GDialogApplication::~GDialogApplication() {
     m_root = nullptr;
 }
 
-void GDialogApplication::EnableInterfaceEditor() {
-    if (!m_editor) m_editor.reset(new GInterfaceEditorView(this));
-}
+void GDialogApplication::SetInterfaceEditor(GDialogOverlay* editor) { m_editor.reset(editor); }
 
-bool GDialogApplication::ToEditor(int (GInterfaceEditorView::*handler)(int, int), int x, int y) {
+bool GDialogApplication::ToEditor(int (GDialogOverlay::*handler)(int, int), int x, int y) {
     return m_editor && m_editor->Active() && (m_editor.get()->*handler)(x, y);
 }
 
@@ -82,7 +79,8 @@ void GDialogApplication::OnUpdate(int elapsed) {
         CloseWhenEmpty();
     }
     ProcessRepaints();
-    if (!removed && m_top) m_top->Tick();
+    // The interface editor's windows hold the dialogs as a modal window would.
+    if (!removed && m_top && !(m_editor && m_editor->Modal())) m_top->Tick();
     if (m_top) {
         const GString name = m_top->GetDialogName();
         if (name != m_lastTopName) {
@@ -92,25 +90,25 @@ void GDialogApplication::OnUpdate(int elapsed) {
     }
     m_pressed = 0;
     m_released = 0;
-    if (m_editor) m_editor->Draw();
+    if (m_editor) m_editor->Tick();
 }
 
 void GDialogApplication::OnLButtonDown(int16_t x, int16_t y) {
-    if (ToEditor(&GInterfaceEditorView::OnLButtonDown, x, y)) return;
+    if (ToEditor(&GDialogOverlay::OnLButtonDown, x, y)) return;
     if (m_pressed) return;
     if (m_top) m_top->OnLButtonDown(x, y);
     m_pressed = 1;
 }
 
 void GDialogApplication::OnLButtonUp(int16_t x, int16_t y) {
-    if (ToEditor(&GInterfaceEditorView::OnLButtonUp, x, y)) return;
+    if (ToEditor(&GDialogOverlay::OnLButtonUp, x, y)) return;
     if (m_released) return;
     if (m_top) m_top->OnLButtonUp(x, y);
     m_released = 1;
 }
 
 void GDialogApplication::OnLButtonDblClk(int16_t x, int16_t y) {
-    if (ToEditor(&GInterfaceEditorView::OnLButtonDblClk, x, y)) return;
+    if (ToEditor(&GDialogOverlay::OnLButtonDblClk, x, y)) return;
     if (m_top) m_top->OnLButtonDblClk(x, y);
 }
 void GDialogApplication::OnRButtonDblClk(int16_t x, int16_t y) {
@@ -118,7 +116,7 @@ void GDialogApplication::OnRButtonDblClk(int16_t x, int16_t y) {
     if (m_top) m_top->OnRButtonDblClk(x, y);
 }
 void GDialogApplication::OnRButtonDown(int16_t x, int16_t y) {
-    if (ToEditor(&GInterfaceEditorView::OnRButtonDown, x, y)) return;
+    if (ToEditor(&GDialogOverlay::OnRButtonDown, x, y)) return;
     if (m_top) m_top->OnRButtonDown(x, y);
 }
 void GDialogApplication::OnRButtonUp(int16_t x, int16_t y) {
@@ -126,7 +124,7 @@ void GDialogApplication::OnRButtonUp(int16_t x, int16_t y) {
     if (m_top) m_top->OnRButtonUp(x, y);
 }
 void GDialogApplication::OnMouseMove(int16_t x, int16_t y) {
-    if (ToEditor(&GInterfaceEditorView::OnMouseMove, x, y)) return;
+    if (ToEditor(&GDialogOverlay::OnMouseMove, x, y)) return;
     if (m_top) m_top->OnMouseMove(x, y);
 }
 void GDialogApplication::OnMouseWheel(int16_t x, int16_t y, int16_t delta) {
@@ -134,7 +132,7 @@ void GDialogApplication::OnMouseWheel(int16_t x, int16_t y, int16_t delta) {
     if (m_top) m_top->OnMouseWheel(x, y, delta);
 }
 void GDialogApplication::OnKeyDown(int key) {
-    if (m_editor && key == GInterfaceEditorView::kToggleKey) {
+    if (m_editor && key == GDialogOverlay::kToggleKey) {
         m_editor->Toggle(m_top);
         return;
     }

@@ -13,7 +13,30 @@
 
 class GDialog;
 class GInterface;
-class GInterfaceEditorView;
+
+// What lies above the dialogs and, while active, takes their pointer and
+// keys first (the interface editor's windows). Each handler answers 1 when
+// it took the event.
+class GDialogOverlay {
+public:
+    static constexpr int kToggleKey = 0x7B;  // F12 switches it on and off
+    virtual ~GDialogOverlay() = default;
+    virtual bool Active() = 0;
+    // A window of its own is open: the dialogs below wait and do not tick.
+    virtual bool Modal() const = 0;
+    virtual void Toggle(GDialog* top) = 0;
+    virtual int OnLButtonDown(int x, int y) = 0;
+    virtual int OnLButtonUp(int x, int y) = 0;
+    virtual int OnLButtonDblClk(int x, int y) = 0;
+    virtual int OnRButtonDown(int x, int y) = 0;
+    virtual int OnMouseMove(int x, int y) = 0;
+    virtual int OnMouseWheel(int x, int y, int delta) = 0;
+    virtual int OnKeyDown(int key) = 0;
+    virtual int OnKeyUp(int key) = 0;
+    virtual int OnChar(int ch) = 0;
+    // Once a frame, after the dialogs.
+    virtual void Tick() = 0;
+};
 
 class GDialogApplication : public GWinApplication {
 public:
@@ -78,15 +101,15 @@ public:
     // black window.
     void DialogFailed(const char* file);
 
-    // The interface editor: once enabled, F12 attaches it to the top dialog
-    // and detaches it again; while it is attached the pointer and the keys
-    // go to it, and its windows are drawn over the dialogs after each frame.
-    void EnableInterfaceEditor();
-    GInterfaceEditorView* GetInterfaceEditor() const { return m_editor.get(); }
+    // The interface editor (owned): once set, F12 attaches it to the top
+    // dialog and detaches it again; while it is attached the pointer and the
+    // keys go to it, and its windows tick after the dialogs each frame.
+    void SetInterfaceEditor(GDialogOverlay* editor);
+    GDialogOverlay* GetInterfaceEditor() const { return m_editor.get(); }
 
 private:
     // The editor takes the event while attached; true when it did.
-    bool ToEditor(int (GInterfaceEditorView::*handler)(int, int), int x, int y);
+    bool ToEditor(int (GDialogOverlay::*handler)(int, int), int x, int y);
 
     // Removes every dialog in CanDelete, from the top down; true when one
     // was removed. The highest index of a dialog that stayed is stored.
@@ -100,6 +123,6 @@ private:
     int m_pressed = 0;
     int m_released = 0;
     int m_emptied = 0;  // a sweep removed the last dialog; closing waits for the queue
-    std::unique_ptr<GInterfaceEditorView> m_editor;
+    std::unique_ptr<GDialogOverlay> m_editor;
     GString m_failedDialog;  // the last dialog that could not be built, since the last push
 };

@@ -8,8 +8,9 @@
 // creates or opens dialog files.
 //
 // This class holds the logic and the state its windows show; the windows
-// themselves (editor window, context menu, bitmap browser, state picker,
-// tip) are drawn by GInterfaceEditorView. Questions and messages go through
+// themselves (editor window, menus, bitmap browser, state picker, tip) are
+// dialogs of the interface folder that GInterfaceEditorView builds and
+// fills. Questions and messages go through
 // the platform's question and alert boxes with the caption "Interface
 // Editor". File dialogs are a typed path relative to the interface folder;
 // a path that leaves the data folder is refused, and an existing file is

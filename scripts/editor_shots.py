@@ -25,12 +25,13 @@ import road_driver as road  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAIN_MENU = os.path.join(ROOT, "data", "src", "800x600", "INTERFACE", "main_menu.xml")
-# The editor window's panes (see gui/GInterfaceEditorView.cpp).
-TREE_X, ROW, TREE_TOP, LIST_TOP = 60, 18, 72, 92
+# The editor window's lists (data/src/800x600/INTERFACE/ied_editor.xml) and
+# its pop-up menus' width (ied_menu.xml).
+TREE_X, ROW, TREE_TOP, LIST_TOP = 60, 18, 106, 126
 NAME_X, VALUE_X, POPUP_WIDTH = 300, 500, 230
-VISIBLE_ROWS = 27
-# The pickers: their list and Cancel.
-PICK_LIST_X, PICK_TOP, PICK_CANCEL = 180, 114, (650, 497)
+VISIBLE_ROWS = 25
+# The pickers (ied_browser.xml, ied_states.xml): their list and Cancel.
+PICK_LIST_X, PICK_TOP, PICK_CANCEL = 180, 130, (627, 482)
 BROWSER_ROW = 3
 BUTTON = (400, 504)        # the main menu's Upgrades button
 DROPPED = (400, 420)
@@ -105,7 +106,8 @@ def shots(game):
     # The button's animator: its caption edited in place.
     rows = tree_rows()
     button = row_of("btnUpgrades")
-    scroll = max(0, button - VISIBLE_ROWS // 3)  # the tree scrolled to it
+    # The tree scrolled to it, a third down, as far as the rows go.
+    scroll = min(max(0, button - VISIBLE_ROWS // 3), max(0, len(rows) - VISIBLE_ROWS))
     game.click(TREE_X, tree_y(button + 1 - scroll))
     time.sleep(0.4)
     caption = list(rows[button + 1].attrib).index("Caption")
@@ -129,11 +131,11 @@ def shots(game):
     menu_x, menu_y = TREE_X, tree_y(0)
     game.click(menu_x, menu_y, 3)
     time.sleep(0.3)
-    game.click(menu_x + 20, menu_y + 2 + ROW // 2)
+    game.click(menu_x + 20, menu_y + ROW // 2)
     time.sleep(0.3)
-    game.click(menu_x + POPUP_WIDTH + 20, menu_y + 2 + ROW // 2)
+    game.click(menu_x + POPUP_WIDTH + 20, menu_y + ROW // 2)
     time.sleep(0.3)
-    label = menu_y + 2 + ROW * 4 + ROW // 2  # "STATIC LABEL", the fifth type
+    label = menu_y + ROW * 4 + ROW // 2  # "STATIC LABEL", the fifth type
     xdo("mousemove", "--window", w, str(menu_x + 2 * POPUP_WIDTH + 20), str(label))
     time.sleep(0.3)
     game.shot("65-add-control-menu")

@@ -12,7 +12,7 @@
 #include "graphics/GSprite.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GDialog.h"
-#include "gui/GInterfaceEditorView.h"
+#include "gui/controls/GInterfaceEditorView.h"
 
 namespace {
 // Runs a dialog file at once rather than through the queue; 1 when it
@@ -46,8 +46,9 @@ int GGameApplication::OnInit() {
     // ORBANTA_EDITOR=1: F12 attaches the interface editor to the top dialog.
     const char* editor = std::getenv("ORBANTA_EDITOR");
     if (editor && std::string(editor) == "1") {
-        EnableInterfaceEditor();
-        GetInterfaceEditor()->Editor().SetDictionaryReloader([root] { root->LoadDictionaries(); });
+        auto* view = new GInterfaceEditorView(this);
+        view->Editor().SetDictionaryReloader([root] { root->LoadDictionaries(); });
+        SetInterfaceEditor(view);
     }
     SetFrameStats(0);
     SetCursorImage(0);

@@ -259,7 +259,10 @@ void GColumnHighlight::Free(GBitmapStore* store, int16_t* slot) {
 
 // --- GStTtfTextColumnAnimator ---
 
-GStTtfTextColumnAnimator::~GStTtfTextColumnAnimator() { m_highlight.Free(m_store, &m_highlightSlot); }
+GStTtfTextColumnAnimator::~GStTtfTextColumnAnimator() {
+    m_highlight.Free(m_store, &m_highlightSlot);
+    m_back.Free(m_store, &m_backSlot);
+}
 
 int GStTtfTextColumnAnimator::LoadXml(GXmlNode* element, GInterface* root) {
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
@@ -282,6 +285,10 @@ int GStTtfTextColumnAnimator::LoadXml(GXmlNode* element, GInterface* root) {
     m_highlight.offsetY = element->GetAttrInt("SelectionDirY", 0);
     m_bgAlpha = element->GetAttrInt("ColorBgAlpha", 255);
     SetHighlightAlpha(m_bgAlpha);
+    m_hasBack = element->GetAttrString("ColorBg", "").IsEmpty() ? 0 : 1;
+    m_colorBg = uint32_t(element->GetAttrInt("ColorBg", 0));
+    m_colorGrey = uint32_t(element->GetAttrInt("ColorGrey", 0x808080));
+    m_back.sprite.alpha = 255;
     const GString caption = element->GetAttrString("Caption", "");
     const GString fontName = element->GetAttrString("Fontname", "");
     GTtfLabelSettings settings;
@@ -300,6 +307,7 @@ int GStTtfTextColumnAnimator::LoadXml(GXmlNode* element, GInterface* root) {
 
 void GStTtfTextColumnAnimator::Render() {
     GStTtfTextLabelAnimator::Render();
+    RenderBackground();
     if (!GetName().IsEmpty() || !m_store || !m_image) return;
     const int width = m_image->Width(), height = m_fixedHeight;
     const GImage* generated = m_highlightSlot >= 0 ? m_store->GetSlotTable()->GetImage(m_highlightSlot) : nullptr;
@@ -309,7 +317,47 @@ void GStTtfTextColumnAnimator::Render() {
 }
 
 uint32_t GStTtfTextColumnAnimator::GetLineColor(int line) const {
+    if (IsRowGreyed(line)) return m_colorGrey;
     return line == m_selectedRow ? m_colorFontSel : m_colour;
+}
+
+void GStTtfTextColumnAnimator::SetRowGreyed(int row, bool greyed) {
+    if (row < 0 || row > 0x7FFF) return;
+    while (int(m_greyed.Count()) <= row) m_greyed.Add(0);
+    m_greyed[uint32_t(row)] = greyed ? 1 : 0;
+}
+
+bool GStTtfTextColumnAnimator::IsRowGreyed(int row) const {
+    return row >= 0 && row < int(m_greyed.Count()) && m_greyed[uint32_t(row)];
+}
+
+void GStTtfTextColumnAnimator::RenderBackground() {
+    if (!m_hasBack || !m_store) return;
+    const int rows = m_useRows ? int(m_rows.Count()) : (m_caption.IsEmpty() ? 0 : 1);
+    const int width = m_image ? m_image->Width() : m_textBox.Width(), height = rows * std::max<int>(m_fixedHeight, 1);
+    const GImage* made = m_backSlot >= 0 ? m_store->GetSlotTable()->GetImage(m_backSlot) : nullptr;
+    if (made && (made->Width() != width || made->Height() != height)) m_back.Free(m_store, &m_backSlot);
+    m_back.shown = rows > 0 ? 1 : 0;
+    if (rows > 0 && m_backSlot < 0) m_backSlot = int16_t(m_back.Generate(m_store, width, height, m_colorBg));
+    m_back.Place(m_x, m_y);
+    const GSprite* text = GetSprite();
+    m_back.sprite.visible = m_back.shown && m_backSlot >= 0 && text && text->visible ? 1 : 0;
+}
+
+void GStTtfTextColumnAnimator::SetPos(int16_t x, int16_t y) {
+    // The rows' area moves with the column.
+    const int dx = x - m_x, dy = y - m_y;
+    m_textBox = GRect(int16_t(m_textBox.left + dx), int16_t(m_textBox.top + dy), int16_t(m_textBox.right + dx),
+                      int16_t(m_textBox.bottom + dy));
+    GHighlightedLabel<GStTtfTextLabelAnimator>::SetPos(x, y);
+    m_back.Place(x, y);
+}
+
+void GStTtfTextColumnAnimator::SetAnimState(int16_t code) {
+    GHighlightedLabel<GStTtfTextLabelAnimator>::SetAnimState(code);
+    if (m_backSlot < 0) return;
+    const GSprite* text = GetSprite();
+    m_back.sprite.visible = m_back.shown && text && text->visible ? 1 : 0;
 }
 
 int GStTtfTextColumnAnimator::IsTextPending() const {
@@ -323,6 +371,7 @@ void GStTtfTextColumnAnimator::SetAlpha(uint8_t alpha) {
 }
 
 void GStTtfTextColumnAnimator::AddToScreen(GScreen* screen) {
+    if (screen && m_hasBack) screen->AddSprite(&m_back.sprite);
     if (screen) screen->AddSprite(&m_highlight.sprite);
     GStTtfTextLabelAnimator::AddToScreen(screen);
 }
@@ -330,8 +379,10 @@ void GStTtfTextColumnAnimator::AddToScreen(GScreen* screen) {
 void GStTtfTextColumnAnimator::RemoveFromScreen(GScreen* screen) {
     GStTtfTextLabelAnimator::RemoveFromScreen(screen);
     if (screen) screen->RemoveSprite(&m_highlight.sprite);
+    if (screen && m_hasBack) screen->RemoveSprite(&m_back.sprite);
     // Made again with the text when the column next joins a screen.
     if (GetName().IsEmpty()) m_highlight.Free(m_store, &m_highlightSlot);
+    m_back.Free(m_store, &m_backSlot);
 }
 
 int GStTtfTextColumnAnimator::SaveToXml(GXmlNode* node) {
@@ -355,6 +406,12 @@ int GStTtfTextColumnAnimator::SaveToXml(GXmlNode* node) {
     node->SetAttrInt("ColorBgAlpha", m_bgAlpha);
     std::snprintf(text, sizeof text, "0x%X", unsigned(m_colour));
     node->SetAttrString("Color0", GString(text));
+    if (m_hasBack) {
+        std::snprintf(text, sizeof text, "0x%X", unsigned(m_colorBg));
+        node->SetAttrString("ColorBg", GString(text));
+        std::snprintf(text, sizeof text, "0x%X", unsigned(m_colorGrey));
+        node->SetAttrString("ColorGrey", GString(text));
+    }
     node->SetAttrString("Caption", m_captionKey);
     node->SetAttrString("Fontname", m_fontName);
     return 1;

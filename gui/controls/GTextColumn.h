@@ -187,8 +187,19 @@ public:
     int GetRowHeight() const override { return GetFixedHeight(); }
     void SetRows(const GArray<GString>& rows) override { GStTtfTextLabelAnimator::SetRows(rows); }
     int IsTextPending() const override;
+    void SetPos(int16_t x, int16_t y) override;
+    void SetAnimState(int16_t code) override;
 
     void SetHighlightAlpha(int alpha) { m_highlight.sprite.alpha = uint8_t(alpha); }
+    // Shown rows drawn in the "ColorGrey" colour (menu items that cannot be
+    // chosen); the rows show it from the next rendering on.
+    void SetRowGreyed(int row, bool greyed);
+    bool IsRowGreyed(int row) const;
+    // With "ColorBg", an opaque block of that colour lies beneath the rows
+    // shown, as wide as the text area: a column that makes its own panel
+    // (a pop-up menu of any length).
+    const GSprite& GetBackground() const { return m_back.sprite; }
+    int GetBackgroundSlot() const { return m_backSlot; }
     // Always 1.
     int LoadXml(GXmlNode* element, GInterface* root);
 
@@ -200,10 +211,19 @@ protected:
     void Render() override;
 
 private:
+    // The block beneath the rows, made again when their count changes.
+    void RenderBackground();
+
     uint32_t m_colorBgSel = 0;
     uint32_t m_colorFontSel = 0;
     int16_t m_itemHeight = 25;
     int m_bgAlpha = 255;
+    int m_hasBack = 0;
+    uint32_t m_colorBg = 0;
+    uint32_t m_colorGrey = 0x808080;
+    GColumnHighlight m_back;
+    int16_t m_backSlot = -1;
+    GArray<uint8_t> m_greyed;  // by shown row
 };
 
 class GStBmpTextColumnAnimator : public GHighlightedLabel<GStBmpTextLabelAnimator> {

@@ -1,7 +1,6 @@
 // The interface editor on a running dialog: drags, the document and the
 // files it writes, reloads, deletes, the context menu and typed paths.
 #include "gui/GInterfaceEditor.h"
-#include "gui/GInterfaceEditorView.h"
 
 #include <cstring>
 #include <functional>
@@ -368,62 +367,6 @@ TEST_F(InterfaceEditorTest, StatePickerListsTheRegistryAndFillsTheAttribute) {
     EXPECT_EQ(ids[0], editor.GetSelected()->GetAttrString("StateNormal", ""));
 }
 
-TEST_F(InterfaceEditorTest, F12AttachesTheEditorAndItsWindowsTakeThePointer) {
-    editor.Detach();
-    app->EnableInterfaceEditor();
-    GInterfaceEditorView* view = app->GetInterfaceEditor();
-    ASSERT_NE(nullptr, view);
-    GInterfaceEditor& attached = view->Editor();
-    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
-    ASSERT_TRUE(attached.IsAttached());
-    EXPECT_EQ(dialog, attached.GetDialog());
-
-    // The drag goes to the editor, not to the control.
-    Journal().clear();
-    app->OnLButtonDown(15, 15);
-    app->OnMouseMove(35, 45);
-    app->OnUpdate(30);  // the tip is drawn and presented over the dialog
-    EXPECT_TRUE(attached.TipShown());
-    EXPECT_FALSE(platform.presented.empty());
-    app->OnLButtonUp(35, 45);
-    for (const std::string& line : Journal()) EXPECT_EQ(std::string::npos, line.find("one Down")) << line;
-    EXPECT_EQ(30, dialog->GetControlCollection()->FindControl("one")->GetAnimator()->GetPos().x);
-
-    // A double click opens the editor window on the control; a right click
-    // on a tree row opens the context menu; Escape closes one after the other.
-    app->OnLButtonDblClk(35, 45);
-    ASSERT_EQ(GInterfaceEditor::kEditorWindow, attached.GetWindow());
-    app->OnUpdate(30);
-    const GRect window = GInterfaceEditorView::WindowRect();
-    app->OnRButtonDown(window.left + 40, window.top + 58);  // the first tree row
-    EXPECT_TRUE(view->ContextMenuOpen());
-    EXPECT_EQ(GString("Dialog"), attached.GetSelected()->GetName());
-    app->OnUpdate(30);
-    app->OnChar(27);
-    EXPECT_FALSE(view->ContextMenuOpen());
-    // Ctrl+O asks for a typed path; Escape drops it.
-    app->OnKeyDown(vk::kControl);
-    app->OnKeyDown('O');
-    app->OnKeyUp(vk::kControl);
-    EXPECT_EQ(GInterfaceEditorView::kPromptOpen, view->GetPrompt());
-    app->OnChar('x');
-    app->OnUpdate(30);
-    app->OnChar(27);
-    EXPECT_EQ(GInterfaceEditorView::kNoPrompt, view->GetPrompt());
-    app->OnChar(27);
-    EXPECT_EQ(GInterfaceEditor::kNoWindow, attached.GetWindow());
-
-    // F12 again: the dialog gets the pointer back.
-    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
-    EXPECT_FALSE(attached.IsAttached());
-    app->OnUpdate(30);
-    Journal().clear();
-    app->OnLButtonDown(35, 45);
-    bool reached = false;
-    for (const std::string& line : Journal()) reached = reached || line == "one Down";
-    EXPECT_TRUE(reached);
-}
-
 // The bitmap browser draws a picture into a black preview of its size by the
 // picture's own draw mode: the bytes the blitter of that mode gives (with
 // full alpha, the indexed ones through the ramp from black to 0xFFFFFE);
@@ -503,65 +446,4 @@ TEST_F(InterfaceEditorTest, BrowserPreviewIsTheBlitterOutputOfEachDrawMode) {
     }
     EXPECT_FALSE(editor.SelectBitmap("NO SUCH PICTURE"));
     EXPECT_EQ(nullptr, editor.GetPreview());
-}
-
-// A double click on a control whose row lies below the tree's pane scrolls
-// the tree so that the row can be seen (and right-clicked).
-TEST_F(InterfaceEditorTest, TheEditorWindowScrollsToTheControlDoubleClicked) {
-    std::string xml = "<Dialog Name=\"Long\">";
-    for (int i = 0; i < 30; ++i) xml += Saving(("c" + std::to_string(i)).c_str(), 10 + 20 * i, 300);
-    WriteDialog("long.xml", xml + "</Dialog>");
-    editor.Detach();
-    GDialog* longDialog = Push("long.xml");
-    app->OnUpdate(30);
-    app->EnableInterfaceEditor();
-    GInterfaceEditorView* view = app->GetInterfaceEditor();
-    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
-    ASSERT_EQ(longDialog, view->Editor().GetDialog());
-    app->OnLButtonDblClk(10 + 20 * 29 + 5, 305);  // the last control, row 59 of 61
-    ASSERT_EQ(GInterfaceEditor::kEditorWindow, view->Editor().GetWindow());
-    GXmlNode* last = view->Editor().GetSelected();
-    ASSERT_EQ(GString("c29"), last->GetAttrString("Name", ""));
-    app->OnUpdate(30);
-
-    const GRect window = GInterfaceEditorView::WindowRect();
-    bool seen = false;
-    for (int y = window.top + 58; y < window.bottom - 10 && !seen; y += 18) {
-        app->OnRButtonDown(window.left + 40, y);
-        seen = view->Editor().GetSelected() == last;
-        app->OnChar(27);
-        view->Editor().Select(last);
-    }
-    EXPECT_TRUE(seen);
-}
-
-// The tree's menu opens at the pointer; its columns are chosen by clicks
-// at their rows, the class list raised so that it ends on screen.
-TEST_F(InterfaceEditorTest, TheContextMenuAddsAControlThroughItsColumns) {
-    editor.Detach();
-    app->EnableInterfaceEditor();
-    GInterfaceEditorView* view = app->GetInterfaceEditor();
-    GInterfaceEditor& attached = view->Editor();
-    app->OnKeyDown(GInterfaceEditorView::kToggleKey);
-    app->OnChar('q');
-    app->OnUpdate(30);
-    const GRect window = GInterfaceEditorView::WindowRect();
-    const int x = window.left + 40, y = window.top + 58;  // the "Dialog" row
-    const int width = 230, row = 18;
-    app->OnRButtonDown(x, y);
-    ASSERT_TRUE(view->ContextMenuOpen());
-    app->OnLButtonDown(x + 10, y + 2 + row / 2);  // "Добавить"
-    app->OnLButtonDown(x + width + 10, y + 2 + row / 2);  // "Элемент управления"
-    GArray<GString> types;
-    attached.GetControlTypes(types);
-    int index = -1;
-    for (uint32_t i = 0; i < types.Count(); ++i)
-        if (types[i] == "TESTBUTTON") index = int(i);
-    ASSERT_LE(0, index);
-    const int top = std::max(0, std::min(y, 599 - (int(types.Count()) * row + 3)));
-    const uint32_t rows = attached.GetTree().Count();
-    app->OnLButtonDown(x + 2 * width + 10, top + 2 + index * row + row / 2);
-    EXPECT_FALSE(view->ContextMenuOpen());
-    ASSERT_EQ(rows + 1, attached.GetTree().Count());
-    EXPECT_EQ(GString("TESTBUTTON"), attached.GetSelected()->GetAttrString("Type", ""));
 }

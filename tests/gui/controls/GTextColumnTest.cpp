@@ -267,4 +267,51 @@ TEST_F(TtfColumnTest, OneMovePerPresentedFrame) {
     EXPECT_EQ(highlight.alpha, 255);
 }
 
+// A column with "ColorBg" lays an opaque block of its colour beneath the
+// rows it shows, as wide as its text area, below its highlight and its
+// text; the block follows the count of rows and the column's place. Greyed
+// rows take "ColorGrey".
+TEST_F(TtfColumnTest, AColumnWithABackgroundColourMakesItsOwnPanelAndGreysRows) {
+    WriteDialog("m.xml", "<Dialog><Control Type=\"TEXT COLUMN\" Name=\"colMenu\" Text=\"" + Items("item", 3) +
+                             "\"><Animator Class=\"GStTtfTextColumnAnimator\" Pos_x=\"10\" Pos_y=\"10\" "
+                             "Width=\"120\" Height=\"200\" ItemHeight=\"20\" Fontname=\"ARIAL.TTF\" Fontsize=\"14\" "
+                             "Color0=\"0xFFFFFF\" ColorBg=\"0x2A3A6A\" ColorGrey=\"0x7A80A0\"/></Control></Dialog>");
+    dialog = Push("m.xml");
+    column = dynamic_cast<GBaseTextColumn*>(Control(dialog, "colMenu"));
+    ASSERT_NE(column, nullptr);
+    column->Refresh();
+    const GSprite& back = Anim()->GetBackground();
+    auto block = [&]() { return Store()->GetSlotTable()->GetImage(Anim()->GetBackgroundSlot()); };
+    ASSERT_GE(Anim()->GetBackgroundSlot(), 0);
+    EXPECT_EQ(block()->Width(), 120);
+    EXPECT_EQ(block()->Height(), 3 * 20);
+    EXPECT_EQ(back.visible, 1);
+    EXPECT_EQ(back.alpha, 255);
+    const uint8_t* pixel = block()->Pixels();
+    EXPECT_EQ(uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16, 0x2A3A6Au);
+    EXPECT_EQ(block()->Alpha()[0], 0);  // opaque
+    GClipArray* list = dialog->GetClipArray();
+    EXPECT_LT(list->IndexOf(&back), list->IndexOf(&Anim()->GetHighlight()));
+    EXPECT_LT(list->IndexOf(&back), list->IndexOf(Anim()->GetSprite()));
+
+    column->AddItem(GString("item3"));
+    column->AddItem(GString("item4"));
+    Anim()->SetRowGreyed(1, true);
+    column->Refresh();
+    EXPECT_EQ(block()->Height(), 5 * 20);
+    EXPECT_EQ(Anim()->GetLineColor(1), 0x7A80A0u);
+    EXPECT_EQ(Anim()->GetLineColor(2), 0xFFFFFFu);
+    Anim()->SetPos(200, 150);
+    EXPECT_EQ(ToInt(back.x), 200);
+    EXPECT_EQ(ToInt(back.y), 150);
+    EXPECT_EQ(Anim()->GetTextArea().left, 200);  // the rows' area goes along
+    EXPECT_EQ(Anim()->GetTextArea().top, 150);
+    EXPECT_EQ(Anim()->GetTextArea().Height(), 200);
+    EXPECT_EQ(column->GetItemAt(210, 150 + 2 * 20 + 5), 2);
+    column->Hide();
+    EXPECT_EQ(back.visible, 0);
+    dialog->Detach();
+    EXPECT_LT(Anim()->GetBackgroundSlot(), 0);  // its slot goes with the screen
+}
+
 }  // namespace
