@@ -57,7 +57,7 @@ def last_level(build, out, first):
         game.shot("50-store-before-the-last-level")
         road.step(game, road.STORE["play"], None, 2.5)
         game.shot("51-room-of-the-last-level")
-        game.click(*road.PLAIN_BUTTON)
+        game.key("Escape")  # the room plays its first level not won
         frame = game.wait_dialog(30, "the level goal")
         game.shot("52-level-goal")
         game.click(*road.TUTORIAL_BUTTON)
@@ -124,7 +124,7 @@ def around_the_store(build, out, first):
         road.step(game, MAP_GO, "62-zoom-into-the-room", 1.2)
         time.sleep(2.5)
         game.shot("63-room")
-        game.click(*road.PLAIN_BUTTON)
+        game.key("Escape")  # the room plays its first level not won
         # Nobody shoots: the one life goes, and the game is over.
         for frame, kind in game.watch(600, "game over"):
             if kind is None:

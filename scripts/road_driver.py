@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Drives the demo game in a real window under a virtual X display: the
 shared part of the screenshot scripts (window_road.py, dressed_store.py,
 customer_road.py, closing_screens.py, editor_shots.py).
@@ -305,7 +304,6 @@ def step(game, at, name=None, wait=1.6):
     time.sleep(wait)
     if name:
         game.shot(name)
-
 
 
 def close_sale_summary(game, tutorial=None, counted=None):

@@ -114,11 +114,14 @@ def sell(game):
             return  # the sale summary
         if not near(frame.at(*TALK_PAGE_POINT), TALK_PAGE, 12):
             # The room: the bell rings again, or "Customers" calls her.
+            talk = lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12)  # noqa: E731
             try:
-                game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 6, "the bell")
+                game.wait(talk, 6, "the bell")
             except Failure:
                 game.click(*ROOM_CUSTOMERS)
+                game.wait(talk, 10, "the customer called back")
             time.sleep(1.5)
+            game.shot("42-her-return")
             continue
         rows = [at for at in CUSTOMER_ANSWERS if golden_button(frame.at(150, at[1]))]
         if offered < 3 and hue_class(frame.at(*PICKER_GEM)) == 0:
