@@ -4,8 +4,11 @@
 Runs the built game in a window under a virtual X display (no GPU), goes
 from the intro into the first level, and lets the automatic player play
 (ORBANTA_AUTOPLAY=1) for a while; dialogs that come (tutorials, the end of a
-level) are closed, so that play goes on. Meanwhile it reads the process's
-CPU time per thread from /proc, and at the end its peak resident memory.
+level) are closed and a customer who comes is sent off, so that play goes on
+level after level. Meanwhile it reads the process's CPU time per thread from
+/proc over the time levels are in play, and at the end its peak resident
+memory and its resident memory apart: anonymous, file-backed (the mapped
+bitmap packs among them) and shared.
 The presenters take turns, round after round, so that a machine whose load
 changes weighs on each alike:
 
@@ -27,7 +30,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import window_road  # noqa: E402
+import road_driver  # noqa: E402
+from window_road import STORY_NEXT, STORY_START  # noqa: E402
 
 MODES = {
     "surface": {"ORBANTA_PRESENTER": "surface"},
@@ -66,13 +70,22 @@ def memory(pid):
 
 
 def into_level(game):
-    """From the intro to the first level in play: the name entry closed,
-    "Play", then every dialog on the way closed."""
+    """From the intro to the first level in play: a name typed into the name
+    entry, "Play" in the store, the story's pages, Escape in the room (which
+    plays the first level not won), then every dialog on the way closed."""
     time.sleep(2)
     game.key("Return")
-    game.close(game.wait_dialog(40, "the name entry"))
-    time.sleep(1)
-    game.click(400, 282)  # "Play"
+    game.wait_dialog(40, "the name entry")
+    game.type("Robin")
+    time.sleep(0.5)
+    game.key("Return")
+    time.sleep(3)
+    road_driver.step(game, road_driver.STORE["play"], None, 2)
+    for _ in range(3):
+        road_driver.step(game, STORY_NEXT)
+    game.click(*STORY_START)
+    time.sleep(2.5)
+    game.key("Escape")
     quiet = 0
     for frame, kind in game.watch(120, "the first level in play"):
         if kind is not None:
@@ -85,37 +98,71 @@ def into_level(game):
         time.sleep(1)
 
 
+def in_level(frame):
+    """The field's green shows at the top, under the HUD."""
+    r, g, b = frame.at(200, 8)
+    return g > r + 25 and g > b
+
+
+def customer(frame):
+    """A customer's page fills the lower half of the window."""
+    return road_driver.near(frame.at(60, 560), road_driver.PANEL, 20) and \
+        road_driver.near(frame.at(740, 560), road_driver.PANEL, 20)
+
+
 def measure(build, mode, seconds, shots=None, name=""):
+    """CPU time per thread over `seconds` of levels in play. The automatic
+    player wins a level in well under a minute: only the time between two
+    screenshots that both show a level without a dialog counts; a dialog is
+    closed, a customer who comes is sent off, and Escape in the room then
+    plays the next level."""
     os.environ.update(MODES[mode])
     os.environ["ORBANTA_AUTOPLAY"] = "1"
-    game = window_road.Game(build, shots)
+    game = road_driver.Game(build, shots)
     try:
         game.start()
         into_level(game)
         pid = game.process.pid
-        before, start = thread_times(pid), time.time()
-        end = start + seconds
+        threads, elapsed = {}, 0.0
+        previous = None  # (time, thread times) of the last level frame
         shot = shots is not None
-        while time.time() < end:
-            if shot and time.time() > start + seconds / 2:
-                game.shot(name)
-                shot = False
-            # Keeps play going: a dialog in front is closed.
-            time.sleep(min(3, max(0, end - time.time())))
-            if time.time() < end:
-                frame = game.grab()
-                if game.dialog(frame):
-                    game.close(frame)
-        after, elapsed = thread_times(pid), time.time() - start
+        give_up = time.time() + 4 * seconds + 120
+        while elapsed < seconds:
+            if time.time() > give_up:
+                raise road_driver.Failure(f"only {elapsed:.0f} s of levels in play")
+            frame = game.grab()
+            kind = game.dialog(frame)
+            if kind is None and in_level(frame):
+                now, times = time.time(), thread_times(pid)
+                if previous:
+                    elapsed += now - previous[0]
+                    for tid, (tname, cpu) in times.items():
+                        threads[tname] = threads.get(tname, 0.0) + cpu - previous[1].get(tid, (tname, 0.0))[1]
+                previous = (now, times)
+                if shot and elapsed > seconds / 2:
+                    game.shot(name)
+                    shot = False
+                time.sleep(1)
+                continue
+            previous = None
+            if kind is not None:
+                game.close(frame)
+            elif customer(frame):
+                # "I am afraid I have nothing more today." where the answers
+                # are, then "Goodbye".
+                game.click(*road_driver.CUSTOMER_ANSWERS[-1])
+                time.sleep(2)
+                game.click(*road_driver.CUSTOMER_GOODBYE)
+                time.sleep(2)
+                game.key("Escape")  # in the room: the next level
+                time.sleep(2)
+            else:
+                time.sleep(1)
         mem = memory(pid)
     finally:
         game.stop()
         for key in MODES[mode]:
             os.environ.pop(key, None)
-    threads = {}
-    for tid, (name, cpu) in after.items():
-        used = cpu - before.get(tid, (name, 0.0))[1]
-        threads[name] = threads.get(name, 0.0) + used
     total = sum(threads.values())
     return {"mode": mode, "elapsed": elapsed, "total": 100 * total / elapsed,
             "threads": {n: 100 * c / elapsed for n, c in threads.items()}, "memory": mem}
@@ -141,7 +188,7 @@ def main():
             print(f"round {r + 1}, {mode}: load {os.getloadavg()[0]:.1f}", flush=True)
             try:
                 res = measure(build, mode, args.seconds, args.shots, f"{mode}-{r + 1}")
-            except window_road.Failure as failure:
+            except road_driver.Failure as failure:
                 print(f"  failed: {failure}", file=sys.stderr, flush=True)
                 continue
             results.append(res)
