@@ -5,8 +5,9 @@ The game runs with ORBANTA_EDITOR=1 to the main menu, where F12 attaches
 the editor: the Upgrades button is dragged with its tip; a double click
 opens the editor window on it (the tree and its attributes); the button's
 caption is edited; a control is added from the tree's menu; the bitmap
-browser shows a preview and the state picker the registered states; Save
-builds the dialog again from the file, and the menu opened anew shows the
+browser shows a preview and the state picker the registered states; the
+menu bar opens its "Диалог" drop-down; Save builds the dialog again from
+the file, and the menu opened anew shows the
 button moved and renamed.
 
     scripts/editor_shots.py <out folder> [build folder]
@@ -33,6 +34,7 @@ VISIBLE_ROWS = 25
 # The pickers (ied_browser.xml, ied_states.xml): their list and Cancel.
 PICK_LIST_X, PICK_TOP, PICK_CANCEL = 180, 130, (627, 482)
 BROWSER_ROW = 3
+MENU_DIALOG = (107, 75)    # the menu bar's "Диалог"
 BUTTON = (400, 504)        # the main menu's Upgrades button
 DROPPED = (400, 420)
 
@@ -166,6 +168,15 @@ def shots(game):
     time.sleep(0.4)
     game.shot("68-state-picker")
     game.click(*PICK_CANCEL)
+    time.sleep(0.3)
+
+    # The menu bar's "Диалог" drop-down, Escape closing it.
+    game.click(*MENU_DIALOG)
+    time.sleep(0.3)
+    xdo("mousemove", "--window", w, str(MENU_DIALOG[0]), str(MENU_DIALOG[1] + 34 + ROW * 2 + ROW // 2))
+    time.sleep(0.3)
+    game.shot("68b-menu-bar")
+    game.key("Escape")
     time.sleep(0.3)
 
     # Save: the file written, the dialog built again from it.
