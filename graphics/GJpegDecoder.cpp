@@ -325,11 +325,18 @@ __attribute__((always_inline)) inline void InverseDct(const int32_t* coefficient
             out[y * stride + x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
         }
 }
+
+// Each inverse DCT is compiled for the processor at hand here, and other
+// files call it through a plain function in front: clang 14 gives a cloned
+// function's entry a name of its own, which other files cannot link to.
+__attribute__((target_clones("avx2", "default")))
+void InverseDctPlainClones(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDct<8>(coefficients, out, stride);
+}
 }  // namespace
 
-__attribute__((target_clones("avx2", "default")))
 void JpegInverseDctPlain(const int32_t* coefficients, uint8_t* out, int stride) {
-    InverseDct<8>(coefficients, out, stride);
+    InverseDctPlainClones(coefficients, out, stride);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -440,14 +447,24 @@ __attribute__((always_inline)) inline void InverseDctVector(const int32_t* coeff
     }
 }
 
+namespace {
 __attribute__((target_clones("avx2", "default")))
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+void InverseDctClones(const int32_t* coefficients, uint8_t* out, int stride) {
     InverseDctVector<8>(coefficients, out, stride);
 }
 
 __attribute__((target_clones("avx2", "default")))
-void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
+void InverseDct4x4Clones(const int32_t* coefficients, uint8_t* out, int stride) {
     InverseDctVector<4>(coefficients, out, stride);
+}
+}  // namespace
+
+void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDctClones(coefficients, out, stride);
+}
+
+void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
+    InverseDct4x4Clones(coefficients, out, stride);
 }
 #else
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
