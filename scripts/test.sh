@@ -8,34 +8,57 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ORBANTA_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+# The CPU seconds the finished steps have taken so far, from the shell's own
+# account of its children: each step prints its share, so the command's
+# time on a smaller machine can be told from any run.
+# (times runs in this shell, not in a subshell, to see its children.)
+cpu_before=0 cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+cpu_step() {
+  local now
+  times >"$cpu_file"
+  now=$(tail -n 1 "$cpu_file" | awk '{ n = 0; for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); n += t[1] * 60 + t[2] } printf "%d", n }')
+  echo "-- $1: $((now - cpu_before)) CPU seconds"
+  cpu_before=$now
+}
+
 "$root/scripts/setup.sh"
 
 echo "== plain build"
 # Tests on explicitly: the run script builds the same folder without them.
 "$root/scripts/build.sh" build -DORBANTA_TESTS=ON -DORBANTA_BENCH=ON
+cpu_step "plain build"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+cpu_step "plain tests"
 
+# One clang build serves the sanitizer tests and the fuzz targets: the
+# libraries are compiled once, instrumented for both.
+fuzz=OFF
+if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then fuzz=ON; fi
 echo "== sanitizer build"
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANTA_SANITIZE=ON -DORBANTA_TESTS=ON -DORBANTA_DEMO_DATA=OFF
+"$root/scripts/build.sh" build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DORBANTA_SANITIZE=ON -DORBANTA_FUZZ=$fuzz -DORBANTA_TESTS=ON -DORBANTA_DEMO_DATA=OFF
+cpu_step "sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
+cpu_step "sanitizer tests"
 
-if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
+if [ "$fuzz" = ON ]; then
   echo "== fuzz targets"
-  CC=clang CXX=clang++ "$root/scripts/build.sh" build-fuzz -DORBANTA_FUZZ=ON -DORBANTA_TESTS=OFF -DORBANTA_DEMO_DATA=OFF
+  runs="$root/build-asan/fuzz-runs"
   # Each target runs on one core: as many run at once as there are jobs.
   fuzz_one() {
     local target=$1 name corpus log
     name=$(basename "$target")
     corpus="$root/fuzz/corpus/${name#fuzz_}"
-    mkdir -p "$root/build-fuzz/corpus/$name"
-    local args=("$root/build-fuzz/corpus/$name")
+    mkdir -p "$runs/corpus/$name"
+    local args=("$runs/corpus/$name")
     [ -d "$corpus" ] && args+=("$corpus")
-    # The whole output goes to a log and the failing input to build-fuzz/,
+    # The whole output goes to a log and the failing input to fuzz-runs/,
     # so a crash shows its report and leaves nothing in the source tree.
-    log="$root/build-fuzz/$name.log"
+    log="$runs/$name.log"
     if ! "$target" -max_total_time="${ORBANTA_FUZZ_SECONDS:-20}" -print_final_stats=0 \
-        -artifact_prefix="$root/build-fuzz/$name-" "${args[@]}" >"$log" 2>&1; then
+        -artifact_prefix="$runs/$name-" "${args[@]}" >"$log" 2>&1; then
       { echo "-- $name"; grep -v -E '^#[0-9]+' "$log" | tail -n 60 || true
         echo "$name found a crash (full output: $log)"; } >&2
       return 1
@@ -43,7 +66,7 @@ if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
     echo "-- $name: $(tail -n 1 "$log")"
   }
   failed=0 running=0
-  for target in "$root"/build-fuzz/fuzz/fuzz_*; do
+  for target in "$root"/build-asan/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     if [ "$running" -ge "$jobs" ]; then
       wait -n || failed=1
@@ -57,5 +80,6 @@ if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
     running=$((running - 1))
   done
   [ "$failed" -eq 0 ] || exit 1
+  cpu_step "fuzz targets"
 fi
 echo "All tests passed."
