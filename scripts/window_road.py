@@ -9,10 +9,13 @@ with xdotool, with the level's goal, the help screen its tutorial opens
 (closed by Escape) and a look at the in-game menu; the statistics; the room
 with the piece made and its times, the door bell, a customer who buys it,
 the sale summary counting with the first sale's tutorial over it, and the
-room with the new money; the next level lost three times without a shot
-(two "Try again!" dialogs, then "Game over"), and back in the store, where
-Escape ends the game. A screenshot of every step goes into the output
-folder.
+room with the new money; the money spent in the upgrades (the wallpaper
+ticked, previewed, confirmed and bought), the main menu and the next
+customer in the store dressed with it, the workshop with the first shop's
+box open and the workshop boxes with a jewel's price; the next level lost
+three times without a shot (two "Try again!" dialogs, then "Game over"),
+and back in the store, where Escape ends the game. A screenshot of every
+step goes into the output folder.
 
     scripts/window_road.py <out folder> [build folder]
 
@@ -26,7 +29,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from road_driver import (CUSTOMER_ANSWERS, CUSTOMER_GOODBYE, CUSTOMER_ICONS, HIDDEN, MENU,  # noqa: E402
+from road_driver import (CUSTOMER_ANSWERS, CUSTOMER_GOODBYE, CUSTOMER_ICONS, HIDDEN, MENU, PANEL,  # noqa: E402
                          PLAIN_BUTTON, STATISTIC_HEADING, STORE, Failure, Game, arguments, close_sale_summary,
                          hue_class, near, run, step)
 
@@ -39,6 +42,45 @@ ROOM_CUSTOMERS = (676, 28)  # "Customers" in the room
 ROOM_CASE, ROOM_CASE_POINTS = (105, 35, 60), [(60, 200), (740, 200)]  # the room's first display case
 TALK_PAGE, TALK_PAGE_POINT = (234, 234, 234), (590, 280)  # the customer's light talk page, right of its text
 PICKER_GEM = (524, 489)     # the red stone of the ring in the picker's first place
+# The trade's way on from the room: its "Store", the store's "Customers" and
+# "Workshop", the upgrades list's second row (the wallpaper) and its
+# "Preview", the preview's and the question's "Buy", the customer screen's
+# "Menu", the workshop's first shop and "Back", and the workshop boxes'
+# pearl ring (the second stage's column).
+ROOM_STORE = (630, 73)
+STORE_CUSTOMERS, STORE_WORKSHOP = (95, 572), (640, 393)
+UPGRADES_WALLPAPER, UPGRADES_PREVIEW = (121, 244), (490, 522)
+PREVIEW_BUY, QUESTION_BUY = (310, 548), (310, 348)
+CUSTOMER_MENU = (100, 207)
+WORKSHOP_FIRST_SHOP, WORKSHOP_BACK = (124, 130), (400, 555)
+BOXES_PEARL_RING, BOXES_PRICE = (319, 166), (330, 418, 440, 446)  # where its price shows
+WALLPAPER_POINT = (300, 100)  # the store's wall above the customer's panel
+
+
+def green(colour, by=30):
+    r, g, b = colour
+    return g > r + by and g > b
+
+
+# Points of the screens on the way, (x, y, colour), that show once the screen
+# has come in.
+SCREEN_POINTS = {
+    "the store": [(535, 330, (35, 46, 80)), (535, 450, (25, 32, 58)), (745, 300, (31, 42, 80))],
+    "the main menu": [(330, 504, (180, 157, 100)), (400, 400, (148, 118, 31))],
+    "the upgrades": [(400, 400, (26, 34, 60)), (400, 560, (26, 35, 65))],
+    "the workshop": [(212, 160, (40, 52, 95))],
+    "the workshop boxes": [(100, 440, (23, 29, 55))],
+}
+
+
+def shows(frame, screen):
+    return all(near(frame.at(x, y), colour, 14) for x, y, colour in SCREEN_POINTS[screen])
+
+
+def until(game, screen, then=0.8):
+    """Waits until the screen has come in, and a moment more."""
+    game.wait(lambda: shows(game.grab(), screen), 20, screen)
+    time.sleep(then)
 
 
 def store_tour(game):
@@ -57,17 +99,21 @@ def store_tour(game):
     time.sleep(1.6)
     step(game, HIDDEN["back"], None)
     step(game, MENU["upgrades"], "15-zoom-to-the-upgrades", 1.4)
-    time.sleep(2.5)
+    until(game, "the upgrades")
     game.shot("16-upgrades")
-    step(game, UPGRADES_BACK, None, 4)
-    step(game, MENU["store"], None, 2)
+    game.click(*UPGRADES_BACK)
+    until(game, "the main menu")
+    game.click(*MENU["store"])
+    until(game, "the store")
     step(game, STORE["bonuses"], "17-bonuses")
     step(game, LEFT_BUTTON, "18-bonus-bought")
-    step(game, RIGHT_BUTTON, None)
+    game.click(*RIGHT_BUTTON)
+    until(game, "the store")
     step(game, STORE["map"], "19-zoom-to-the-map", 1.6)
     time.sleep(2.5)
     game.shot("20-map")
-    step(game, MAP_STORE, None, 4)
+    game.click(*MAP_STORE)
+    until(game, "the store")
     game.shot("21-back-in-the-store")
 
 
@@ -92,6 +138,94 @@ def room_and_sale(game):
     game.shot("45-sale-summary-counting")
     close_sale_summary(game, "46-first-sale-tutorial", "47-sale-summary-counted")
     game.shot("48-room-with-the-new-money")
+
+
+def send_off(game):
+    """Ends a customer's visit without a sale, back to the store: "Goodbye"
+    where her talk offers it, else the first answer or "Menu", whichever
+    the talk leaves usable."""
+    end = time.time() + 40
+    while True:
+        if time.time() > end:
+            raise Failure("the customer did not leave within 40 s")
+        frame = game.grab()
+        if shows(frame, "the store"):
+            time.sleep(0.8)
+            return
+        if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 48, CUSTOMER_GOODBYE[1])):
+            game.click(*CUSTOMER_GOODBYE)
+        elif golden_button(frame.at(*CUSTOMER_MENU)):
+            game.click(*CUSTOMER_MENU)
+        elif golden_button(frame.at(150, CUSTOMER_ANSWERS[0][1])):
+            game.click(*CUSTOMER_ANSWERS[0])
+        game.move(400, 120)  # off the buttons of the store coming back
+        time.sleep(1.5)
+
+
+def trade(game):
+    """From the room with the new money: the store, the main menu and the
+    upgrades, where the wallpaper is ticked, looked at in the preview,
+    confirmed and bought; back in the main menu and through the store to
+    the next customer, whose store has the new wallpaper; the workshop with
+    the first shop's box open on its gem (its first level is won), and the
+    workshop boxes with a jewel's price; back to the store, and Play into
+    the room."""
+    game.click(*ROOM_STORE)
+    until(game, "the store")
+    game.click(*STORE["menu"])
+    until(game, "the main menu")
+    game.click(*MENU["upgrades"])
+    until(game, "the upgrades")
+    step(game, UPGRADES_WALLPAPER, "53-upgrades-wallpaper-ticked", 1)
+    x, y = UPGRADES_WALLPAPER
+    if not any(green(game.grab().at(x + dx, y + dy), 60) for dx in range(-8, 9, 2) for dy in range(-8, 9, 2)):
+        raise Failure("the wallpaper's box was not ticked")
+    step(game, UPGRADES_PREVIEW, "54-preview-with-the-wallpaper", 3)
+    game.click(*PREVIEW_BUY)
+    game.wait(lambda: near(game.grab().at(400, 300), PANEL, 10), 15, "the question before buying")
+    time.sleep(1)
+    game.shot("55-question-before-buying")
+    game.click(*QUESTION_BUY)
+    until(game, "the upgrades", 1.5)  # the preview, with nothing to buy, closes itself
+    game.shot("56-upgrades-wallpaper-bought")
+    if not any(green(game.grab().at(x, 241), 40) for x in range(600, 680, 2)):
+        raise Failure("the wallpaper's row does not say it is bought")
+    game.click(*UPGRADES_BACK)
+    until(game, "the main menu", 1.5)
+    game.shot("57-main-menu-with-the-wallpaper")
+    game.click(*MENU["store"])
+    until(game, "the store")
+    game.click(*STORE_CUSTOMERS)
+    game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 15, "the next customer")
+    time.sleep(1.5)
+    game.shot("58-next-customer-in-the-dressed-store")
+    if not green(game.grab().at(*WALLPAPER_POINT)):
+        raise Failure("the customer's store has no wallpaper")
+    send_off(game)
+    game.click(*STORE_WORKSHOP)
+    until(game, "the workshop")
+    game.move(*WORKSHOP_FIRST_SHOP)
+    time.sleep(1)
+    game.shot("59-workshop-first-shop-box-open")
+    frame = game.grab()
+    r, g, b = frame.at(472, 254)  # the first stage's gem in its open box
+    if not (near(frame.at(530, 215), (214, 220, 226), 24) and r > 200 and g < 170):
+        raise Failure("the workshop shows no open box for the first shop")
+    game.click(*WORKSHOP_FIRST_SHOP)
+    until(game, "the workshop boxes")
+    game.move(*BOXES_PEARL_RING)
+    time.sleep(1)
+    game.shot("60-workshop-boxes-with-a-price")
+    left, top, right, bottom = BOXES_PRICE
+    if not game.golden(game.grab(), top, bottom, left, right):
+        raise Failure("the workshop boxes show no price")
+    game.click(*WORKSHOP_BACK)
+    until(game, "the workshop")
+    game.click(*WORKSHOP_BACK)
+    until(game, "the store")
+    game.shot("61-store-after-the-workshop")
+    game.click(*STORE["play"])
+    game.wait(lambda: all(near(game.grab().at(*at), ROOM_CASE, 12) for at in ROOM_CASE_POINTS), 15, "the room")
 
 
 def golden_button(colour):
@@ -209,6 +343,7 @@ def road(game):
     # buys, and the summary counts the takings into the money.
     game.close(frame)
     room_and_sale(game)
+    trade(game)
 
     # The next level, lost on every life: nobody shoots. Escape in the room
     # plays the first level not won yet.
@@ -220,11 +355,11 @@ def road(game):
             continue
         colour, width = game.heading(frame)
         if kind == "plain" and colour == "red":
-            game.shot("51-game-over")
+            game.shot("71-game-over")
             break
         if kind == "plain" and 0 < width < 180 and colour == "gold":
             tries += 1
-            game.shot(f"50-try-again-{tries}")
+            game.shot(f"70-try-again-{tries}")
         game.close(frame)
     if not made:
         raise Failure("no message of the jewel made came before the first level was won")
@@ -232,7 +367,7 @@ def road(game):
         raise Failure(f"{tries} times try again before game over, not 2")
     game.close(frame)
     time.sleep(2)
-    game.shot("52-store-after-game-over")
+    game.shot("72-store-after-game-over")
     game.key("Escape")
     try:
         status = game.process.wait(10)
