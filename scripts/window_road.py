@@ -63,13 +63,13 @@ def green(colour, by=30):
 
 
 # Points of the screens on the way, (x, y, colour), that show once the screen
-# has come in.
+# has come in (the workshop's: the top edge of its bottom panel at rest).
 SCREEN_POINTS = {
     "the store": [(535, 330, (35, 46, 80)), (535, 450, (25, 32, 58)), (745, 300, (31, 42, 80))],
     "the main menu": [(330, 504, (180, 157, 100)), (400, 400, (148, 118, 31))],
     "the upgrades": [(400, 400, (26, 34, 60)), (400, 560, (26, 35, 65))],
-    "the workshop": [(212, 160, (40, 52, 95))],
-    "the workshop boxes": [(100, 440, (23, 29, 55))],
+    "the workshop": [(212, 160, (40, 52, 95)), (100, 482, (238, 206, 119))],
+    "the workshop boxes": [(100, 440, (23, 29, 55)), (100, 482, (238, 206, 119))],
 }
 
 
