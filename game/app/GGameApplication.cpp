@@ -46,7 +46,7 @@ int GGameApplication::OnInit() {
     // ORBANTA_EDITOR=1: F12 attaches the interface editor to the top dialog.
     const char* editor = std::getenv("ORBANTA_EDITOR");
     if (editor && std::string(editor) == "1") {
-        auto* view = new GInterfaceEditorView(this);
+        auto* view = new GInterfaceEditorView();
         view->Editor().SetDictionaryReloader([root] { root->LoadDictionaries(); });
         SetInterfaceEditor(view);
     }

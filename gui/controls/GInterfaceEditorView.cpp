@@ -89,7 +89,7 @@ private:
     int m_part;
 };
 
-GInterfaceEditorView::GInterfaceEditorView(GWinApplication* application) : m_application(application) {}
+GInterfaceEditorView::GInterfaceEditorView() = default;
 
 GInterfaceEditorView::~GInterfaceEditorView() {
     FreePreview();

@@ -29,7 +29,6 @@ class GBaseControl;
 class GBaseTextColumn;
 class GDialog;
 class GInterface;
-class GWinApplication;
 class GXmlNode;
 
 class GInterfaceEditorView : public GDialogOverlay {
@@ -41,7 +40,7 @@ public:
     static constexpr int kPopupWidth = 230;
     static constexpr int kRow = 18;
 
-    explicit GInterfaceEditorView(GWinApplication* application);
+    GInterfaceEditorView();
     ~GInterfaceEditorView() override;
     GInterfaceEditorView(const GInterfaceEditorView&) = delete;
     GInterfaceEditorView& operator=(const GInterfaceEditorView&) = delete;
@@ -150,7 +149,6 @@ private:
     // The part whose window takes the pointer and the keys now.
     int TopPart() const;
 
-    GWinApplication* m_application;
     GInterfaceEditor m_editor;
     GInterface* m_root = nullptr;  // where the windows were built
     std::unique_ptr<GDialog> m_parts[kPartCount];

@@ -200,7 +200,7 @@ TEST_F(HelpScreen, ATopicSwitchHidesTheLastTopicAndBlanksTheMovie) {
         EXPECT_FALSE(Shown(s.hidden));
         ASSERT_GT(Labels().size(), before + (s.topic == 3 ? 0 : 1));
         EXPECT_EQ(Labels()[before], "Zero");
-        if (s.topic != 3) EXPECT_EQ(Labels()[before + 1], s.label);
+        if (s.topic != 3) { EXPECT_EQ(Labels()[before + 1], s.label); }
         EXPECT_EQ(Control("btnRightRow")->IsDisabled() != 0, s.topic != 0);
     }
     // Back in the main rules on page 1, which turning had hidden.
@@ -296,11 +296,11 @@ TEST_F(HelpScreen, EveryFSCommandOfTheMovieSetsItsLabels) {
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.command) + " " + r.argument + " " + r.label);
         Notify(player, r.command, r.argument);
-        if (r.text != "(no label)") EXPECT_EQ(Text(r.label), r.text);
+        if (r.text != "(no label)") { EXPECT_EQ(Text(r.label), r.text); }
         ASSERT_NE(Control(r.label), nullptr);
-        if (r.look == 'S') EXPECT_FALSE(Control(r.label)->IsHidden());
-        if (r.look == 'H') EXPECT_TRUE(Control(r.label)->IsHidden());
-        if (r.look == 'F') EXPECT_EQ(Control(r.label)->GetAnimator()->GetAnimState(), 2);  // told to fade
+        if (r.look == 'S') { EXPECT_FALSE(Control(r.label)->IsHidden()); }
+        if (r.look == 'H') { EXPECT_TRUE(Control(r.label)->IsHidden()); }
+        if (r.look == 'F') { EXPECT_EQ(Control(r.label)->GetAnimator()->GetAnimState(), 2); }  // told to fade
     }
     // "Dialogs" 4 is four lines of the dictionary's texts.
     EXPECT_EQ(std::count(four.begin(), four.end(), '\\'), 3);

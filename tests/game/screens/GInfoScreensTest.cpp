@@ -178,7 +178,7 @@ TEST_F(LevelGoal, ShowsARowPerTargetAndHidesTheRest) {
             EXPECT_EQ(ball->GetSprite()->BitmapIndex(), screen->GetColorBitmap(all[i].color, 0));
         }
         EXPECT_EQ(Child("txtMessage")->IsHidden(), count ? 0 : 1);
-        if (count) EXPECT_EQ(Label("txtMessage"), "Match 3 or more balls of one colour to fill a target.");
+        if (count) { EXPECT_EQ(Label("txtMessage"), "Match 3 or more balls of one colour to fill a target."); }
         Again();
     }
 }

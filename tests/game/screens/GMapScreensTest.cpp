@@ -191,7 +191,7 @@ TEST_F(Statistics, TheFastTrophyNeedsAMeasuredTimeBelowAMinuteAndTheHardOneTheHa
         // The panel announces them, the hard one first.
         const int messages = (c.fast ? 1 : 0) + (c.hard ? 1 : 0);
         EXPECT_EQ(state->GetTrophyPanel()->GetState() != GTrophyPanel::kIdle, messages > 0);
-        if (c.hard) EXPECT_EQ(Text(state->GetTrophyPanel()->GetText()).rfind("Trophy 2", 0), 0u);
+        if (c.hard) { EXPECT_EQ(Text(state->GetTrophyPanel()->GetText()).rfind("Trophy 2", 0), 0u); }
         Again();
     }
 }

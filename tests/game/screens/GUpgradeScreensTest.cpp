@@ -329,8 +329,9 @@ TEST_F(UpgradeScreens, TheFrontPreviewFollowsTheRuleTable) {
         front.GetControlCollection()->AddControl(label);
         Use<GPreviewExteriorNormalState>(front)->Enter();
         EXPECT_EQ(label->IsHidden() != 0, r.picture == nullptr) << r.ticked.size();
-        if (r.picture)
+        if (r.picture) {
             EXPECT_EQ(animator->GetBitmapIndex(), Root()->GetBitmapStore()->FindBitmap(r.picture)) << r.picture;
+        }
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(Workshop, ARoomsButtonOpensTheBoxOfEachStageWithALevelDone) {
     EXPECT_EQ(boxes[1]->GetInboxBitmap(),
               root->GetBitmapStore()->FindBitmap(Levels()->GetStage(0, 1)->smallBox.CStr()));
     EXPECT_TRUE(boxes[0]->IsClosed());
-    if (Levels()->GetStageCount(0) > 2) EXPECT_TRUE(boxes[2]->IsClosed());
+    if (Levels()->GetStageCount(0) > 2) { EXPECT_TRUE(boxes[2]->IsClosed()); }
 
     // Another control, then nothing: the boxes go.
     state->OnPointerMove(305, 105);

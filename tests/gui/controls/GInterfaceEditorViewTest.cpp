@@ -54,7 +54,7 @@ protected:
         WriteDialog("edit.xml", xml + guitest::Button("one", 10, 10, "", 20, 20) + "</Dialog>");
         dialog = Push("edit.xml");
         app->OnUpdate(30);
-        view = new GInterfaceEditorView(app.get());
+        view = new GInterfaceEditorView();
         app->SetInterfaceEditor(view);
         app->OnKeyDown(GDialogOverlay::kToggleKey);
         ASSERT_EQ(view->Editor().GetDialog(), dialog);
