@@ -80,6 +80,58 @@ def hue_class(rgb):
     return c
 
 
+def display_files(display):
+    """The lock file and the socket an X server keeps for a display ":n"."""
+    n = display.lstrip(":")
+    return [f"/tmp/.X{n}-lock", f"/tmp/.X11-unix/X{n}"]
+
+
+def start_display(first=90):
+    """Starts Xvfb (1024 x 768, 24 bits) on the first free display from
+    :first on and waits until it answers; returns the process, with its
+    display name as .display."""
+    display = next((f":{n}" for n in range(first, 400)
+                    if not any(os.path.exists(f) for f in display_files(f":{n}"))), None)
+    if not display:
+        raise Failure("no free display")
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb.display, xvfb.answered = display, False
+    env = dict(os.environ, DISPLAY=display)
+    try:
+        Game.wait(lambda: xvfb.poll() is None and
+                  subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10, "the X display")
+    except Failure:
+        stop_display(xvfb)
+        raise
+    xvfb.answered = True
+    return xvfb, display
+
+
+def stop_display(xvfb):
+    """Ends an Xvfb started by start_display as a server is meant to end, by
+    SIGTERM, so that it removes its lock file and socket itself; one that
+    does not end within seconds is killed, and the files of a server that
+    ran (not those of another server whose display it lost) are removed
+    here."""
+    if not xvfb:
+        return
+    if xvfb.poll() is None:
+        xvfb.terminate()
+        try:
+            xvfb.wait(10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+    if not xvfb.answered:
+        return
+    for f in display_files(xvfb.display):
+        try:
+            os.remove(f)
+        except FileNotFoundError:
+            pass
+
+
 class Game:
     def __init__(self, build, out):
         self.build, self.out = build, out
@@ -93,15 +145,8 @@ class Game:
     def start(self, profiles=None):
         """profiles: the bytes of a profiles file to start with (scrambled as
         the game keeps it); none gives the game a first player."""
-        display = next((f":{n}" for n in range(90, 400)
-                        if not os.path.exists(f"/tmp/.X11-unix/X{n}")
-                        and not os.path.exists(f"/tmp/.X{n}-lock")), None)
-        if not display:
-            raise Failure("no free display")
-        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, display = start_display()
         os.environ["DISPLAY"] = display
-        self.wait(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 10, "the X display")
 
         self.data = os.path.join(tempfile.mkdtemp(prefix="orbanta-road-"), "data")
         shutil.copytree(os.path.join(self.build, "data"), self.data, symlinks=False,
@@ -126,8 +171,9 @@ class Game:
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
-        if self.xvfb:
-            self.xvfb.kill()
+            self.process.wait()
+        stop_display(self.xvfb)
+        self.xvfb = None
         if getattr(self, "data", None):
             shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libtinyxml-dev
   libvorbis-dev libogg-dev libmad0-dev libjpeg-dev libopenmpt-dev
-  fonts-liberation xvfb xdotool imagemagick python3
+  fonts-liberation xvfb x11-utils xdotool imagemagick python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev
   clang libclang-rt-14-dev

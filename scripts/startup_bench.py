@@ -25,6 +25,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import road_driver  # noqa: E402
+
 SHIM = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -100,18 +103,9 @@ def main():
             shutil.copytree(os.path.join(folder, "data"), data,
                             ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
             programs.append((name, [os.path.join(folder, "orbanta")], data))
-        display = next((f":{n}" for n in range(130, 400) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
-                        and not os.path.exists(f"/tmp/.X{n}-lock")), None)
-        if not display:
-            sys.exit("no free display")
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb, display = road_driver.start_display(130)
         env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
         env.setdefault("SDL_AUDIODRIVER", "dummy")
-        for _ in range(50):
-            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
-                break
-            time.sleep(0.2)
         times = {name: [] for name, _, _ in programs}
         cpu = {name: [] for name, _, _ in programs}
         for name, command, cwd in programs:  # each once to warm the caches
@@ -137,8 +131,7 @@ def main():
                   f"CPU {statistics.median(cpu[name]) * 1000:.0f} ms")
         print(f"load average: {os.getloadavg()}")
     finally:
-        if xvfb:
-            xvfb.kill()
+        road_driver.stop_display(xvfb)
         shutil.rmtree(work, ignore_errors=True)
 
 
