@@ -139,7 +139,7 @@ void BM_BusiestCustomerFrame(benchmark::State& state) {
         return;
     }
     // The talk so far: 100 lines.
-    for (int i = 0; i < 100; ++i) screen->AppendSpeech(GString(i % 3 == 2 ? "" : "Hazel Brook"), Line(i), i % 3);
+    for (int i = 0; i < 100; ++i) screen->Talk().AppendSpeech(GString(i % 3 == 2 ? "" : "Hazel Brook"), Line(i), i % 3);
     // The pointer rests on a jewel of the picker.
     GPoint topLeft, bottomRight;
     icon->GetAnimator()->GetBoundsCorners(topLeft, bottomRight);

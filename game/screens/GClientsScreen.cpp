@@ -16,34 +16,12 @@
 #include "game/trade/GSaleVerdict.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialog.h"
-#include "gui/markup/GHtmlLayout.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 #include "gui/controls/GTtfHtmlBox.h"
 
 namespace {
-
-// The player's colour as the markup reader takes it, in the line's tag and
-// in the text that greys the line down.
-constexpr const char* kPlayerColour = "c=042486";
-
-GString WithoutLineBreaks(const GString& text) {
-    GString out = text;
-    out.ReplaceAll("\\n", " ");
-    return out;
-}
-
-// The delay a "say", "message" or "set_client" argument gives before its
-// first comma: "pause" waits for the player, a number counts frames (never
-// below 0); the rest is the call's argument.
-int ReadDelay(const GString& text) {
-    if (text == GString("pause")) return GClientsNormalState::kWaitForPlayer;
-    const int delay = std::atoi(text.CStr());
-    return delay < 0 ? 0 : delay;
-}
-
-int Atoi(const GString& text) { return std::atoi(text.CStr()); }
 
 GString Printf(const char* format, int value) {
     char text[32];
@@ -70,32 +48,9 @@ void Look(GBaseControl* control, bool normal) {
 
 }  // namespace
 
-GString SpeechMarkup(const GString& name, const GString& text, int speaker) {
-    std::string line;
-    switch (speaker) {
-        case kSpeakerPlayer: line = std::string("<F ") + kPlayerColour + " s=14 n=TIMES.TTF> "; break;
-        case kSpeakerNarrator: line = "<F c=666666 s=14 n=TIMESI.TTF>"; break;
-        default: line = "<F c=1c2e2e s=14 n=TIMES.TTF> "; break;
-    }
-    // A name the player typed is shown as the text it is.
-    if (!name.IsEmpty()) line += EscapeMarkupText(std::string(name.CStr())) + ": ";
-    const GString said = WithoutLineBreaks(text);
-    if (!said.IsEmpty()) line += std::string(said.CStr());
-    line += "</F><BR>";
-    GString markup;
-    markup.FromUtf8(line.c_str());
-    return markup;
-}
-
-GString FadedSpeechMarkup(const GString& markup) {
-    GString faded = markup;
-    faded.ReplaceAll("s=14", "s=12");
-    faded.ReplaceAll("c=1c2e2e", "c=6b6b6b");
-    faded.ReplaceAll(kPlayerColour, "c=444a70");
-    return faded;
-}
-
 // --- set-up ---
+
+GClientsNormalState::GClientsNormalState() { m_talk.SetView(this); }
 
 GGameInterface* GClientsNormalState::Root() const {
     return m_controls ? dynamic_cast<GGameInterface*>(m_controls->GetInterface()) : nullptr;
@@ -107,34 +62,32 @@ GProfile* GClientsNormalState::Profile() const {
     return root ? root->GetProfile() : nullptr;
 }
 
-GString GClientsNormalState::InterfaceFolder() const {
+GConversation& GClientsNormalState::Talk() {
+    GConversationContext context;
+    context.profile = Profile();
     GInterface* ui = m_controls ? m_controls->GetInterface() : nullptr;
-    return ui ? ui->GetInterfaceDir() : GString();
+    if (ui) context.interfaceFolder = ui->GetInterfaceDir();
+    if (GGameInterface* root = Root()) {
+        context.scriptDictionary = root->GetScriptDictionary();
+        context.log = root->GetLog();
+        context.root = root;
+    }
+    context.announcer = &m_trophies;
+    m_talk.SetContext(context);
+    return m_talk;
 }
 
 GBaseControl* GClientsNormalState::Child(const char* name) const {
     return m_controls ? m_controls->FindControl(name) : nullptr;
 }
 
-void GClientsNormalState::RemoveGoneVisitors() {
-    GProfile* profile = Profile();
-    if (!profile) return;
-    GArray<GString>& visitors = profile->todaysVisitors;
-    for (int i = int(visitors.Count()) - 1; i >= 0; --i) {
-        GClientInfo* client = profile->FindClient(visitors[uint32_t(i)]);
-        if (!client || !profile->IsClientAvailable(*client, -1)) visitors.Remove(uint32_t(i), 1);
-    }
-}
-
 int GClientsNormalState::Enter() {
-    if (m_leave == kLeaveMenu) RemoveGoneVisitors();
-    if (m_leave == kLeaveMenu || m_leave == kLeaveInfo) {
+    if (Talk().ComeBack()) {
         SlideIn();
-        m_leave = kLeaveCustomer;
         SetPanelMotion(1);
     }
     if (m_initialised) return 1;
-    m_leave = kLeaveCustomer;
+    m_talk.SetLeaveReason(kLeaveCustomer);
     m_initialised = 1;
     const int result = GMovedPanelsNormalState::Enter();
     GGameInterface* root = Root();
@@ -185,178 +138,78 @@ int GClientsNormalState::Enter() {
         }
     }
 
-    GProfile* profile = Profile();
-    GClientInfo* client = nullptr;
-    if (profile) {
-        if (profile->todaysVisitors.Count() > 0) {
-            client = profile->FindClient(profile->todaysVisitors[0]);
-        } else if ((client = profile->PickRandomClient()) != nullptr) {
-            profile->todaysVisitors.Add(client->id);
-        }
-    }
-    m_queue.clear();
-    if (client && StartClient(client, 1, 1)) {
-        ++client->visits;
-        profile->AddVisitedClient(client->id);
-    }
+    Talk().Begin();
     FillAnswers(0);
     ShowJewelIcons(0);
     // The store behind the panel, as the main menu shows it.
-    if (profile) DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
+    if (GProfile* profile = Profile()) DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
     return result;
 }
 
 int GClientsNormalState::StartClient(GClientInfo* client, int clearTranscript, int start) {
-    GGameInterface* root = Root();
-    GProfile* profile = Profile();
-    if (!client || !profile) return 0;
-    if (m_client) m_client->Unfocus();
-    if (!m_script.StartForClient(client, profile, InterfaceFolder(), root ? root->GetScriptDictionary() : nullptr,
-                                 ScramblerKeys::kDialogueScript)) {
-        if (root) {
-            ShowAlert("Failed to load NPC data");
-            root->PostCommand("cmDisappearDialog", "");
-        }
-        return 0;
-    }
-    profile->StoreVisitorState(client);
-    m_pickerOffset = 0;
-    client->currentPatience = client->patience;
-    profile->conversation = profile->myJewelry;
-    SetNameAvatar();
-    SlideIn();
-    SetRespectBar(client->respect, 0);
-    if (!start) return 1;
-
-    auto split = [](const GString& point, GString* block, GString* entry) {
-        const std::string text = std::string(point.CStr());
-        const size_t dot = text.find('.');
-        std::string name = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-        name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
-        block->FromUtf8(text.substr(0, dot).c_str());
-        entry->FromUtf8(name.c_str());
-    };
-    GString block, entry;
-    if (!client->nextPoint.IsEmpty()) {
-        if (clearTranscript) m_lastSpeech = m_transcript = GString();
-        split(client->nextPoint, &block, &entry);
-        entry = m_script.GetEntryName(block, m_script.FindEntry(block, entry));
-        client->nextPoint = GString();
-    } else if (!client->savedPoint.IsEmpty()) {
-        if (!client->scriptInUse.IsEmpty()) m_script.LoadSavedFile(InterfaceFolder(), ScramblerKeys::kDialogueScript);
-        split(client->savedPoint, &block, &entry);
-        profile->soldToday = client->sold;
-        m_transcript = client->history;
-        ShowTranscript();
-    } else {
-        const int count = m_script.GetEntryCount(GString(GClientScript::kCommonBlock));
-        if (count <= 0) {
-            if (root) {
-                char text[300];
-                std::snprintf(text, sizeof text, "Failed to get common block in file: %s",
-                              client->script.CStr());
-                ShowAlert(text);
-            }
-            return 0;
-        }
-        block = GString(GClientScript::kCommonBlock);
-        entry = m_script.GetEntryName(block, m_random.Next() % count);
-    }
-    GScriptCall jump;
-    jump.prefix = block;
-    jump.name = entry;
-    jump.delay = kPaused;
-    m_queue.push_back(jump);
-    m_continue = 1;
-    return 1;
+    return Talk().StartClient(client, clearTranscript, start);
 }
 
 void GClientsNormalState::CompileActions(const std::vector<GScriptCall>& calls, int pauseEmpty) {
-    GClientInfo* client = GetClient();
-    for (const GScriptCall& drawn : calls) {
-        GScriptCall call = drawn;
-        const std::string name = std::string(call.name.CStr());
-        if (call.argument.IsEmpty()) {
-            call.delay = pauseEmpty ? kWaitForPlayer : 0;
-            m_queue.push_back(call);
-        } else if (name == "respect") {
-            call.delay = kRespectDelay;
-            m_queue.push_back(call);
-        } else if (name == "discount") {
-            // A percentage: outside 0..100 it would raise prices or make them negative.
-            if (client) client->discount = std::clamp(Atoi(call.argument), 0, 100);
-        } else if (name == "rich") {
-            if (client) client->rich = std::max(0, client->rich + Atoi(call.argument));
-        } else if (name == "next_point") {
-            if (client) client->nextPoint = call.argument;
-        } else if (name == "say" || name == "message" || name == "set_client") {
-            const std::string argument = std::string(call.argument.CStr());
-            const size_t comma = argument.find(',');
-            call.delay = 0;
-            if (comma != std::string::npos) {
-                GString delay;
-                delay.FromUtf8(argument.substr(0, comma).c_str());
-                call.delay = ReadDelay(delay);
-                call.argument.FromUtf8(argument.substr(comma + 1).c_str());
-            }
-            m_queue.push_back(call);
-        } else if (name == "set_info") {
-            const std::string argument = std::string(call.argument.CStr());
-            const size_t comma = argument.find(',');
-            const int index = std::atoi(argument.substr(0, comma).c_str());
-            const std::string text = comma == std::string::npos ? std::string() : argument.substr(comma + 1);
-            if (client && index >= 0 && !text.empty()) {
-                GArray<GString> parts = SplitList(client->info, ";");
-                GString item;
-                item.FromUtf8(text.c_str());
-                if (uint32_t(index) >= parts.Count())
-                    parts.Add(item);
-                else
-                    parts.InsertAt(item, uint32_t(index));
-                client->info = JoinList(parts, ";");
-            }
-        } else if (name == "block") {
-            m_script.Block(Atoi(call.argument));
-        } else if (name == "file") {
-            m_script.LoadFile(InterfaceFolder(), call.argument, ScramblerKeys::kDialogueScript);
-        } else {
-            call.delay = call.argument == GString("pause") ? kWaitForPlayer : ReadDelay(call.argument);
-            m_queue.push_back(call);
-        }
-    }
+    Talk().CompileActions(calls, pauseEmpty);
 }
 
-// --- the conversation ---
+// --- what the conversation shows ---
 
-void GClientsNormalState::ShowTranscript() {
+void GClientsNormalState::ShowTalk(const GString& earlier, const GString& newest) {
     if (!m_html) return;
     GString page("<BODY> ");
-    page += m_transcript;
-    page += m_lastSpeech;
+    page += earlier;
+    page += newest;
     page += GString(" </BODY>");
     m_html->SetTextScrollToEnd(page);
 }
 
-void GClientsNormalState::AppendSpeech(const GString& name, const GString& text, int speaker) {
-    m_transcript += m_lastSpeech;
-    m_lastSpeech = SpeechMarkup(name, text, speaker);
-    ShowTranscript();
-    m_lastSpeech = FadedSpeechMarkup(m_lastSpeech);
+void GClientsNormalState::LineSpoken() {
     if (GGameInterface* root = Root()) root->PlaySound(kMessageSound, 1);
 }
 
-void GClientsNormalState::FillAnswers(int show) {
+void GClientsNormalState::ShowPause(bool close) { Look(close ? m_closeButton : m_continueButton, true); }
+
+void GClientsNormalState::HidePause() {
+    Look(m_continueButton, false);
+    Look(m_closeButton, false);
+}
+
+void GClientsNormalState::CustomerComes() {
+    if (m_client) m_client->Unfocus();
+    m_pickerOffset = 0;
+    SetNameAvatar();
+    SlideIn();
+    if (GClientInfo* client = GetClient()) SetRespectBar(client->respect, 0);
+}
+
+void GClientsNormalState::Alert(const char* text, bool close) {
+    GGameInterface* root = Root();
+    if (!root) return;
+    ShowAlert(text);
+    if (close) root->PostCommand("cmDisappearDialog", "");
+}
+
+void GClientsNormalState::VisitOver(bool sales) {
+    GGameInterface* root = Root();
+    if (!root) return;
+    root->PostCommand("cmDisappearDialog", "");
+    if (sales) root->PostCommand("cmShowDialog", "sold.xml");
+}
+
+void GClientsNormalState::FillAnswers(int show) { Talk().FillAnswers(show); }
+
+void GClientsNormalState::ShowAnswers(int show) {
     GBaseControl* buttons[kAnswers];
-    const int count = m_script.GetAnswerCount(m_block, m_entry);
     for (int k = 0; k < kAnswers; ++k) {
         buttons[k] = Child(Printf("btnAnswer%d", k).CStr());
-        m_answers[size_t(k)] = k < count ? m_script.GetAnswerText(m_block, m_entry, k, true) : GString();
-        SetCaption(buttons[k], m_answers[size_t(k)]);
+        SetCaption(buttons[k], m_talk.GetAnswerText(k));
     }
     const int pickerBefore = m_pickerShown;
     for (int k = 0; k < kAnswers; ++k) {
         if (!buttons[k]) continue;
-        const GString& caption = m_answers[size_t(k)];
+        const GString& caption = m_talk.GetAnswerText(k);
         if (caption == GString("%PURPOSE%"))
             ShowJewelIcons(show);
         else if (k == 0)
@@ -380,7 +233,7 @@ void GClientsNormalState::DisableAnswers() {
     for (int k = 0; k < kAnswers; ++k) {
         GBaseControl* button = Child(Printf("btnAnswer%d", k).CStr());
         if (!button) continue;
-        const GString& caption = m_answers[size_t(k)];
+        const GString& caption = m_talk.GetAnswerText(k);
         if (caption == GString("%PURPOSE%")) HideJewelIcons();
         if ((m_pickerShown && k == 0) || caption.IsEmpty())
             button->Hide();
@@ -479,7 +332,7 @@ void GClientsNormalState::ShowJewelTooltip(int slot) {
                        std::string(gems.CStr());
     if (!client->wishedJewelry.IsEmpty()) {
         const int percent =
-            MatchPercent(*client, profile->FindJewelry(client->wishedJewelry), jewel, m_random);
+            MatchPercent(*client, profile->FindJewelry(client->wishedJewelry), jewel, m_talk.Random());
         if (percent >= 0) text += " \\n" + std::string(m_matchWord.CStr()) + " " + std::to_string(percent) + "%";
     }
     m_tooltipText.FromUtf8(text.c_str());
@@ -554,17 +407,18 @@ int GClientsNormalState::Update() {
             panel->SetPos(at.x, int16_t(at.y + kSlideStep));
         } else {
             panel->SetPos(at.x, kHiddenRow);
-            PanelOut();
+            m_motion = kAtRest;
+            Talk().PanelOut();
         }
     } else if (m_motion == kAtRest) {
-        const size_t before = m_queue.size();
-        RunQueue();
+        const size_t before = m_talk.Queue().size();
+        Talk().RunQueue();
         if (m_pickerShown) PickerArrows();
-        if (before > 0 && m_queue.empty()) {
+        if (before > 0 && m_talk.Queue().empty()) {
             Look(m_menu, true);
             Look(m_continuePlaying, true);
         }
-        if (!m_queue.empty()) {
+        if (!m_talk.Queue().empty()) {
             if (m_menu) m_menu->Disable();
             if (m_continuePlaying) m_continuePlaying->Disable();
         }
@@ -572,56 +426,6 @@ int GClientsNormalState::Update() {
     UpdateTooltip();
     m_trophies.Update();
     return GMovedPanelsNormalState::Update();
-}
-
-void GClientsNormalState::PanelOut() {
-    GProfile* profile = Profile();
-    GClientInfo* client = GetClient();
-    if (m_leave == kLeaveCustomer) {
-        m_motion = kAtRest;
-        EndVisit();
-    } else if (m_leave == kLeaveMenu) {
-        m_motion = kAtRest;
-        if (client && profile) {
-            client->history = m_transcript;
-            if (profile->soldToday.Count() > 0) client->sold = profile->soldToday;
-            client->savedPoint = m_block;
-            client->savedPoint += GString(".");
-            client->savedPoint += m_script.GetEntryName(m_block, m_entry);
-            profile->StoreVisitorState(client);
-            // An interrupted visit is on disk at once, as a sale is.
-            profile->Save();
-        }
-    } else {
-        m_motion = kAtRest;
-    }
-}
-
-void GClientsNormalState::EndVisit() {
-    GProfile* profile = Profile();
-    GClientInfo* client = GetClient();
-    GGameInterface* root = Root();
-    if (!profile) return;
-    if (client) {
-        client->history = m_transcript;
-        client->history += m_lastSpeech;
-        client->wishedJewelry = client->offeredJewelry = client->savedPoint = GString();
-        client->discount = 0;
-        client->sold = profile->soldToday;
-        profile->StoreVisitorState(client);
-    }
-    if (profile->todaysVisitors.Count() > 0) profile->todaysVisitors.Remove(0, 1);
-    RemoveGoneVisitors();
-    if (profile->todaysVisitors.Count() == 0) {
-        const int most = profile->maxClients > 0 ? profile->maxClients : 1;
-        profile->PickVisitors(m_random.Next() % most + 1, profile->todaysVisitors);
-    }
-    // A finished visit is on disk at once, as a sale is.
-    profile->Save();
-    if (root) {
-        root->PostCommand("cmDisappearDialog", "");
-        if (profile->soldToday.Count() > 0) root->PostCommand("cmShowDialog", "sold.xml");
-    }
 }
 
 void GClientsNormalState::PickerArrows() {
@@ -638,194 +442,33 @@ void GClientsNormalState::PickerArrows() {
     }
 }
 
-void GClientsNormalState::RunQueue() {
-    for (size_t i = 0; i < m_queue.size(); ++i) {
-        GScriptCall& call = m_queue[i];
-        if (call.delay == kWaitForPlayer && !m_continue) {
-            Look(call.name == GString("exit") ? m_closeButton : m_continueButton, true);
-            bool paused = false;
-            for (const GScriptCall& other : m_queue) paused = paused || other.delay == kPaused;
-            if (!paused) call.delay = kPaused;
-            continue;
-        }
-        if (call.delay == 0 || ((call.delay == kPaused || call.delay == kWaitForPlayer) && m_continue)) {
-            RunCall(i);
-            return;
-        }
-        if (call.delay > 0) --call.delay;
-        return;
-    }
-}
-
-void GClientsNormalState::RunCall(size_t index) {
-    GScriptCall call = m_queue[index];
-    if (call.delay == kPaused) {
-        Look(m_continueButton, false);
-        Look(m_closeButton, false);
-        m_continue = 0;
-    }
-    GClientInfo* client = GetClient();
-    GProfile* profile = Profile();
-    GGameInterface* root = Root();
-    std::vector<GScriptCall> drawn;
-    const std::string name = std::string(call.name.CStr());
-    auto remove = [this, index]() {
-        if (index < m_queue.size()) m_queue.erase(m_queue.begin() + long(index));
-    };
-    if (name == "exit") {
-        CustomerLeaves();
-        return;
-    }
-    if (name == "respect") {
-        m_script.AddRespect(Atoi(call.argument));
-        const int respect = m_script.GetRespect();
-        SetRespectBar(respect, 1);
-        if (respect == 0) {
-            m_queue.clear();
-            SpeakRandomEntry("NO_RESPECT", drawn, false);
-            CompileActions(drawn, 0);
-            return;
-        }
-    } else if (name == "say" || name == "message") {
-        GDictionary* words = root ? root->GetScriptDictionary() : nullptr;
-        const GString text = m_script.Expand(words ? words->Lookup(call.argument) : call.argument, true);
-        if (name == "say")
-            AppendSpeech(profile ? profile->GetDefaultProfileName() : GString(), text, kSpeakerPlayer);
-        else
-            AppendSpeech(GString(), text, kSpeakerNarrator);
-    } else if (name == "set_client") {
-        GClientInfo* other = profile ? profile->FindClient(call.argument) : nullptr;
-        if (other) {
-            if (client) {
-                client->savedPoint = client->scriptInUse = GString();
-                profile->StoreVisitorState(client);
-            }
-            if (StartClient(other, 0, 0)) {
-                ++other->visits;
-                profile->AddVisitedClient(other->id);
-            }
-            if (profile->todaysVisitors.Count() > 0)
-                profile->todaysVisitors[0] = other->id;
-            else
-                profile->todaysVisitors.Add(other->id);
-            FillAnswers(0);
-            ShowJewelIcons(0);
-        }
-    } else if (name == "answer") {
-        SpeakVerdict(drawn);
-    } else if (name == "sold") {
-        if (client && profile)
-            SellOfferedJewel(*client, *profile, call.argument, root, &m_trophies);
-        m_continue = 1;
-        m_pickerOffset = 0;
-    } else {
-        Jump(call.prefix, call.name, drawn);
-    }
-    remove();
-    CompileActions(drawn, 0);
-}
-
-void GClientsNormalState::CustomerLeaves() {
-    if (GClientInfo* client = GetClient()) {
-        client->wishedJewelry = client->offeredJewelry = client->savedPoint = client->scriptInUse = GString();
-        client->discount = 0;
-    }
-    m_leave = kLeaveCustomer;
-    SlideOut();
-    if (GProfile* profile = Profile()) profile->conversation.Clear();
-    m_queue.clear();
-}
-
-void GClientsNormalState::Jump(const GString& block, const GString& name, std::vector<GScriptCall>& drawn) {
-    GClientInfo* client = GetClient();
-    const GString target = block.IsEmpty() ? m_block : block;
-    const int entry = m_script.FindEntry(target, name);
-    m_block = target;
-    m_entry = entry;
-    AppendSpeech(client ? client->name : GString(), m_script.GetEntryText(target, entry, true), kSpeakerCustomer);
-    m_script.GetEntryActions(drawn, target, entry);
-    if (m_script.GetAnswerCount(target, entry) == 0) {
-        FillAnswers(0);
-        m_continue = 0;
-    } else {
-        FillAnswers(1);
-    }
-}
-
-bool GClientsNormalState::SpeakRandomEntry(const char* block, std::vector<GScriptCall>& drawn, bool fromPlayer) {
-    const GString name(block);
-    const int count = m_script.GetEntryCount(name);
-    GProfile* profile = Profile();
-    GClientInfo* client = GetClient();
-    if (count <= 0) {
-        // A script without the block: the customer leaves as after "exit".
-        if (GGameInterface* root = Root())
-            if (GHtmlLog* log = root->GetLog()) log->Error("A customer's script has no block %s", name.CStr());
-        CustomerLeaves();
-        return false;
-    }
-    const int entry = m_random.Next() % count;
-    if (fromPlayer) {
-        m_script.GetEntryActions(drawn, name, entry);
-        AppendSpeech(profile ? profile->GetDefaultProfileName() : GString(), m_script.GetEntryText(name, entry, true),
-                     kSpeakerPlayer);
-        return true;
-    }
-    if (m_script.GetAnswerCount(name, entry) > 0) {
-        m_block = name;
-        m_entry = entry;
-        FillAnswers(1);
-    } else {
-        FillAnswers(0);
-    }
-    m_script.GetEntryActions(drawn, name, entry);
-    AppendSpeech(client ? client->name : GString(), m_script.GetEntryText(name, entry, true), kSpeakerCustomer);
-    return true;
-}
-
-bool GClientsNormalState::SpeakVerdict(std::vector<GScriptCall>& drawn) {
-    GClientInfo* client = GetClient();
-    GProfile* profile = Profile();
-    if (!client || !profile) return false;
-    const GString verdict = DecideVerdict(*client, profile->jewelry, m_random);
-    if (verdict.IsEmpty()) return false;
-    return SpeakRandomEntry(verdict.CStr(), drawn, false);
-}
-
 // --- the player ---
 
 int GClientsNormalState::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
     const std::string name = std::string(control->GetName().CStr());
-    GProfile* profile = Profile();
     if (name.rfind("btnAnswer", 0) == 0 && name.size() == 10) {
         const int k = name[9] - '0';
         if (k < 0 || k >= kAnswers) return 1;
-        AppendSpeech(profile ? profile->GetDefaultProfileName() : GString(), m_answers[size_t(k)], kSpeakerPlayer);
-        std::vector<GScriptCall> drawn;
-        m_script.GetAnswerActions(drawn, m_block, m_entry, k);
-        CompileActions(drawn, 0);
+        Talk().Answer(k);
         DisableAnswers();
     } else if (name.rfind("btnIcon", 0) == 0) {
         const int slot = name.size() == 8 ? name[7] - '0' : -1;
         GClientInfo* client = GetClient();
         if (slot < 0 || slot >= kPickerSlots || !client) return 1;
-        client->offeredJewelry = m_iconJewels[size_t(slot)];
-        std::vector<GScriptCall> drawn;
-        SpeakRandomEntry("HAVE_PURPOSE", drawn, true);
-        CompileActions(drawn, 0);
+        Talk().Offer(m_iconJewels[size_t(slot)]);
         DisableAnswers();
         HideJewelIcons();
     } else if (name == "btnLeft" || name == "btnRight") {
         m_arrowRepeat = 4;
     } else if (name == "btnContinue" || name == "btnClose") {
-        m_continue = 1;
+        m_talk.Continue();
     } else if (name == "btnInfo") {
-        m_leave = kLeaveInfo;
+        m_talk.SetLeaveReason(kLeaveInfo);
         SlideOut();
         SetPanelMotion(-1);
     } else if (name == "btnMenu" || name == "btnContinuePlaying") {
-        m_leave = kLeaveMenu;
+        m_talk.SetLeaveReason(kLeaveMenu);
         SlideOut();
         SetPanelMotion(-1);
     }

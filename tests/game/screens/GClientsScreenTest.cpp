@@ -1,5 +1,4 @@
-// The customer screen: the markup of a spoken line and its greyed copy, and
-// the call queue frame by frame: a pause held until the player goes on,
+// The customer screen: the call queue frame by frame as the player sees it: a pause held until the player goes on,
 // delays counted only while first in line, a wait for "btnClose" before
 // leaving, respect running out, and a negative delay read as none.
 #include "game/screens/GClientsScreen.h"
@@ -29,35 +28,6 @@
 namespace {
 
 std::string Text(const GString& s) { return std::string(s.CStr()); }
-
-TEST(ClientsSpeech, EachSpeakerHasItsFontAndAnOlderLineIsSmallerAndGreyer) {
-    struct Case {
-        const char* name;
-        const char* text;
-        int speaker;
-        const char* markup;
-        const char* faded;
-    } cases[] = {
-        {"Lady Rose", "Good day.", kSpeakerCustomer, "<F c=1c2e2e s=14 n=TIMES.TTF> Lady Rose: Good day.</F><BR>",
-         "<F c=6b6b6b s=12 n=TIMES.TTF> Lady Rose: Good day.</F><BR>"},
-        {"Ann", "Welcome!\\nCome in.", kSpeakerPlayer, "<F c=042486 s=14 n=TIMES.TTF> Ann: Welcome! Come in.</F><BR>",
-         "<F c=444a70 s=12 n=TIMES.TTF> Ann: Welcome! Come in.</F><BR>"},
-        {"", "She looks about.", kSpeakerNarrator, "<F c=666666 s=14 n=TIMESI.TTF>She looks about.</F><BR>",
-         "<F c=666666 s=12 n=TIMESI.TTF>She looks about.</F><BR>"},
-        // A name the player typed opens no tag.
-        {"<BODY>Eve</F>", "", kSpeakerPlayer,
-         "<F c=042486 s=14 n=TIMES.TTF> \xE2\x80\xB9" "BODY>Eve\xE2\x80\xB9/F>: </F><BR>",
-         "<F c=444a70 s=12 n=TIMES.TTF> \xE2\x80\xB9" "BODY>Eve\xE2\x80\xB9/F>: </F><BR>"},
-    };
-    for (const Case& c : cases) {
-        GString name, text;
-        name.FromUtf8(c.name);
-        text.FromUtf8(c.text);
-        const GString markup = SpeechMarkup(name, text, c.speaker);
-        EXPECT_EQ(Text(markup), c.markup);
-        EXPECT_EQ(Text(FadedSpeechMarkup(markup)), c.faded);
-    }
-}
 
 GBaseControl* Box(const char* name, int x, int y) {
     auto* control = new GButton;

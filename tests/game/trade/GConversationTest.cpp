@@ -1,0 +1,247 @@
+// A customer's visit without a screen: the markup of the talk, the calls
+// that act at once and the delays of the queued ones, the place a visit
+// starts from, and what is stored and saved when it ends.
+#include "game/trade/GConversation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TradeTestSupport.h"
+#include "core/GScramblerKeys.h"
+#include "support/ScopedDataFolder.h"
+
+namespace {
+
+std::string Text(const GString& s) { return std::string(s.CStr()); }
+
+TEST(ConversationSpeech, EachSpeakerHasItsFontAndAnOlderLineIsSmallerAndGreyer) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int speaker;
+        const char* markup;
+        const char* faded;
+    } cases[] = {
+        {"Lady Rose", "Good day.", kSpeakerCustomer, "<F c=1c2e2e s=14 n=TIMES.TTF> Lady Rose: Good day.</F><BR>",
+         "<F c=6b6b6b s=12 n=TIMES.TTF> Lady Rose: Good day.</F><BR>"},
+        {"Ann", "Welcome!\\nCome in.", kSpeakerPlayer, "<F c=042486 s=14 n=TIMES.TTF> Ann: Welcome! Come in.</F><BR>",
+         "<F c=444a70 s=12 n=TIMES.TTF> Ann: Welcome! Come in.</F><BR>"},
+        {"", "She looks about.", kSpeakerNarrator, "<F c=666666 s=14 n=TIMESI.TTF>She looks about.</F><BR>",
+         "<F c=666666 s=12 n=TIMESI.TTF>She looks about.</F><BR>"},
+        // A name the player typed opens no tag.
+        {"<BODY>Eve</F>", "", kSpeakerPlayer,
+         "<F c=042486 s=14 n=TIMES.TTF> \xE2\x80\xB9" "BODY>Eve\xE2\x80\xB9/F>: </F><BR>",
+         "<F c=444a70 s=12 n=TIMES.TTF> \xE2\x80\xB9" "BODY>Eve\xE2\x80\xB9/F>: </F><BR>"},
+    };
+    for (const Case& c : cases) {
+        GString name, text;
+        name.FromUtf8(c.name);
+        text.FromUtf8(c.text);
+        const GString markup = SpeechMarkup(name, text, c.speaker);
+        EXPECT_EQ(Text(markup), c.markup);
+        EXPECT_EQ(Text(FadedSpeechMarkup(markup)), c.faded);
+    }
+}
+
+// What the conversation asked the screen to do, in order.
+class NotedView : public GConversationView {
+public:
+    std::string notes;
+    void CustomerComes() override { notes += "comes "; }
+    void PanelDown() override { notes += "down "; }
+    void VisitOver(bool sales) override { notes += sales ? "over+sales " : "over "; }
+    void Alert(const char* text, bool close) override { notes += std::string(close ? "alert+close:" : "alert:") + text + " "; }
+};
+
+GScriptCall Call(const char* name, const char* argument, const char* prefix = "") {
+    GScriptCall call;
+    call.prefix = GString(prefix);
+    call.name = GString(name);
+    call.argument = GString(argument);
+    return call;
+}
+
+class Conversation : public TradeTest {
+protected:
+    ScopedDataFolder folder;
+    GConversation talk;
+    NotedView view;
+
+    void SetUp() override {
+        TradeTest::SetUp();
+        ASSERT_TRUE(folder.Ok());
+        profile.SelectProfile(GString("Ann"));
+        GConversationContext context;
+        context.profile = &profile;
+        context.interfaceFolder = GString("UI/");
+        talk.SetContext(context);
+        talk.SetView(&view);
+        talk.Random().SetSeed(5);
+    }
+    // The customer the profile knows, with a script that has one entry to
+    // start from.
+    GClientInfo* Customer(const char* script, const char* file = "lady.txt") {
+        EXPECT_TRUE(WriteScript(file, script, ScramblerKeys::kDialogueScript));
+        profile.clients.PushBack(client);
+        profile.clients[profile.clients.Count() - 1].script = GString(file);
+        return &profile.clients[profile.clients.Count() - 1];
+    }
+    // The texts spoken over the frames, in order.
+    std::string Run(int frames) {
+        std::string said;
+        for (int i = 0; i < frames; ++i) {
+            const size_t before = Text(talk.GetTranscript()).size() + Text(talk.GetLastSpeech()).size();
+            talk.RunQueue();
+            const std::string all = Text(talk.GetTranscript()) + Text(talk.GetLastSpeech());
+            if (all.size() > before) said += all.substr(all.rfind(": ") + 2, all.rfind("</F>") - all.rfind(": ") - 2) + " ";
+        }
+        return said;
+    }
+};
+
+TEST_F(Conversation, SomeCallsActAtOnceWithinTheirBounds) {
+    const struct {
+        const char* name;
+        const char* argument;
+        int discount, rich;
+        const char* info;
+        const char* nextPoint;
+    } cases[] = {
+        {"discount", "40", 40, 300, "a;b;c", ""},
+        {"discount", "100", 100, 300, "a;b;c", ""},
+        {"discount", "101", 100, 300, "a;b;c", ""},
+        {"discount", "-5", 0, 300, "a;b;c", ""},
+        {"rich", "50", 20, 350, "a;b;c", ""},
+        {"rich", "-300", 20, 0, "a;b;c", ""},
+        {"rich", "-301", 20, 0, "a;b;c", ""},
+        {"set_info", "0,x", 20, 300, "x;a;b;c", ""},
+        {"set_info", "1,x", 20, 300, "a;x;b;c", ""},
+        {"set_info", "2,x y", 20, 300, "a;b;x y;c", ""},
+        {"set_info", "3,x", 20, 300, "a;b;c;x", ""},
+        {"set_info", "9,x", 20, 300, "a;b;c;x", ""},
+        {"set_info", "-1,x", 20, 300, "a;b;c", ""},
+        {"set_info", "1,", 20, 300, "a;b;c", ""},
+        {"set_info", "1", 20, 300, "a;b;c", ""},
+        {"next_point", "LATER.bye", 20, 300, "a;b;c", "LATER.bye"},
+    };
+    talk.Script().SetClient(&client);
+    for (const auto& c : cases) {
+        client.discount = 20, client.rich = 300, client.info = GString("a;b;c"), client.nextPoint.Clear();
+        talk.CompileActions({Call(c.name, c.argument)}, 0);
+        const std::string where = std::string(c.name) + "(" + c.argument + ")";
+        EXPECT_EQ(client.discount, c.discount) << where;
+        EXPECT_EQ(client.rich, c.rich) << where;
+        EXPECT_EQ(Text(client.info), c.info) << where;
+        EXPECT_EQ(Text(client.nextPoint), c.nextPoint) << where;
+        EXPECT_TRUE(talk.Queue().empty()) << where;
+    }
+}
+
+TEST_F(Conversation, QueuedCallsTakeTheirDelays) {
+    const struct {
+        const char* name;
+        const char* argument;
+        int delay;
+        const char* queuedArgument;
+    } cases[] = {
+        {"say", "pause,t", GConversation::kWaitForPlayer, "t"},
+        {"message", "5,t,u", 5, "t,u"},
+        {"say", "-3,t", 0, "t"},
+        {"say", "t", 0, "t"},
+        {"set_client", "2,c2", 2, "c2"},
+        {"respect", "-5", GConversation::kRespectDelay, "-5"},
+        {"exit", "pause", GConversation::kWaitForPlayer, "pause"},
+        {"bye", "4", 4, "4"},
+        {"bye", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        talk.ClearQueue();
+        talk.CompileActions({Call(c.name, c.argument)}, 0);
+        ASSERT_EQ(talk.Queue().size(), 1u) << c.name;
+        EXPECT_EQ(talk.Queue()[0].delay, c.delay) << c.name << "(" << c.argument << ")";
+        EXPECT_EQ(Text(talk.Queue()[0].argument), c.queuedArgument) << c.name;
+    }
+}
+
+// A visit starts where an earlier one said it would ("next_point"), else at
+// the place an interrupted one stood, else at a random greeting.
+TEST_F(Conversation, AVisitStartsAtTheNextPointAnEarlierVisitNamed) {
+    GClientInfo* lady =
+        Customer("@COMMON\n#hi\nhi_text => next_point(LATER.back); exit\n@LATER\n#back\nback_text\n");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    EXPECT_EQ(view.notes, "comes ");
+    EXPECT_EQ(Run(3), "hi_text ");
+    EXPECT_EQ(Text(lady->nextPoint), "LATER.back");
+    EXPECT_EQ(view.notes, "comes down ");
+
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    EXPECT_TRUE(lady->nextPoint.IsEmpty());
+    EXPECT_EQ(Run(2), "back_text ");
+    EXPECT_EQ(Text(talk.GetCurrentBlock()), "LATER");
+
+    // A point that names no entry speaks "null".
+    lady->nextPoint = GString("LATER.nosuch.x");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    ASSERT_EQ(talk.Queue().size(), 1u);
+    EXPECT_EQ(Text(talk.Queue()[0].name), "null");
+    EXPECT_EQ(Run(1), "null ");
+}
+
+TEST_F(Conversation, AVisitThatEndsIsStoredAndSaved) {
+    profile.clients.Reserve(2);
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text => exit\n");
+    GClientInfo* captain = Customer("@COMMON\n#hi\nhi_text\n", "captain.txt");
+    captain->id = GString("c2"), captain->name = GString("Captain Reed");
+    profile.todaysVisitors = Names({"c1", "c9", "c2"});
+    profile.conversation = Names({"ring1"});
+    EXPECT_EQ(talk.Begin(), lady);
+    EXPECT_EQ(lady->visits, 1);
+    EXPECT_TRUE(ListContains(profile.visitedClients, lady->id));
+    EXPECT_EQ(Run(2), "hi_text ");
+    EXPECT_EQ(view.notes, "comes down ");
+    EXPECT_TRUE(profile.conversation.IsEmpty());
+
+    // The panel is down: the customer's record goes to disk with the talk,
+    // and the next visitor is first in line.
+    talk.PanelOut();
+    EXPECT_EQ(view.notes, "comes down over ");
+    // "c9" is no customer the data knows.
+    ASSERT_EQ(profile.todaysVisitors.Count(), 1u);
+    EXPECT_EQ(Text(profile.todaysVisitors[0]), "c2");
+    GProfile reread;
+    reread.OpenProfiles();
+    GClientInfo* stored = reread.GetVisitor(lady->name);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(Text(stored->history).find("hi_text"), std::string::npos);
+    EXPECT_EQ(stored->visits, 1);
+}
+
+TEST_F(Conversation, APlayerWhoLeavesStoresWhereTheTalkStood) {
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text\n*fine => COMMON.hi\n");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    EXPECT_EQ(Run(1), "hi_text ");
+    talk.SetLeaveReason(GConversation::kLeaveMenu);
+    talk.PanelOut();
+    EXPECT_EQ(Text(lady->savedPoint), "COMMON.hi");
+    GProfile reread;
+    reread.OpenProfiles();
+    ASSERT_NE(reread.GetVisitor(lady->name), nullptr);
+    EXPECT_EQ(Text(reread.GetVisitor(lady->name)->savedPoint), "COMMON.hi");
+    // Back from the menu the panel comes up again, once.
+    EXPECT_TRUE(talk.ComeBack());
+    EXPECT_FALSE(talk.ComeBack());
+    EXPECT_EQ(view.notes, "comes ");
+}
+
+TEST_F(Conversation, AScriptWithoutAGreetingIsRefused) {
+    GClientInfo* lady = Customer("@LATER\n#bye\nbye_text\n");
+    EXPECT_EQ(talk.StartClient(lady, 1, 1), 0);
+    EXPECT_EQ(view.notes, "comes alert:Failed to get common block in file: lady.txt ");
+    lady->script = GString("missing.txt");
+    EXPECT_EQ(talk.StartClient(lady, 1, 1), 0);
+    EXPECT_NE(view.notes.find("alert+close:Failed to load NPC data"), std::string::npos);
+    EXPECT_TRUE(talk.Queue().empty());
+}
+
+}  // namespace
