@@ -1,9 +1,11 @@
 // JPEG decoding speed: the game's decoder against libjpeg-turbo and
-// stb_image on the same pictures held in memory: a photograph from Debian's
-// sample data and encodes of it at 800x600 and 2048x1536, quality 75 and 95,
-// baseline and progressive, 4:2:0 and 4:4:4 (JpegTestSupport.h). Every
-// decoder delivers 24-bit pixels into one buffer; libjpeg-turbo is told to
-// skip fancy upsampling, since ours replicates chrominance as well. After
+// stb_image on the same pictures held in memory: photographs from Debian's
+// packages (one of them as greyscale and with restart markers) and encodes
+// of one at 800x600 and 2048x1536, quality 75 and 95, baseline and
+// progressive, 4:2:0 and 4:4:4 (JpegTestSupport.h). Every decoder delivers
+// 24-bit pixels (8-bit for greyscale pictures) into one buffer;
+// libjpeg-turbo is told to skip fancy upsampling, since ours replicates
+// chrominance as well. After
 // the runs a table gives Mpixel/s (medians when repeated) and our speed as a
 // multiple of each reference. Also: a base load of a 20 MB bitmap pack.
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,13 +66,15 @@ const std::vector<jpegtest::BenchmarkFile>& Files() {
     return files;
 }
 
-// Width and height from the frame header.
-void SizeOf(const std::vector<uint8_t>& jpeg, int& width, int& height) {
+// Width, height and bytes per output pixel (3, or 1 for greyscale) from
+// the frame header.
+void SizeOf(const std::vector<uint8_t>& jpeg, int& width, int& height, int* bytesPerPixel = nullptr) {
     GJpegDecoder decoder;
     GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
     decoder.ReadFrameHeader(&stream);
     width = decoder.Width();
     height = decoder.Height();
+    if (bytesPerPixel) *bytesPerPixel = decoder.FrameComponents() == 1 ? 1 : 3;
 }
 
 void Finish(benchmark::State& state, int width, int height, const std::string& name) {
@@ -77,16 +82,26 @@ void Finish(benchmark::State& state, int width, int height, const std::string& n
     state.SetLabel(name);
 }
 
-// Ours, into a B,G,R plane as the bitmap store fills it, with one decoder.
+// Ours, into a B,G,R plane as the bitmap store fills it, with one decoder;
+// greyscale rows as NextRow gives them.
 void Ours(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
-    int width = 0, height = 0;
-    SizeOf(file.jpeg, width, height);
-    std::vector<uint8_t> plane(size_t(width) * height * 3);
+    int width = 0, height = 0, depth = 3;
+    SizeOf(file.jpeg, width, height, &depth);
+    std::vector<uint8_t> plane(size_t(width) * height * depth);
     GJpegDecoder decoder;
     for (auto _ : state) {
         GMemoryStream stream(uint32_t(file.jpeg.size()), file.jpeg.data());
-        if (!DecodeJpegToBgr(decoder, &stream, width, height, plane.data(), size_t(width) * 3))
-            state.SkipWithError("decode failed");
+        bool ok;
+        if (depth == 3) {
+            ok = DecodeJpegToBgr(decoder, &stream, width, height, plane.data(), size_t(width) * 3);
+        } else {
+            ok = decoder.Begin(&stream) == 0;
+            const uint8_t* row = nullptr;
+            int bytes = 0;
+            for (uint8_t* out = plane.data(); ok && decoder.NextRow(row, bytes) == 0; out += width)
+                std::memcpy(out, row, size_t(bytes));
+        }
+        if (!ok) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(plane.data());
     }
     Finish(state, width, height, file.name);
@@ -94,9 +109,9 @@ void Ours(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
 
 // libjpeg-turbo: integer inverse DCT, no fancy upsampling.
 void LibjpegTurbo(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
-    int width = 0, height = 0;
-    SizeOf(file.jpeg, width, height);
-    std::vector<uint8_t> pixels(size_t(width) * height * 3);
+    int width = 0, height = 0, depth = 3;
+    SizeOf(file.jpeg, width, height, &depth);
+    std::vector<uint8_t> pixels(size_t(width) * height * depth);
     for (auto _ : state) {
         jpeg_decompress_struct cinfo;
         jpeg_error_mgr jerr;
@@ -104,11 +119,11 @@ void LibjpegTurbo(benchmark::State& state, const jpegtest::BenchmarkFile& file) 
         jpeg_create_decompress(&cinfo);
         jpeg_mem_src(&cinfo, file.jpeg.data(), static_cast<unsigned long>(file.jpeg.size()));
         jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGR;
+        cinfo.out_color_space = depth == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR;
         cinfo.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&cinfo);
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * width * 3];
+            JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * width * depth];
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_decompress(&cinfo);
@@ -119,11 +134,11 @@ void LibjpegTurbo(benchmark::State& state, const jpegtest::BenchmarkFile& file) 
 }
 
 void StbImage(benchmark::State& state, const jpegtest::BenchmarkFile& file) {
-    int width = 0, height = 0;
-    SizeOf(file.jpeg, width, height);
+    int width = 0, height = 0, depth = 3;
+    SizeOf(file.jpeg, width, height, &depth);
     for (auto _ : state) {
         int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load_from_memory(file.jpeg.data(), int(file.jpeg.size()), &w, &h, &n, 3);
+        stbi_uc* pixels = stbi_load_from_memory(file.jpeg.data(), int(file.jpeg.size()), &w, &h, &n, depth);
         if (!pixels) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(pixels);
         stbi_image_free(pixels);
@@ -209,7 +224,7 @@ public:
         }
     }
     void PrintTable() const {
-        std::printf("\n%-32s %12s %12s %12s %10s %10s\n", "file", "ours", "turbo", "stb_image", "vs turbo",
+        std::printf("\n%-36s %12s %12s %12s %10s %10s\n", "file", "ours", "turbo", "stb_image", "vs turbo",
                     "vs stb");
         for (const jpegtest::BenchmarkFile& file : Files()) {
             const auto found = m_rates.find(file.name);
@@ -219,7 +234,7 @@ public:
                 return it == found->second.end() ? 0.0 : it->second;
             };
             const double ours = get("Ours"), turbo = get("LibjpegTurbo"), stb = get("StbImage");
-            std::printf("%-32s %7.1f Mp/s %7.1f Mp/s %7.1f Mp/s %9.2fx %9.2fx  (%zu bytes)\n", file.name.c_str(),
+            std::printf("%-36s %7.1f Mp/s %7.1f Mp/s %7.1f Mp/s %9.2fx %9.2fx  (%zu bytes)\n", file.name.c_str(),
                         ours, turbo, stb, turbo > 0 ? ours / turbo : 0.0, stb > 0 ? ours / stb : 0.0,
                         file.jpeg.size());
         }

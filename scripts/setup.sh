@@ -12,7 +12,7 @@ packages=(
   libmp3lame-dev
   clang libclang-rt-14-dev
   libpixman-1-dev libstb-dev
-  python-matplotlib-data
+  python-matplotlib-data mate-backgrounds
 )
 
 missing=()

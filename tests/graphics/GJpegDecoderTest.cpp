@@ -426,10 +426,19 @@ TEST(JpegDecoder, InverseDctFormsMatchThePlainForm) {
 }
 
 // Our B, G, R output on every file of the JPEG benchmark, hashed: work on
-// the decoder's speed must leave every byte as it was.
+// the decoder's speed must leave every byte as it was. The photographs
+// (real encoders' tables, restart markers, greyscale) are held to libjpeg
+// as well.
 TEST(JpegDecoder, BenchmarkFilesDecodeAsStored) {
     const std::map<std::string, uint64_t> stored = {
         {"photo", 0xc76132e37bbd655bull},
+        {"photo 1680x1050 baseline 4:2:2", 0xcce1420b42acf8c8ull},
+        {"photo 2560x1600 baseline 4:2:0", 0x47b748c85c006963ull},
+        {"photo 1920x1200 baseline 4:2:2", 0x247b2732f1812c4cull},
+        {"photo 1920x1200 4:2:2 restarts", 0x247b2732f1812c4cull},
+        {"photo 1920x1280 greyscale", 0x60e8acd239f06f63ull},
+        {"photo 1280x1024 progressive 4:2:0", 0xc1244c86d8f6e0baull},
+        {"photo 1600x1203 progressive 4:2:0", 0x865d84cd7ebb2bc9ull},
         {"800x600 baseline 4:2:0 q75", 0xafb5cc9ef0bdd014ull},
         {"800x600 baseline 4:2:0 q95", 0x3ec92521d75101bull},
         {"800x600 baseline 4:4:4 q75", 0x86af8856c03d6f9dull},
@@ -453,6 +462,11 @@ TEST(JpegDecoder, BenchmarkFilesDecodeAsStored) {
         const Bytes bgr = DecodeOursToBgr(file.jpeg);
         ASSERT_FALSE(bgr.empty()) << file.name;
         const uint64_t hash = blittest::Hash(bgr.data(), bgr.size());
+        if (file.name.rfind("photo", 0) == 0) {
+            int error = -1;
+            EXPECT_EQ(MismatchesAgainstOracle(DecodeOurs(file.jpeg, &error), DecodeOracle(file.jpeg, true)), 0u)
+                << file.name;
+        }
         const auto it = stored.find(file.name);
         if (it == stored.end())
             ADD_FAILURE() << "no stored hash: {\"" << file.name << "\", 0x" << std::hex << hash << "ull},";

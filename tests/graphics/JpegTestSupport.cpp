@@ -200,13 +200,68 @@ Picture Stretch(const Picture& in, int width, int height) {
     return out;
 }
 
+// A real photograph's coefficients written again, unchanged, by libjpeg's
+// transcoder: with greyscale only the luminance component is kept (as a
+// greyscale camera would have coded it); restartRows > 0 puts a restart
+// marker after every that many MCU rows. Standard Huffman tables, as
+// cameras use. Empty when the file does not read.
+std::vector<uint8_t> Transcode(const std::vector<uint8_t>& jpeg, bool greyscale, int restartRows) {
+    jpeg_decompress_struct in;
+    jpeg_compress_struct out;
+    jpeg_error_mgr inErr, outErr;
+    in.err = jpeg_std_error(&inErr);
+    out.err = jpeg_std_error(&outErr);
+    jpeg_create_decompress(&in);
+    jpeg_create_compress(&out);
+    jpeg_mem_src(&in, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+    jpeg_copy_critical_parameters(&in, &out);
+    if (greyscale) {
+        const int table = out.comp_info[0].quant_tbl_no;
+        jpeg_set_colorspace(&out, JCS_GRAYSCALE);
+        out.comp_info[0].quant_tbl_no = table;
+    }
+    out.restart_in_rows = restartRows;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &buffer, &size);
+    jpeg_write_coefficients(&out, coefficients);
+    jpeg_finish_compress(&out);
+    std::vector<uint8_t> result(buffer, buffer + size);
+    jpeg_destroy_compress(&out);
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+    std::free(buffer);
+    return result;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
 }  // namespace
 
+const char* const kPhotoFolder = "/usr/share/backgrounds/mate/nature/";
+
 std::vector<BenchmarkFile> BenchmarkFiles() {
-    std::ifstream file(kPhotoPath, std::ios::binary);
-    if (!file) return {};
     std::vector<BenchmarkFile> files;
-    files.push_back({"photo", std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {})});
+    files.push_back({"photo", ReadFile(kPhotoPath)});
+    if (files[0].jpeg.empty()) return {};
+    // Photographs as their cameras' software coded them.
+    const std::string folder = kPhotoFolder;
+    const std::vector<uint8_t> blinds = ReadFile(folder + "Blinds.jpg"), storm = ReadFile(folder + "Storm.jpg");
+    if (!blinds.empty() && !storm.empty()) {
+        files.push_back({"photo 1680x1050 baseline 4:2:2", ReadFile(folder + "Dune.jpg")});
+        files.push_back({"photo 2560x1600 baseline 4:2:0", ReadFile(folder + "LadyBird.jpg")});
+        files.push_back({"photo 1920x1200 baseline 4:2:2", blinds});
+        files.push_back({"photo 1920x1200 4:2:2 restarts", Transcode(blinds, false, 1)});
+        files.push_back({"photo 1920x1280 greyscale", Transcode(storm, true, 0)});
+        files.push_back({"photo 1280x1024 progressive 4:2:0", ReadFile(folder + "GreenMeadow.jpg")});
+        files.push_back({"photo 1600x1203 progressive 4:2:0", ReadFile(folder + "FreshFlower.jpg")});
+    }
     const Picture photo = DecodeOracle(files[0].jpeg);
     if (photo.components != 3) return {};
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{2048, 1536}}) {
@@ -232,6 +287,11 @@ std::vector<uint8_t> DecodeOursToBgr(const std::vector<uint8_t>& jpeg) {
     GMemoryStream header(uint32_t(jpeg.size()), jpeg.data());
     if (decoder.ReadFrameHeader(&header) != 0) return {};
     const int width = decoder.Width(), height = decoder.Height();
+    if (decoder.FrameComponents() == 1) {
+        int error = 0;
+        const Picture grey = DecodeOurs(jpeg, &error);
+        return error ? std::vector<uint8_t>() : grey.pixels;
+    }
     std::vector<uint8_t> bgr(size_t(width) * height * 3);
     GMemoryStream stream(uint32_t(jpeg.size()), jpeg.data());
     if (!DecodeJpegToBgr(decoder, &stream, width, height, bgr.data(), size_t(width) * 3)) return {};

@@ -48,20 +48,24 @@ size_t MismatchesAgainstOracle(const Picture& ours, const Picture& oracleYcc);
 // repacked from R,G,B,0 into R,G,B.
 Picture DecodeOurs(const std::vector<uint8_t>& jpeg, int* error);
 
-// The JPEG benchmark's files: a photograph from Debian's sample data
-// (python-matplotlib-data, installed by scripts/setup.sh as benchmark data)
-// as it stands, then encodes of it stretched to 800x600 and 2048x1536 at
-// quality 75 and 95, baseline and progressive, 4:2:0 and 4:4:4. Empty when
-// the photograph is not installed.
+// The JPEG benchmark's files: photographs from Debian's sample data and
+// desktop backgrounds (python-matplotlib-data and mate-backgrounds,
+// installed by scripts/setup.sh as benchmark data) as they stand, two of
+// them written again losslessly as greyscale and with restart markers; then
+// encodes of the first stretched to 800x600 and 2048x1536 at quality 75 and
+// 95, baseline and progressive, 4:2:0 and 4:4:4. Empty when the first
+// photograph is not installed; only it and the encodes when the backgrounds
+// are not.
 struct BenchmarkFile {
     std::string name;
     std::vector<uint8_t> jpeg;
 };
 extern const char* const kPhotoPath;
+extern const char* const kPhotoFolder;
 std::vector<BenchmarkFile> BenchmarkFiles();
 
-// Our decoder's B, G, R output of a colour picture as the loaders get it;
-// empty when it does not decode.
+// Our decoder's B, G, R output of a colour picture as the loaders get it,
+// or the luminance rows of a greyscale one; empty when it does not decode.
 std::vector<uint8_t> DecodeOursToBgr(const std::vector<uint8_t>& jpeg);
 
 }  // namespace jpegtest
