@@ -187,14 +187,148 @@ __attribute__((target("ssse3"))) void RowToBgrVector(const uint8_t* y, const uin
 }
 #endif
 
-// n pixels of B, G, R from one line of samples.
-template <int Shift>
-void RowToBgr(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int n) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool vector = __builtin_cpu_supports("ssse3");
-    if (vector) return RowToBgrVector<Shift>(y, cb, cr, out, n);
+// ((lo, hi) madd factors + 32768) >> 16 for 16 pairs, packed to 16 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i OffsetPart16(__m256i lo, __m256i hi, int32_t factors) {
+    const __m256i round = _mm256_set1_epi32(32768), f = _mm256_set1_epi32(factors);
+    return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(lo, f), round), 16),
+                              _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(hi, f), round), 16));
+}
+
+// The same as Offsets8 for 16 chroma samples.
+__attribute__((target("avx2"), always_inline)) inline void Offsets16(__m256i cb, __m256i cr, __m256i& red,
+                                                                   __m256i& green, __m256i& blue) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i dr = _mm256_sub_epi16(cr, half), db = _mm256_sub_epi16(cb, half);
+    const __m256i lo = _mm256_unpacklo_epi16(dr, db), hi = _mm256_unpackhi_epi16(dr, db);
+    red = _mm256_add_epi16(dr, OffsetPart16(lo, hi, 26346));
+    green = _mm256_sub_epi16(OffsetPart16(lo, hi, int32_t(uint32_t(-22554) << 16 | 18734u)), dr);
+    blue = _mm256_add_epi16(_mm256_add_epi16(db, db), OffsetPart16(lo, hi, int32_t(uint32_t(-14942) << 16)));
+}
+
+// The red, green and blue offsets of 32 pixels, in the order in which
+// _mm256_unpacklo_epi8 and _mm256_unpackhi_epi8 spread 32 luminance bytes
+// into 16-bit lanes: lo holds pixels 0-7 and 16-23, hi 8-15 and 24-31.
+struct Offsets32 {
+    __m256i redLo, greenLo, blueLo, redHi, greenHi, blueHi;
+};
+
+template <int Shift>
+__attribute__((target("avx2"), always_inline)) inline Offsets32 ChromaOffsets32(const uint8_t* cb, const uint8_t* cr,
+                                                                               int x) {
+    Offsets32 o;
+    const __m256i zero = _mm256_setzero_si256();
+    if (Shift == 0) {
+        const __m256i cb32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cb + x));
+        const __m256i cr32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cr + x));
+        Offsets16(_mm256_unpacklo_epi8(cb32, zero), _mm256_unpacklo_epi8(cr32, zero), o.redLo, o.greenLo, o.blueLo);
+        Offsets16(_mm256_unpackhi_epi8(cb32, zero), _mm256_unpackhi_epi8(cr32, zero), o.redHi, o.greenHi, o.blueHi);
+    } else {
+        // 16 chroma samples in order; each lane's low four serve pixels
+        // 0-7 and 16-23, its high four 8-15 and 24-31.
+        const __m256i cb16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + x / 2)));
+        const __m256i cr16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + x / 2)));
+        __m256i red, green, blue;
+        Offsets16(cb16, cr16, red, green, blue);
+        // Lane order: samples 0-7 | 8-15. Pixels 0-7 need samples 0-3 and
+        // pixels 16-23 samples 8-11: the low halves of each lane, doubled.
+        o.redLo = _mm256_unpacklo_epi16(red, red);
+        o.redHi = _mm256_unpackhi_epi16(red, red);
+        o.greenLo = _mm256_unpacklo_epi16(green, green);
+        o.greenHi = _mm256_unpackhi_epi16(green, green);
+        o.blueLo = _mm256_unpacklo_epi16(blue, blue);
+        o.blueHi = _mm256_unpackhi_epi16(blue, blue);
+    }
+    return o;
+}
+
+// Bytes of 16 pixels' blue, green and red in each lane, picked by the
+// three 16-byte masks at m and put together.
+__attribute__((target("avx2"), always_inline)) inline __m256i Interleave32(__m256i b, __m256i g, __m256i r,
+                                                                          const char* m) {
+    const auto mask = [m](int i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16 * i));
+    };
+    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(b, _mm256_broadcastsi128_si256(mask(0))),
+                                           _mm256_shuffle_epi8(g, _mm256_broadcastsi128_si256(mask(1)))),
+                           _mm256_shuffle_epi8(r, _mm256_broadcastsi128_si256(mask(2))));
+}
+
+// 32 pixels of one luminance line with their offsets, stored as B, G, R.
+__attribute__((target("avx2"), always_inline)) inline void StoreBgr32(const uint8_t* y, const Offsets32& o,
+                                                                    uint8_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i y32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+    const __m256i yLo = _mm256_unpacklo_epi8(y32, zero), yHi = _mm256_unpackhi_epi8(y32, zero);
+    // Saturating packs clamp to 0..255 and put the pixels back in order.
+    const __m256i b = _mm256_packus_epi16(_mm256_add_epi16(yLo, o.blueLo), _mm256_add_epi16(yHi, o.blueHi));
+    const __m256i g = _mm256_packus_epi16(_mm256_add_epi16(yLo, o.greenLo), _mm256_add_epi16(yHi, o.greenHi));
+    const __m256i r = _mm256_packus_epi16(_mm256_add_epi16(yLo, o.redLo), _mm256_add_epi16(yHi, o.redHi));
+    // Each lane interleaves its 16 pixels as the SSSE3 form does: lane 0
+    // gives output bytes 0-47, lane 1 bytes 48-95.
+    alignas(16) static const char kMasks[3][48] = {
+        {0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5,     // blue
+         -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1,    // green
+         -1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1},   // red
+        {-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1,
+         5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10,
+         -1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1},
+        {-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1,
+         -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1,
+         10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15}};
+    const __m256i p0 = Interleave32(b, g, r, kMasks[0]), p1 = Interleave32(b, g, r, kMasks[1]);
+    const __m256i p2 = Interleave32(b, g, r, kMasks[2]);
+    __m256i* o256 = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(o256, _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(o256 + 1, _mm256_permute2x128_si256(p2, p0, 0x30));
+    _mm256_storeu_si256(o256 + 2, _mm256_permute2x128_si256(p1, p2, 0x31));
+}
+
+// Pixels x to x + 31 of one line, or of two (y1 not null).
+template <int Shift>
+__attribute__((target("avx2"), always_inline)) inline void LinesToBgr32(const uint8_t* y0, const uint8_t* y1,
+                                                                       const uint8_t* cb, const uint8_t* cr,
+                                                                       uint8_t* out0, uint8_t* out1, int x) {
+    const Offsets32 o = ChromaOffsets32<Shift>(cb, cr, x);
+    StoreBgr32(y0 + x, o, out0 + 3 * x);
+    if (y1) StoreBgr32(y1 + x, o, out1 + 3 * x);
+}
+
+// One line (y1 null) or two lines sharing their chroma line, n pixels each,
+// 32 at a time. A line of 32 pixels or more ends with one more step over
+// its last 32 (an even start, for the chroma pairs), which writes some
+// pixels again with the same values; what it leaves goes the plain way.
+template <int Shift>
+__attribute__((target("avx2"))) void RowsToBgrAvx2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
+                                                   const uint8_t* cr, uint8_t* out0, uint8_t* out1, int n) {
+    int x = 0;
+    for (; x + 32 <= n; x += 32) LinesToBgr32<Shift>(y0, y1, cb, cr, out0, out1, x);
+    if (x < n && n >= 32) {
+        const int last = (n - 32) & ~Shift;
+        LinesToBgr32<Shift>(y0, y1, cb, cr, out0, out1, last);
+        x = last + 32;
+    }
+    RowToBgrPlain<Shift>(y0, cb, cr, out0, x, n);
+    if (y1) RowToBgrPlain<Shift>(y1, cb, cr, out1, x, n);
+}
 #endif
-    RowToBgrPlain<Shift>(y, cb, cr, out, 0, n);
+
+// n pixels of B, G, R from one line of samples, and from a second line
+// that shares its chroma line when y1 is not null.
+template <int Shift>
+void LinesToBgr(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, uint8_t* out0,
+               uint8_t* out1, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+    if (level == 2) return RowsToBgrAvx2<Shift>(y0, y1, cb, cr, out0, out1, n);
+    if (level == 1) {
+        RowToBgrVector<Shift>(y0, cb, cr, out0, n);
+        if (y1) RowToBgrVector<Shift>(y1, cb, cr, out1, n);
+        return;
+    }
+#endif
+    RowToBgrPlain<Shift>(y0, cb, cr, out0, 0, n);
+    if (y1) RowToBgrPlain<Shift>(y1, cb, cr, out1, 0, n);
 }
 
 // The row conversions to R, G, B, 0 run as vector code for the processor at
@@ -1475,10 +1609,12 @@ void GJpegDecoder::ConvertLine(int line, uint8_t* out) const {
         ConvertRowHalfRgb0(s.y, s.cb, s.cr, out, (m_width + 1) / 2);
 }
 
-// Converts the line `line` of the MCU row into width pixels of B, G, R.
-void GJpegDecoder::ConvertLineToBgr(int line, uint8_t* out) const {
+// Converts the line `line` of the MCU row into width pixels of B, G, R, and
+// with next the line after it, which must share its chroma line, into next.
+void GJpegDecoder::ConvertLinesToBgr(int line, uint8_t* out, uint8_t* next) const {
     const SampleLines s = LineSamples(line);
-    (m_hMax == 1 ? RowToBgr<0> : RowToBgr<1>)(s.y, s.cb, s.cr, out, m_width);
+    const uint8_t* y1 = next ? s.y + m_components[0].sampleStride : nullptr;
+    (m_hMax == 1 ? LinesToBgr<0> : LinesToBgr<1>)(s.y, y1, s.cb, s.cr, out, next, m_width);
 }
 
 bool GJpegDecoder::StartMcuRow() {
@@ -1503,7 +1639,14 @@ int GJpegDecoder::RowsToBgr(uint8_t* out, size_t stride) {
     while (m_rowsLeft > 0) {
         if (m_mcuRowsLeft == 0 && !StartMcuRow()) return written;
         const int lines = m_mcuRowsLeft < m_rowsLeft ? m_mcuRowsLeft : m_rowsLeft;
-        for (int i = 0; i < lines; ++i, ++written) ConvertLineToBgr(m_mcuRowLine + i, out + size_t(written) * stride);
+        for (int i = 0; i < lines;) {
+            // Two lines that share a chroma line go together.
+            uint8_t* row = out + size_t(written) * stride;
+            const bool pair = m_vMax == 2 && ((m_mcuRowLine + i) & 1) == 0 && i + 1 < lines;
+            ConvertLinesToBgr(m_mcuRowLine + i, row, pair ? row + stride : nullptr);
+            i += pair ? 2 : 1;
+            written += pair ? 2 : 1;
+        }
         m_mcuRowLine += lines;
         m_mcuRowsLeft -= lines;
         m_rowsLeft -= lines;

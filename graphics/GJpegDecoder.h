@@ -210,7 +210,7 @@ private:
     };
     SampleLines LineSamples(int line) const;
     void ConvertLine(int line, uint8_t* out) const;
-    void ConvertLineToBgr(int line, uint8_t* out) const;
+    void ConvertLinesToBgr(int line, uint8_t* out, uint8_t* next) const;
 
     static void BuildHuffmanTable(HuffmanTable& table, bool ac);
 
