@@ -560,15 +560,25 @@ __attribute__((always_inline)) inline void Transpose8x8(__m128i* v) {
 }  // namespace
 
 // Used 4: the coefficients lie in the first four rows and columns, so the
-// row pass has only four rows to transform.
+// row pass has only four rows to transform. The coefficients come as
+// 16-bit values, each multiplied by its quantiser here (the 32-bit product
+// saturated to 16 bits, as the plain form takes them), and are left zero.
 template <int Used>
-__attribute__((always_inline)) inline void InverseDctVector(const int32_t* coefficients, uint8_t* out, int stride) {
+__attribute__((always_inline)) inline void InverseDctVector(int16_t* coefficients, const int16_t* quant, uint8_t* out,
+                                                            int stride) {
     // Element c of the row pass is column c; lane r is row r.
     __m128i e[8], lo[8], hi[8];
-    for (int c = 0; c < 8; ++c)
-        e[c] = c < Used ? _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + c * 8)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + c * 8 + 4)))
-                        : _mm_setzero_si128();
+    for (int c = 0; c < 8; ++c) {
+        if (c >= Used) {
+            e[c] = _mm_setzero_si128();
+            continue;
+        }
+        __m128i* at = reinterpret_cast<__m128i*>(coefficients + c * 8);
+        const __m128i v = _mm_load_si128(at), q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quant + c * 8));
+        const __m128i low = _mm_mullo_epi16(v, q), high = _mm_mulhi_epi16(v, q);
+        e[c] = _mm_packs_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
+        _mm_store_si128(at, _mm_setzero_si128());
+    }
     IdctPass<kConstBits - kPass1Bits, Used == 8 ? 2 : 1>(e, lo, hi);
     // Result x of row r, saturated to 16 bits, turned so that lane x is column x.
     for (int x = 0; x < 8; ++x) e[x] = _mm_packs_epi32(lo[x], hi[x]);
@@ -583,32 +593,50 @@ __attribute__((always_inline)) inline void InverseDctVector(const int32_t* coeff
 
 namespace {
 __attribute__((target_clones("avx2", "default")))
-void InverseDctClones(const int32_t* coefficients, uint8_t* out, int stride) {
-    InverseDctVector<8>(coefficients, out, stride);
+void InverseDctClones(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
+    InverseDctVector<8>(coefficients, quant, out, stride);
 }
 
 __attribute__((target_clones("avx2", "default")))
-void InverseDct4x4Clones(const int32_t* coefficients, uint8_t* out, int stride) {
-    InverseDctVector<4>(coefficients, out, stride);
+void InverseDct4x4Clones(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
+    InverseDctVector<4>(coefficients, quant, out, stride);
+}
+
+}  // namespace
+
+void JpegDequantInverseDct(int16_t* coefficients, const int16_t* quant, bool firstFour, uint8_t* out, int stride) {
+    (firstFour ? InverseDct4x4Clones : InverseDctClones)(coefficients, quant, out, stride);
+}
+#else
+void JpegDequantInverseDct(int16_t* coefficients, const int16_t* quant, bool firstFour, uint8_t* out, int stride) {
+    int32_t block[64];
+    for (int i = 0; i < 64; ++i) block[i] = Saturate16(int32_t(coefficients[i]) * quant[i]);
+    (void)firstFour;
+    JpegInverseDctPlain(block, out, stride);
+    std::memset(coefficients, 0, 64 * sizeof(int16_t));
+}
+#endif
+
+namespace {
+// Quantisers of 1: the values stand as they are.
+constexpr int16_t kUnitQuant[64] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+void InverseDctOf(const int32_t* coefficients, bool firstFour, uint8_t* out, int stride) {
+    alignas(16) int16_t block[64];
+    for (int i = 0; i < 64; ++i) block[i] = int16_t(Saturate16(coefficients[i]));
+    JpegDequantInverseDct(block, kUnitQuant, firstFour, out, stride);
 }
 }  // namespace
 
 void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
-    InverseDctClones(coefficients, out, stride);
+    InverseDctOf(coefficients, false, out, stride);
 }
 
 void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
-    InverseDct4x4Clones(coefficients, out, stride);
+    InverseDctOf(coefficients, true, out, stride);
 }
-#else
-void JpegInverseDct(const int32_t* coefficients, uint8_t* out, int stride) {
-    JpegInverseDctPlain(coefficients, out, stride);
-}
-
-void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride) {
-    InverseDct<4>(coefficients, out, stride);
-}
-#endif
 
 
 // ---------------------------------------------------------------------------
@@ -848,6 +876,13 @@ bool GJpegDecoder::ReadQuantTables() {
         if (need > left) return Fail(kErrQuantTableLength);
         for (int k = 0; k < 64; ++k) m_quant[number][k] = wide ? ReadU16() : TakeByte();
         m_quantDefined[number] = true;
+        // The inverse DCT's copy: in block order, 1 for the DC value.
+        bool fits = true;
+        for (int k = 0; k < 64; ++k) {
+            m_dequant[number][kZigzagToBlock[k]] = int16_t(k ? m_quant[number][k] : 1);
+            fits = fits && m_quant[number][k] <= 32767;
+        }
+        m_dequantShort[number] = fits;
         left -= need;
     }
     return m_error == 0;
@@ -1248,7 +1283,7 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
     const HuffmanTable& dc = m_huffman[comp.dcTable];
     const HuffmanTable& ac = m_huffman[comp.acTable];
     const int* q = m_quant[comp.quantTable];
-    int32_t* block = m_block;
+    int16_t* block = m_block;
     // The bit buffer lives in locals here; the slow paths work on the members.
     uint64_t bits = m_bits;
     int count = m_bitCount;
@@ -1258,7 +1293,7 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
     int diff;
     if (!DecodeDcDiff(dc, bits, count, diff)) return false;
     comp.lastDc = int(uint32_t(comp.lastDc) + uint32_t(diff));
-    block[0] = Saturate16(int64_t(comp.lastDc) * q[0]);
+    block[0] = int16_t(Saturate16(int64_t(comp.lastDc) * q[0]));
 
     int last = 0;
     for (int k = 1; k < 64; ++k) {
@@ -1271,7 +1306,7 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
             k += (e >> 8) & 15;
             if (k > 63) return Fail(kErrEntropyData);
             last = k;
-            block[kZigzagToBlock[k]] = Saturate16((e >> 16) * q[k]);
+            block[kZigzagToBlock[k]] = int16_t(e >> 16);
             continue;
         }
         spill();
@@ -1282,7 +1317,7 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
             k += r;
             if (k > 63) return Fail(kErrEntropyData);
             last = k;
-            block[kZigzagToBlock[k]] = Saturate16(int64_t(Extend(GetBits(size), size)) * q[k]);
+            block[kZigzagToBlock[k]] = int16_t(Extend(GetBits(size), size));
         } else if (r == 15) {
             if (k + 15 > 63) return Fail(kErrEntropyData);
             k += 15;
@@ -1294,14 +1329,16 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
     }
     spill();
 
-    TransformBlock(last, out, stride);
+    TransformBlock(last, comp.quantTable, out, stride);
     return true;
 }
 
-// The inverse DCT of the working block, whose last non-zero coefficient has
-// zigzag index last; leaves the working block zeroed.
-void GJpegDecoder::TransformBlock(int last, uint8_t* out, int stride) {
-    int32_t* block = m_block;
+// The inverse DCT of the working block with quantisation table `table`,
+// whose last non-zero coefficient has zigzag index last; leaves the working
+// block zeroed. The block holds the DC value already multiplied by its
+// quantiser, the AC values as coded.
+void GJpegDecoder::TransformBlock(int last, int table, uint8_t* out, int stride) {
+    int16_t* block = m_block;
     if (last == 0) {
         // DC only: every row and column takes the DC shortcut, so the whole
         // block is one value.
@@ -1310,19 +1347,19 @@ void GJpegDecoder::TransformBlock(int last, uint8_t* out, int stride) {
         block[0] = 0;
         return;
     }
+    const int16_t* quant = m_dequant[table];
+    if (!m_dequantShort[table]) {
+        // Quantisers above 16 bits signed: the products are formed here.
+        const int* q = m_quant[table];
+        for (int k = 1; k <= last; ++k) {
+            int16_t& c = block[kZigzagToBlock[k]];
+            c = int16_t(Saturate16(int32_t(c) * q[k]));
+        }
+        quant = kUnitQuant;
+    }
     // The first ten coefficients in zigzag order lie in the first four rows
     // and columns.
-    if (last < 10) {
-        JpegInverseDct4x4(block, out, stride);
-        for (int k = 0; k <= last; ++k) block[kZigzagToBlock[k]] = 0;
-        return;
-    }
-    JpegInverseDct(block, out, stride);
-    if (last < 24) {
-        for (int k = 0; k <= last; ++k) block[kZigzagToBlock[k]] = 0;
-    } else {
-        std::memset(block, 0, sizeof m_block);
-    }
+    JpegDequantInverseDct(block, quant, last < 10, out, stride);
 }
 
 bool GJpegDecoder::DecodeSequentialRow() {
@@ -1567,9 +1604,10 @@ void GJpegDecoder::FetchProgressiveRow() {
                 const int last = nonZero ? 63 - __builtin_clzll(nonZero) : 0;
                 for (; nonZero; nonZero &= nonZero - 1) {
                     const int k = __builtin_ctzll(nonZero);
-                    m_block[kZigzagToBlock[k]] = Saturate16(int64_t(src[k]) * q[k]);
+                    m_block[kZigzagToBlock[k]] = src[k];
                 }
-                TransformBlock(last, c.samples + v * 8 * c.sampleStride + bx * 8, c.sampleStride);
+                m_block[0] = int16_t(Saturate16(int64_t(src[0]) * q[0]));
+                TransformBlock(last, c.quantTable & 3, c.samples + v * 8 * c.sampleStride + bx * 8, c.sampleStride);
             }
         }
     }

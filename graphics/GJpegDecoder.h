@@ -185,7 +185,7 @@ private:
     bool DecodeSequentialRow();
     bool DecodeSequentialBlock(Component& comp, uint8_t* out, int stride);
     bool FinishSequential();
-    void TransformBlock(int last, uint8_t* out, int stride);
+    void TransformBlock(int last, int table, uint8_t* out, int stride);
 
     // Progressive pictures.
     bool DecodeProgressive();
@@ -224,6 +224,11 @@ private:
     int m_outComponents = 0;
     Component m_components[4];
     int m_quant[4][64] = {};
+    // The same for the inverse DCT: in block order (column by column), 1 in
+    // place of the DC quantiser; usable when every quantiser fits 16 bits
+    // signed (m_dequantShort).
+    alignas(16) int16_t m_dequant[4][64] = {};
+    bool m_dequantShort[4] = {};
     bool m_quantDefined[4] = {};
     HuffmanTable* m_huffman = nullptr;  // 8 slots: 0-3 DC, 4-7 AC
 
@@ -262,7 +267,9 @@ private:
     int m_mcuRowLine = 0;          // next line within the current MCU row
     uint8_t* m_rowBuffer[2] = {};
     int m_rowBytes = 0;
-    int32_t m_block[64] = {};      // working coefficients, column by column, zeroed after use
+    // Working coefficients, column by column, zeroed after use: the DC value
+    // multiplied by its quantiser, the AC values as coded.
+    alignas(16) int16_t m_block[64] = {};
 };
 
 // A small owning front end over one decoder.
@@ -293,3 +300,9 @@ void JpegInverseDctPlain(const int32_t* coefficients, uint8_t* out, int stride);
 // The same for a block whose coefficients all lie in the first four rows and
 // columns (the rest zero): the same samples, with less work.
 void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride);
+// What the decoder calls: the same transform on 16-bit coefficients, each
+// first multiplied by its quantiser in quant (both column by column, the
+// product saturated to 16 bits), with firstFour when only the first four
+// rows and columns hold values. Leaves the coefficients zero; coefficients
+// must be 16-byte aligned.
+void JpegDequantInverseDct(int16_t* coefficients, const int16_t* quant, bool firstFour, uint8_t* out, int stride);
