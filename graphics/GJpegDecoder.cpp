@@ -319,7 +319,7 @@ template <int Shift>
 void LinesToBgr(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, uint8_t* out0,
                uint8_t* out1, int n) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+    const int level = JpegSimdLevel();
     if (level == 2) return RowsToBgrAvx2<Shift>(y0, y1, cb, cr, out0, out1, n);
     if (level == 1) {
         RowToBgrVector<Shift>(y0, cb, cr, out0, n);
@@ -473,6 +473,35 @@ void JpegInverseDctPlain(const int32_t* coefficients, uint8_t* out, int stride) 
     InverseDctPlainClones(coefficients, out, stride);
 }
 
+namespace {
+// The reference form of JpegDequantInverseDct.
+void DequantInverseDctPlain(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
+    int32_t block[64];
+    for (int i = 0; i < 64; ++i) block[i] = Saturate16(int32_t(coefficients[i]) * quant[i]);
+    JpegInverseDctPlain(block, out, stride);
+    std::memset(coefficients, 0, 64 * sizeof(int16_t));
+}
+
+// The highest level the processor offers: 2 for AVX2, 1 for SSSE3, 0 for
+// plain code.
+int DetectSimdLevel() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+#else
+    return 0;
+#endif
+}
+
+const int g_simdLevelMax = DetectSimdLevel();
+int g_simdLevel = g_simdLevelMax;
+}  // namespace
+
+int JpegSimdLevel(int level) {
+    if (level >= 0) g_simdLevel = level < g_simdLevelMax ? level : g_simdLevelMax;
+    return g_simdLevel;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // The same transform in SSE2 on 16-bit values, as products of pairs: each
 // product of a sum above is multiplied out, so that every term of a result
@@ -592,28 +621,136 @@ __attribute__((always_inline)) inline void InverseDctVector(int16_t* coefficient
 }
 
 namespace {
-__attribute__((target_clones("avx2", "default")))
-void InverseDctClones(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
+// The same transform at the AVX2 level: each pass works on both halves of
+// the lanes at once, lanes 0-3 in the low 128 bits and 4-7 in the high.
+// The odd part pairs (e1, e5) and (e3, e7) instead of (e7, e1) and (e3,
+// e5): the same products, added in another order, which 32-bit wrapping
+// sums do not see.
+__attribute__((target("avx2"), always_inline)) inline __m256i Factors256(int first, int second) {
+    return _mm256_set1_epi32(int32_t((uint32_t(second) << 16) | (uint32_t(first) & 0xFFFFu)));
+}
+
+// Pairs (a, b) of two registers holding [column a | column c] and
+// [column b | column d]: the pair (a, b) and the pair (c, d), each as
+// [unpacklo | unpackhi].
+__attribute__((target("avx2"), always_inline)) inline void Pairs256(__m256i ac, __m256i bd, __m256i& ab, __m256i& cd) {
+    const __m256i lo = _mm256_unpacklo_epi16(ac, bd), hi = _mm256_unpackhi_epi16(ac, bd);
+    ab = _mm256_permute2x128_si256(lo, hi, 0x20);
+    cd = _mm256_permute2x128_si256(lo, hi, 0x31);
+}
+
+template <int Shift>
+__attribute__((target("avx2"), always_inline)) inline void IdctPass256(__m256i p04, __m256i p15, __m256i p26,
+                                                                      __m256i p37, int32_t rounding, __m256i* out) {
+    const __m256i round = _mm256_set1_epi32(rounding);
+    const __m256i tmp0 = _mm256_madd_epi16(p04, Factors256(1 << kConstBits, 1 << kConstBits));
+    const __m256i tmp1 = _mm256_madd_epi16(p04, Factors256(1 << kConstBits, -(1 << kConstBits)));
+    const __m256i tmp2 = _mm256_madd_epi16(p26, Factors256(kFix0_541196100, kFix0_541196100 - kFix1_847759065));
+    const __m256i tmp3 = _mm256_madd_epi16(p26, Factors256(kFix0_541196100 + kFix0_765366865, kFix0_541196100));
+    const __m256i tmp10 = _mm256_add_epi32(_mm256_add_epi32(tmp0, tmp3), round);
+    const __m256i tmp13 = _mm256_add_epi32(_mm256_sub_epi32(tmp0, tmp3), round);
+    const __m256i tmp11 = _mm256_add_epi32(_mm256_add_epi32(tmp1, tmp2), round);
+    const __m256i tmp12 = _mm256_add_epi32(_mm256_sub_epi32(tmp1, tmp2), round);
+    // Odd part: the factors of e1, e5 and of e3, e7 for results 0-3.
+    const __m256i odd0 = _mm256_add_epi32(
+        _mm256_madd_epi16(p15, Factors256(kFix1_175875602 - kFix0_899976223, kFix1_175875602)),
+        _mm256_madd_epi16(p37, Factors256(kFix1_175875602 - kFix1_961570560,
+                                          kFix0_298631336 - kFix0_899976223 - kFix1_961570560 + kFix1_175875602)));
+    const __m256i odd1 = _mm256_add_epi32(
+        _mm256_madd_epi16(p15, Factors256(kFix1_175875602 - kFix0_390180644,
+                                          kFix2_053119869 - kFix2_562915447 - kFix0_390180644 + kFix1_175875602)),
+        _mm256_madd_epi16(p37, Factors256(kFix1_175875602 - kFix2_562915447, kFix1_175875602)));
+    const __m256i odd2 = _mm256_add_epi32(
+        _mm256_madd_epi16(p15, Factors256(kFix1_175875602, kFix1_175875602 - kFix2_562915447)),
+        _mm256_madd_epi16(p37, Factors256(kFix3_072711026 - kFix2_562915447 - kFix1_961570560 + kFix1_175875602,
+                                          kFix1_175875602 - kFix1_961570560)));
+    const __m256i odd3 = _mm256_add_epi32(
+        _mm256_madd_epi16(p15, Factors256(kFix1_501321110 - kFix0_899976223 - kFix0_390180644 + kFix1_175875602,
+                                          kFix1_175875602 - kFix0_390180644)),
+        _mm256_madd_epi16(p37, Factors256(kFix1_175875602, kFix1_175875602 - kFix0_899976223)));
+    out[0] = _mm256_srai_epi32(_mm256_add_epi32(tmp10, odd3), Shift);
+    out[7] = _mm256_srai_epi32(_mm256_sub_epi32(tmp10, odd3), Shift);
+    out[1] = _mm256_srai_epi32(_mm256_add_epi32(tmp11, odd2), Shift);
+    out[6] = _mm256_srai_epi32(_mm256_sub_epi32(tmp11, odd2), Shift);
+    out[2] = _mm256_srai_epi32(_mm256_add_epi32(tmp12, odd1), Shift);
+    out[5] = _mm256_srai_epi32(_mm256_sub_epi32(tmp12, odd1), Shift);
+    out[3] = _mm256_srai_epi32(_mm256_add_epi32(tmp13, odd0), Shift);
+    out[4] = _mm256_srai_epi32(_mm256_sub_epi32(tmp13, odd0), Shift);
+}
+
+// Columns c and c + 1 multiplied by their quantisers, saturated to 16 bits,
+// as [column c | column c + 1]; the coefficients are cleared.
+__attribute__((target("avx2"), always_inline)) inline __m256i DequantColumns(int16_t* coefficients,
+                                                                            const int16_t* quant, int c) {
+    __m256i* at = reinterpret_cast<__m256i*>(coefficients + c * 8);
+    const __m256i v = _mm256_loadu_si256(at);
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quant + c * 8));
+    const __m256i low = _mm256_mullo_epi16(v, q), high = _mm256_mulhi_epi16(v, q);
+    _mm256_storeu_si256(at, _mm256_setzero_si256());
+    return _mm256_packs_epi32(_mm256_unpacklo_epi16(low, high), _mm256_unpackhi_epi16(low, high));
+}
+
+template <int Used>
+__attribute__((target("avx2"))) void InverseDctAvx2(int16_t* coefficients, const int16_t* quant, uint8_t* out,
+                                                    int stride) {
+    // Row pass: element c is column c, lane r is row r.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c01 = DequantColumns(coefficients, quant, 0), c23 = DequantColumns(coefficients, quant, 2);
+    const __m256i c45 = Used == 8 ? DequantColumns(coefficients, quant, 4) : zero;
+    const __m256i c67 = Used == 8 ? DequantColumns(coefficients, quant, 6) : zero;
+    __m256i p04, p15, p26, p37, r[8];
+    Pairs256(c01, c45, p04, p15);
+    Pairs256(c23, c67, p26, p37);
+    IdctPass256<kConstBits - kPass1Bits>(p04, p15, p26, p37, 1 << (kConstBits - kPass1Bits - 1), r);
+    // Result x of row r, saturated to 16 bits, turned so that lane x is column x.
+    __m128i e[8];
+    for (int x = 0; x < 8; ++x)
+        e[x] = _mm_packs_epi32(_mm256_castsi256_si128(r[x]), _mm256_extracti128_si256(r[x], 1));
+    Transpose8x8(e);
+    // Column pass; the level shift of 128 rides on the rounding, since
+    // adding 128 << 18 before the shift adds 128 after it.
+    constexpr int kShift = kConstBits + kPass1Bits + 3;
+    Pairs256(_mm256_set_m128i(e[1], e[0]), _mm256_set_m128i(e[5], e[4]), p04, p15);
+    Pairs256(_mm256_set_m128i(e[3], e[2]), _mm256_set_m128i(e[7], e[6]), p26, p37);
+    IdctPass256<kShift>(p04, p15, p26, p37, (1 << (kShift - 1)) + (128 << kShift), r);
+    // Rows y and y + 1 come packed as [y x0-3, y+1 x0-3 | y x4-7, y+1 x4-7];
+    // four rows of bytes then gather in order by one permutation.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int y = 0; y < 8; y += 4) {
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(r[y], r[y + 1]),
+                                                  _mm256_packs_epi32(r[y + 2], r[y + 3]));
+        const __m256i rows = _mm256_permutevar8x32_epi32(bytes, order);
+        const __m128i first = _mm256_castsi256_si128(rows), second = _mm256_extracti128_si256(rows, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + y * stride), first);
+        _mm_storeh_pd(reinterpret_cast<double*>(out + (y + 1) * stride), _mm_castsi128_pd(first));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (y + 2) * stride), second);
+        _mm_storeh_pd(reinterpret_cast<double*>(out + (y + 3) * stride), _mm_castsi128_pd(second));
+    }
+}
+
+void InverseDctSse2(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
     InverseDctVector<8>(coefficients, quant, out, stride);
 }
 
-__attribute__((target_clones("avx2", "default")))
-void InverseDct4x4Clones(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
+void InverseDct4x4Sse2(int16_t* coefficients, const int16_t* quant, uint8_t* out, int stride) {
     InverseDctVector<4>(coefficients, quant, out, stride);
 }
 
 }  // namespace
 
 void JpegDequantInverseDct(int16_t* coefficients, const int16_t* quant, bool firstFour, uint8_t* out, int stride) {
-    (firstFour ? InverseDct4x4Clones : InverseDctClones)(coefficients, quant, out, stride);
+    switch (JpegSimdLevel()) {
+        case 2:
+            return (firstFour ? InverseDctAvx2<4> : InverseDctAvx2<8>)(coefficients, quant, out, stride);
+        case 1:
+            return (firstFour ? InverseDct4x4Sse2 : InverseDctSse2)(coefficients, quant, out, stride);
+        default:
+            return DequantInverseDctPlain(coefficients, quant, out, stride);
+    }
 }
 #else
-void JpegDequantInverseDct(int16_t* coefficients, const int16_t* quant, bool firstFour, uint8_t* out, int stride) {
-    int32_t block[64];
-    for (int i = 0; i < 64; ++i) block[i] = Saturate16(int32_t(coefficients[i]) * quant[i]);
-    (void)firstFour;
-    JpegInverseDctPlain(block, out, stride);
-    std::memset(coefficients, 0, 64 * sizeof(int16_t));
+void JpegDequantInverseDct(int16_t* coefficients, const int16_t* quant, bool, uint8_t* out, int stride) {
+    DequantInverseDctPlain(coefficients, quant, out, stride);
 }
 #endif
 

@@ -300,6 +300,12 @@ void JpegInverseDctPlain(const int32_t* coefficients, uint8_t* out, int stride);
 // The same for a block whose coefficients all lie in the first four rows and
 // columns (the rest zero): the same samples, with less work.
 void JpegInverseDct4x4(const int32_t* coefficients, uint8_t* out, int stride);
+// The vector level that the transforms and the colour conversion use: 2
+// AVX2, 1 SSE2 and SSSE3, 0 the plain forms; at most what the processor
+// has, which is where it starts. With level 0 or more it is set (tests
+// compare the levels); returns the level in force.
+int JpegSimdLevel(int level = -1);
+
 // What the decoder calls: the same transform on 16-bit coefficients, each
 // first multiplied by its quantiser in quant (both column by column, the
 // product saturated to 16 bits), with firstFour when only the first four

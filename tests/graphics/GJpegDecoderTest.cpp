@@ -26,6 +26,17 @@ struct OracleCase {
 };
 void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
 
+// The processor's vector level, set again when the test ends.
+class SimdLevels {
+public:
+    SimdLevels() : m_max(JpegSimdLevel()) {}
+    ~SimdLevels() { JpegSimdLevel(m_max); }
+    int Max() const { return m_max; }
+
+private:
+    int m_max;
+};
+
 class JpegOracle : public ::testing::TestWithParam<OracleCase> {};
 
 // Every sample within 1 of libjpeg's integer decoding without fancy
@@ -391,12 +402,13 @@ INSTANTIATE_TEST_SUITE_P(Crafted, JpegHeaders, ::testing::ValuesIn(kHeaderCases)
 
 }  // namespace
 
-// The vector transform and the short form for blocks whose coefficients lie
-// in the first four rows and columns give exactly the plain transform's
-// samples: seeded random blocks of small and extreme values, dense ones and
+// The vector transforms (at every level the processor has) and the short
+// form for blocks whose coefficients lie in the first four rows and columns
+// give exactly the plain transform's samples: seeded random blocks of small and extreme values, dense ones and
 // ones within the first four rows and columns (every one of those 16
 // positions used alone first).
 TEST(JpegDecoder, InverseDctFormsMatchThePlainForm) {
+    const SimdLevels top;
     uint32_t state = 99;
     const auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -414,19 +426,25 @@ TEST(JpegDecoder, InverseDctFormsMatchThePlainForm) {
         }
         uint8_t plain[8 * 9], vector[8 * 9], partial[8 * 9];
         JpegInverseDctPlain(block, plain, 9);
-        JpegInverseDct(block, vector, 9);
-        if (small) JpegInverseDct4x4(block, partial, 9);
-        for (int y = 0; y < 8; ++y) {
-            ASSERT_EQ(0, std::memcmp(plain + y * 9, vector + y * 9, 8)) << "block " << i << " row " << y;
-            if (small) {
-                ASSERT_EQ(0, std::memcmp(plain + y * 9, partial + y * 9, 8)) << "block " << i << " row " << y;
+        for (int level = 1; level <= top.Max(); ++level) {
+            JpegSimdLevel(level);
+            JpegInverseDct(block, vector, 9);
+            if (small) JpegInverseDct4x4(block, partial, 9);
+            for (int y = 0; y < 8; ++y) {
+                ASSERT_EQ(0, std::memcmp(plain + y * 9, vector + y * 9, 8))
+                    << "block " << i << " row " << y << " level " << level;
+                if (small) {
+                    ASSERT_EQ(0, std::memcmp(plain + y * 9, partial + y * 9, 8))
+                        << "block " << i << " row " << y << " level " << level;
+                }
             }
         }
     }
 }
 
 // Our B, G, R output on every file of the JPEG benchmark, hashed: work on
-// the decoder's speed must leave every byte as it was. The photographs
+// the decoder's speed must leave every byte as it was, at every vector
+// level the processor has. The photographs
 // (real encoders' tables, restart markers, greyscale) are held to libjpeg
 // as well.
 TEST(JpegDecoder, BenchmarkFilesDecodeAsStored) {
@@ -458,10 +476,17 @@ TEST(JpegDecoder, BenchmarkFilesDecodeAsStored) {
     };
     const std::vector<BenchmarkFile> files = BenchmarkFiles();
     if (files.empty()) GTEST_SKIP() << kPhotoPath << " is not installed";
+    const SimdLevels top;
     for (const BenchmarkFile& file : files) {
         const Bytes bgr = DecodeOursToBgr(file.jpeg);
         ASSERT_FALSE(bgr.empty()) << file.name;
         const uint64_t hash = blittest::Hash(bgr.data(), bgr.size());
+        // Every lower vector level gives the same bytes.
+        for (int level = 0; level < top.Max(); ++level) {
+            JpegSimdLevel(level);
+            EXPECT_TRUE(DecodeOursToBgr(file.jpeg) == bgr) << file.name << " at level " << level;
+        }
+        JpegSimdLevel(top.Max());
         if (file.name.rfind("photo", 0) == 0) {
             int error = -1;
             EXPECT_EQ(MismatchesAgainstOracle(DecodeOurs(file.jpeg, &error), DecodeOracle(file.jpeg, true)), 0u)
