@@ -132,10 +132,18 @@ size_t ScanBytes(const uint8_t* p, size_t n) {
 
 // Descrambles the JPEG of an entry into buffer and reads its frame header:
 // true when it is a colour picture of exactly width x height pixels and its
-// scans can describe that many. Every 8x8 block of a JPEG's first component
-// codes at least one bit in a scan, so a picture of more than 512 pixels per
-// byte of scan data cannot be a real one; such an entry must not make the
-// reader allocate its plane.
+// scans can describe that many. A complete JPEG codes every 8x8 block of
+// every component with at least one bit (a sequential scan gives each its
+// DC difference and end of block, a progressive picture's first DC scans a
+// code each), whatever its encoder and tables: a plain-coloured picture
+// takes 2 bits a block from libjpeg with optimised tables, 4 to 6 with its
+// standard ones, and 1 only from a progressive script without DC
+// refinement. Scan data of fewer bits than blocks cannot be a real
+// picture, and such an entry must not make the reader allocate its plane.
+// So a plane costs at most 1,024 bytes per byte of scan data (4:2:0, 1.5
+// blocks per 64 pixels of 3 bytes; 512 for 4:4:4). Every block has 64
+// pixels, so a length of less than one byte per 512 pixels is refused
+// before anything is descrambled.
 bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int width, int height, uint8_t* buffer) {
     constexpr uint64_t kMaxPixelsPerByte = 512;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
@@ -143,7 +151,7 @@ bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int 
     for (uint32_t i = 0; i < length; ++i) buffer[i] = data[i] ^ ScramblerKeys::kBitmapPackJpeg;
     GMemoryStream header(length, buffer);
     return decoder.ReadFrameHeader(&header) == 0 && decoder.FrameComponents() == 3 && decoder.Width() == width &&
-           decoder.Height() == height && pixels <= kMaxPixelsPerByte * ScanBytes(buffer, length);
+           decoder.Height() == height && decoder.FrameBlocks() <= 8 * uint64_t(ScanBytes(buffer, length));
 }
 
 // The bytes of a data file: mapped privately where it can be, so that the

@@ -1250,6 +1250,22 @@ int GJpegDecoder::ReadFrameHeader(GInputStream* stream) {
     return ReadFrame() ? 0 : -1;
 }
 
+uint64_t GJpegDecoder::FrameBlocks() const {
+    int hMax = 1, vMax = 1;
+    for (int i = 0; i < m_componentCount; ++i) {
+        hMax = m_components[i].h > hMax ? m_components[i].h : hMax;
+        vMax = m_components[i].v > vMax ? m_components[i].v : vMax;
+    }
+    uint64_t blocks = 0;
+    for (int i = 0; i < m_componentCount; ++i) {
+        const Component& c = m_components[i];
+        const uint64_t wide = ((uint64_t(m_width) * c.h + hMax - 1) / hMax + 7) / 8;
+        const uint64_t high = ((uint64_t(m_height) * c.v + vMax - 1) / vMax + 7) / 8;
+        blocks += wide * high;
+    }
+    return blocks;
+}
+
 // ---------------------------------------------------------------------------
 // Entropy-coded data.
 

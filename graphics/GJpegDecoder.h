@@ -80,6 +80,11 @@ public:
     int ReadFrameHeader(GInputStream* stream);
     // The component count of the frame header read, 0 before one was read.
     int FrameComponents() const { return m_componentCount; }
+    // The 8x8 blocks that the components of the frame header read hold
+    // together, each sampled as its factors say (0 before a frame header).
+    // A complete picture codes every one of them in its scans with at least
+    // one bit: each block's DC difference, or its first DC scan's code.
+    uint64_t FrameBlocks() const;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -14,6 +14,7 @@
 #include "core/GImage.h"
 #include "core/GScramblerKeys.h"
 #include "graphics/GBitmapPackWriter.h"
+#include "JpegTestSupport.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
@@ -406,9 +407,10 @@ int PeakMegabytesOfLoading() {
 }
 
 // JPEG entries of 8192 x 8192 whose bytes hold a sound frame header and
-// zeros: 1 MB of pack once cost 1.6 GB and a minute. Without a scan, or
-// with one too short for the picture, no plane is allocated; with scans long
-// enough, the pack's pictures stop at the pack's limit.
+// zeros: 1 MB of pack once cost 1.6 GB and a minute, and 128 KB of zeros
+// after a scan header a 201 MB blank plane. Without a scan, or with one of
+// fewer bits than the frame has blocks, no plane is allocated; with scans
+// long enough, the pack's pictures stop at the pack's limit.
 TEST_F(BitmapStoreHostileTest, JpegEntriesCostNoMoreThanTheirScansAndThePacksLimit) {
     const auto entry = [this](uint32_t length, bool scan, uint16_t comment) {
         std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x20, 0, 0x20, 0, 3,
@@ -436,8 +438,11 @@ TEST_F(BitmapStoreHostileTest, JpegEntriesCostNoMoreThanTheirScansAndThePacksLim
     } cases[] = {
         {"no scan", 8192 * 8192 / 512, false, 0, 8, 64, false},
         {"a scan too short", 8192 * 8192 / 512, true, 60000, 8, 64, false},
+        // One bit for every 64 pixels of the picture, but the frame's three
+        // components hold three times as many blocks.
+        {"a scan of a bit per luminance block", 8192 * 8192 / 512 + 40, true, 0, 8, 64, false},
         // Two 201 MB planes fit the pack's limit, the other two do not.
-        {"scans up to the pack's limit", 140000, true, 0, 4, 600, true},
+        {"scans up to the pack's limit", 3 * 8192 * 8192 / 512 + 40, true, 0, 4, 600, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,6 +458,66 @@ TEST_F(BitmapStoreHostileTest, JpegEntriesCostNoMoreThanTheirScansAndThePacksLim
         if (!c.planes) {
             std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
             for (int i = 0; i < c.entries; ++i) EXPECT_EQ(store->GetBitmap(i), nullptr);
+        }
+    }
+}
+
+// Plain-coloured pictures hold the least scan data that a picture can:
+// every way libjpeg codes them, down to one bit a block, loads from a pack
+// at the sizes the game uses, with its colour.
+TEST_F(BitmapStoreHostileTest, PlainColouredJpegEntriesLoad) {
+    const struct {
+        const char* what;
+        int h;
+        bool progressive, optimize, fewestBits;
+    } modes[] = {
+        {"baseline 4:2:0", 2, false, false, false},
+        {"baseline 4:4:4 optimised", 1, false, true, false},
+        {"baseline 4:2:0 optimised", 2, false, true, false},
+        {"progressive 4:2:0", 2, true, false, false},
+        {"progressive 4:4:4 without DC refinement", 1, true, false, true},
+        {"progressive 4:2:0 without DC refinement", 2, true, false, true},
+    };
+    const std::pair<int, int> sizes[] = {{800, 600}, {1024, 768}, {33, 17}, {8, 8}};
+    std::vector<uint8_t> data;
+    std::vector<std::string> names;
+    for (const auto& m : modes)
+        for (const auto& [w, h] : sizes) {
+            jpegtest::Picture flat;
+            flat.width = w;
+            flat.height = h;
+            flat.components = 3;
+            for (int i = 0; i < w * h; ++i) flat.pixels.insert(flat.pixels.end(), {200, 120, 40});
+            jpegtest::EncodeOptions o;
+            o.h = o.v = m.h;
+            o.progressive = m.progressive;
+            o.optimize = m.optimize;
+            o.fewestBits = m.fewestBits;
+            std::vector<uint8_t> jpeg = jpegtest::Encode(flat, o);
+            names.push_back(std::string(m.what) + " " + std::to_string(w) + "x" + std::to_string(h));
+            const uint32_t length = uint32_t(jpeg.size());
+            for (uint8_t& b : jpeg) b ^= ScramblerKeys::kBitmapPackJpeg;
+            const std::vector<uint8_t> e = Header(22, w, h, 0, "flat");
+            data.insert(data.end(), e.begin(), e.end());
+            data.insert(data.end(), {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 0});
+            data.insert(data.end(), jpeg.begin(), jpeg.end());
+            if (length & 1) data.push_back(0);
+        }
+    WriteRaw(data, int(names.size()));
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("raw", 1, 0));
+    ASSERT_EQ(store->GetBitmapCount(), int(names.size()));
+    for (int i = 0; i < int(names.size()); ++i) {
+        SCOPED_TRACE(names[i]);
+        const GImage* image = store->GetBitmap(i);
+        ASSERT_TRUE(image);
+        const uint8_t* p = image->Pixels();
+        ASSERT_TRUE(p);
+        // B, G, R within one of the picture's colour.
+        const int last = (image->Height() - 1) * image->Stride() + 3 * (image->Width() - 1);
+        for (int at : {0, last}) {
+            EXPECT_NEAR(p[at], 40, 1);
+            EXPECT_NEAR(p[at + 1], 120, 1);
+            EXPECT_NEAR(p[at + 2], 200, 1);
         }
     }
 }

@@ -65,6 +65,17 @@ std::vector<uint8_t> Encode(const Picture& picture, const EncodeOptions& options
         cinfo.scan_info = kBanded;
         cinfo.num_scans = int(sizeof kBanded / sizeof kBanded[0]);
     }
+    static const jpeg_scan_info kFewest[] = {
+        {3, {0, 1, 2}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0}};
+    if (options.progressive && options.fewestBits) {
+        cinfo.scan_info = kFewest;
+        cinfo.num_scans = picture.components == 3 ? 4 : 2;
+        if (picture.components == 1) {
+            static const jpeg_scan_info kFewestGrey[] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+            cinfo.scan_info = kFewestGrey;
+        }
+    }
+    cinfo.optimize_coding = options.optimize ? TRUE : FALSE;
     cinfo.restart_interval = JDIMENSION(options.restartInterval);
     jpeg_start_compress(&cinfo, TRUE);
     const int stride = picture.width * picture.components;

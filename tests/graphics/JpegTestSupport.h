@@ -23,6 +23,11 @@ struct EncodeOptions {
     // Progressive, colour: a scan script whose refinement scans cover bands
     // that end before the last coefficient, over three approximation steps.
     bool bandedRefinement = false;
+    // Huffman tables made for the picture instead of the standard ones.
+    bool optimize = false;
+    // Progressive: the fewest bits a picture can take, every component's DC
+    // values in one scan without refinement, then one AC scan each.
+    bool fewestBits = false;
 };
 
 // A seeded picture with smooth areas, edges and noise.
