@@ -16,11 +16,15 @@ namespace {
 // Where the k-th coefficient in zigzag order goes in the working block. The
 // block is held column by column (row r, column c at c * 8 + r), the order in
 // which the inverse DCT's row pass reads it.
-constexpr uint8_t kZigzagToBlock[64] = {
+// A run that overshoots the block (k up to 63 + 15) lands on slot 64, which
+// no transform reads, so that the decoding loop checks for it only once,
+// after the block.
+constexpr uint8_t kZigzagToBlock[64 + 16] = {
     0,  8,  1,  2,  9,  16, 24, 17, 10, 3,  4,  11, 18, 25, 32, 40,
     33, 26, 19, 12, 5,  6,  13, 20, 27, 34, 41, 48, 56, 49, 42, 35,
     28, 21, 14, 7,  15, 22, 29, 36, 43, 50, 57, 58, 51, 44, 37, 30,
-    23, 31, 38, 45, 52, 59, 60, 53, 46, 39, 47, 54, 61, 62, 55, 63};
+    23, 31, 38, 45, 52, 59, 60, 53, 46, 39, 47, 54, 61, 62, 55, 63,
+    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64};
 
 // Markers.
 enum : int {
@@ -1449,15 +1453,16 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
     block[0] = int16_t(Saturate16(int64_t(comp.lastDc) * q[0]));
 
     int last = 0;
-    for (int k = 1; k < 64; ++k) {
+    int k = 1;
+    for (; k < 64; ++k) {
         if (count < kLookBits) Refill(bits, count);
         if (const int e = ac.lookup[bits >> (64 - kLookBits)]) {
-            // Run, size and value in one look-up.
+            // Run, size and value in one look-up; a run past the block
+            // ends the loop with k above 64.
             bits <<= e & 31;
             count -= e & 31;
             if (e & kEndOfBlock) break;
-            k += (e >> 8) & 15;
-            if (k > 63) return Fail(kErrEntropyData);
+            k += uint8_t(e >> 8);
             last = k;
             block[kZigzagToBlock[k]] = int16_t(e >> 16);
             continue;
@@ -1481,6 +1486,7 @@ bool GJpegDecoder::DecodeSequentialBlock(Component& comp, uint8_t* out, int stri
         reload();
     }
     spill();
+    if (k > 64) return Fail(kErrEntropyData);
 
     TransformBlock(last, comp.quantTable, out, stride);
     return true;

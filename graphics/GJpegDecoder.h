@@ -274,7 +274,8 @@ private:
     int m_rowBytes = 0;
     // Working coefficients, column by column, zeroed after use: the DC value
     // multiplied by its quantiser, the AC values as coded.
-    alignas(16) int16_t m_block[64] = {};
+    // Slot 64 takes what a corrupt run writes past the block.
+    alignas(16) int16_t m_block[64 + 8] = {};
 };
 
 // A small owning front end over one decoder.

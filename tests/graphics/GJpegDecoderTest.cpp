@@ -377,6 +377,17 @@ const HeaderCase kHeaderCases[] = {
              return b;
          }());
      }, -227},
+    // Runs of 15 with a value, decoded in one look-up: the fourth lands past
+    // coefficient 63.
+    {"looked_up_run_beyond_63", [](Crafted& c) {
+         c.dht = Segment(0xC4, [] {
+             Bytes b = HuffmanBody(0x00, {1}, {0x00});
+             const Bytes ac = HuffmanBody(0x10, {1}, {0xF1});
+             b.insert(b.end(), ac.begin(), ac.end());
+             return b;
+         }());
+         c.data = {0x00, 0x00};
+     }, -227},
     {"progressive_dc_with_ac", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 0, 5, 0}); }, -230},
     {"progressive_se_below_ss", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 5, 4, 0}); }, -230},
     {"progressive_approximation", [](Crafted& c) { c.sof[1] = 0xC2; c.sos = Segment(0xDA, {1, 1, 0x00, 0, 0, 0x20}); }, -231},
