@@ -1563,9 +1563,20 @@ bool GJpegDecoder::DecodeProgressive() {
 bool GJpegDecoder::DecodeProgressiveScan() {
     if (m_scanCount == 1) {
         Component& c = m_components[m_scanComponents[0]];
+        // The blocks of a first AC scan that an end-of-band run covers get
+        // nothing: without restarts, which would end the run, a row's worth
+        // of them is passed in one step.
+        const bool passRuns = m_ss > 0 && m_ah == 0 && m_restartInterval == 0;
         for (int by = 0; by < m_mcusHigh; ++by)
-            for (int bx = 0; bx < m_mcusWide; ++bx)
+            for (int bx = 0; bx < m_mcusWide; ++bx) {
+                if (passRuns && m_eobRun > 0) {
+                    const int n = m_eobRun < m_mcusWide - bx ? m_eobRun : m_mcusWide - bx;
+                    m_eobRun -= n;
+                    bx += n - 1;
+                    continue;
+                }
                 if (!CountRestart() || !DecodeProgressiveBlock(c, bx, by)) return false;
+            }
         return true;
     }
     for (int my = 0; my < m_mcusHigh; ++my)
