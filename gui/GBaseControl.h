@@ -56,6 +56,9 @@ public:
     virtual int OnLButtonUp(int x, int y) { return (void)x, (void)y, 0; }
     virtual int OnMouseMove(int x, int y) { return (void)x, (void)y, 0; }
     virtual int OnRButtonDown(int x, int y) { return (void)x, (void)y, 0; }
+    // The wheel turned (delta +-120 a notch) with the pointer at the point;
+    // non-zero when the control scrolled for it.
+    virtual int OnMouseWheel(int x, int y, int delta) { return (void)x, (void)y, (void)delta, 0; }
     // Clipboard transfer through the GUI root's buffer; non-zero = done.
     virtual int PasteFromClipboard(const char* text, int length) { return (void)text, (void)length, 0; }
     virtual int CopyToClipboard(char* buffer, int capacity) { return (void)buffer, (void)capacity, 0; }

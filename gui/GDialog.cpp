@@ -276,7 +276,23 @@ int GDialog::OnLButtonUp(int x, int y) { return m_current ? m_current->OnLButton
 int GDialog::OnMouseMove(int x, int y) { return m_current ? m_current->OnMouseMove(x, y) : 0; }
 int GDialog::ReservedB(int x, int y) { return m_current ? m_current->OnPointerMove(x, y) : 0; }
 int GDialog::OnRButtonDown(int x, int y) { return m_current ? m_current->OnRButtonDown(x, y) : 0; }
-int GDialog::OnMouseWheel(int x, int y, int delta) { return m_current ? m_current->OnMouseWheel(x, y, delta) : 0; }
+int GDialog::OnMouseWheel(int x, int y, int delta) {
+    // What lies under the pointer scrolls first (a page taller than its
+    // view); the state has the wheel otherwise. The wheel's own point is on
+    // the desktop: the pointer's place in the window comes from the window.
+    GInterface* root = GetInterface();
+    GDialogApplication* application = root ? root->GetApplication() : nullptr;
+    if (application && IsNormal()) {
+        int16_t px = 0, py = 0;
+        application->GetMousePos(px, py);
+        for (int i = m_controls.Count(); i-- > 0;) {
+            GBaseControl* control = m_controls.At(i);
+            if (control && control->IsUsable() && control->HitTest(px, py) && control->OnMouseWheel(px, py, delta))
+                return 1;
+        }
+    }
+    return m_current ? m_current->OnMouseWheel(x, y, delta) : 0;
+}
 
 void GDialog::RequestRepaint(GDialog* closed) {
     GInterface* root = GetInterface();

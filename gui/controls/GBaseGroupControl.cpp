@@ -202,6 +202,12 @@ int GBaseGroupControl::OnRButtonDown(int x, int y) {
     return 0;
 }
 
+int GBaseGroupControl::OnMouseWheel(int x, int y, int delta) {
+    for (int i = ChildUnder(x, y, GetChildCount()); i >= 0; i = ChildUnder(x, y, i))
+        if (m_children[uint32_t(i)]->OnMouseWheel(x, y, delta)) return 1;
+    return 0;
+}
+
 int GBaseGroupControl::OnChar(int ch) {
     if (GBaseControl* focused = GetFocused()) focused->OnChar(ch);
     return 1;

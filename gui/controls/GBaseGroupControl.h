@@ -88,6 +88,8 @@ public:
     int OnLButtonUp(int x, int y) override;
     int OnMouseMove(int x, int y) override;
     int OnRButtonDown(int x, int y) override;
+    // The usable children under the point, front to back, until one scrolls.
+    int OnMouseWheel(int x, int y, int delta) override;
     int PasteFromClipboard(const char* text, int length) override;
     int CopyToClipboard(char* buffer, int capacity) override;
     int CutToClipboard(char* buffer, int capacity) override;

@@ -79,41 +79,87 @@ int GTtfHtmlBox::ViewHeight() const {
 void GTtfHtmlBox::Update() {
     GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
     if (!animator) return;
-    int scroll = animator->GetScroll();
+    const int scroll = GetScroll();
     for (GBaseControl* child : m_children) {
         if (!child->IsStatePressed()) continue;
         const GString name = child->GetName();
-        bool handled = false;
-        if (name == "btnUp" || name == "btnDown") {
-            const int max = animator->GetMaxScroll();
-            if (name == "btnUp" && scroll > 0) {
-                scroll -= std::min(scroll, kButtonStep);
-                handled = true;
-            } else if (name == "btnDown" && max >= scroll) {
-                scroll += std::min(max - scroll, kButtonStep);
-                handled = true;
-            }
-            if (handled) {
-                animator->SetScroll(scroll);
-                if (m_scrollBar) m_scrollBar->SetPosition(scroll);
-            }
-        } else if (name == "btnPageUp" || name == "btnPageDown" || name == "btnTop" || name == "btnEnd") {
-            handled = true;
+        bool handled = true;
+        if (name == "btnUp") {
+            // At the top a held "Up" lets a later pressed child act.
+            handled = scroll > 0;
+            if (handled) ScrollTo(scroll - kButtonStep);
+        } else if (name == "btnDown") {
+            handled = animator->GetMaxScroll() >= scroll;
+            if (handled) ScrollTo(scroll + kButtonStep);
         } else if (name == kScrollBarName && m_scrollBar) {
-            scroll = m_scrollBar->GetPosition();
-            animator->SetScroll(scroll);
-            handled = true;
+            ScrollTo(m_scrollBar->GetPosition());
+        } else if (name != "btnPageUp" && name != "btnPageDown" && name != "btnTop" && name != "btnEnd") {
+            handled = false;
         }
         if (handled) break;
     }
+    if (m_pendingScroll >= 0 && m_pendingScroll != animator->GetScroll()) animator->SetScroll(m_pendingScroll);
+    m_pendingScroll = -1;
     for (GBaseControl* child : m_children)
         if (GCAnimator* childAnimator = child->GetAnimator()) childAnimator->Update();
+}
+
+int GTtfHtmlBox::GetScroll() const {
+    if (m_pendingScroll >= 0) return m_pendingScroll;
+    const GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
+    return animator ? animator->GetScroll() : 0;
+}
+
+int GTtfHtmlBox::ScrollTo(int y) {
+    const GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
+    if (!animator) return 0;
+    m_pendingScroll = std::clamp(y, 0, std::clamp(animator->GetMaxScroll(), 0, int(INT16_MAX)));
+    m_placingBar = true;
+    if (m_scrollBar) m_scrollBar->SetPosition(int16_t(m_pendingScroll));
+    m_placingBar = false;
+    return m_pendingScroll;
+}
+
+int GTtfHtmlBox::OnControlEvent(GBaseControl* control) {
+    // The thumb moved by the player takes the text along, even when the
+    // drag ends off the bar in the frame it moved.
+    if (control && control == m_scrollBar && !m_placingBar && control->GetName() == kScrollBarName)
+        ScrollTo(m_scrollBar->GetPosition());
+    return GBaseGroupControl::OnControlEvent(control);
+}
+
+int GTtfHtmlBox::LineHeight() const {
+    const GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
+    const int height = animator && animator->GetFont() ? animator->GetFont()->GetCharHeight('W') : 0;
+    return std::max(height, 1);
 }
 
 int GTtfHtmlBox::OnLButtonDown(int x, int y) {
     for (GBaseControl* child : m_children) child->OnLButtonDown(x, y);
     if (m_mainView && m_mainView->GetStatus() == GTtfHtmlView::kStatusLinkFollowed) RefreshAfterLink();
+    // A click shorter than a frame still moves the text by a line.
+    if (m_btnUp && m_btnUp->IsStatePressed()) ScrollTo(GetScroll() - LineHeight());
+    if (m_btnDown && m_btnDown->IsStatePressed()) ScrollTo(GetScroll() + LineHeight());
     return 1;
+}
+
+int GTtfHtmlBox::OnMouseWheel(int x, int y, int delta) {
+    (void)x, (void)y;
+    const GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
+    if (!animator || animator->GetMaxScroll() <= 0 || delta == 0) return 0;
+    // Part notches of a fine wheel add up to whole lines.
+    ScrollTo(GetScroll() - delta * kWheelLines * LineHeight() / 120);
+    return 1;
+}
+
+void GTtfHtmlBox::Unfocus() {
+    GBaseGroupControl::Unfocus();
+    if (m_scrollBar && m_mainView && ViewHeight() >= TextHeight()) m_scrollBar->Hide();
+}
+
+void GTtfHtmlBox::StartAppear() {
+    GBaseGroupControl::StartAppear();
+    FitScrollBar(0);
 }
 
 int GTtfHtmlBox::OnKeyDown(int key) {
@@ -158,15 +204,19 @@ int GTtfHtmlBox::IsTextTallerThanView() const {
 
 int GTtfHtmlBox::SetTextScrollToEnd(const GString& text) {
     if (!m_mainView) return 1;
+    m_pendingScroll = -1;
     m_mainView->SetHtmlText(text);
     m_mainView->Update();
     const int total = TextHeight(), h = ViewHeight();
     if (total > h) {
         const int16_t end = ToPosition(total - h);
         if (m_scrollBar) {
-            m_scrollBar->Unfocus();
+            // Ranged first: shown over an empty range it would stay disabled.
+            m_placingBar = true;
             m_scrollBar->SetRange(0, end);
+            m_scrollBar->Unfocus();
             m_scrollBar->SetPosition(end);
+            m_placingBar = false;
         }
         if (GStTtfHtmlViewAnimator* animator = m_mainView->GetHtmlAnimator()) animator->SetScroll(end);
     } else if (m_scrollBar) {
@@ -175,29 +225,40 @@ int GTtfHtmlBox::SetTextScrollToEnd(const GString& text) {
     return 1;
 }
 
-int GTtfHtmlBox::ReloadPage() { return m_mainView ? m_mainView->ReloadPage() : 0; }
+int GTtfHtmlBox::ReloadPage() {
+    if (!m_mainView || !m_mainView->ReloadPage()) return 0;
+    FitScrollBar(0);
+    return 1;
+}
 
 int GTtfHtmlBox::SetPage(const GString& name) {
     if (!m_mainView) return 0;
     m_mainView->SetPageName(name);
-    return m_mainView->ReloadPage();
+    return ReloadPage();
 }
 
 void GTtfHtmlBox::ScrollToEnd() {
+    m_pendingScroll = -1;
     if (GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr)
         animator->SetScroll(animator->GetMaxScroll());
 }
 
+void GTtfHtmlBox::FitScrollBar(int position) {
+    m_pendingScroll = -1;
+    GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
+    if (!m_scrollBar || !animator) return;
+    m_placingBar = true;
+    m_scrollBar->SetRange(0, ToPosition(animator->GetMaxScroll()));
+    UpdateScrollBar();
+    m_scrollBar->SetPosition(ToPosition(position));
+    m_placingBar = false;
+    const int16_t step = int16_t(LineHeight());
+    m_scrollBar->SetSteps(step, step);
+}
+
 void GTtfHtmlBox::RefreshAfterLink() {
     if (!m_mainView) return;
-    GStTtfHtmlViewAnimator* animator = m_mainView->GetHtmlAnimator();
-    if (m_scrollBar && animator) {
-        UpdateScrollBar();
-        m_scrollBar->SetRange(0, ToPosition(animator->GetMaxScroll()));
-        m_scrollBar->SetPosition(0);
-        const int16_t step = int16_t(animator->GetFont() ? animator->GetFont()->GetCharHeight('W') : 1);
-        m_scrollBar->SetSteps(step, step);
-    }
+    FitScrollBar(0);
     m_mainView->SetStatus(GTtfHtmlView::kStatusLaidOut);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The HTML box (type "TTFHTML BOX"): a group control round one HTML view,
 // with an optional vertical slider as its scroll bar and optional buttons
-// that scroll the text while held ("btnUp", "btnDown": 5 pixels a frame).
-// Screens fill it with markup that should show its end (a conversation) or
-// make it read its page again. The slider scrolls the text when it is named
-// "HtmlScrollBar".
+// that scroll the text ("btnUp", "btnDown": a line at the press, then 5
+// pixels a frame while held). The wheel over the box scrolls three lines a
+// notch. Screens fill it with markup that should show its end (a
+// conversation) or make it read its page again. The slider scrolls the text
+// when it is named "HtmlScrollBar"; its range runs from the text's top to
+// its end whenever a page is read or a link followed.
 #include <cstdint>
 
 #include "core/GString.h"
@@ -17,6 +19,7 @@ class GTtfHtmlBox : public GBaseGroupControl {
 public:
     static constexpr const char* kType = "TTFHTML BOX";
     static constexpr int kButtonStep = 5;
+    static constexpr int kWheelLines = 3;
 
     GTtfHtmlBox() = default;
 
@@ -27,11 +30,24 @@ public:
     // The focused child, then the view, hear the key; Space presses the
     // focused child, Tab gives 0, other keys 1.
     int OnKeyDown(int key) override;
-    // Every child hears the press; a link followed resets the scroll bar.
+    // Every child hears the press; a press on "btnUp" or "btnDown" scrolls a
+    // line at once; a link followed resets the scroll bar.
     int OnLButtonDown(int x, int y) override;
+    // Scrolls the text three lines a notch, away from the player up; 0 when
+    // the text fits its view.
+    int OnMouseWheel(int x, int y, int delta) override;
+    // The children appear (the view reads its page), then the scroll bar
+    // takes the page's range.
+    void StartAppear() override;
+    // The children's normal look; the scroll bar stays hidden while the
+    // text fits its view.
+    void Unfocus() override;
     // The group's keys and "TypeScroll".
     int SaveToXml(GXmlNode* node) override;
     int SpareHook(int a) override { return (void)a, 0; }
+    // A value the player gives the scroll bar scrolls the text; then the
+    // group's handling.
+    int OnControlEvent(GBaseControl* control) override;
     // The group's children, then the search for the view, bar and buttons.
     int LoadChildrenFromXml(GXmlNode* element) override;
     int LoadChildrenFromCfg(const GCfgNode* node) override;
@@ -45,9 +61,18 @@ public:
 
     // Shows the markup text scrolled to its end; 1.
     int SetTextScrollToEnd(const GString& text);
+    // The view reads its page again from the top; the scroll bar follows.
     int ReloadPage();
     int SetPage(const GString& name);
     void ScrollToEnd();
+    // Shows the text from document y, held between its top and its end, at
+    // the next Update (the view redraws once a frame, however often the
+    // text moved); the scroll bar follows at once. The y to be shown.
+    int ScrollTo(int y);
+    // Where the text is, or is about to be, scrolled.
+    int GetScroll() const;
+    // The height of a line of the view's default font (at least 1).
+    int LineHeight() const;
     // After a followed link: the scroll bar takes the new page's range,
     // back at the top; the view's status returns to laid out.
     void RefreshAfterLink();
@@ -60,6 +85,9 @@ public:
 
 private:
     void FindSubcontrols();
+    // The scroll bar shown or hidden by the text's height, ranged from its
+    // top to its end, at the position, stepping a line.
+    void FitScrollBar(int position);
     // The sum of the view's line heights and the height of its rectangle.
     int TextHeight() const;
     int ViewHeight() const;
@@ -73,6 +101,8 @@ private:
     GBaseControl* m_btnTop = nullptr;
     GBaseControl* m_btnEnd = nullptr;
     int16_t m_typeScroll = 0;
+    int m_pendingScroll = -1;  // ScrollTo's y until Update hands it on; -1 none
+    bool m_placingBar = false;  // the box itself moves the bar: no event back
 };
 
 // Registers "TTFHTML BOX" (default animator "GBaseGroupControlAnimator").

@@ -51,6 +51,7 @@
 #include "gui/controls/GTtfButton.h"
 #include "gui/controls/GTtfHtmlBox.h"
 #include "gui/controls/GTtfHtmlView.h"
+#include "gui/markup/GHtmlFont.h"
 #include "gui/markup/GHtmlLayout.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
@@ -838,12 +839,13 @@ TEST_F(DemoData, TheHelpPagesScrollAndFollowTheirLinksInAnHtmlBox) {
     GStTtfHtmlViewAnimator* animator = view->GetHtmlAnimator();
     ASSERT_GT(animator->GetMaxScroll(), 0) << "the page is taller than the box";
 
-    // Holding "Down" scrolls to the end, where the link to the next page is.
+    // Holding "Down" scrolls a line at the press, then on to the end, where
+    // the link to the next page is.
     CentreOf("btnDown", &x, &y);
     app->OnMouseMove(int16_t(x), int16_t(y));
     app->OnLButtonDown(int16_t(x), int16_t(y));
     Frames(3);
-    EXPECT_EQ(animator->GetScroll(), 15);
+    EXPECT_EQ(animator->GetScroll(), animator->GetFont()->GetCharHeight('W') + 15);
     Frames(400);
     app->OnLButtonUp(int16_t(x), int16_t(y));
     Frames(1);
@@ -856,11 +858,11 @@ TEST_F(DemoData, TheHelpPagesScrollAndFollowTheirLinksInAnHtmlBox) {
     EXPECT_EQ(box->GetScrollBar()->GetPosition(), 0);
     EXPECT_EQ(box->GetScrollBar()->GetMax(), animator->GetMaxScroll());
 
-    // The credits page holds a web address: it goes to the browser.
+    // The page reached by a link leads back; the first page has no way back.
     view->OnLinkClicked(-1);
     bool found = false;
     for (int step = 0; step < 60 && !found; ++step) {
-        found = ClickLink(this, view, "credits.htm", &x, &y);
+        found = ClickLink(this, view, "goback", &x, &y);
         if (!found) {
             animator->SetScroll(std::min(animator->GetScroll() + 20, animator->GetMaxScroll()));
             Frames(1);
@@ -868,13 +870,26 @@ TEST_F(DemoData, TheHelpPagesScrollAndFollowTheirLinksInAnHtmlBox) {
     }
     ASSERT_TRUE(found);
     Click(x, y);
-    EXPECT_EQ(std::string(view->GetPageName().CStr()), "credits.htm");
-    ASSERT_TRUE(ClickLink(this, view, "https://orbanta.invalid/", &x, &y));
+    EXPECT_EQ(std::string(view->GetPageName().CStr()), "help_game.htm");
+    for (uint32_t k = 0; k < view->GetLayout()->Links().Count(); ++k) {
+        const GHtmlLink& link = view->GetLayout()->Links()[k];
+        EXPECT_NE(std::string(link.targetStart, link.targetEnd), "goback");
+    }
+
+    // A web address goes to the browser.
+    view->SetPageName(GString("credits.htm"));
+    ASSERT_EQ(view->ReloadPage(), 1);
+    std::string address;
+    for (uint32_t k = 0; k < view->GetLayout()->Links().Count() && address.empty(); ++k) {
+        const GHtmlLink& link = view->GetLayout()->Links()[k];
+        const std::string target(link.targetStart, link.targetEnd);
+        if (target.rfind("https://", 0) == 0) address = target;
+    }
+    ASSERT_FALSE(address.empty());
+    Frames(1);
+    ASSERT_TRUE(ClickLink(this, view, address, &x, &y));
     Click(x, y);
-    EXPECT_EQ(platform.urls, std::vector<std::string>{"https://orbanta.invalid/"});
-    ASSERT_TRUE(ClickLink(this, view, "goback", &x, &y));
-    Click(x, y);
-    EXPECT_EQ(std::string(view->GetPageName().CStr()), "help_store.htm");
+    EXPECT_EQ(platform.urls, std::vector<std::string>{address});
 
     Key(kVirtualKeyEscape);
     EXPECT_EQ(TopName(), "DemoControls");

@@ -20,6 +20,13 @@ std::string Lines(int count, const char* link = "") {
     return page + "</BODY>";
 }
 
+void Centre(GBaseControl* control, int* x, int* y) {
+    GPoint a, b;
+    control->GetAnimator()->GetBoundsCorners(a, b);
+    *x = (a.x + b.x) / 2;
+    *y = (a.y + b.y) / 2;
+}
+
 class HtmlBoxTest : public ControlsFixture {
 protected:
     void SetUp() override {
@@ -142,6 +149,58 @@ TEST_F(HtmlBoxTest, OnlyTheSliderNamedHtmlScrollBarScrollsTheText) {
         box->Update();
         EXPECT_EQ(Animator(box)->GetScroll(), std::string(name) == "HtmlScrollBar" ? 30 : 0) << name;
     }
+}
+
+TEST_F(HtmlBoxTest, AQuickClickMovesALineTheWheelThreeAndTheViewDrawsWhereItEnds) {
+    GTtfHtmlBox* box = Open("long.htm");
+    box->Update();
+    GStTtfHtmlViewAnimator* animator = Animator(box);
+    const int line = animator->GetFont()->GetCharHeight('W');
+    ASSERT_GT(line, 0);
+    int x = 0, y = 0;
+    Centre(box->FindChild("btnDown"), &x, &y);
+    // Pressed and released before the next frame.
+    box->OnLButtonDown(x, y);
+    box->OnLButtonUp(x, y);
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), line);
+    Centre(box->GetMainView(), &x, &y);
+    EXPECT_EQ(box->OnMouseWheel(x, y, -120), 1);
+    EXPECT_EQ(box->OnMouseWheel(x, y, -240), 1);  // two notches in one frame
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), line + 9 * line);
+    EXPECT_EQ(box->GetScrollBar()->GetPosition(), line + 9 * line);
+
+    // However the text moved within a frame, the view shows what a view
+    // scrolled straight there shows.
+    GTtfHtmlBox* straight = Open("long.htm");
+    straight->Update();
+    Animator(straight)->SetScroll(animator->GetScroll());
+    straight->Update();
+    EXPECT_EQ(htmltest::Hash(*animator->GetImage()), htmltest::Hash(*Animator(straight)->GetImage()));
+
+    // Up to the top and no further; a text that fits takes no wheel.
+    box->OnMouseWheel(x, y, 120 * 20);
+    box->Update();
+    EXPECT_EQ(animator->GetScroll(), 0);
+    EXPECT_EQ(Open("short.htm", 400)->OnMouseWheel(x, y, -120), 0);
+}
+
+TEST_F(HtmlBoxTest, ThePageReadWhenTheBoxAppearsRangesTheScrollBarFromTopToEnd) {
+    GTtfHtmlBox* box = Open("long.htm");
+    GSliderBar* bar = box->GetScrollBar();
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_FALSE(bar->IsDisabled());
+    EXPECT_EQ(bar->GetMax(), Animator(box)->GetMaxScroll());
+    EXPECT_EQ(bar->GetPosition(), 0);
+    // Read again after a scroll: from the top.
+    box->ScrollTo(60);
+    box->Update();
+    EXPECT_EQ(box->ReloadPage(), 1);
+    box->Update();
+    EXPECT_EQ(Animator(box)->GetScroll(), 0);
+    EXPECT_EQ(bar->GetPosition(), 0);
+    EXPECT_TRUE(Open("short.htm", 400)->GetScrollBar()->IsHidden());
 }
 
 TEST_F(HtmlBoxTest, ABoxWithoutAViewSaysSoAndDoesNothing) {
