@@ -69,6 +69,7 @@ bool WindowedByEnvironment() {
 GWinApplication::GWinApplication() = default;
 
 GWinApplication::~GWinApplication() {
+    Platform().SetDisplayLostHandler(nullptr);
     delete m_backBuffer;
     m_backBuffer = nullptr;
     if (m_cursorHandle) Platform().DestroyCursor(m_cursorHandle);
@@ -82,6 +83,7 @@ int GWinApplication::Create(const char* title, const char*, int width, int heigh
         platform.Alert("Error", "Cannot create window");
         return 0;
     }
+    platform.SetDisplayLostHandler([this] { OnDisplayLost(); });
     const int kIconSize = 32;
     platform.SetWindowIcon(WindowIcon(kIconSize).data(), kIconSize, kIconSize);
     m_title.assign(title ? title : "", 0, kMaxTitle);

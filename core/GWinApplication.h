@@ -60,6 +60,10 @@ public:
     virtual intptr_t OnUserMessage(uintptr_t, intptr_t) { return 0; }
     // Non-zero lets the window close.
     virtual int OnCloseQuery() { return 1; }
+    // The display went away under the window: keep what is worth keeping,
+    // showing nothing and leaving the window alone; the process ends right
+    // after.
+    virtual void OnDisplayLost() {}
 
     // --- life ---
     // Makes the hidden window and the back buffer, calls OnInit, centres

@@ -41,6 +41,9 @@ public:
     void KeyUp(int vkey);
     void Char(int code);
     void Close();
+    // The display goes away: the display-lost handler runs (the process
+    // goes on, for the test to look).
+    void LoseDisplay() { displayLost = true, RunDisplayLostHandler(); }
     size_t PendingEvents() const { return m_queue.size(); }
 
     bool numLock = false;
@@ -57,7 +60,7 @@ public:
     void SetAnswer(GAnswer a) { answerSet = true, answer = a; }
 
     // --- records ---
-    bool windowCreated = false, windowShown = false, minimized = false, fullScreen = false;
+    bool windowCreated = false, windowShown = false, minimized = false, fullScreen = false, displayLost = false;
     int windowX = 0, windowY = 0, clientWidth = 0, clientHeight = 0;
     std::string title;
     int iconWidth = 0, iconHeight = 0;

@@ -38,6 +38,12 @@ bool GPlatform::TakeUnseenQuestion() {
     return unseen;
 }
 
+void GPlatform::RunDisplayLostHandler() {
+    if (m_displayLostRan) return;
+    m_displayLostRan = true;
+    if (m_displayLost) m_displayLost();
+}
+
 bool GPlatform::TakeQuit(GPlatformEvent& e) {
     if (!m_quitPending) return false;
     m_quitPending = false;

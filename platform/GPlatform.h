@@ -7,6 +7,7 @@
 // behind the interface: SDL2 for real runs (GSdlPlatform) and an in-memory
 // one for tests (GHeadlessPlatform).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class GSoundDevice;
@@ -23,6 +24,9 @@ constexpr int kMultiply = 0x6A, kAdd = 0x6B, kSubtract = 0x6D, kDecimal = 0x6E, 
 constexpr int kF1 = 0x70;
 constexpr int kNumLock = 0x90, kScroll = 0x91;
 }  // namespace vk
+
+// The exit code of a game whose display went away under it.
+constexpr int kExitDisplayLost = 3;
 
 enum class GEventType : uint8_t {
     None,
@@ -154,7 +158,16 @@ public:
     virtual bool StartSound(GSoundDevice& device) = 0;
     virtual void StopSound() = 0;
 
+    // What must be kept when the display goes away under the game (its X
+    // server ended): the backend gives up the window, runs the handler once
+    // on the thread that noticed, and ends the process at once with
+    // kExitDisplayLost, running no exit handlers (they would wait on the
+    // dead display). The handler saves; it shows nothing. Null for none.
+    void SetDisplayLostHandler(std::function<void()> handler) { m_displayLost = std::move(handler); }
+
 protected:
+    // Runs the display-lost handler, once in the backend's life.
+    void RunDisplayLostHandler();
     // Hands out the posted quit once.
     bool TakeQuit(GPlatformEvent& e);
     // For Ask where no box can be shown: the one line the question leaves on
@@ -165,6 +178,8 @@ private:
     bool m_quitPending = false;
     int m_quitCode = 0;
     bool m_unseenQuestion = false;
+    std::function<void()> m_displayLost;
+    bool m_displayLostRan = false;
 };
 
 // The backend in use: the one installed with SetPlatform, else the SDL

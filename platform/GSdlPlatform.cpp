@@ -1,11 +1,70 @@
 #include "platform/GSdlPlatform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/GSdlX11.h"
+
 namespace {
+
+// --- termination signals -------------------------------------------------
+
+constexpr unsigned kTerminationGrace = 5;  // seconds from the close request to the forced end
+volatile std::sig_atomic_t g_terminationSignal = 0;
+
+void OnTermination(int number) {
+    if (g_terminationSignal) _exit(128 + g_terminationSignal);
+    g_terminationSignal = number;
+    alarm(kTerminationGrace);
+}
+
+void OnGraceOver(int) { _exit(128 + (g_terminationSignal ? g_terminationSignal : SIGTERM)); }
+
+// Catches the signals whose disposition nobody has chosen yet (one ignored
+// by the caller stays ignored).
+void CatchTermination() {
+    static bool caught = false;
+    if (caught) return;
+    caught = true;
+    const struct {
+        int number;
+        void (*handler)(int);
+    } kSignals[] = {{SIGTERM, OnTermination}, {SIGINT, OnTermination}, {SIGALRM, OnGraceOver}};
+    for (const auto& s : kSignals) {
+        struct sigaction old {};
+        if (sigaction(s.number, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = s.handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(s.number, &action, nullptr);
+    }
+}
+
+// --- a lost X display ------------------------------------------------------
+
+GSdlPlatform* g_displayOwner = nullptr;
+
+int OnXConnectionLost(void*) {
+    static std::atomic<bool> entered{false};
+    if (!entered.exchange(true) && g_displayOwner) g_displayOwner->DisplayLost();
+    _exit(kExitDisplayLost);
+}
+
+// Xlib's own handler of a broken connection calls exit, whose handlers then
+// wait on the dead connection for ever. Ours ends the process itself.
+void WatchXConnection(GSdlPlatform* owner) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    if (sdlx11::WatchConnection(OnXConnectionLost)) g_displayOwner = owner;
+}
+
+// --- input -------------------------------------------------------------------
 
 bool NoDisplayDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -98,9 +157,13 @@ int SdlKeyToVirtualKey(int sdlKey, int sdlMod) {
     return FixedKey(key);
 }
 
-GSdlPlatform::GSdlPlatform() { m_perfFrequency = SDL_GetPerformanceFrequency(); }
+GSdlPlatform::GSdlPlatform() {
+    m_perfFrequency = SDL_GetPerformanceFrequency();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours turn the signals into a close request
+}
 
 GSdlPlatform::~GSdlPlatform() {
+    if (g_displayOwner == this) g_displayOwner = nullptr;
     StopSound();
     DestroyWindow();
     for (auto& c : m_cursors) SDL_FreeCursor(c.second);
@@ -130,8 +193,10 @@ bool GSdlPlatform::InitVideo() {
     // The window surface as the system's own image (shared memory on X11),
     // not a texture that the renderer would draw whole at every update.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    CatchTermination();
     m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_video) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    if (m_video) WatchXConnection(this);
     return m_video;
 }
 
@@ -142,10 +207,19 @@ bool GSdlPlatform::CreateWindow(const char* title, int width, int height) {
     m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     m_width = width;
     m_height = height;
+    m_shownKnown = false;
     const char* forced = SDL_getenv("ORBANTA_PRESENTER");
-    m_surfaceAllowed = !(forced && std::strcmp(forced, "renderer") == 0);
-    if (m_window && !(m_surfaceAllowed && UseSurface())) {
-        m_surfaceAllowed = false;  // for the whole run
+    m_forceRenderer = forced && std::strcmp(forced, "renderer") == 0;
+    m_forceSurface = forced && std::strcmp(forced, "surface") == 0;
+    m_surfaceAllowed = true;
+    if (m_window) {
+        m_xWindow = sdlx11::WindowId(m_window);
+        if (m_xWindow) sdlx11::ReceiveXEvents();
+        // Off X, only the dummy and offscreen drivers are known to lack a GPU.
+        m_rendererOnGpu = m_xWindow ? sdlx11::RendersOnGpu(m_window) : !NoDisplayDriver();
+    }
+    if (m_window && (m_forceRenderer || !UseSurface())) {
+        m_surfaceAllowed = m_forceRenderer;  // else for the whole run
         UseRenderer();
     }
     if (!m_window || (!m_texture && !m_surfaceAllowed)) {
@@ -155,6 +229,35 @@ bool GSdlPlatform::CreateWindow(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     return true;
+}
+
+void GSdlPlatform::WindowShownAt(int width, int height) {
+    if (m_shownKnown && width == m_shownWidth && height == m_shownHeight) return;
+    m_shownKnown = true;
+    m_shownWidth = width;
+    m_shownHeight = height;
+    m_wholeNext = true;
+}
+
+void GSdlPlatform::ShownSize(int& width, int& height) {
+    if (m_shownKnown) {
+        width = m_shownWidth;
+        height = m_shownHeight;
+    } else {
+        SDL_GetWindowSize(m_window, &width, &height);
+    }
+}
+
+GLetterbox GSdlPlatform::Box() {
+    int w = m_width, h = m_height;
+    if (m_window) ShownSize(w, h);
+    return GLetterbox::Fit(m_width, m_height, w, h);
+}
+
+void GSdlPlatform::ToClient(int& x, int& y) {
+    if (m_renderer || !m_window) return;
+    const GLetterbox box = Box();
+    if (box.width != m_width || box.height != m_height || box.x != 0 || box.y != 0) box.ToPicture(x, y, x, y);
 }
 
 bool GSdlPlatform::UseSurface() {
@@ -187,6 +290,8 @@ void GSdlPlatform::DestroyWindow() {
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
+    m_xWindow = 0;
+    m_shownKnown = false;
 }
 
 void GSdlPlatform::ShowWindow() {
@@ -236,6 +341,7 @@ bool GSdlPlatform::SetFullScreen(bool on) {
     if (!m_window) return false;
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         std::fprintf(stderr, "SDL full screen: %s\n", SDL_GetError());
+    m_wholeNext = true;
     return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
@@ -288,14 +394,20 @@ void CopyRect(const uint8_t* pixels, int stride, const SDL_Rect& r, SDL_Surface*
 
 void GSdlPlatform::Present(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) {
     if (!m_window || !pixels) return;
-    // The window surface only where the window shows the back buffer at its
-    // own size; a full screen of another size goes through the renderer.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
-    const bool unscaled = w == m_width && h == m_height;
-    if (m_surfaceAllowed && unscaled && m_renderer) UseSurface();
-    if (m_surfaceAllowed && unscaled) {
-        if (SDL_Surface* surface = SDL_GetWindowSurface(m_window)) return PresentToSurface(surface, pixels, stride, rects, count);
+    int shownWidth = 0, shownHeight = 0, sdlWidth = 0, sdlHeight = 0;
+    ShownSize(shownWidth, shownHeight);
+    SDL_GetWindowSize(m_window, &sdlWidth, &sdlHeight);
+    const bool scaled = shownWidth != m_width || shownHeight != m_height;
+    // The renderer draws at the size SDL believes the window has.
+    const bool sdlKnows = shownWidth == sdlWidth && shownHeight == sdlHeight;
+    const bool renderer = !m_surfaceAllowed ||
+                          (sdlKnows && (m_forceRenderer || (scaled && m_rendererOnGpu && !m_forceSurface)));
+    if (!renderer) {
+        if (m_renderer) UseSurface();
+        if (SDL_Surface* surface = SDL_GetWindowSurface(m_window)) {
+            if (scaled) return PresentScaled(surface, pixels, stride, rects, count);
+            return PresentToSurface(surface, pixels, stride, rects, count);
+        }
     }
     if (UseRenderer()) PresentToRenderer(pixels, stride, rects, count);
 }
@@ -323,6 +435,58 @@ void GSdlPlatform::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels,
     if (rects == &whole) return;
     m_wholeNext = true;
     if (SDL_Surface* again = SDL_GetWindowSurface(m_window)) PresentToSurface(again, pixels, stride, rects, count);
+}
+
+void GSdlPlatform::PresentScaled(SDL_Surface* surface, const uint8_t* pixels, int stride, const GPresentRect* rects,
+                                 int count) {
+    const GLetterbox box = Box();
+    const GLetterbox& was = m_scaler.Box();
+    if (box.width != was.width || box.height != was.height || box.x != was.x || box.y != was.y ||
+        box.pictureWidth != was.pictureWidth || box.pictureHeight != was.pictureHeight) {
+        m_scaler.Setup(box);
+        m_wholeNext = true;
+    }
+    // Only the part of the box inside the surface is drawn.
+    const int right = std::min(box.x + box.width, surface->w), bottom = std::min(box.y + box.height, surface->h);
+    if (right <= box.x || bottom <= box.y || box.x < 0 || box.y < 0) return;
+    const bool direct =
+        surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    std::vector<SDL_Rect> moved;
+    const GPresentRect whole{0, 0, m_width, m_height};
+    const bool all = m_wholeNext;
+    if (all) {
+        m_wholeNext = false;
+        rects = &whole;
+        count = 1;
+        int shownWidth = 0, shownHeight = 0;
+        ShownSize(shownWidth, shownHeight);
+        const SDL_Rect shown{0, 0, std::min(shownWidth, surface->w), std::min(shownHeight, surface->h)};
+        SDL_FillRect(surface, &shown, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
+        moved.push_back(shown);
+    }
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (int i = 0; i < count; ++i) {
+        GPresentRect part;
+        if (!m_scaler.Reach(rects[i], part)) continue;
+        part.w = std::min(part.x + part.w, right - box.x) - part.x;
+        part.h = std::min(part.y + part.h, bottom - box.y) - part.y;
+        if (part.w <= 0 || part.h <= 0) continue;
+        if (!direct) m_row.resize(size_t(part.w));
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            uint8_t* line = static_cast<uint8_t*>(surface->pixels) + size_t(box.y + y) * surface->pitch +
+                            size_t(box.x + part.x) * bytesPerPixel;
+            if (direct) {
+                m_scaler.DrawRow(pixels, stride, y, part.x, part.w, reinterpret_cast<uint32_t*>(line));
+            } else {
+                // Another pixel format: the row goes through SDL's converter.
+                m_scaler.DrawRow(pixels, stride, y, part.x, part.w, m_row.data());
+                SDL_ConvertPixels(part.w, 1, SDL_PIXELFORMAT_ARGB8888, m_row.data(), part.w * 4, surface->format->format,
+                                  line, surface->pitch);
+            }
+        }
+        if (!all) moved.push_back({box.x + part.x, box.y + part.y, part.w, part.h});
+    }
+    if (!moved.empty()) SDL_UpdateWindowSurfaceRects(m_window, moved.data(), int(moved.size()));
 }
 
 void GSdlPlatform::PresentToRenderer(const uint8_t* pixels, int stride, const GPresentRect* rects, int count) {
@@ -367,12 +531,16 @@ void GSdlPlatform::GetMousePos(int& x, int& y) {
     if (m_renderer) SDL_RenderWindowToLogical(m_renderer, gx - wx, gy - wy, &lx, &ly);
     x = int(lx);
     y = int(ly);
+    if (!m_renderer) ToClient(x, y);
 }
 
 void GSdlPlatform::SetMousePos(int x, int y) {
     if (!m_window) return;
     int wx = x, wy = y;
-    if (m_renderer) SDL_RenderLogicalToWindow(m_renderer, float(x), float(y), &wx, &wy);
+    if (m_renderer)
+        SDL_RenderLogicalToWindow(m_renderer, float(x), float(y), &wx, &wy);
+    else
+        Box().ToWindow(x, y, wx, wy);
     SDL_WarpMouseInWindow(m_window, wx, wy);
 }
 
@@ -423,14 +591,21 @@ bool GSdlPlatform::SetClipboardText(const std::string& text) {
     return InitVideo() && SDL_SetClipboardText(text.c_str()) == 0;
 }
 
+void GSdlPlatform::DisplayLost() {
+    m_displayGone = true;
+    std::fputs("The display was lost: the game ends.\n", stderr);
+    RunDisplayLostHandler();
+    _exit(kExitDisplayLost);
+}
+
 void GSdlPlatform::Alert(const char* caption, const char* text) {
-    if (NoDisplayDriver() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_window) != 0)
+    if (m_displayGone || NoDisplayDriver() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_window) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
 GAnswer GSdlPlatform::Ask(const char* caption, const char* text, GQuestion buttons) {
     const GAnswer unseen = UnseenAnswer(buttons);
-    if (NoDisplayDriver()) {
+    if (m_displayGone || NoDisplayDriver()) {
         ReportUnseenQuestion(caption, text, unseen);
         return unseen;
     }
@@ -461,8 +636,21 @@ bool GSdlPlatform::OpenUrl(const char* url) { return SDL_OpenURL(url) == 0; }
 
 void GSdlPlatform::Push(GPlatformEvent e) { m_pending.push_back(e); }
 
+void GSdlPlatform::Place(GPlatformEvent& e, int x, int y) {
+    ToClient(x, y);
+    e.x = static_cast<int16_t>(std::clamp(x, -32768, 32767));
+    e.y = static_cast<int16_t>(std::clamp(y, -32768, 32767));
+}
+
 bool GSdlPlatform::PollEvent(GPlatformEvent& e) {
     if (TakeQuit(e)) return true;
+    if (g_terminationSignal && !m_terminationSeen) {
+        m_terminationSeen = true;
+        e = GPlatformEvent();
+        e.type = GEventType::Close;
+        e.time = Ticks();
+        return true;
+    }
     if (m_video) {
         SDL_Event ev;
         while (m_pending.empty() && SDL_PollEvent(&ev)) Translate(ev);
@@ -481,8 +669,14 @@ void GSdlPlatform::Translate(const SDL_Event& ev) {
             e.type = GEventType::Close;
             Push(e);
             break;
+        case SDL_SYSWMEVENT: {
+            int width = 0, height = 0;
+            if (sdlx11::ConfiguredSize(ev, m_xWindow, width, height)) WindowShownAt(width, height);
+            return;
+        }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: m_wholeNext = true; return;
                 case SDL_WINDOWEVENT_CLOSE: e.type = GEventType::Close; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = GEventType::Activate; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: e.type = GEventType::Deactivate; break;
@@ -494,8 +688,7 @@ void GSdlPlatform::Translate(const SDL_Event& ev) {
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             e.type = GEventType::MouseMove;
-            e.x = static_cast<int16_t>(ev.motion.x);
-            e.y = static_cast<int16_t>(ev.motion.y);
+            Place(e, ev.motion.x, ev.motion.y);
             Push(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -507,8 +700,7 @@ void GSdlPlatform::Translate(const SDL_Event& ev) {
                 default: e.button = kButtonX; break;
             }
             e.type = ev.type == SDL_MOUSEBUTTONDOWN ? GEventType::ButtonDown : GEventType::ButtonUp;
-            e.x = static_cast<int16_t>(ev.button.x);
-            e.y = static_cast<int16_t>(ev.button.y);
+            Place(e, ev.button.x, ev.button.y);
             m_clicks.Apply(e);
             Push(e);
             break;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/app/GGameRegistrations.h"
@@ -74,6 +75,13 @@ void GGameApplication::OnUpdate(int elapsed) {
         pointer->x = GFixed(x);
         pointer->y = GFixed(y);
     }
+}
+
+void GGameApplication::OnDisplayLost() {
+    GGameInterface* root = GetGameInterface();
+    if (!root) return;
+    if (GHtmlLog* log = root->GetLog()) log->Error("The display was lost: the player is saved and the game ends.");
+    root->GetProfile()->Save();
 }
 
 void GGameApplication::OnDeactivate() {

@@ -27,6 +27,8 @@ public:
     // that the start alerts and ends with exit code 1.
     int OnInit() override;
     void OnExit() override {}
+    // Saves the player, with a line in the log.
+    void OnDisplayLost() override;
     void OnUpdate(int elapsed) override;
     void OnKeyDown(int key) override { GDialogApplication::OnKeyDown(key); }
     void OnDeactivate() override;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -237,17 +238,105 @@ TEST(SdlPresenters, SameWindowPixelsEitherWay) {
     EXPECT_TRUE(shown[0] == shown[1]);
 }
 
-// A full screen of another size goes through the renderer, scaled; back at
-// the window's own size the window surface returns, and its first present
-// copies the whole back buffer, however little changed.
-TEST(SdlPresenters, FullScreenScalesAndTheWindowSurfaceReturnsWhole) {
-    constexpr int kW = 800, kH = 600, kStride = kW * 3;
-    setenv("ORBANTA_PRESENTER", "surface", 1);
-    GSdlPlatform platform;
-    ASSERT_TRUE(platform.CreateWindow("Orbanta", kW, kH)) << SDL_GetError();
-    unsetenv("ORBANTA_PRESENTER");
+SDL_Window* OnlyWindow() {
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
+    return window;
+}
+
+// In full screen, whatever size the window really got and whichever way the
+// picture goes, the picture shown and the pointer agree: a move over a
+// window pixel lands in the block of the back buffer that the pixel shows.
+// The back buffer is blocks of 20 x 20 pixels, each of its own colour; a
+// window pixel blended from two blocks is passed over. A window that kept
+// its size shows the back buffer as it is.
+TEST(SdlPresenters, FullScreenPictureAndPointerAgree) {
+    constexpr int kW = 800, kH = 600, kStride = kW * 3, kBlock = 20;
+    std::vector<uint8_t> back(size_t(kStride) * (kH + 1), 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &back[size_t(y) * kStride + size_t(x) * 3];
+            p[0] = uint8_t(x / kBlock * 6), p[1] = uint8_t(y / kBlock * 8), p[2] = 200;
+        }
+    const struct {
+        const char* presenter;
+        int shownWidth, shownHeight;  // 0: as SDL has it
+        bool bars;
+    } cases[] = {
+        {"surface", 800, 600, false},    // the full-screen request was not carried out
+        {"surface", 0, 0, false},        // the desktop, 1024 x 768: scaled by the game
+        {"surface", 1000, 600, true},    // a wider window: bars left and right
+        {"surface", 700, 700, true},     // a taller one: bars above and below
+        {"renderer", 0, 0, false},       // scaled by SDL's renderer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.presenter) + " " + std::to_string(c.shownWidth) + "x" + std::to_string(c.shownHeight));
+        setenv("ORBANTA_PRESENTER", c.presenter, 1);
+        GSdlPlatform platform;
+        ASSERT_TRUE(platform.CreateWindow("Orbanta", kW, kH)) << SDL_GetError();
+        unsetenv("ORBANTA_PRESENTER");
+        SDL_Window* window = OnlyWindow();
+        ASSERT_NE(nullptr, window);
+        platform.ShowWindow();
+        if (!platform.SetFullScreen(true)) GTEST_SKIP() << "no full screen on this driver";
+        int shownWidth = c.shownWidth, shownHeight = c.shownHeight;
+        if (shownWidth)
+            platform.WindowShownAt(shownWidth, shownHeight);
+        else
+            SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+        if (!c.shownWidth && shownWidth == kW && shownHeight == kH) GTEST_SKIP() << "the desktop is the window's size";
+        const GPresentRect all{0, 0, kW, kH};
+        platform.Present(back.data(), kStride, &all, 1);
+        std::vector<uint8_t> shown;
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform.ReadWindow(shown, w, h));
+        ASSERT_GE(w, shownWidth);
+        ASSERT_GE(h, shownHeight);
+        if (shownWidth == kW && shownHeight == kH) {
+            for (int y = 0; y < kH; ++y)
+                ASSERT_TRUE(std::equal(&back[size_t(y) * kStride], &back[size_t(y + 1) * kStride], &shown[size_t(y) * w * 3]))
+                    << "row " << y;
+        }
+        GPlatformEvent e;
+        while (platform.PollEvent(e)) {
+        }
+        int agreed = 0, barPixels = 0;
+        for (int y = 1; y < shownHeight; y += 7) {
+            for (int x = 2; x < shownWidth; x += 7) {
+                const uint8_t* p = &shown[(size_t(y) * w + x) * 3];
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+                    ++barPixels;
+                    continue;
+                }
+                if (p[2] != 200 || p[0] % 6 || p[1] % 8) continue;  // blended from two blocks
+                SDL_Event move{};
+                move.type = SDL_MOUSEMOTION;
+                move.motion.windowID = SDL_GetWindowID(window);
+                move.motion.x = x;
+                move.motion.y = y;
+                SDL_PushEvent(&move);
+                ASSERT_TRUE(platform.PollEvent(e));
+                ASSERT_EQ(GEventType::MouseMove, e.type);
+                GPlatformEvent rest;
+                while (platform.PollEvent(rest)) {
+                }
+                ASSERT_EQ(p[0] / 6, e.x / kBlock) << "at " << x << ", " << y << ": " << e.x << ", " << e.y;
+                ASSERT_EQ(p[1] / 8, e.y / kBlock) << "at " << x << ", " << y << ": " << e.x << ", " << e.y;
+                ++agreed;
+            }
+        }
+        EXPECT_GT(agreed, shownWidth / 7 * shownHeight / 7 / 2);
+        EXPECT_EQ(c.bars, barPixels > 0);
+    }
+}
+
+// Back from a scaled full screen, the window surface's first present copies
+// the whole back buffer, however little changed.
+TEST(SdlPresenters, TheWindowSurfaceReturnsWholeFromFullScreen) {
+    constexpr int kW = 800, kH = 600, kStride = kW * 3;
+    GSdlPlatform platform;
+    ASSERT_TRUE(platform.CreateWindow("Orbanta", kW, kH)) << SDL_GetError();
+    SDL_Window* window = OnlyWindow();
     ASSERT_NE(nullptr, window);
     std::vector<uint8_t> back(size_t(kStride) * (kH + 1));
     for (size_t i = 0; i < back.size(); ++i) back[i] = uint8_t(i * 7 + i / kStride);
@@ -256,11 +345,7 @@ TEST(SdlPresenters, FullScreenScalesAndTheWindowSurfaceReturnsWhole) {
     platform.Present(back.data(), kStride, &all, 1);
 
     if (!platform.SetFullScreen(true)) GTEST_SKIP() << "no full screen on this driver";
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    if (w == kW && h == kH) GTEST_SKIP() << "the desktop is the window's size";
     platform.Present(back.data(), kStride, &small, 1);
-    EXPECT_EQ(GPresenter::Renderer, platform.Presenter());
 
     platform.SetFullScreen(false);
     SDL_SetWindowSize(window, kW, kH);
@@ -268,6 +353,7 @@ TEST(SdlPresenters, FullScreenScalesAndTheWindowSurfaceReturnsWhole) {
     platform.Present(back.data(), kStride, &small, 1);
     EXPECT_EQ(GPresenter::Surface, platform.Presenter());
     std::vector<uint8_t> shown;
+    int w = 0, h = 0;
     ASSERT_TRUE(platform.ReadWindow(shown, w, h));
     ASSERT_EQ(kW, w);
     ASSERT_EQ(kH, h);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GGameApplication.h"
@@ -88,6 +89,33 @@ TEST_F(GameStart, LeavingTheWindowInALevelOpensTheInGameMenu) {
     EXPECT_FALSE(app->Inactive());
     Frames(1);
     EXPECT_EQ(TopName(), "LocalMenu");
+}
+
+// A display that goes away takes nothing with it: the player as the game
+// holds it is in the file, and the log says why the game ended.
+TEST_F(GameStart, ALostDisplaySavesThePlayerWithALogLine) {
+    Start();
+    GProfile* profile = app->GetGameInterface()->GetProfile();
+    profile->SelectProfile(GString("Robin"));
+    profile->money = 4321;  // not saved yet
+    platform.LoseDisplay();
+    GProfile reread;
+    reread.OpenProfiles();
+    EXPECT_EQ(reread.name, "Robin");
+    EXPECT_EQ(reread.money, 4321);
+    size_t size = 0;
+    std::unique_ptr<char[]> log(ReadWholeFile(app->GetInterface()->GetLog()->FileName(), &size));
+    ASSERT_TRUE(log);
+    EXPECT_NE(std::string(log.get(), size).find("The display was lost"), std::string::npos);
+
+    // An application that has gone takes its handler with it (a sanitizer
+    // build sees a use after free otherwise).
+    GHeadlessPlatform later;
+    GHeadlessPlatform::Scope laterScope(later);
+    std::unique_ptr<GGameApplication> gone(new GGameApplication);
+    ASSERT_EQ(gone->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+    gone.reset();
+    later.LoseDisplay();
 }
 
 // A first dialog that is there but cannot be read ends the start with the
