@@ -1,7 +1,22 @@
 #include "gui/GBaseControl.h"
 
+#include <cstdint>
+
 #include "core/GXml.h"
 #include "gui/GCAnimator.h"
+
+int ClickTextId(const GString& text) {
+    const uint32_t length = text.Length();
+    if (length == 0) return -1;
+    int64_t id = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        const char16_t c = text.At(i);
+        if (c < u'0' || c > u'9') return -1;
+        id = id * 10 + (c - u'0');
+        if (id > INT32_MAX) id = INT32_MAX;
+    }
+    return int(id);
+}
 
 GBaseControl::~GBaseControl() { delete m_animator; }
 

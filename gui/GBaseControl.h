@@ -17,6 +17,11 @@ class GInterfaceEventHandler;
 class GSpriteBitmaps;
 class GXmlNode;
 
+// A click text of digits alone is a value the screen reads (an id: a room,
+// a trophy), which the dialog does not post as commands. The id, at most
+// INT_MAX; -1 for an empty text or a command list.
+int ClickTextId(const GString& text);
+
 class GBaseControl {
 public:
     // States of the standard push button; other controls have their own.
@@ -83,6 +88,8 @@ public:
     virtual int HitTestRegion(int x, int y) const;
     virtual GString GetAnimatorClassName() const { return m_animatorClass; }
     virtual GString GetOnClickCommand() const { return m_onClick; }
+    // The click text as an id (see ClickTextId); -1 for a command list.
+    int GetClickId() const { return ClickTextId(GetOnClickCommand()); }
     virtual void SetOnClickCommand(const char* commands) {
         if (commands) m_onClick = GString(commands);
     }

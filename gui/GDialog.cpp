@@ -345,11 +345,8 @@ int GDialog::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
     const GString commands = control->GetOnClickCommand();
     GInterface* root = GetInterface();
-    // A click text of digits alone is a value for the screen (an id), not a
-    // command list.
-    const std::string text = commands.CStr();
-    const bool digitsOnly = text.find_first_not_of("0123456789") == std::string::npos;
-    if (!digitsOnly && root) root->PostCommandList(text.c_str());
+    // A click text that is an id is a value for the screen, not commands.
+    if (!commands.IsEmpty() && ClickTextId(commands) < 0 && root) root->PostCommandList(commands.CStr());
     if (m_current) m_current->OnControlCommand(control);
     m_listeners.OnControlCommand(this, &m_controls, control, nullptr);
     return 1;

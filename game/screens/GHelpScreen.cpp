@@ -18,18 +18,7 @@ const char* const kTopicNames[4] = {"ctMainGameRules", "ctHowToCreateJewels", "c
                                     "ctUpgradingShop"};
 const char* const kMainRulesLabels[4] = {"First", "Second", "Third", nullptr};
 
-bool Named(const GBaseControl* control, const char* name) { return control && control->GetName() == name; }
 bool Equal(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
-
-void Show(GBaseControl* control) {
-    if (control) control->Unfocus();
-}
-void Hide(GBaseControl* control) {
-    if (control) control->Hide();
-}
-void Disable(GBaseControl* control) {
-    if (control) control->Disable();
-}
 
 // --- What the movie's page commands do to the labels beside it ---
 
@@ -117,28 +106,75 @@ const FlashRow kFlashRows[] = {
 // "Dialogs" 81, 83 ... 91 show "lblRightText3_1" ... "_6"; 82 ... 92 fade them.
 constexpr int kFirstRightText = 81, kLastRightText = 92;
 
-void SetLabelText(GBaseControl* control, const GString& text) {
-    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
+// The container of a page of the rules or of jewel making.
+std::string PageName(int topic, int page) {
+    return std::string(topic == GHelpNormalState::kCreateJewels ? "ctHowToCreateJewelsPage" : "ctMainGameRulesPage") +
+           std::to_string(page);
 }
 
-void RunStep(GControlCollection* controls, GDictionary* words, const FlashStep& step) {
-    GBaseControl* label = controls ? controls->FindControl(step.label) : nullptr;
+bool SetsText(Act act) { return act == Act::kText || act == Act::kEmpty || act == Act::kJoin; }
+
+// The label of "Dialogs" n in kFirstRightText .. kLastRightText.
+std::string RightTextLabel(long n) { return "lblRightText3_" + std::to_string((n - kFirstRightText) / 2 + 1); }
+
+using namespace ControlKinds;
+const char* const kCenter = "ctCenter";
+}  // namespace
+
+const GScreenTable& GHelpNormalState::Table() const {
+    static const GScreenTable table = [] {
+        GScreenTable t{{{kCenter, kContainer},
+                        {"rgRadio", kRadioGroup, kCenter},
+                        {"btnRightRow", kButton, kCenter},
+                        {"btnLeftRow", kButton, kCenter},
+                        {"chbDontShowAgain", kCheckBox, kCenter},
+                        {"lblComment", kText},
+                        {"Flash_movie", KindOf<GFlashPlayerAnimator>("help movie")},
+                        {"slblImageDialogs", kAny},
+                        {"slblImageCreateJewels", kAny}},
+                       {}};
+        for (const char* topic : kTopicNames) t.controls.push_back({topic, kContainer, kCenter});
+        // The pages of the two topics that have pages.
+        for (int page = 1; page <= kPages; ++page)
+            for (int topic : {kMainRules, kCreateJewels})
+                t.controls.push_back({PageName(topic, page), kContainer, kTopicNames[topic]});
+        // The labels the movie's page commands drive.
+        auto add = [&t](const std::string& name, Act act) {
+            for (GScreenControl& known : t.controls)
+                if (known.name == name) {
+                    if (SetsText(act)) known.kind = kText;
+                    return;
+                }
+            t.controls.push_back({name, SetsText(act) ? kText : kAny});
+        };
+        for (const FlashRow& row : kFlashRows)
+            for (const FlashStep& step : row.steps)
+                if (step.label) add(step.label, step.act);
+        for (long n = kFirstRightText; n <= kLastRightText; n += 2) add(RightTextLabel(n), Act::kShow);
+        return t;
+    }();
+    return table;
+}
+
+namespace {
+void RunStep(GScreenView& view, const FlashStep& step) {
+    GBaseControl* label = view.Find<GBaseControl>(step.label);
     if (!label) return;
     switch (step.act) {
-        case Act::kText: SetLabelText(label, GString(step.keys[0])); break;
-        case Act::kEmpty: SetLabelText(label, GString()); break;
+        case Act::kText: view.SetText(label, GString(step.keys[0])); break;
+        case Act::kEmpty: view.SetText(label, GString()); break;
         case Act::kJoin: {
             GString text;
             for (const char* key : step.keys) {
                 if (!key) break;
                 if (!text.IsEmpty()) text += "\\n";  // the labels' line break
-                text += words ? words->Lookup(GString(key)) : GString(key);
+                text += view.Word(key);
             }
-            SetLabelText(label, text);
+            view.SetText(label, text);
             break;
         }
-        case Act::kShow: Show(label); break;
-        case Act::kHide: Hide(label); break;
+        case Act::kShow: view.Show(label); break;
+        case Act::kHide: view.Hide(label); break;
         case Act::kFade: label->StartDisappear(); break;
         case Act::kNone: break;
     }
@@ -149,12 +185,8 @@ GHelpNormalState::~GHelpNormalState() {
     if (m_sinkPlayer) m_sinkPlayer->RemoveListener(&m_sink);
 }
 
-GBaseControl* GHelpNormalState::InCenter(const char* name) const {
-    return m_center ? m_center->FindChild(name) : nullptr;
-}
-
 void GHelpNormalState::CallLabel(const char* label) {
-    if (GGameInterface* root = GameRootOf(*this)) root->GetFlashPlayer()->CallLabel("_root", label);
+    if (GGameInterface* root = Root()) root->GetFlashPlayer()->CallLabel("_root", label);
 }
 
 void GHelpNormalState::Play(int state) {
@@ -166,13 +198,14 @@ void GHelpNormalState::PlayLabel(const char* label) {
     Play(GFlashPlayerAnimator::kPlaying);
 }
 
-void GHelpNormalState::Comment(const char* key) { SetLabelText(m_comment, GString(key)); }
+void GHelpNormalState::Comment(const char* key) { SetText(m_comment, GString(key)); }
 
-void GHelpNormalState::ShowPage(const char* format) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, m_page);
-    GBaseControl* topic = m_topics[m_topic == kCreateJewels ? kCreateJewels : kMainRules];
-    Show(topic ? topic->FindChild(name) : nullptr);
+void GHelpNormalState::ShowPage() {
+    Show(Find<GBaseControl>(PageName(m_topic == kCreateJewels ? kCreateJewels : kMainRules, m_page)));
+}
+
+void GHelpNormalState::ShowFirstRulesPage() {
+    for (int page = 1; page <= kPages; ++page) SetShown(Find<GBaseControl>(PageName(kMainRules, page)), page == 1);
 }
 
 int GHelpNormalState::Enter() {
@@ -180,30 +213,25 @@ int GHelpNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
     m_topic = kMainRules;
     m_page = 1;
-    m_center = m_controls ? m_controls->FindControl("ctCenter") : nullptr;
-    for (int i = 0; i < 4; ++i) m_topics[i] = InCenter(kTopicNames[i]);
-    m_right = InCenter("btnRightRow");
-    m_left = InCenter("btnLeftRow");
-    m_comment = m_controls ? m_controls->FindControl("lblComment") : nullptr;
+    for (int i = 0; i < 4; ++i) m_topics[i] = Find<GBaseControl>(kTopicNames[i]);
+    m_right = Find<GBaseControl>("btnRightRow");
+    m_left = Find<GBaseControl>("btnLeftRow");
+    m_comment = Find<GBaseControl>("lblComment");
     Comment("lblPage1_1");
     Disable(m_left);
-    for (const char* page : {"ctMainGameRulesPage2", "ctMainGameRulesPage3", "ctMainGameRulesPage4"})
-        Hide(m_topics[kMainRules] ? m_topics[kMainRules]->FindChild(page) : nullptr);
+    for (int page = 2; page <= kPages; ++page) Hide(Find<GBaseControl>(PageName(kMainRules, page)));
     for (int i = kCreateJewels; i <= kUpgradeShop; ++i) Hide(m_topics[i]);
 
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     switch (root ? root->GetHelpMode() : 0) {
-        case 0: Hide(InCenter("chbDontShowAgain")); break;
+        case 0: Hide("chbDontShowAgain"); break;
         case 2: TurnRight(); break;
         case 3:
             TurnRight();
             TurnRight();
             break;
         case 4:
-            if (auto* radio = dynamic_cast<GRadioGroup*>(InCenter("rgRadio"))) {
-                OpenTopic(kCreateJewels, "lblPage2_1", "CreateJewels");
-                radio->SetItemIndex(1);
-            }
+            OpenJewelMaking();
             break;
         default: break;
     }
@@ -213,9 +241,8 @@ int GHelpNormalState::Enter() {
 void GHelpNormalState::OnPanelsIn() {
     m_movieReady = 0;
     m_movie = nullptr;
-    GBaseControl* control = m_controls ? m_controls->FindControl("Flash_movie") : nullptr;
-    m_movie = control ? dynamic_cast<GFlashPlayerAnimator*>(control->GetAnimator()) : nullptr;
-    GGameInterface* root = GameRootOf(*this);
+    m_movie = Find<GFlashPlayerAnimator>("Flash_movie");
+    GGameInterface* root = Root();
     if (!m_movie || !root) return;
     m_sink.Init(root, m_movie, this);
     // One registration while the state lives, however often the panels
@@ -235,14 +262,16 @@ void GHelpNormalState::OnPanelsIn() {
                 PlayLabel(kMainRulesLabels[mode <= 1 ? 0 : mode - 1]);
             break;
         }
-        case kCreateJewels:
-            if (auto* radio = dynamic_cast<GRadioGroup*>(InCenter("rgRadio"))) {
-                OpenTopic(kCreateJewels, "lblPage2_1", "CreateJewels");
-                radio->SetItemIndex(1);
-            }
-            break;
+        case kCreateJewels: OpenJewelMaking(); break;
         case kSellJewels: PlayLabel("Sell"); break;
         default: break;
+    }
+}
+
+void GHelpNormalState::OpenJewelMaking() {
+    if (GRadioGroup* radio = Find<GRadioGroup>("rgRadio")) {
+        OpenTopic(kCreateJewels, "lblPage2_1", "CreateJewels");
+        radio->SetItemIndex(1);
     }
 }
 
@@ -256,9 +285,7 @@ void GHelpNormalState::PageOff() {
     CallLabel("Zero");
     Play(GFlashPlayerAnimator::kHidden);
     if (m_topic != kMainRules) return;
-    char name[64];
-    std::snprintf(name, sizeof name, "ctMainGameRulesPage%d", m_page);
-    Hide(m_topics[kMainRules] ? m_topics[kMainRules]->FindChild(name) : nullptr);
+    Hide(Find<GBaseControl>(PageName(kMainRules, m_page)));
     Play(GFlashPlayerAnimator::kHidden);
 }
 
@@ -271,9 +298,7 @@ void GHelpNormalState::OpenTopic(int topic, const char* comment, const char* lab
     if (topic == kMainRules) {
         Show(m_right);
         // Back on its first page, which turning the pages had hidden.
-        Show(m_topics[kMainRules] ? m_topics[kMainRules]->FindChild("ctMainGameRulesPage1") : nullptr);
-        for (const char* page : {"ctMainGameRulesPage2", "ctMainGameRulesPage3", "ctMainGameRulesPage4"})
-            Hide(m_topics[kMainRules] ? m_topics[kMainRules]->FindChild(page) : nullptr);
+        ShowFirstRulesPage();
     } else {
         Disable(m_right);
     }
@@ -291,7 +316,7 @@ void GHelpNormalState::TurnLeft() {
         if (m_page > 1) {
             PageOff();
             --m_page;
-            ShowPage("ctMainGameRulesPage%d");
+            ShowPage();
             char key[32];
             std::snprintf(key, sizeof key, "lblPage1_%d", m_page);
             Comment(key);
@@ -303,7 +328,7 @@ void GHelpNormalState::TurnLeft() {
         if (m_page > 1) {
             PageOff();
             --m_page;
-            ShowPage("ctHowToCreateJewelsPage%d");
+            ShowPage();
         }
     }
 }
@@ -315,11 +340,8 @@ void GHelpNormalState::TurnRight() {
     PageOff();
     ++m_page;
     if (m_page == kPages) Disable(m_right);
-    if (m_topic == kCreateJewels) {
-        ShowPage("ctHowToCreateJewelsPage%d");
-        return;
-    }
-    ShowPage("ctMainGameRulesPage%d");
+    ShowPage();
+    if (m_topic == kCreateJewels) return;
     char key[32];
     std::snprintf(key, sizeof key, "lblPage1_%d", m_page);
     Comment(key);
@@ -327,59 +349,56 @@ void GHelpNormalState::TurnRight() {
 }
 
 int GHelpNormalState::OnControlCommand(GBaseControl* control) {
-    if (Named(control, "cbMainGameRules")) {
+    if (IsNamed(control, "cbMainGameRules")) {
         OpenTopic(kMainRules, "lblPage1_1", "First");
-    } else if (Named(control, "cbHowToCreateJewels")) {
+    } else if (IsNamed(control, "cbHowToCreateJewels")) {
         OpenTopic(kCreateJewels, "lblPage2_1", "CreateJewels");
-    } else if (Named(control, "cbHowToSellJewels")) {
+    } else if (IsNamed(control, "cbHowToSellJewels")) {
         OpenTopic(kSellJewels, "lblPage3_1", "Sell");
-    } else if (Named(control, "cbUpgradingShop")) {
+    } else if (IsNamed(control, "cbUpgradingShop")) {
         OpenTopic(kUpgradeShop, "lblPage4_1", nullptr);
-    } else if (Named(control, "btnLeftRow")) {
+    } else if (IsNamed(control, "btnLeftRow")) {
         TurnLeft();
-    } else if (Named(control, "btnRightRow")) {
+    } else if (IsNamed(control, "btnRightRow")) {
         TurnRight();
-    } else if (Named(control, "btnDone")) {
+    } else if (IsNamed(control, "btnDone")) {
         Done();
     }
     return 1;
 }
 
 void GHelpNormalState::Done() {
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     if (root) root->SetHelpMode(0);
-    GBaseControl* dontShow = InCenter("chbDontShowAgain");
+    GBaseControl* dontShow = Find<GBaseControl>("chbDontShowAgain");
     if (root && dontShow && dontShow->IsSelected()) root->GetProfile()->tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
     Play(GFlashPlayerAnimator::kHidden);
-    if (m_topic == kSellJewels) Show(m_controls->FindControl("slblImageDialogs"));
-    if (m_topic == kCreateJewels) Show(m_controls->FindControl("slblImageCreateJewels"));
+    if (m_topic == kSellJewels) Show("slblImageDialogs");
+    if (m_topic == kCreateJewels) Show("slblImageCreateJewels");
 }
 
 int GHelpNormalState::OnKeyUp(int key) {
     if (!m_movieReady || key != kEscapeKey || !m_movie) return 1;
     Done();
-    if (GGameInterface* root = GameRootOf(*this)) root->PostCommandList("cmDisappearDialog");
+    if (GGameInterface* root = Root()) root->PostCommandList("cmDisappearDialog");
     return GDialogNormalState::OnKeyUp(key);
 }
 
 void GHelpNormalState::OnFlashCommand(const char* command, const char* args) {
-    GGameInterface* root = GameRootOf(*this);
-    GDictionary* words = root ? root->GetDictionary() : nullptr;
     if (Equal(command, kDialogs) && args) {
         char* end = nullptr;
         const long n = std::strtol(args, &end, 10);
         if (end && *end == 0 && end != args && n >= kFirstRightText && n <= kLastRightText) {
-            char label[32];
-            std::snprintf(label, sizeof label, "lblRightText3_%ld", (n - kFirstRightText) / 2 + 1);
-            const FlashStep step{(n - kFirstRightText) % 2 == 0 ? Act::kShow : Act::kFade, label, {}};
-            RunStep(m_controls, words, step);
+            const std::string label = RightTextLabel(n);
+            const FlashStep step{(n - kFirstRightText) % 2 == 0 ? Act::kShow : Act::kFade, label.c_str(), {}};
+            RunStep(*this, step);
             return;
         }
     }
     for (const FlashRow& row : kFlashRows) {
         if (!Equal(command, row.command) || !Equal(args, row.argument)) continue;
         for (const FlashStep& step : row.steps)
-            if (step.label) RunStep(m_controls, words, step);
+            if (step.label) RunStep(*this, step);
         return;
     }
 }

@@ -26,6 +26,7 @@ public:
     ~GHelpNormalState() override;
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     // Escape closes the screen once the movie is ready; every other key-up
     // is swallowed.
@@ -57,7 +58,12 @@ private:
     void PlayLabel(const char* label);
     // "lblComment" shows the key's text.
     void Comment(const char* key);
-    void ShowPage(const char* format);
+    // The page of the topic (of the rules unless jewel making) shown.
+    void ShowPage();
+    // The rules' first page shown, the others hidden.
+    void ShowFirstRulesPage();
+    // The jewel-making topic opened and ticked.
+    void OpenJewelMaking();
     // "btnDone": help mode 0, the tutorials off when asked, the movie hidden.
     void Done();
     void TurnLeft();
@@ -65,10 +71,8 @@ private:
     // Shows the topic's container and blanks the comment and arrows as the
     // topic wants.
     void OpenTopic(int topic, const char* comment, const char* label);
-    GBaseControl* InCenter(const char* name) const;
 
     GBaseControl* m_topics[4] = {};
-    GBaseControl* m_center = nullptr;
     GBaseControl* m_right = nullptr;
     GBaseControl* m_left = nullptr;
     GBaseControl* m_comment = nullptr;

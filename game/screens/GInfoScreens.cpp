@@ -16,40 +16,36 @@
 #include "gui/controls/GTtfHtmlBox.h"
 
 namespace {
-
-void SetLabelFrame(GBaseControl* control, int index) {
-    if (auto* label = control ? dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator()) : nullptr)
-        label->SetFrame(int16_t(index));
-}
-
-void Hide(GBaseControl* control) {
-    if (control) control->Hide();
-}
-
-GBaseControl* ChildOf(GBaseControl* parent, const std::string& name) {
-    return parent ? parent->FindChild(name.c_str()) : nullptr;
-}
-
+using namespace ControlKinds;
+const char* const kCenter = "ctCenter";
 }  // namespace
 
 // --- information pages ---
 
-int GInfoNormalState::InfoCount() const {
-    GGameInterface* root = GameRootOf(m_controls);
-    return root ? int(root->GetProfile()->infos.Count()) : 0;
+const GScreenTable& GInfoNormalState::Table() const {
+    static const GScreenTable table{{{"hbHTML", kHtmlBox, kCenter},
+                                     {"lblName", kText, kCenter},
+                                     {"lblAvatar", kPicture, kCenter},
+                                     {"lblInfo", kText, kCenter},
+                                     {"btnLeft", kButton, kCenter},
+                                     {"btnRight", kButton, kCenter}},
+                                    {}};
+    return table;
 }
 
-GBaseControl* GInfoNormalState::CenterChild(const char* name) const { return ChildOf(m_center, name); }
+int GInfoNormalState::InfoCount() const {
+    GGameInterface* root = Root();
+    return root ? int(root->GetProfile()->infos.Count()) : 0;
+}
 
 int GInfoNormalState::Enter() {
     m_page = 0;
     const int result = GMovedPanelsNormalState::Enter();
-    m_center = m_controls ? m_controls->FindControl("ctCenter") : nullptr;
-    m_html = CenterChild("hbHTML");
-    m_name = CenterChild("lblName");
-    m_avatar = CenterChild("lblAvatar");
-    m_info = CenterChild("lblInfo");
-    GGameInterface* root = GameRootOf(m_controls);
+    m_html = Find<GTtfHtmlBox>("hbHTML");
+    m_name = Find<GBaseControl>("lblName");
+    m_avatar = Find<GStStaticLabelAnimator>("lblAvatar");
+    m_info = Find<GBaseControl>("lblInfo");
+    GGameInterface* root = Root();
     if (!root) return result;
     GProfile* profile = root->GetProfile();
     if (profile->todaysVisitors.Count())
@@ -61,53 +57,49 @@ int GInfoNormalState::Enter() {
                 }
     const int count = InfoCount();
     if (count && m_page < count) ShowInfo(m_page);
-    if (m_page == 0 || count == 0)
-        if (GBaseControl* left = CenterChild("btnLeft")) left->Disable();
-    if (m_page == count - 1 || count == 0)
-        if (GBaseControl* right = CenterChild("btnRight")) right->Disable();
+    if (m_page == 0 || count == 0) Disable(Find<GBaseControl>("btnLeft"));
+    if (m_page == count - 1 || count == 0) Disable(Find<GBaseControl>("btnRight"));
     return result;
 }
 
 void GInfoNormalState::ShowInfo(int index) {
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     if (!root || index < 0 || index >= InfoCount()) return;
     GProfile* profile = root->GetProfile();
     const GInfoEntry entry = profile->infos[uint32_t(index)];
     const GClientInfo* visitor = profile->GetVisitor(entry.name);
     if (!visitor) return;
-    SetControlText(m_info, entry.text);
-    if (auto* html = dynamic_cast<GTtfHtmlBox*>(m_html)) {
+    SetText(m_info, entry.text);
+    if (m_html) {
         GString text("<BODY> ");
         text += visitor->history;
         text += " </BODY>";
-        html->SetTextScrollToEnd(text);
+        m_html->SetTextScrollToEnd(text);
     }
-    SetControlText(m_name, visitor->name);
+    SetText(m_name, visitor->name);
     // A customer whose definition is gone keeps the picture shown.
     const GClientInfo* client = profile->FindClient(visitor->savedId);
-    if (client && root->GetBitmapStore())
-        SetLabelFrame(m_avatar, root->GetBitmapStore()->FindBitmap(client->avatar.CStr(), 0, -1));
+    if (client && root->GetBitmapStore() && m_avatar)
+        m_avatar->SetFrame(int16_t(root->GetBitmapStore()->FindBitmap(client->avatar.CStr(), 0, -1)));
 }
 
 int GInfoNormalState::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
     const int count = InfoCount();
-    if (control->GetName() == "btnLeft") {
+    if (IsNamed(control, "btnLeft")) {
         if (m_page - 1 >= 0) {
             --m_page;
             ShowInfo(m_page);
             if (m_page == 0) control->Disable();
-            if (m_page < count)
-                if (GBaseControl* right = CenterChild("btnRight")) right->Unfocus();
+            if (m_page < count) Show(Find<GBaseControl>("btnRight"));
         }
-    } else if (control->GetName() == "btnRight") {
+    } else if (IsNamed(control, "btnRight")) {
         // Only while a next page exists.
         if (m_page + 1 < count) {
             ++m_page;
             ShowInfo(m_page);
             if (m_page == count - 1) control->Disable();
-            if (m_page > 0)
-                if (GBaseControl* left = CenterChild("btnLeft")) left->Unfocus();
+            if (m_page > 0) Show(Find<GBaseControl>("btnLeft"));
         }
     }
     return 1;
@@ -115,20 +107,40 @@ int GInfoNormalState::OnControlCommand(GBaseControl* control) {
 
 // --- game complete ---
 
+const GScreenTable& GGameCompleteNormalState::Table() const {
+    static const GScreenTable table{{{"btnNewCustomer", kButton}}, {}};
+    return table;
+}
+
 int GGameCompleteNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    GGameInterface* root = GameRootOf(m_controls);
-    if (root && root->GetProfile()->todaysVisitors.Count() == 0)
-        if (GBaseControl* button = m_controls->FindControl("btnNewCustomer")) button->Disable();
+    GGameInterface* root = Root();
+    if (root && root->GetProfile()->todaysVisitors.Count() == 0) Disable(Find<GBaseControl>("btnNewCustomer"));
     return result;
 }
 
 // --- level goal ---
 
+const GScreenTable& GTutorialGoalNormalState::Table() const {
+    static const GScreenTable table = [] {
+        GScreenTable t{{{"txtLevel", kText, kCenter},
+                        {"txtMessage", kText, kCenter},
+                        {"chbDontShowAgain", kCheckBox, kCenter}},
+                       {}};
+        for (int i = 0; i < kRows; ++i) {
+            const std::string n = std::to_string(i);
+            t.controls.push_back({"txtStone" + n, kText, kCenter});
+            t.controls.push_back({"txtName" + n, kText, kCenter});
+            t.controls.push_back({"lblStone" + n, kPicture, kCenter});
+        }
+        return t;
+    }();
+    return table;
+}
+
 int GTutorialGoalNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    m_center = m_controls ? m_controls->FindControl("ctCenter") : nullptr;
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     auto* screen = root ? root->GetGameScreen() : nullptr;
     GLevelList* levels = screen ? screen->GetLevelList() : nullptr;
     // Without a loaded level there is nothing to show.
@@ -137,18 +149,17 @@ int GTutorialGoalNormalState::Enter() {
     const int targetCount = targets ? int(targets->Count()) : 0;
 
     if (level)
-        SetControlText(ChildOf(m_center, "txtLevel"),
-                     FormatDictionary(root, "lblLevel",
-                                      {level->GetRoomIndex() * 3 + level->GetStageIndex() + 1,
-                                       level->GetLevelIndex() + 1}));
+        SetText("txtLevel", FormatDictionary(root, "lblLevel",
+                                             {level->GetRoomIndex() * 3 + level->GetStageIndex() + 1,
+                                              level->GetLevelIndex() + 1}));
     else
-        Hide(ChildOf(m_center, "txtLevel"));
+        Hide("txtLevel");
 
     for (int i = 0; i < kRows; ++i) {
         const std::string n = std::to_string(i);
-        GBaseControl* stone = ChildOf(m_center, "txtStone" + n);
-        GBaseControl* name = ChildOf(m_center, "txtName" + n);
-        GBaseControl* ball = ChildOf(m_center, "lblStone" + n);
+        GBaseControl* stone = Find<GBaseControl>("txtStone" + n);
+        GBaseControl* name = Find<GBaseControl>("txtName" + n);
+        GBaseControl* ball = Find<GBaseControl>("lblStone" + n);
         if (i >= targetCount) {
             Hide(stone);
             Hide(name);
@@ -156,22 +167,22 @@ int GTutorialGoalNormalState::Enter() {
             continue;
         }
         const GLevelTarget& target = (*targets)[uint32_t(i)];
-        SetControlText(stone, GString(std::to_string(target.total).c_str()));
-        SetControlText(name, GString(("lblStone" + std::to_string(target.color)).c_str()));
-        SetLabelFrame(ball, screen->GetColorBitmap(target.color, 0));
+        SetText(stone, GString(std::to_string(target.total).c_str()));
+        SetText(name, GString(("lblStone" + std::to_string(target.color)).c_str()));
+        if (auto* picture = Find<GStStaticLabelAnimator>("lblStone" + n))
+            picture->SetFrame(int16_t(screen->GetColorBitmap(target.color, 0)));
     }
-    GBaseControl* message = ChildOf(m_center, "txtMessage");
     if (targetCount)
-        SetControlText(message, FormatDictionary(root, "lblMatchX", {(*targets)[0].balls}));
+        SetText("txtMessage", FormatDictionary(root, "lblMatchX", {(*targets)[0].balls}));
     else
-        Hide(message);
+        Hide("txtMessage");
     return result;
 }
 
 int GTutorialGoalNormalState::OnControlCommand(GBaseControl* control) {
-    if (control && control->GetName() == "btnDone") {
-        GBaseControl* check = ChildOf(m_center, "chbDontShowAgain");
-        GGameInterface* root = GameRootOf(m_controls);
+    if (IsNamed(control, "btnDone")) {
+        GBaseControl* check = Find<GBaseControl>("chbDontShowAgain");
+        GGameInterface* root = Root();
         if (check && check->IsSelected() && root) root->GetProfile()->tutorialFlags[GProfile::kFlagShowGoal] = 0;
     }
     return 1;

@@ -6,7 +6,8 @@
 
 #include "game/screens/GScreenStates.h"
 
-class GGameInterface;
+class GStStaticLabelAnimator;
+class GTtfHtmlBox;
 
 // The notes the dialogue scripts stored about customers, a page each, with
 // the customer's name, picture and conversation history. It opens on the
@@ -15,6 +16,7 @@ class GInfoNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GInfoNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
     // Shows the page of the index (a visitor without a record leaves it).
@@ -23,13 +25,11 @@ public:
 
 private:
     int InfoCount() const;
-    GBaseControl* CenterChild(const char* name) const;
 
-    GBaseControl* m_html = nullptr;
-    GBaseControl* m_center = nullptr;
+    GTtfHtmlBox* m_html = nullptr;
     GBaseControl* m_name = nullptr;
     GBaseControl* m_info = nullptr;
-    GBaseControl* m_avatar = nullptr;
+    GStStaticLabelAnimator* m_avatar = nullptr;
     int32_t m_page = 0;
 };
 
@@ -39,6 +39,7 @@ class GGameCompleteNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GGameCompleteNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
 };
 
@@ -49,9 +50,7 @@ public:
     static constexpr const char* kClassId = "GTutorialGoalNormalState";
     static constexpr int kRows = 3;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
-
-private:
-    GBaseControl* m_center = nullptr;
 };

@@ -13,18 +13,6 @@ namespace {
 constexpr int kFadeOutStep = 20, kFadeInStep = 10;
 constexpr int kLogoWait = 50, kHoldFrames = 26;
 
-GBaseControl* Find(GControlCollection* controls, const char* name) {
-    return controls ? controls->FindControl(name) : nullptr;
-}
-
-void Hide(GBaseControl* control) {
-    if (control) control->Hide();
-}
-
-void ShowNormal(GBaseControl* control) {
-    if (control) control->Unfocus();
-}
-
 bool Bought(GProfile* profile, const char* id) {
     const GUpgradeState* state = profile->FindOwnedUpgrade(GString(id));
     return state && state->bought;
@@ -48,9 +36,22 @@ GString StoreFrontPicture(GProfile* profile) {
 void TickFlashPlayer(GGameInterface* root) {
     if (root) root->GetFlashPlayer()->Tick();
 }
+
+using namespace ControlKinds;
 }  // namespace
 
 // --- GIntroWnd ---
+
+const GScreenTable& GIntroWnd::Table() const {
+    static const GScreenTable table{{{"lblLogo", kAny},
+                                     {"Flash_movie", KindOf<GFlashPlayerAnimator>("movie")},
+                                     {"lblLabel1", kAny},
+                                     {"lblUpgrade", kPicture},
+                                     {"lblOrbantaLogo", kAny},
+                                     {"Front", kPicture}},
+                                    {"preloader.xml"}};
+    return table;
+}
 
 void GIntroWnd::SetAlphaOf(GBaseControl* control, int alpha) {
     if (control && control->GetAnimator()) control->GetAnimator()->SetAlpha(uint8_t(alpha));
@@ -58,17 +59,15 @@ void GIntroWnd::SetAlphaOf(GBaseControl* control, int alpha) {
 
 int GIntroWnd::Enter() {
     const int result = GDialogNormalState::Enter();
-    m_logo = Find(m_controls, "lblLogo");
+    m_logo = Find<GBaseControl>("lblLogo");
     SetAlphaOf(m_logo, m_alpha);
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     if (root) root->PostCommand("cmRestoreOptions", nullptr);
-    if (GBaseControl* movie = Find(m_controls, "Flash_movie")) {
-        m_movie = dynamic_cast<GFlashPlayerAnimator*>(movie->GetAnimator());
-        if (m_movie) m_movie->SetPlayState(GFlashPlayerAnimator::kPlaying);
-    }
-    m_label1 = Find(m_controls, "lblLabel1");
-    m_upgrade = Find(m_controls, "lblUpgrade");
-    m_orbantaLogo = Find(m_controls, "lblOrbantaLogo");
+    m_movie = Find<GFlashPlayerAnimator>("Flash_movie");
+    if (m_movie) m_movie->SetPlayState(GFlashPlayerAnimator::kPlaying);
+    m_label1 = Find<GBaseControl>("lblLabel1");
+    m_upgrade = Find<GBaseControl>("lblUpgrade");
+    m_orbantaLogo = Find<GBaseControl>("lblOrbantaLogo");
     Hide(m_label1);
     Hide(m_upgrade);
     Hide(m_orbantaLogo);
@@ -77,7 +76,7 @@ int GIntroWnd::Enter() {
         SetLabelBitmap(m_controls, picture.CStr(), "lblUpgrade");
         m_frontPicture = 1;
     }
-    m_front = Find(m_controls, "Front");
+    m_front = Find<GBaseControl>("Front");
     Hide(m_front);
     return result;
 }
@@ -101,7 +100,7 @@ int GIntroWnd::OnKeyDown(int key) {
 }
 
 int GIntroWnd::Update() {
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     switch (m_phase) {
         case kMovie:
             // A dialog without the movie has nothing to wait for.
@@ -110,15 +109,15 @@ int GIntroWnd::Update() {
         case kShowFront:
             m_counter = 0;
             m_phase = kFadeFrontOut;
-            ShowNormal(m_label1);
-            ShowNormal(m_front);
-            if (m_frontPicture) ShowNormal(m_upgrade);
+            Show(m_label1);
+            Show(m_front);
+            if (m_frontPicture) Show(m_upgrade);
             m_alpha = 255;
             break;
         case kFadeFrontOut:
             if (m_alpha - kFadeOutStep <= 0) {
                 m_alpha = 0;
-                auto* label = m_front ? dynamic_cast<GStStaticLabelAnimator*>(m_front->GetAnimator()) : nullptr;
+                auto* label = AnimatorOf<GStStaticLabelAnimator>(m_front);
                 if (label && root) label->SetBitmap(root->GetBitmapStore(), kFinalPicture, nullptr);
                 SetAlphaOf(m_front, 0);
                 m_phase = kWaitForLogo;
@@ -130,14 +129,14 @@ int GIntroWnd::Update() {
         case kWaitForLogo:
             if (++m_counter > kLogoWait) {
                 m_counter = 0;
-                ShowNormal(m_orbantaLogo);
+                Show(m_orbantaLogo);
                 m_phase = kFadeFinalIn;
             }
             break;
         case kFadeFinalIn:
             if (m_alpha + kFadeInStep >= 255) {
                 m_alpha = 255;
-                ShowNormal(m_orbantaLogo);
+                Show(m_orbantaLogo);
                 m_phase = kHold;
             } else {
                 m_alpha = int16_t(m_alpha + kFadeInStep);
@@ -149,7 +148,7 @@ int GIntroWnd::Update() {
                 m_counter = 0;
                 m_phase = kClosing;
                 if (root) {
-                    root->PostCommand("cmShowDialog", "preloader.xml");
+                    OpenDialog("preloader.xml");
                     root->PostCommand("cmDisappearDialog", "Intro");
                 }
             }
@@ -162,9 +161,15 @@ int GIntroWnd::Update() {
 
 // --- GPreloaderWnd ---
 
+const GScreenTable& GPreloaderWnd::Table() const {
+    static const GScreenTable table{{{"pbrProgress", KindOf<GProgressBar>("progress bar")}},
+                                    {"store.xml", "zoom.xml", "enter_name.xml"}};
+    return table;
+}
+
 int GPreloaderWnd::Enter() {
     const int result = GDialogNormalState::Enter();
-    m_progress = dynamic_cast<GProgressBar*>(Find(m_controls, "pbrProgress"));
+    m_progress = Find<GProgressBar>("pbrProgress");
     if (m_progress) {
         m_progress->SetRange(0, 100);
         m_progress->SetProgress(0);
@@ -181,7 +186,7 @@ int GPreloaderWnd::Update() {
         if (m_progress && m_counter <= kFrames) m_progress->SetProgress(m_counter);
         ++m_counter;
     }
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     switch (m_phase) {
         case kStart: m_phase = kLoadGame; break;
         case kLoadGame:
@@ -200,8 +205,7 @@ int GPreloaderWnd::Update() {
                 root->PostCommand("cmGame", nullptr);
                 root->PostCommand("cmRestartLevel", nullptr);
                 root->PostCommandList("cmShowDialog(store.xml);cmShowDialog(zoom.xml)");
-                if (root->GetProfile()->GetDefaultProfileName().IsEmpty())
-                    root->PostCommand("cmShowDialog", "enter_name.xml");
+                if (root->GetProfile()->GetDefaultProfileName().IsEmpty()) OpenDialog("enter_name.xml");
                 m_phase = kDone;
             }
             break;

@@ -8,13 +8,13 @@
 // name entry above that when there is no player yet.
 #include <cstdint>
 
-#include "gui/GDialogState.h"
+#include "game/screens/GScreenStates.h"
 
 class GBaseControl;
 class GFlashPlayerAnimator;
 class GProgressBar;
 
-class GIntroWnd : public GDialogNormalState {
+class GIntroWnd : public GScreenState<GDialogNormalState> {
 public:
     static constexpr const char* kClassId = "GIntroWnd";
     // The store picture the front fades into.
@@ -30,6 +30,7 @@ public:
     };
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     // Any click or key skips the movie; later ones do nothing.
     int OnLButtonDown(int x, int y) override;
@@ -56,7 +57,7 @@ private:
     int m_frontPicture = 0;
 };
 
-class GPreloaderWnd : public GDialogNormalState {
+class GPreloaderWnd : public GScreenState<GDialogNormalState> {
 public:
     static constexpr const char* kClassId = "GPreloaderWnd";
     // The frame counter value past which the preloader closes.
@@ -64,6 +65,7 @@ public:
     enum Phase { kStart = 0, kLoadGame = 1, kLoadInterface = 3, kLoaded = 2, kSettle = 4, kWaitForBar = 5, kDone = 7 };
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int Update() override;
 

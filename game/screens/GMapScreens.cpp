@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GCharHelpers.h"
 #include "core/GDictionary.h"
 #include "core/GFiles.h"
 #include "game/app/GDictionaryFormat.h"
@@ -10,6 +9,7 @@
 #include "game/app/GGameScreen.h"
 #include "game/play/GGameField.h"
 #include "game/screens/GOverButtonAnimators.h"
+#include "game/screens/GScreenParts.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
@@ -19,43 +19,28 @@
 #include "gui/controls/GTextLabel.h"
 
 namespace {
-
-GBaseControl* Find(GControlCollection* controls, const char* name) {
-    return controls ? controls->FindControl(name) : nullptr;
-}
-
-void Hide(GBaseControl* control) {
-    if (control) control->Hide();
-}
-
-void Disable(GBaseControl* control) {
-    if (control) control->Disable();
-}
-
-void ShowNormal(GBaseControl* control) {
-    if (control) control->Unfocus();
-}
-
-bool IsCommand(GBaseControl* control, const char* name) { return control && control->GetName() == name; }
-
+using namespace ControlKinds;
 }  // namespace
 
 // --- map ---
 
+const GScreenTable& GMapNormalState::Table() const {
+    static const GScreenTable table{{{"btnPlay", kButton, "ctBottom"}}, {}};
+    return table;
+}
+
 int GMapNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    GBaseControl* bottom = Find(m_controls, "ctBottom");
-    if (!bottom) return 0;
-    GGameInterface* root = GameRootOf(m_controls);
+    GBaseControl* play = Find<GBaseControl>("btnPlay");
+    if (!play) return 0;
+    GGameInterface* root = Root();
     if (!root) return result;
     const GProfile* profile = root->GetProfile();
     for (uint32_t room = 0; room < profile->progress.Count(); ++room)
         for (const auto& stage : profile->progress[room])
             for (const GLevelProgress& level : stage) {
                 if (level.done) continue;
-                if (GBaseControl* play = bottom->FindChild("btnPlay"))
-                    play->SetOnClickCommand(
-                        ("cmDisappearDialog;cmShowRoom(" + std::to_string(room) + ")").c_str());
+                play->SetOnClickCommand(("cmDisappearDialog;cmShowRoom(" + std::to_string(room) + ")").c_str());
                 return result;
             }
     return result;
@@ -63,18 +48,23 @@ int GMapNormalState::Enter() {
 
 // --- trophy room ---
 
+const GScreenTable& GTrophyRoomNormalState::Table() const {
+    static const GScreenTable table{
+        {{"txtName", kText}, {"txtDescription", kText}, {"lblBack", kAny}, {"lblTrophy", kPicture}}, {}};
+    return table;
+}
+
 void GTrophyRoomNormalState::HideTrophy() {
     for (GBaseControl* control : {m_trophy, m_name, m_description, m_back}) Hide(control);
 }
 
 int GTrophyRoomNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    m_name = Find(m_controls, "txtName");
-    m_description = Find(m_controls, "txtDescription");
-    m_back = Find(m_controls, "lblBack");
-    m_trophy = Find(m_controls, "lblTrophy");
-    GGameInterface* root = GameRootOf(m_controls);
-    m_profile = root ? root->GetProfile() : nullptr;
+    m_name = Find<GBaseControl>("txtName");
+    m_description = Find<GBaseControl>("txtDescription");
+    m_back = Find<GBaseControl>("lblBack");
+    m_trophy = Find<GBaseControl>("lblTrophy");
+    m_profile = Profile();
     m_shown = -1;
     HideTrophy();
     m_lastHovered = nullptr;
@@ -92,13 +82,12 @@ int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
         return 1;
     }
     if (!newlyFocused) return 1;
-    if (!IsCommand(hit, "btnStage")) return 1;
-    const int id = StrToInt(hit->GetOnClickCommand().CStr());
+    if (!IsNamed(hit, "btnStage")) return 1;
+    const int id = hit->GetClickId();
     if (id == m_shown) return 1;
 
     // The new highlight starts once the previous one has played back.
-    auto* animator = dynamic_cast<GAnimatedOverButtonAnimator*>(hit->GetAnimator());
-    if (animator) {
+    if (auto* animator = AnimatorOf<GAnimatedOverButtonAnimator>(hit)) {
         if (m_lastHovered && m_lastHovered != animator && m_lastHovered->GetWaitFor() != animator)
             animator->SetWaitFor(m_lastHovered);
         m_lastHovered = animator;
@@ -107,12 +96,12 @@ int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
     const GTrophyInfo* trophy = m_profile ? m_profile->FindTrophy(id) : nullptr;
     if (!trophy) return 1;
     m_shown = id;
-    ShowNormal(m_back);
-    SetControlText(m_name, trophy->name);
-    ShowNormal(m_name);
+    Show(m_back);
+    SetText(m_name, trophy->name);
+    Show(m_name);
     GInterface* root = m_controls->GetInterface();
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
-    auto* picture = m_trophy ? dynamic_cast<GStStaticLabelAnimator*>(m_trophy->GetAnimator()) : nullptr;
+    auto* picture = AnimatorOf<GStStaticLabelAnimator>(m_trophy);
     if (picture && store) {
         const std::string name = trophy->label.CStr();
         const int index = store->LookupBitmap(name.c_str());
@@ -121,21 +110,29 @@ int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
         picture->SetBitmap(store, int16_t(index), nullptr);
         picture->SetAlpha(trophy->earned ? kEarnedAlpha : kUnearnedAlpha);
     }
-    ShowNormal(m_trophy);
-    SetControlText(m_description, trophy->earned ? trophy->description2 : trophy->description);
-    ShowNormal(m_description);
+    Show(m_trophy);
+    SetText(m_description, trophy->earned ? trophy->description2 : trophy->description);
+    Show(m_description);
     return 1;
 }
 
 // --- hall of fame ---
 
+const GScreenTable& GHallOfFameNormalState::Table() const {
+    static const GScreenTable table{{{"lbTable", KindOf<GListBox>("list box")},
+                                     {"btnClearResults", kButton},
+                                     {"btnSubmit", kButton}},
+                                    {}};
+    return table;
+}
+
 int GHallOfFameNormalState::Enter() {
     if (m_entered) SetPanelMotion(1);
     const int result = GMovedPanelsNormalState::Enter();
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     GArray<GString> names, scores;
     if (root && root->GetHallOfFameList(0, names, scores)) {
-        auto* table = dynamic_cast<GListBox*>(Find(m_controls, "lbTable"));
+        auto* table = Find<GListBox>("lbTable");
         if (table) table->ClearItems();
         uint32_t count = 0;
         for (; count < names.Count() && count < scores.Count() && !names[count].IsEmpty(); ++count) {
@@ -145,16 +142,16 @@ int GHallOfFameNormalState::Enter() {
             for (int column = 0; column < kColumns; ++column)
                 if (GBaseTextColumn* c = table->GetColumn(column)) c->AddItem(*texts[column]);
         }
-        GBaseControl* clear = Find(m_controls, "btnClearResults");
-        GBaseControl* submit = Find(m_controls, "btnSubmit");
+        GBaseControl* clear = Find<GBaseControl>("btnClearResults");
+        GBaseControl* submit = Find<GBaseControl>("btnSubmit");
         if (count == 0) {
             Disable(clear);
             Disable(submit);
         } else {
-            ShowNormal(clear);
+            Show(clear);
             const GProfile* profile = root->GetProfile();
             if (root->GetBestScore(profile->name) > profile->lastSubmittedScore)
-                ShowNormal(submit);
+                Show(submit);
             else
                 Disable(submit);
         }
@@ -165,9 +162,9 @@ int GHallOfFameNormalState::Enter() {
 }
 
 int GHallOfFameNormalState::OnControlCommand(GBaseControl* control) {
-    if (IsCommand(control, "btnClearResults"))
+    if (IsNamed(control, "btnClearResults"))
         SetPanelMotion(-1);
-    else if (IsCommand(control, "btnSubmit"))
+    else if (IsNamed(control, "btnSubmit"))
         control->Disable();  // a score is submitted once
     return 1;
 }
@@ -178,14 +175,20 @@ GStatisticNormalState::GStatisticNormalState() : m_panel(new GTrophyPanel) {}
 
 GStatisticNormalState::~GStatisticNormalState() { delete m_panel; }
 
-GGameInterface* GStatisticNormalState::Root() const { return GameRootOf(m_controls); }
+const GScreenTable& GStatisticNormalState::Table() const {
+    static const GScreenTable table{{{"lblStatistic", kText, "ctCenter"},
+                                     {"btnContinue", kButton, "ctCenter"},
+                                     {"btnTrophyArch", kAny}},
+                                    {"game_complete.xml"}};
+    return table;
+}
 
 void GStatisticNormalState::ShowText() {
     GInterface* root = m_controls ? m_controls->GetInterface() : nullptr;
     const int32_t* v = m_shown;
     m_text = FormatChecked(m_format, {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}, root ? root->GetLog() : nullptr,
                            "lblStatisticText");
-    SetControlText(m_label, m_text);
+    SetText(m_label, m_text);
 }
 
 int GStatisticNormalState::Enter() {
@@ -196,8 +199,7 @@ int GStatisticNormalState::Enter() {
     m_entered = 1;
     m_step = 0;
     GMovedPanelsNormalState::Enter();
-    GBaseControl* center = Find(m_controls, "ctCenter");
-    m_label = center ? center->FindChild("lblStatistic") : nullptr;
+    m_label = Find<GBaseControl>("lblStatistic");
     GGameInterface* root = Root();
     if (!m_label || !root) return 0;
 
@@ -215,8 +217,7 @@ int GStatisticNormalState::Enter() {
         if (m_percent > 100) m_percent = 100;
         m_record = field->Colours().LargestExplosion();
     }
-    m_format = root->GetDictionary() ? root->GetDictionary()->Lookup(GString("lblStatisticText"))
-                                     : GString("lblStatisticText");
+    m_format = Word("lblStatisticText");
 
     const int32_t before = profile->score;
     profile->score += profile->levelScore;
@@ -234,11 +235,11 @@ int GStatisticNormalState::Enter() {
     m_shown[5] = m_levelPoints;
     m_shown[6] = m_total;
     ShowText();
-    m_panel->Attach(Find(m_controls, "btnTrophyArch"), root, GTrophyPanel::kStep, GTrophyPanel::kWait);
+    AttachTrophies(*m_panel);
     if (profile->difficulty == 2) profile->AwardTrophy(kTrophyHard, root, m_panel);
     if (profile->gameCompleteState == 0 && profile->room == kLastRoom && profile->stage == kLastStage &&
         profile->level == kLastLevel) {
-        if (GBaseControl* next = center->FindChild("btnContinue"))
+        if (GBaseControl* next = Find<GBaseControl>("btnContinue"))
             next->SetOnClickCommand("cmDisappearDialog;cmShowDialog(game_complete.xml)");
         profile->gameCompleteState = 1;
     }
@@ -267,9 +268,9 @@ int GStatisticNormalState::Update() {
             const int t = screen && screen->GetGameField() ? screen->GetGameField()->LevelTime() : 0;
             // A time of 0 was never measured.
             if (t > 0 && t < kFastLevelTime) root->GetProfile()->AwardTrophy(kTrophyFast, root, m_panel);
-            const int hours = t / 3600000;
-            m_minutes = (t % 3600000) / 60000;
-            m_seconds = (t - hours * 3600000 - m_minutes * 60000) / 1000;
+            const GMinutesSeconds time = MinutesSeconds(t);
+            m_minutes = time.minutes;
+            m_seconds = time.seconds;
             m_shown[1] = m_minutes;
             m_shown[2] = m_seconds;
             ShowText();
@@ -326,20 +327,18 @@ int GStatisticNormalState::OnControlCommand(GBaseControl* control) {
 
 // --- outro ---
 
-namespace {
 // The game closes with the player as it stands on disk.
-void SaveAndClose(GControlCollection* controls) {
-    if (GGameInterface* root = GameRootOf(controls)) root->GetProfile()->Save();
-    if (GInterface* root = controls ? controls->GetInterface() : nullptr) root->PostCommand("cmClose", nullptr);
+void GOutroNormalState::SaveAndClose() {
+    if (GGameInterface* root = Root()) root->GetProfile()->Save();
+    if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr) root->PostCommand("cmClose", nullptr);
 }
-}  // namespace
 
 int GOutroNormalState::OnLButtonDown(int x, int y) {
-    SaveAndClose(m_controls);
+    SaveAndClose();
     return GDialogNormalState::OnLButtonDown(x, y);
 }
 
 int GOutroNormalState::OnKeyDown(int key) {
-    SaveAndClose(m_controls);
+    SaveAndClose();
     return GDialogNormalState::OnKeyDown(key);
 }

@@ -23,6 +23,7 @@ class GMapNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GMapNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
 };
 
@@ -34,6 +35,7 @@ public:
     // The picture's alpha of a trophy earned and of one still to earn.
     static constexpr uint8_t kEarnedAlpha = 255, kUnearnedAlpha = 64;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnPointerMove(int x, int y) override;
     int GetShownTrophy() const { return m_shown; }
@@ -58,6 +60,7 @@ public:
     static constexpr const char* kClassId = "GHallOfFameNormalState";
     static constexpr int kColumns = 6;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
 
@@ -90,6 +93,7 @@ public:
     GStatisticNormalState();
     ~GStatisticNormalState() override;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int Update() override;
     int OnControlCommand(GBaseControl* control) override;
@@ -99,7 +103,6 @@ public:
     GTrophyPanel* GetTrophyPanel() { return m_panel; }
 
 private:
-    GGameInterface* Root() const;
     // The format filled with the values shown now, on "lblStatistic".
     void ShowText();
 
@@ -123,4 +126,7 @@ public:
     GCString GetClassId() const override { return kClassId; }
     int OnLButtonDown(int x, int y) override;
     int OnKeyDown(int key) override;
+
+private:
+    void SaveAndClose();
 };

@@ -2,7 +2,6 @@
 
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
-#include "game/screens/GStoreScreens.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GListBox.h"
@@ -12,29 +11,40 @@
 #include "gui/controls/GTtfHtmlBox.h"
 
 namespace {
+using namespace ControlKinds;
 constexpr int kEnterKey = 13;
+const char* const kCenter = "ctCenter";
+const GControlKind kSlider = KindOf<GSliderBar>("slider");
+const GControlKind kListBox = KindOf<GListBox>("list box");
+const GControlKind kTextEdit = KindOf<GTextEdit>("text edit");
 
-bool Named(const GBaseControl* control, const char* name) { return control && control->GetName() == name; }
-
-GBaseControl* Find(GControlCollection* controls, const char* name) {
-    return controls ? controls->FindControl(name) : nullptr;
+// The options' controls: the Normal state and the Appear state fill the
+// same ones.
+const GScreenTable& OptionsTable() {
+    static const GScreenTable table{{{"slSound", kSlider, kCenter},
+                                     {"slMusic", kSlider, kCenter},
+                                     {"cbFullscreen", kCheckBox, kCenter},
+                                     {"cbSound", kCheckBox, kCenter},
+                                     {"cbMusic", kCheckBox, kCenter}},
+                                    {}};
+    return table;
 }
-GBaseControl* Child(GBaseControl* parent, const char* name) { return parent ? parent->FindChild(name) : nullptr; }
-
 
 // The options' controls take the profile's values: volumes 0..10000 show
 // as 0..100; the sound and music boxes are checked while those are on (the
 // options listener stores the boxes on "btnDone").
-void ShowOptions(const GProfile& profile, GBaseControl* sound, GBaseControl* music, GBaseControl* fullScreen,
-                 GBaseControl* soundOn, GBaseControl* musicOn) {
-    if (auto* slider = dynamic_cast<GSliderBar*>(sound)) {
+void ShowOptions(GScreenView& view, const GProfile& profile) {
+    if (auto* slider = view.Find<GSliderBar>("slSound")) {
         slider->SetRange(0, 100);
         slider->SetPosition(profile.soundVolume / 100);
     }
-    if (auto* slider = dynamic_cast<GSliderBar*>(music)) {
+    if (auto* slider = view.Find<GSliderBar>("slMusic")) {
         slider->SetRange(0, 100);
         slider->SetPosition(profile.musicVolume / 100);
     }
+    GBaseControl* fullScreen = view.Find<GBaseControl>("cbFullscreen");
+    GBaseControl* soundOn = view.Find<GBaseControl>("cbSound");
+    GBaseControl* musicOn = view.Find<GBaseControl>("cbMusic");
     if (fullScreen && profile.fullScreen) fullScreen->SetSelected(1);
     if (soundOn) soundOn->SetSelected(profile.soundOn ? 1 : 0);
     if (musicOn) musicOn->SetSelected(profile.musicOn ? 1 : 0);
@@ -70,24 +80,29 @@ bool GEnterNameNormalState::IsAcceptableNewName(GProfile& profile, const GString
 
 namespace {
 // The name box takes the focus and the keys.
-void TypeInto(GControlCollection* controls, GBaseControl* edit) {
+void TypeInto(GControlCollection* controls, GTextEdit* edit) {
     controls->SetFocusControl(edit);
     if (edit->WantsKeyboard()) controls->SetKeyboardControl(edit);
-    if (auto* text = dynamic_cast<GTextEdit*>(edit)) text->SetActive(1);
+    edit->SetActive(1);
     edit->Focus();
 }
 }  // namespace
 
+const GScreenTable& GEnterNameNormalState::Table() const {
+    static const GScreenTable table{{{"btnDone", kButton}, {"edName", kTextEdit}}, {}};
+    return table;
+}
+
 int GEnterNameNormalState::Enter() {
     const int result = GDialogNormalStateEx::Enter();
-    if (GBaseControl* done = Find(m_controls, "btnDone")) done->Disable();
-    if (GBaseControl* edit = Find(m_controls, "edName")) TypeInto(m_controls, edit);
+    Disable(Find<GBaseControl>("btnDone"));
+    if (GTextEdit* edit = Find<GTextEdit>("edName")) TypeInto(m_controls, edit);
     return result;
 }
 
 int GEnterNameNormalState::OnKeyDown(int key) {
     if (key == kEnterKey) {
-        GBaseControl* done = Find(m_controls, "btnDone");
+        GBaseControl* done = Find<GBaseControl>("btnDone");
         if (done && !done->IsDisabled()) {
             done->Press();
             OnControlCommand(done);
@@ -97,16 +112,16 @@ int GEnterNameNormalState::OnKeyDown(int key) {
 }
 
 int GEnterNameNormalState::OnControlCommand(GBaseControl* control) {
-    const bool clear = Named(control, "btnClear"), done = Named(control, "btnDone");
+    const bool clear = IsNamed(control, "btnClear"), done = IsNamed(control, "btnDone");
     if (!clear && !done) return 1;
-    auto* edit = dynamic_cast<GTextEdit*>(Find(m_controls, "edName"));
+    auto* edit = Find<GTextEdit>("edName");
     if (!edit) return 0;
     if (clear) {
         edit->SetText(GString());
         TypeInto(m_controls, edit);  // typing goes on in the box, not the button
         return 1;
     }
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     const GString name = edit->GetText();
     if (!root || name.IsEmpty()) return 1;
     GProfile* profile = root->GetProfile();
@@ -128,14 +143,21 @@ int GEnterNameNormalState::OnControlCommand(GBaseControl* control) {
 
 // --- Players ---
 
+const GScreenTable& GProfileNormalState::Table() const {
+    static const GScreenTable table{{{"ctPlayerList", kListBox, kCenter},
+                                     {"slSlider", kSlider, "ctPlayerList"},
+                                     {"btnDelete", kButton, kCenter},
+                                     {"btnNew", kButton, kCenter}},
+                                    {}};
+    return table;
+}
+
 int GProfileNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    GBaseControl* center = Find(m_controls, "ctCenter");
-    if (!center) return 0;
-    m_list = dynamic_cast<GListBox*>(center->FindChild("ctPlayerList"));
+    m_list = Find<GListBox>("ctPlayerList");
     GBaseTextColumn* column = m_list && m_list->GetColumnCount() > 0 ? m_list->GetColumn(0) : nullptr;
     if (!column) return result;
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     if (!root) return result;
 
     int count = 0, current = -1;
@@ -146,9 +168,9 @@ int GProfileNormalState::Enter() {
     column->EnsureItemVisible();
     m_list->RefreshColumns();
 
-    SetUsable(Child(center, "btnDelete"), count > 1);
-    SetUsable(Child(center, "btnNew"), count < kMaxProfiles);
-    if (auto* slider = dynamic_cast<GSliderBar*>(m_list->FindChild("slSlider"))) {
+    SetUsable(Find<GBaseControl>("btnDelete"), count > 1);
+    SetUsable(Find<GBaseControl>("btnNew"), count < kMaxProfiles);
+    if (auto* slider = Find<GSliderBar>("slSlider")) {
         // No player at all still gives a range of one position.
         slider->SetRange(0, int16_t(count > 0 ? count - 1 : 0));
         slider->SetPosition(current);
@@ -174,11 +196,11 @@ int GProfileNormalState::OnMouseWheel(int x, int y, int delta) {
 }
 
 int GProfileNormalState::OnControlCommand(GBaseControl* control) {
-    const bool added = Named(control, "btnNew"), deleted = Named(control, "btnDelete");
+    const bool added = IsNamed(control, "btnNew"), deleted = IsNamed(control, "btnDelete");
     if (added || deleted) SetPanelMotion(-1);
-    if (!Named(control, "btnDone") && !deleted) return 1;
+    if (!IsNamed(control, "btnDone") && !deleted) return 1;
     GBaseTextColumn* column = m_list && m_list->GetColumnCount() > 0 ? m_list->GetColumn(0) : nullptr;
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     // No row selected names no player.
     if (!column || !root || column->GetItemIndex() < 0 || column->GetItemIndex() >= column->GetItemCount())
         return 1;
@@ -189,35 +211,38 @@ int GProfileNormalState::OnControlCommand(GBaseControl* control) {
 
 // --- Options ---
 
+const GScreenTable& GOptionsNormalState::Table() const { return OptionsTable(); }
+
 int GOptionsNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    if (m_center) return result;
-    m_center = Find(m_controls, "ctCenter");
-    GGameInterface* root = GameRootOf(*this);
-    if (m_center && root)
-        ShowOptions(*root->GetProfile(), m_center->FindChild("slSound"), m_center->FindChild("slMusic"),
-                    m_center->FindChild("cbFullscreen"), m_center->FindChild("cbSound"),
-                    m_center->FindChild("cbMusic"));
+    if (m_shown) return result;
+    m_shown = true;
+    if (const GProfile* profile = Profile()) ShowOptions(*this, *profile);
     return result;
 }
 
 int GOptionsNormalState::OnControlCommand(GBaseControl* control) {
-    if (Named(control, "btnCredits")) SetPanelMotion(-1);
+    if (IsNamed(control, "btnCredits")) SetPanelMotion(-1);
     return 1;
 }
 
+const GScreenTable& GOptionsAppearState::Table() const { return OptionsTable(); }
+
 int GOptionsAppearState::Enter() {
     GDialogNormalStateEx::Enter();
-    if (GGameInterface* root = GameRootOf(*this))
-        ShowOptions(*root->GetProfile(), Find(m_controls, "slSound"), Find(m_controls, "slMusic"),
-                    Find(m_controls, "cbFullscreen"), Find(m_controls, "cbSound"), Find(m_controls, "cbMusic"));
+    if (const GProfile* profile = Profile()) ShowOptions(*this, *profile);
     return Finished();
 }
 
 // --- Credits ---
 
+const GScreenTable& GCreditsAppearState::Table() const {
+    static const GScreenTable table{{{"hbHTML", kHtmlBox}}, {}};
+    return table;
+}
+
 int GCreditsAppearState::Enter() {
     const int result = GAppearStateMovingDown::Enter();
-    if (auto* box = dynamic_cast<GTtfHtmlBox*>(Find(m_controls, "hbHTML"))) box->ReloadPage();
+    if (auto* box = Find<GTtfHtmlBox>("hbHTML")) box->ReloadPage();
     return result;
 }

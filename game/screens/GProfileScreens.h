@@ -19,6 +19,7 @@ class GEnterNameNormalState : public GDialogNormalStateEx {
 public:
     static constexpr const char* kClassId = "GEnterNameNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnKeyDown(int key) override;
     int OnControlCommand(GBaseControl* control) override;
@@ -36,6 +37,7 @@ public:
     static constexpr const char* kClassId = "GProfileNormalState";
     static constexpr int kMaxProfiles = 10;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnMouseWheel(int x, int y, int delta) override;
     int OnControlCommand(GBaseControl* control) override;
@@ -51,11 +53,12 @@ class GOptionsNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GOptionsNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
 
 private:
-    GBaseControl* m_center = nullptr;
+    bool m_shown = false;  // the profile's values shown once
 };
 
 // The options' Appear state: the controls take the profile's values and
@@ -64,6 +67,7 @@ class GOptionsAppearState : public GDialogNormalStateEx {
 public:
     static constexpr const char* kClassId = "GOptionsAppearState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
 };
 
@@ -80,5 +84,6 @@ class GCreditsAppearState : public GAppearStateMovingDown {
 public:
     static constexpr const char* kClassId = "GCreditsAppearState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
 };

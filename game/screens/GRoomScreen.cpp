@@ -33,14 +33,7 @@ std::string Numbered(const char* format, int n) {
 
 GString Number(const char* format, int n) { return GString(Numbered(format, n).c_str()); }
 
-void SetText(GBaseControl* control, const GString& text) {
-    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
-}
-
-GString Lookup(GInterface* root, const char* key) {
-    GDictionary* dictionary = root ? root->GetDictionary() : nullptr;
-    return dictionary ? dictionary->Lookup(GString(key)) : GString(key);
-}
+void SetText(GBaseControl* control, const GString& text) { GScreenView::SetText(control, text); }
 
 // The radio group "rgRadio" somewhere inside the container, set to the
 // difficulty.
@@ -49,7 +42,8 @@ void SelectDifficulty(GBaseControl* container, int difficulty) {
     if (auto* group = dynamic_cast<GRadioGroup*>(container->FindChild("rgRadio"))) group->SetItemIndex(difficulty);
 }
 
-bool Named(const GBaseControl* control, const char* name) { return control && control->GetName() == GString(name); }
+using namespace ControlKinds;
+const char* const kTooltip = "ctTimeInfo";
 
 }  // namespace
 
@@ -83,20 +77,29 @@ int GWorkshopBoxesDialog::Create(GGameInterface* root, const char* fileName, int
     return 1;
 }
 
-GString FormatLevelTime(int32_t milliseconds, const GString& none) {
-    if (milliseconds <= 0) return none;
-    const int minutes = (milliseconds % 3600000) / 60000;
-    const int seconds = (milliseconds % 60000) / 1000;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2d:%.2d", minutes, seconds);
-    return GString(text);
-}
-
 // --- The Normal state ---
 
-GGameInterface* GRoomNormalState::Root() const {
-    GControlCollection* controls = GetControls();
-    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
+const GScreenTable& GRoomNormalState::Table() const {
+    static const GScreenTable table = [] {
+        GScreenTable t{{{kTooltip, kContainer},
+                        {"lblText", kText, kTooltip},
+                        {"lblToolTip", kAny, kTooltip},
+                        {"btnTrophyArch", kAny},
+                        {"btnClients", kAny, "ctTop"},
+                        {"rgRadio", kRadioGroup, "ctTop"},
+                        {"btnLeft", kButton},
+                        {"btnRight", kButton}},
+                       {"new_customer.xml"}};
+        for (int s = 0; s < kStages; ++s) {
+            const std::string n = std::to_string(s);
+            t.controls.push_back({"lblStage" + n, kAny});
+            t.controls.push_back({"lblInbox" + n, kPicture});
+            t.controls.push_back({"lblStageNubmer" + n, kText});
+            t.controls.push_back({"lblStageLabel" + n, kAny});
+        }
+        return t;
+    }();
+    return table;
 }
 
 const GLevelList* GRoomNormalState::Levels() const {
@@ -107,7 +110,7 @@ const GLevelList* GRoomNormalState::Levels() const {
 }
 
 GJewelryButtonAnimator* GRoomNormalState::JewelOf(const GBaseControl* control) {
-    return control ? dynamic_cast<GJewelryButtonAnimator*>(control->GetAnimator()) : nullptr;
+    return AnimatorOf<GJewelryButtonAnimator>(control);
 }
 
 int GRoomNormalState::Enter() {
@@ -115,19 +118,7 @@ int GRoomNormalState::Enter() {
     if (!m_itemsMade) result = GMovedPanelsNormalState::Enter();
     SetPanelMotion(1);
 
-    m_fade = kStill;
-    m_alpha = m_tooltipWidth = m_tooltipHeight = 0;
-    m_tooltip = m_controls ? m_controls->FindControl("ctTimeInfo") : nullptr;
-    m_tooltipText = nullptr;
-    if (m_tooltip) {
-        if (m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetAlpha(0);
-        m_tooltipText = m_tooltip->FindChild("lblText");
-        if (GBaseControl* back = m_tooltip->FindChild("lblToolTip"); back && back->GetAnimator()) {
-            const GRect bounds = back->GetAnimator()->GetBounds();
-            m_tooltipWidth = bounds.Width();
-            m_tooltipHeight = bounds.Height();
-        }
-    }
+    m_tooltip.Attach(Find<GBaseControl>(kTooltip), Find<GBaseControl>("lblText"), Find<GBaseControl>("lblToolTip"));
 
     GGameInterface* root = Root();
     GProfile* profile = root ? root->GetProfile() : nullptr;
@@ -138,23 +129,19 @@ int GRoomNormalState::Enter() {
         m_noListLogged = true;
     }
 
-    if (!m_trophiesAttached && root) {
-        m_trophiesAttached = m_trophies.Attach(m_controls->FindControl("btnTrophyArch"), root, GTrophyPanel::kStep,
-                                               GTrophyPanel::kWait);
-    }
+    if (!m_trophiesAttached) m_trophiesAttached = AttachTrophies(m_trophies);
     if (profile) AwardTrophies(*profile);
 
-    if (GBaseControl* top = m_controls ? m_controls->FindControl("ctTop") : nullptr) {
-        if (profile) SelectDifficulty(top, profile->difficulty);
-        m_clients = top->FindChild("btnClients");
-        if (m_clients && profile) {
-            if (profile->todaysVisitors.Count() > 0) {
-                m_flashDirection = -1;
-                m_clients->Unfocus();
-            } else {
-                m_flashDirection = 0;
-                m_clients->Disable();
-            }
+    if (profile)
+        if (GRadioGroup* difficulty = Find<GRadioGroup>("rgRadio")) difficulty->SetItemIndex(profile->difficulty);
+    m_clients = Find<GBaseControl>("btnClients");
+    if (m_clients && profile) {
+        if (profile->todaysVisitors.Count() > 0) {
+            m_flashDirection = -1;
+            m_clients->Unfocus();
+        } else {
+            m_flashDirection = 0;
+            m_clients->Disable();
         }
     }
     m_countdown = -1;
@@ -204,8 +191,8 @@ void GRoomNormalState::MakeJewelryButtons() {
             if (!(m_buttons[s][c] = AddJewelryButton(*m_dialog, store, -1, -1))) return;
     // The pieces lie on the displays; the tooltip and the trophy panel stay
     // above them.
-    for (const char* name : {"ctTimeInfo", "btnTrophyArch"})
-        if (GBaseControl* control = m_controls->FindControl(name); control && control->GetAnimator()) {
+    for (const char* name : {kTooltip, "btnTrophyArch"})
+        if (GBaseControl* control = Find<GBaseControl>(name); control && control->GetAnimator()) {
             control->GetAnimator()->RemoveFromScreen(m_dialog);
             control->GetAnimator()->AddToScreen(m_dialog);
         }
@@ -213,18 +200,8 @@ void GRoomNormalState::MakeJewelryButtons() {
 
 void GRoomNormalState::InitJewelry() {
     const int r = m_roomIndex;
-    if (GBaseControl* left = m_controls ? m_controls->FindControl("btnLeft") : nullptr) {
-        if (r == 0)
-            left->Disable();
-        else
-            left->Unfocus();
-    }
-    if (GBaseControl* right = m_controls ? m_controls->FindControl("btnRight") : nullptr) {
-        if (r < m_roomCount - 1)
-            right->Unfocus();
-        else
-            right->Disable();
-    }
+    SetUsable(Find<GBaseControl>("btnLeft"), r != 0);
+    SetUsable(Find<GBaseControl>("btnRight"), r < m_roomCount - 1);
     for (auto& row : m_buttons)
         for (GButton* button : row)
             if (button) button->Hide();
@@ -315,17 +292,17 @@ void GRoomNormalState::ShowStageLabels(int r, int s, bool show) {
     const std::string stage = Numbered("lblStage%d", s), inbox = Numbered("lblInbox%d", s),
                       number = Numbered("lblStageNubmer%d", s), label = Numbered("lblStageLabel%d", s);
     if (!show) {
-        for (const std::string& name : {stage, inbox, number, label}) ShowControl(m_controls, name.c_str(), 0);
+        for (const std::string& name : {stage, inbox, number, label}) Hide(name.c_str());
         return;
     }
-    ShowControl(m_controls, stage.c_str(), 1);
+    Show(stage.c_str());
     const GLevelList* levels = Levels();
     const GLevelStage* entry = levels ? levels->GetStage(r, s) : nullptr;
     if (entry) SetLabelBitmap(m_controls, entry->largeBox.CStr(), inbox.c_str());
-    ShowControl(m_controls, inbox.c_str(), 1);
-    SetText(m_controls->FindControl(number.c_str()), Number("%d", r * 3 + s + 1));
-    ShowControl(m_controls, number.c_str(), 1);
-    ShowControl(m_controls, label.c_str(), 1);
+    Show(inbox.c_str());
+    SetText(number.c_str(), Number("%d", r * 3 + s + 1));
+    Show(number.c_str());
+    Show(label.c_str());
 }
 
 // --- Input ---
@@ -333,14 +310,14 @@ void GRoomNormalState::ShowStageLabels(int r, int s, bool show) {
 int GRoomNormalState::OnControlCommand(GBaseControl* control) {
     m_countdown = -1;
     if (!control) return 1;
-    if (Named(control, "btnClients") && !control->GetOnClickCommand().IsEmpty()) {
+    if (IsNamed(control, "btnClients") && !control->GetOnClickCommand().IsEmpty()) {
         SetPanelMotion(-1);
-    } else if (Named(control, "btnLeft")) {
+    } else if (IsNamed(control, "btnLeft")) {
         if (m_roomIndex > 0) {
             --m_roomIndex;
             InitJewelry();
         }
-    } else if (Named(control, "btnRight")) {
+    } else if (IsNamed(control, "btnRight")) {
         if (m_roomIndex + 1 < m_roomCount) {
             ++m_roomIndex;
             InitJewelry();
@@ -348,7 +325,7 @@ int GRoomNormalState::OnControlCommand(GBaseControl* control) {
     } else {
         static const char* const kChoices[] = {"cbEasy", "cbMedium", "cbHard"};
         for (int d = 0; d < 3; ++d)
-            if (Named(control, kChoices[d]))
+            if (IsNamed(control, kChoices[d]))
                 if (GGameInterface* root = Root()) root->GetProfile()->difficulty = uint8_t(d);
     }
     return 1;
@@ -388,31 +365,24 @@ int GRoomNormalState::OnLButtonUp(int x, int y) {
 }
 
 int GRoomNormalState::OnPointerMove(int x, int y) {
-    if (!m_controls) return 1;
-    GBaseControl* focused = m_controls->GetFocusedControl();
-    if (focused) focused->OnMouseMove(x, y);
-    if (const int i = m_controls->IndexToFocusAt(x, y); i >= 0) {
-        GBaseControl* control = m_controls->At(i);
-        if (control != focused) {
-            control->OnMouseMove(x, y);
-            m_controls->SetFocus(i);
-            if (GJewelryButtonAnimator* jewel = JewelOf(control); jewel && m_tooltipText) {
-                ShowTooltip(*jewel, x);
-                HighlightLevel(control);
-            }
-        }
+    bool newlyFocused = false;
+    GBaseControl* hit = FollowPointer(m_controls, x, y, &newlyFocused);
+    if (!hit) {
+        m_tooltip.FadeOut();
+        HighlightLevel(nullptr);
         return 1;
     }
-    if (m_tooltip) m_fade = kFadingOut;
-    m_controls->SetFocus(-1);
-    HighlightLevel(nullptr);
+    if (GJewelryButtonAnimator* jewel = JewelOf(hit); jewel && newlyFocused) {
+        ShowTooltip(*jewel, x);
+        HighlightLevel(hit);
+    }
     return 1;
 }
 
 void GRoomNormalState::ShowTooltip(GJewelryButtonAnimator& jewel, int x) {
     GGameInterface* root = Root();
     if (!root) return;
-    const GString none = Lookup(root, "lblNone");
+    const GString none = Word("lblNone");
     int32_t times[3] = {0, 0, 0};
     if (const GLevelProgress* record =
             root->GetProfile()->GetLevelProgress(jewel.GetRoom(), jewel.GetStage(), jewel.GetLevel()))
@@ -421,17 +391,15 @@ void GRoomNormalState::ShowTooltip(GJewelryButtonAnimator& jewel, int x) {
     GString text;
     for (int d = 0; d < 3; ++d) {
         if (d) text += GString("\\n");
-        text += Lookup(root, kNames[d]);
+        text += Word(kNames[d]);
         text += GString(": ");
         text += FormatLevelTime(times[d], none);
     }
     // Centred on the pointer, but kept on the screen.
-    int left = x - m_tooltipWidth / 2;
-    if (left > kScreenWidth - m_tooltipWidth) left = kScreenWidth - m_tooltipWidth;
+    int left = x - m_tooltip.Width() / 2;
+    if (left > kScreenWidth - m_tooltip.Width()) left = kScreenWidth - m_tooltip.Width();
     if (left < 0) left = 0;
-    if (m_tooltip && m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetPos(int16_t(left), kTooltipRow);
-    m_fade = kFadingIn;
-    SetText(m_tooltipText, text);
+    m_tooltip.FadeIn(text, left, kTooltipRow);
 }
 
 void GRoomNormalState::HighlightLevel(const GBaseControl* control) {
@@ -464,25 +432,17 @@ int GRoomNormalState::Update() {
             m_flashDirection = -1;
         }
     }
-    if (m_flashDirection != 0 && m_clients)
-        if (auto* flash = dynamic_cast<GStFlashTtfButtonAnimator*>(m_clients->GetAnimator()))
+    if (m_flashDirection != 0)
+        if (auto* flash = AnimatorOf<GStFlashTtfButtonAnimator>(m_clients))
             flash->SetFlashAlpha(uint8_t(m_flashAlpha > 255 ? 255 : m_flashAlpha));
-
-    if (m_fade == kFadingIn) {
-        m_alpha += kTooltipStep;
-        if (m_alpha >= 255) m_alpha = 255, m_fade = kStill;
-    } else if (m_fade == kFadingOut) {
-        m_alpha -= kTooltipStep;
-        if (m_alpha <= 0) m_alpha = 0, m_fade = kStill;
-    }
-    if (m_tooltip && m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetAlpha(uint8_t(m_alpha));
+    m_tooltip.Update();
 
     if (m_countdown != -1) {
         if (m_countdown == 0) {
             SetPanelMotion(-1);
             if (GGameInterface* root = Root()) {
                 root->PlaySound(kSoundDoorBell, 0);
-                root->PostCommand("cmShowDialog", "new_customer.xml");
+                OpenDialog("new_customer.xml");
             }
         }
         --m_countdown;

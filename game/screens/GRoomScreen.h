@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/GString.h"
+#include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GTrophyPanel.h"
 #include "gui/GDialog.h"
@@ -64,10 +65,6 @@ private:
     int m_number = 0;
 };
 
-// "%.2d:%.2d" minutes and seconds of a time in milliseconds (hours dropped),
-// or the no-time text for 0 and less.
-GString FormatLevelTime(int32_t milliseconds, const GString& none);
-
 class GRoomNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GRoomNormalState";
@@ -75,7 +72,7 @@ public:
     // Frames from the first entry to the door bell.
     static constexpr int kBellFrames = 100;
     static constexpr int kSoundDoorBell = 33;
-    static constexpr int kTooltipRow = 200, kTooltipStep = 50, kScreenWidth = 800;
+    static constexpr int kTooltipRow = 200, kScreenWidth = 800;
     static constexpr int kFlashStep = 10, kFlashLow = 100;
     // Trophies of the room: a piece made, a quick level, a diamond piece,
     // money.
@@ -83,9 +80,11 @@ public:
                          kTrophyMillionaire = 7;
     static constexpr int32_t kQuickLevelTime = 60000;
     static constexpr int32_t kProsperousMoney = 5000, kMillionaireMoney = 1000000;
-    enum Fade : int { kStill = 0, kFadingIn = 1, kFadingOut = 2 };
+    enum Fade : int { kStill = GFadingTooltip::kStill, kFadingIn = GFadingTooltip::kFadingIn,
+                      kFadingOut = GFadingTooltip::kFadingOut };
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnLButtonDown(int x, int y) override;
     int OnPointerMove(int x, int y) override;
@@ -102,14 +101,13 @@ public:
     GButton* GetJewelryButton(int stage, int layer) const { return m_buttons[stage][layer]; }
     int GetRoomIndex() const { return m_roomIndex; }
     int GetCustomerCountdown() const { return m_countdown; }
-    int GetTooltipFade() const { return m_fade; }
-    int GetTooltipAlpha() const { return m_alpha; }
+    int GetTooltipFade() const { return m_tooltip.GetFade(); }
+    int GetTooltipAlpha() const { return m_tooltip.Alpha(); }
     int GetFlashAlpha() const { return m_flashAlpha; }
     int GetFlashDirection() const { return m_flashDirection; }
     GTrophyPanel& TrophyPanel() { return m_trophies; }
 
 private:
-    GGameInterface* Root() const;
     const GLevelList* Levels() const;
     void AwardTrophies(GProfile& profile);
     void MakeJewelryButtons();
@@ -120,10 +118,7 @@ private:
     void HighlightLevel(const GBaseControl* control);
     static GJewelryButtonAnimator* JewelOf(const GBaseControl* control);
 
-    GBaseControl* m_tooltipText = nullptr;
-    GBaseControl* m_tooltip = nullptr;
-    int m_tooltipWidth = 0, m_tooltipHeight = 0;
-    int m_fade = kStill, m_alpha = 0;
+    GFadingTooltip m_tooltip;
     int m_roomIndex = 0;
     int m_itemsMade = 0;
     int m_flashAlpha = 255;

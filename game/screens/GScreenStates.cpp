@@ -1,8 +1,12 @@
 #include "game/screens/GScreenStates.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "core/GDictionary.h"
+#include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
+#include "game/screens/GTrophyPanel.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -11,9 +15,14 @@
 #include "gui/GDialogApplication.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GBackground.h"
+#include "gui/controls/GBaseGroupControl.h"
+#include "gui/controls/GButton.h"
+#include "gui/controls/GCheckBox.h"
 #include "gui/controls/GStandardControls.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
+#include "gui/controls/GTtfHtmlBox.h"
 
 namespace {
 constexpr int kScreenHeight = 600;
@@ -77,6 +86,129 @@ bool StepPanelsOut(GSlidingPanel& top, GSlidingPanel& bottom, GSlidingPanel& cen
     return !moved;
 }
 }  // namespace
+
+// --- What a screen state needs of its dialog ---
+
+namespace ControlKinds {
+const GControlKind kAny = KindOf<GBaseControl>("control");
+const GControlKind kContainer = KindOf<GBaseGroupControl>("group control");
+const GControlKind kText = KindOf<GTextLabel>("text label");
+const GControlKind kPicture = KindOf<GStStaticLabelAnimator>("static label");
+const GControlKind kBackground = KindOf<GStBackgroundAnimator>("background");
+const GControlKind kButton = KindOf<GButton>("button");
+const GControlKind kCheckBox = KindOf<GCheckBox>("check box");
+const GControlKind kRadioGroup = KindOf<GRadioGroup>("radio group");
+const GControlKind kCaption = KindOf<GStTtfButtonAnimator>("TrueType button");
+const GControlKind kHtmlBox = KindOf<GTtfHtmlBox>("HTML box");
+}  // namespace ControlKinds
+
+const GScreenControl* GScreenTable::Control(const char* name) const {
+    for (const GScreenControl& control : controls)
+        if (name && control.name == name) return &control;
+    return nullptr;
+}
+
+bool GScreenTable::Opens(const char* file) const {
+    for (const char* dialog : dialogs)
+        if (file && std::strcmp(dialog, file) == 0) return true;
+    return false;
+}
+
+const GScreenTable& GScreenView::Table() const {
+    static const GScreenTable none;
+    return none;
+}
+
+GGameInterface* GScreenView::Root() const {
+    GControlCollection* controls = ViewControls();
+    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
+}
+
+GProfile* GScreenView::Profile() const {
+    if (m_profile) return m_profile;
+    GGameInterface* root = Root();
+    return root ? root->GetProfile() : nullptr;
+}
+
+void GScreenView::LogOnce(const std::string& name, const char* problem) {
+    for (const std::string& logged : m_logged)
+        if (logged == name) return;
+    m_logged.push_back(name);
+    GControlCollection* controls = ViewControls();
+    GInterface* root = controls ? controls->GetInterface() : nullptr;
+    if (GHtmlLog* log = root ? root->GetLog() : nullptr)
+        log->Error("%s of %s: \"%s\" %s", ViewClassId().CStr(), controls->GetFileName().CStr(), name.c_str(), problem);
+}
+
+GBaseControl* GScreenView::Search(const char* name, bool (*matches)(const GBaseControl*)) {
+    GControlCollection* controls = ViewControls();
+    if (!controls || !name) return nullptr;
+    const GScreenControl* entry = Table().Control(name);
+    if (!entry) LogOnce(name, "is not in the screen's table of controls");
+    GBaseControl* control = nullptr;
+    if (entry && entry->within) {
+        GBaseControl* container = controls->FindControl(entry->within);
+        control = container ? container->FindChild(name) : nullptr;
+    } else {
+        control = controls->FindControl(name);
+    }
+    if (!control) {
+        if (!entry || !entry->optional) LogOnce(name, "is missing");
+        return nullptr;
+    }
+    // Of the kind the code asks for, the control serves; of another than
+    // the table's it is still said.
+    if (entry && !entry->kind.matches(control)) LogOnce(name, (std::string("is no ") + entry->kind.name).c_str());
+    if (!matches(control)) {
+        LogOnce(name, "is of another kind");
+        return nullptr;
+    }
+    return control;
+}
+
+void GScreenView::SetText(const char* name, const GString& text) { SetText(Find<GTextLabel>(name), text); }
+
+void GScreenView::Show(GBaseControl* control) {
+    if (control) control->Unfocus();
+}
+
+void GScreenView::Hide(GBaseControl* control) {
+    if (control) control->Hide();
+}
+
+void GScreenView::SetShown(GBaseControl* control, bool shown) {
+    if (shown)
+        Show(control);
+    else
+        Hide(control);
+}
+
+void GScreenView::Disable(GBaseControl* control) {
+    if (control) control->Disable();
+}
+
+void GScreenView::SetText(GBaseControl* control, const GString& text) {
+    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
+}
+
+GString GScreenView::Word(const char* key) const {
+    GControlCollection* controls = ViewControls();
+    GInterface* root = controls ? controls->GetInterface() : nullptr;
+    GDictionary* dictionary = root ? root->GetDictionary() : nullptr;
+    return dictionary ? dictionary->Lookup(GString(key)) : GString(key);
+}
+
+void GScreenView::OpenDialog(const char* file) {
+    if (!Table().Opens(file)) LogOnce(file, "is opened but not in the screen's table of dialogs");
+    GControlCollection* controls = ViewControls();
+    if (GInterface* root = controls ? controls->GetInterface() : nullptr) root->PostCommand("cmShowDialog", file);
+}
+
+int GScreenView::AttachTrophies(GTrophyPanel& panel) {
+    GGameInterface* root = Root();
+    return root ? panel.Attach(Find<GBaseControl>("btnTrophyArch"), root, GTrophyPanel::kStep, GTrophyPanel::kWait)
+                : 0;
+}
 
 // --- GDialogNormalStateEx ---
 
@@ -167,7 +299,7 @@ void GDisappearStateMovingDown::InitMotion() {
 }
 
 int GLocalMenuDisappearState::Enter() {
-    if (auto* game = dynamic_cast<GGameInterface*>(RootOf(m_dialog))) game->PlayMusic(GGameInterface::kMusicIntro, 1);
+    if (GGameInterface* game = Root()) game->PlayMusic(GGameInterface::kMusicIntro, 1);
     return GDisappearStateMovingDown::Enter();
 }
 
@@ -294,12 +426,7 @@ void SetUsable(GBaseControl* control, bool usable) {
 }
 
 void ShowControl(GControlCollection* controls, const char* controlName, int show) {
-    GBaseControl* control = controls ? controls->FindControl(controlName) : nullptr;
-    if (!control) return;
-    if (show)
-        control->Unfocus();
-    else
-        control->Hide();
+    GScreenView::SetShown(controls ? controls->FindControl(controlName) : nullptr, show != 0);
 }
 
 void SetBackgroundImage(GControlCollection* controls, int16_t number) {
@@ -309,10 +436,6 @@ void SetBackgroundImage(GControlCollection* controls, int16_t number) {
     if (!background || !root) return;
     // Loading drops the image held before.
     background->LoadImage(number, root->GetInterfaceDir().CStr());
-}
-
-GGameInterface* GameRootOf(GControlCollection* controls) {
-    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
 }
 
 GBaseControl* FollowPointer(GControlCollection* controls, int x, int y, bool* newlyFocused) {
@@ -326,14 +449,10 @@ GBaseControl* FollowPointer(GControlCollection* controls, int x, int y, bool* ne
         return nullptr;
     }
     GBaseControl* hit = controls->At(index);
-    hit->OnMouseMove(x, y);
     if (hit != focused) {
+        hit->OnMouseMove(x, y);
         controls->SetFocus(index);
         *newlyFocused = true;
     }
     return hit;
-}
-
-void SetControlText(GBaseControl* control, const GString& text) {
-    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
 }

@@ -1,7 +1,6 @@
 #include "game/screens/GSoldScreen.h"
 
 #include <cstdio>
-#include <string>
 
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
@@ -21,16 +20,6 @@ GString Money(int32_t value) {
     return GString(text);
 }
 
-std::string Numbered(const char* format, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-void SetText(GBaseControl* control, const GString& text) {
-    if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
-}
-
 int Attribute(GBaseControl* control, const char* name, int fallback) {
     GXmlNode* node = control ? control->GetXmlNode() : nullptr;
     return node ? node->GetAttrInt(name, fallback) : fallback;
@@ -41,21 +30,37 @@ void MoveTo(GBaseControl* control, int x) {
     control->GetAnimator()->SetPos(int16_t(x), control->GetAnimator()->GetPos().y);
 }
 
+using namespace ControlKinds;
+const char* const kCenter = "ctCenter";
+
 }  // namespace
 
-GGameInterface* GSoldNormalState::Root() const {
-    GControlCollection* controls = GetControls();
-    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
+const GScreenTable& GSoldNormalState::Table() const {
+    static const GScreenTable table = [] {
+        GScreenTable t{{{kCenter, kContainer},
+                        {"btnUpgrade", kButton, kCenter},
+                        {"btnNewCustomer", kButton, kCenter},
+                        {"btnDone", kButton, kCenter},
+                        {"txtTotalValue", kText, kCenter},
+                        {"txtMoneyValue", kText, kCenter},
+                        {"btnLeft", kButton, kCenter},
+                        {"btnRight", kButton, kCenter},
+                        {"btnTrophyArch", kAny}},
+                       {"game_complete_full.xml"}};
+        for (int i = 0; i < kIcons; ++i) {
+            t.controls.push_back({GIconStrip::IconName(i), KindOf<GIconButtonAnimator>("icon button"), kCenter});
+            t.controls.push_back({GIconStrip::PriceName(i), kText, kCenter});
+        }
+        return t;
+    }();
+    return table;
 }
-
-GBaseControl* GSoldNormalState::Child(const char* name) const { return m_center ? m_center->FindChild(name) : nullptr; }
 
 int GSoldNormalState::Enter() {
     GGameInterface* root = Root();
     GProfile* profile = root ? root->GetProfile() : nullptr;
     if (m_entered) {
-        if (profile && profile->GetUpgradesPercent() == 100)
-            if (GBaseControl* upgrade = Child("btnUpgrade")) upgrade->Disable();
+        if (profile && profile->GetUpgradesPercent() == 100) Disable(Find<GBaseControl>("btnUpgrade"));
         SetPanelMotion(1);
     }
     const int result = GMovedPanelsNormalState::Enter();
@@ -63,13 +68,12 @@ int GSoldNormalState::Enter() {
     DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
     if (m_entered) return result;
 
-    m_center = m_controls ? m_controls->FindControl("ctCenter") : nullptr;
+    m_center = Find<GBaseControl>(kCenter);
+    m_strip.SetArrows(Find<GBaseControl>("btnLeft"), Find<GBaseControl>("btnRight"));
     m_takings = 0;
-    m_trophies.Attach(m_controls ? m_controls->FindControl("btnTrophyArch") : nullptr, root, GTrophyPanel::kStep,
-                      GTrophyPanel::kWait);
+    AttachTrophies(m_trophies);
     if (profile->soldToday.Count() > 0) profile->AwardTrophy(kTrophyFirstSale, root, &m_trophies);
-    if (profile->GetUpgradesPercent() == 100)
-        if (GBaseControl* upgrade = Child("btnUpgrade")) upgrade->Disable();
+    if (profile->GetUpgradesPercent() == 100) Disable(Find<GBaseControl>("btnUpgrade"));
     AwardMoneyTrophies(*profile);
     // A piece that has no definition is left out of the takings.
     for (const GSoldItem& item : profile->soldToday)
@@ -79,16 +83,16 @@ int GSoldNormalState::Enter() {
     m_target = m_takings;
     m_frames = -kPause;
     FillIcons();
-    m_total = Child("txtTotalValue");
-    m_money = Child("txtMoneyValue");
+    m_total = Find<GBaseControl>("txtTotalValue");
+    m_money = Find<GBaseControl>("txtMoneyValue");
     SetText(m_total, Money(0));
     SetText(m_money, Money(profile->money - m_takings));
     profile->Save();
-    GBaseControl* next = Child("btnNewCustomer");
-    if (next && profile->todaysVisitors.Count() == 0) next->Disable();
+    GBaseControl* next = Find<GBaseControl>("btnNewCustomer");
+    if (profile->todaysVisitors.Count() == 0) Disable(next);
     if (profile->gameCompleteState == 2) {
-        if (next) next->Disable();
-        if (GBaseControl* done = Child("btnDone")) done->SetOnClickCommand(kGameCompleteCommands);
+        Disable(next);
+        if (GBaseControl* done = Find<GBaseControl>("btnDone")) done->SetOnClickCommand(kGameCompleteCommands);
     }
     m_entered = 1;
     return result;
@@ -106,8 +110,7 @@ void GSoldNormalState::FillIcons() {
     GProfile* profile = root ? root->GetProfile() : nullptr;
     if (!profile) return;
     const int count = int(profile->soldToday.Count());
-    if (count < m_first + kIcons) m_first = count - kIcons;
-    if (m_first < 0) m_first = 0;
+    m_strip.Clamp(count);
     const int width = Attribute(m_center, "IconWidth", 90);
     const int distance = Attribute(m_center, "IconsDistance", 10);
     const int centre = Attribute(m_center, "IconsCenter", 400);
@@ -115,38 +118,28 @@ void GSoldNormalState::FillIcons() {
     int x = centre - ((distance + width) * n) / 2;
     GBitmapStore* store = root->GetBitmapStore();
     for (int i = 0; i < kIcons; ++i) {
-        GBaseControl* icon = Child(Numbered("btnIcon%d", i).c_str());
-        GBaseControl* price = Child(Numbered("txtPrice%d", i).c_str());
-        const int item = m_first + i;
+        GBaseControl* icon = Find<GBaseControl>(GIconStrip::IconName(i));
+        GBaseControl* price = Find<GBaseControl>(GIconStrip::PriceName(i));
+        const int item = m_strip.Item(i);
         const GJewelryInfo* jewel = item < count ? profile->FindJewelry(profile->soldToday[uint32_t(item)].jewelryId)
                                                  : nullptr;
         if (jewel) {
-            if (auto* animator = icon ? dynamic_cast<GIconButtonAnimator*>(icon->GetAnimator()) : nullptr)
+            if (auto* animator = AnimatorOf<GIconButtonAnimator>(icon))
                 animator->SetIcon(int16_t(store ? store->FindBitmap(jewel->icon.CStr()) : -1));
             SetText(price, Money(profile->soldToday[uint32_t(item)].price));
-            if (icon) icon->Unfocus();
-            if (price) price->Unfocus();
+            Show(icon);
+            Show(price);
             MoveTo(icon, x);
             MoveTo(price, x - width / 2 + distance / 2);
         } else {
             // Past the list, or a piece without a definition: its slot
             // stays empty.
-            if (icon) icon->Hide();
-            if (price) price->Hide();
+            Hide(icon);
+            Hide(price);
         }
         if (item < count) x += width + distance;
     }
-    GBaseControl* left = Child("btnLeft");
-    GBaseControl* right = Child("btnRight");
-    for (GBaseControl* arrow : {left, right})
-        if (arrow) arrow->Unfocus();
-    if (count > kIcons) {
-        if (left && m_first == 0) left->Disable();
-        if (right && m_first + kIcons >= count) right->Disable();
-    } else {
-        if (left) left->Hide();
-        if (right) right->Hide();
-    }
+    m_strip.ShowArrows(count, GIconStrip::kHideArrows, false);
 }
 
 int GSoldNormalState::OnKeyDown(int) { return 1; }
@@ -195,14 +188,13 @@ void GSoldNormalState::CountStep(GGameInterface& root, GProfile& profile) {
 
 int GSoldNormalState::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
-    const GString name = control->GetName();
-    if (name == GString("btnLeft")) {
-        --m_first;
+    if (IsNamed(control, "btnLeft")) {
+        m_strip.Scroll(-1);
         FillIcons();
-    } else if (name == GString("btnRight")) {
-        ++m_first;
+    } else if (IsNamed(control, "btnRight")) {
+        m_strip.Scroll(1);
         FillIcons();
-    } else if (!(name == GString("btnTrophyArch"))) {
+    } else if (!IsNamed(control, "btnTrophyArch")) {
         if (GGameInterface* root = Root()) {
             GProfile* profile = root->GetProfile();
             profile->tutorialFlags[kTutorialSale] = 1;

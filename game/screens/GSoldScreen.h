@@ -13,6 +13,7 @@
 // summary slides its panels in and keeps its count.
 #include <cstdint>
 
+#include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GTrophyPanel.h"
 
@@ -22,7 +23,7 @@ class GProfile;
 class GSoldNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GSoldNormalState";
-    static constexpr int kIcons = 4;
+    static constexpr int kIcons = GIconStrip::kSlots;
     static constexpr int kSoundMoney = 32;
     static constexpr int kTutorialSale = 4;
     static constexpr int kTrophyFirstSale = 1, kTrophyProsperous = 4, kTrophyMillionaire = 7;
@@ -33,6 +34,7 @@ public:
     enum Phase : int32_t { kDone = -1, kTakings = 0, kMoney = 1 };
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnKeyDown(int key) override;
     int Update() override;
@@ -43,14 +45,12 @@ public:
     // "ctCenter".
     void FillIcons();
 
-    int GetFirstIndex() const { return m_first; }
+    int GetFirstIndex() const { return m_strip.First(); }
     int GetPhase() const { return m_phase; }
     int32_t GetTakings() const { return m_takings; }
     GTrophyPanel& TrophyPanel() { return m_trophies; }
 
 private:
-    GGameInterface* Root() const;
-    GBaseControl* Child(const char* name) const;
     void CountStep(GGameInterface& root, GProfile& profile);
     // The shown value one step nearer the target, in the label; true when
     // the target is reached.
@@ -59,7 +59,7 @@ private:
 
     GBaseControl* m_center = nullptr;
     GTrophyPanel m_trophies;
-    int32_t m_first = 0;
+    GIconStrip m_strip;
     int32_t m_phase = kTakings;
     float m_shown = 0;
     int32_t m_target = 0;

@@ -42,14 +42,21 @@ constexpr DemoChoice kChoices[] = {
     {"btnBrooches", "~The brooches, please"},
 };
 
-template <class Control>
-Control* Find(GControlCollection* controls, const char* name) {
-    return controls ? dynamic_cast<Control*>(controls->FindControl(name)) : nullptr;
-}
-
-bool Named(const GBaseControl* control, const char* name) { return control->GetName() == GString(name); }
+const char* const kBoxes[] = {"lblBox0", "lblBox1", "lblBox2"};
 
 }  // namespace
+
+const GScreenTable& GStoreControlsDemoState::Table() const {
+    using namespace ControlKinds;
+    const GControlKind box = KindOf<GBoxLabelAnimator>("box label");
+    static const GScreenTable table{{{"lblChoice", kText},
+                                     {"sldBox", KindOf<GSliderBar>("slider")},
+                                     {kBoxes[0], box},
+                                     {kBoxes[1], box},
+                                     {kBoxes[2], box}},
+                                    {}};
+    return table;
+}
 
 int GStoreControlsDemoState::Enter() {
     if (!m_made) MakeJewels();
@@ -61,42 +68,39 @@ void GStoreControlsDemoState::MakeJewels() {
     GInterface* root = m_controls ? m_controls->GetInterface() : nullptr;
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
     if (!store || !m_dialog) return;
-    for (const DemoJewel& jewel : kDemoJewels) {
+    for (int i = 0; i < kJewels; ++i) {
+        const DemoJewel& jewel = kDemoJewels[i];
         const int normal = store->FindBitmap(jewel.picture);
         GButton* button = AddJewelryButton(*m_dialog, store, int16_t(normal), int16_t(PictureOf(normal, 1)));
         if (!button) return;
+        m_jewels[i] = button;
         SizeToPicture(*button->GetAnimator(), store, normal);
         button->GetAnimator()->SetPos(int16_t(jewel.x), int16_t(jewel.y));
         button->SetNameString(GString(jewel.name));
     }
 }
 
-void GStoreControlsDemoState::ShowChoice(const char* text) {
-    if (GTextLabel* label = Find<GTextLabel>(m_controls, "lblChoice")) label->SetText(GString(text));
-}
+void GStoreControlsDemoState::ShowChoice(const char* text) { SetText("lblChoice", GString(text)); }
 
 int GStoreControlsDemoState::OnControlCommand(GBaseControl* control) {
     if (!control) return 0;
     if (auto* check = dynamic_cast<GCheckBox*>(control)) {
         const int on = check->IsChecked() ? 1 : 0;
-        if (Named(check, "chkShutBoxes")) {
-            for (const char* name : {"lblBox0", "lblBox1", "lblBox2"})
-                if (GBaseControl* box = Find<GBaseControl>(m_controls, name))
-                    if (auto* animator = dynamic_cast<GBoxLabelAnimator*>(box->GetAnimator())) animator->SetClosed(on);
-        } else if (Named(check, "chkShutSlider")) {
-            if (GSliderBar* slider = Find<GSliderBar>(m_controls, "sldBox")) slider->SetEnabled(!on);
-        } else if (Named(check, "chkLight")) {
-            for (const DemoJewel& jewel : kDemoJewels)
-                if (GBaseControl* button = Find<GBaseControl>(m_controls, jewel.name))
-                    if (auto* animator = dynamic_cast<GJewelryButtonAnimator*>(button->GetAnimator()))
-                        animator->SetHighlight(on);
+        if (IsNamed(check, "chkShutBoxes")) {
+            for (const char* name : kBoxes)
+                if (auto* box = Find<GBoxLabelAnimator>(name)) box->SetClosed(on);
+        } else if (IsNamed(check, "chkShutSlider")) {
+            if (GSliderBar* slider = Find<GSliderBar>("sldBox")) slider->SetEnabled(!on);
+        } else if (IsNamed(check, "chkLight")) {
+            for (GButton* button : m_jewels)
+                if (auto* jewel = AnimatorOf<GJewelryButtonAnimator>(button)) jewel->SetHighlight(on);
         }
         return 1;
     }
     for (const DemoJewel& jewel : kDemoJewels)
-        if (Named(control, jewel.name)) return ShowChoice(jewel.choice), 1;
+        if (IsNamed(control, jewel.name)) return ShowChoice(jewel.choice), 1;
     for (const DemoChoice& choice : kChoices)
-        if (Named(control, choice.control)) return ShowChoice(choice.choice), 1;
+        if (IsNamed(control, choice.control)) return ShowChoice(choice.choice), 1;
     return 0;
 }
 

@@ -4,15 +4,18 @@
 // jewelry buttons name what was picked; one check box shuts the boxes,
 // one shuts the slider, one lights the jewelry up. The jewelry buttons are
 // made here, by code, as the room screen makes its own.
-#include "gui/GDialogState.h"
+#include "game/screens/GScreenStates.h"
 
-class GStoreControlsDemoState : public GDialogNormalState {
+class GButton;
+
+class GStoreControlsDemoState : public GScreenState<GDialogNormalState> {
 public:
     static constexpr const char* kClassId = "GStoreControlsDemoState";
     // The jewelry buttons it makes: "btnJewel0" .. "btnJewel2".
     static constexpr int kJewels = 3;
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     // Makes the jewelry buttons once, then the Normal state's Enter.
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
@@ -22,6 +25,7 @@ private:
     void ShowChoice(const char* text);
 
     int m_made = 0;
+    GButton* m_jewels[kJewels] = {};
 };
 
 // Registers the state with the state registry.

@@ -7,11 +7,7 @@
 #include "gui/controls/GTextLabel.h"
 
 namespace {
-GTextLabel* TextLabel(GBaseControl* control) { return dynamic_cast<GTextLabel*>(control); }
-
-GBaseControl* Find(GControlCollection* controls, const char* name) {
-    return controls ? controls->FindControl(name) : nullptr;
-}
+using namespace ControlKinds;
 
 // The story's pages: picture, controls shown.
 struct StoryPage {
@@ -29,58 +25,76 @@ const char* const kStoryControls[] = {"lblFinalScreen", "lblInterScreen", "txtIn
                                       "txtWillSign",    "btnNext",        "btnSkip",     "btnStart"};
 }  // namespace
 
-GGameInterface* GameRootOf(const GDialogState& state) {
-    GControlCollection* controls = state.GetControls();
-    return controls ? dynamic_cast<GGameInterface*>(controls->GetInterface()) : nullptr;
-}
-
 // --- Main menu ---
+
+const GScreenTable& GMainMenuNormalState::Table() const {
+    static const GScreenTable table{{{"lblWelcome", kText, "ctTop"}}, {}};
+    return table;
+}
 
 int GMainMenuNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     if (!root) return result;
     GProfile* profile = root->GetProfile();
-    if (GBaseControl* top = Find(m_controls, "ctTop"))
-        if (GTextLabel* welcome = TextLabel(top->FindChild("lblWelcome"))) {
-            const GString name = profile->GetDefaultProfileName();
-            welcome->SetText(FormatDictionary(root, "lblWelcomePlayer", {name}));
-        }
+    SetText("lblWelcome", FormatDictionary(root, "lblWelcomePlayer", {profile->GetDefaultProfileName()}));
     DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
     return result;
 }
 
 int GMainMenuNormalState::OnControlCommand(GBaseControl* control) {
-    if (control && control->GetName() == "btnTutorial")
-        if (GGameInterface* root = GameRootOf(*this)) root->SetHelpMode(0);
+    if (IsNamed(control, "btnTutorial"))
+        if (GGameInterface* root = Root()) root->SetHelpMode(0);
     SetPanelMotion(-1);
     return 1;
 }
 
 // --- Bonuses store ---
 
+const GScreenTable& GBonusesStoreNormalState::Table() const {
+    static const GScreenTable table{{{"lblText", kText}}, {}};
+    return table;
+}
+
 int GBonusesStoreNormalState::Enter() {
-    GGameInterface* root = GameRootOf(*this);
-    if (GTextLabel* text = TextLabel(Find(m_controls, "lblText")); text && root) {
+    if (GGameInterface* root = Root()) {
         const GProfile* profile = root->GetProfile();
-        text->SetText(FormatDictionary(root, "lblBonusesText", {profile->money, profile->bonusesBought}));
+        SetText("lblText", FormatDictionary(root, "lblBonusesText", {profile->money, profile->bonusesBought}));
     }
     return GDialogNormalStateEx::Enter();
 }
 
 // --- Story ---
 
+const GScreenTable& GStoryNormalState::Table() const {
+    static const GScreenTable table{{{"lblChest", kAny},
+                                     {"lblFinalScreen", kAny},
+                                     {"lblInterScreen", kAny},
+                                     {"txtInfo1", kAny},
+                                     {"txtInfo2", kAny},
+                                     {"txtInfo3", kAny},
+                                     {"txtGreeting", kText},
+                                     {"txtWillHead", kAny},
+                                     {"txtWillText", kText},
+                                     {"txtWillSign", kAny},
+                                     {"btnNext", kAny},
+                                     {"btnSkip", kAny},
+                                     {"btnStart", kAny}},
+                                    {}};
+    return table;
+}
+
 int GStoryNormalState::Enter() {
     const int result = GDialogNormalStateEx::Enter();
-    m_chest = Find(m_controls, "lblChest");
-    if (m_chest) m_chest->Hide();
+    m_chest = Find<GBaseControl>("lblChest");
+    Hide(m_chest);
     ShowPage();
     return result;
 }
 
 const GString& GStoryNormalState::Template(const char* name, GString& kept, bool& known) {
     if (!known) {
-        if (GTextLabel* label = TextLabel(Find(m_controls, name))) kept = label->GetText();
+        if (GTextLabel* label = Find<GTextLabel>(name)) kept = label->GetText();
         known = true;
     }
     return kept;
@@ -90,28 +104,26 @@ void GStoryNormalState::ShowPage() {
     // The texts as the dialog file gives them, before a page fills them.
     Template("txtGreeting", m_greeting, m_greetingKnown);
     Template("txtWillText", m_will, m_willKnown);
-    for (const char* name : kStoryControls) ShowControl(m_controls, name, 0);
+    for (const char* name : kStoryControls) Hide(name);
     if (m_page < 0 || m_page >= kPageCount) return;
     const StoryPage& page = kStoryPages[m_page];
     SetBackgroundImage(m_controls, page.picture);
     for (const char* name : page.shown)
-        if (name) ShowControl(m_controls, name, 1);
-    if (m_page == 3 && m_chest) m_chest->Unfocus();
+        if (name) Show(name);
+    if (m_page == 3) Show(m_chest);
 
-    GGameInterface* root = GameRootOf(*this);
+    GGameInterface* root = Root();
     const char* filled = m_page == 0 ? "txtGreeting" : m_page == 1 ? "txtWillText" : nullptr;
-    GTextLabel* label = filled ? TextLabel(Find(m_controls, filled)) : nullptr;
-    if (!label || !root) return;
+    if (!filled || !root) return;
     const GString& format = m_page == 0 ? m_greeting : m_will;
-    label->SetText(FormatChecked(format, {root->GetProfile()->name}, root->GetLog(), filled));
+    SetText(filled, FormatChecked(format, {root->GetProfile()->name}, root->GetLog(), filled));
 }
 
 int GStoryNormalState::OnControlCommand(GBaseControl* control) {
-    if (!control) return 1;
-    if (control->GetName() == "btnNext") {
+    if (IsNamed(control, "btnNext")) {
         ++m_page;
         ShowPage();
-    } else if (control->GetName() == "btnStart" || control->GetName() == "btnSkip") {
+    } else if (IsNamed(control, "btnStart") || IsNamed(control, "btnSkip")) {
         if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr)
             root->PostCommandList("cmDisappearDialog;cmNextLevel");
     }

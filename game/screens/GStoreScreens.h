@@ -6,8 +6,6 @@
 #include "game/screens/GScreenStates.h"
 #include "gui/GDialog.h"
 
-class GGameInterface;
-
 // The dialog of "store.xml" ("Store"), made by cmShowStore.
 class GStoreDialog : public GDialog {};
 
@@ -19,6 +17,7 @@ class GMainMenuNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GMainMenuNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
 };
@@ -29,6 +28,7 @@ class GBonusesStoreNormalState : public GDialogNormalStateEx {
 public:
     static constexpr const char* kClassId = "GBonusesStoreNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
 };
 
@@ -41,6 +41,7 @@ public:
     static constexpr const char* kClassId = "GStoryNormalState";
     static constexpr int kPageCount = 4;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
     void ShowPage();
@@ -63,6 +64,3 @@ public:
     GCString GetClassId() const override { return kClassId; }
     int OnControlCommand(GBaseControl* control) override;
 };
-
-// The game's GUI root of a state's dialog; null outside the game.
-GGameInterface* GameRootOf(const GDialogState& state);

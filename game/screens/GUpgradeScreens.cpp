@@ -10,10 +10,8 @@
 #include "gui/GDialog.h"
 
 namespace {
-
-GBaseControl* Find(GControlCollection* controls, const char* name) {
-    return controls ? controls->FindControl(name) : nullptr;
-}
+using namespace ControlKinds;
+const char* const kCenter = "ctCenter";
 
 GString Money(int64_t amount) {
     char text[32];
@@ -31,21 +29,11 @@ bool Pending(GProfile& profile, const GString& id) {
     return state && state->bought;
 }
 
-GProfile* ProfileOf(GControlCollection* controls) {
-    GGameInterface* root = GameRootOf(controls);
-    return root ? root->GetProfile() : nullptr;
-}
-
 // The first upgrade ticked and not owned; -1 for none.
 int TickedUpgrade(GProfile& profile) {
     for (uint32_t i = 0; i < profile.upgrades.Count(); ++i)
         if (Pending(profile, profile.upgrades[i].id) && !Owned(profile, profile.upgrades[i].id)) return int(i);
     return -1;
-}
-
-void AttachTrophies(GTrophyPanel& trophies, GControlCollection* controls) {
-    if (GGameInterface* root = GameRootOf(controls))
-        trophies.Attach(Find(controls, "btnTrophyArch"), root, GTrophyPanel::kStep, GTrophyPanel::kWait);
 }
 
 }  // namespace
@@ -65,8 +53,7 @@ int64_t PendingPrice(const GProfile& profile) {
     return total;
 }
 
-int CanBuy(GControlCollection* controls) {
-    const GProfile* profile = ProfileOf(controls);
+int CanBuy(const GProfile* profile) {
     if (!profile || profile->pendingUpgrades.Count() == 0) return 0;
     const int64_t total = PendingPrice(*profile);
     return total != 0 && int64_t(profile->money) >= total;
@@ -74,19 +61,37 @@ int CanBuy(GControlCollection* controls) {
 
 // --- the list ---
 
-GBaseControl* GUpgradeNormalState::Row(const char* format, int row) const {
-    char name[32];
-    std::snprintf(name, sizeof name, format, row);
-    if (m_center) return m_center->FindChild(name);
-    return Find(m_controls, name);
+const GScreenTable& GUpgradeNormalState::Table() const {
+    static const GScreenTable table = [] {
+        GScreenTable t{{{kCenter, kContainer},
+                        {"lblMyMoney", kText, kCenter},
+                        {"btnBuy", kButton, kCenter},
+                        {"btnPreview", kButton},
+                        {"btnTrophyArch", kAny}},
+                       {"preview.xml", "preview_ex.xml", "upgrade_completed.xml"}};
+        for (int row = 0; row < kRows; ++row) {
+            const std::string n = std::to_string(row);
+            t.controls.push_back({"cbUpgrade" + n, kCheckBox, kCenter});
+            t.controls.push_back({"txtName" + n, kText, kCenter});
+            t.controls.push_back({"txtDescription" + n, kText, kCenter});
+            t.controls.push_back({"txtPrice" + n, kText, kCenter});
+            t.controls.push_back({"lblChecked" + n, kAny, kCenter});
+        }
+        return t;
+    }();
+    return table;
+}
+
+GBaseControl* GUpgradeNormalState::Row(const char* name, int row) {
+    return Find<GBaseControl>(name + std::to_string(row));
 }
 
 int GUpgradeNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    GProfile* profile = ProfileOf(m_controls);
+    GProfile* profile = Profile();
     if (!profile) return result;
-    GGameInterface* root = GameRootOf(m_controls);
-    AttachTrophies(m_trophies, m_controls);
+    GGameInterface* root = Root();
+    AttachTrophies(m_trophies);
 
     bool interiorBought = true;
     for (const GUpgradeInfo& info : profile->upgrades)
@@ -97,7 +102,7 @@ int GUpgradeNormalState::Enter() {
 
     if (!m_center) {
         m_firstRow = 0;
-        m_center = Find(m_controls, "ctCenter");
+        m_center = Find<GBaseControl>(kCenter);
         profile->pendingUpgrades.Clear();
     }
     if (profile->pendingUpgrades.Count() == 0) profile->pendingUpgrades = profile->ownedUpgrades;
@@ -112,19 +117,18 @@ int GUpgradeNormalState::Enter() {
 
     ShowStorePreview();
     FillRows();
-    if (GBaseControl* money = m_center ? m_center->FindChild("lblMyMoney") : Find(m_controls, "lblMyMoney"))
-        SetControlText(money, Money(profile->money));
+    SetText("lblMyMoney", Money(profile->money));
 
-    GBaseControl* preview = Find(m_controls, "btnPreview");
+    GBaseControl* preview = Find<GBaseControl>("btnPreview");
     if (preview) {
         preview->Disable();
         for (int i = 0; i < kRows; ++i)
-            if (GBaseControl* box = Row("cbUpgrade%d", i); box && box->IsSelected()) {
+            if (GBaseControl* box = Row("cbUpgrade", i); box && box->IsSelected()) {
                 preview->Unfocus();
                 break;
             }
     }
-    SetUsable(m_center ? m_center->FindChild("btnBuy") : Find(m_controls, "btnBuy"), CanBuy(m_controls));
+    SetUsable(Find<GBaseControl>("btnBuy"), CanBuy(profile));
 
     if (m_countdown == 0 && allBought) {
         if (m_center) m_center->Hide();
@@ -136,10 +140,10 @@ int GUpgradeNormalState::Enter() {
 }
 
 void GUpgradeNormalState::FillRows() {
-    GProfile* profile = ProfileOf(m_controls);
+    GProfile* profile = Profile();
     if (!profile) return;
     for (int i = 0; i < kRows; ++i) {
-        GBaseControl* box = Row("cbUpgrade%d", i);
+        GBaseControl* box = Row("cbUpgrade", i);
         const int index = m_firstRow + i;
         if (index < 0 || index >= int(profile->upgrades.Count())) {
             if (box) box->Hide();
@@ -160,25 +164,19 @@ void GUpgradeNormalState::FillRows() {
             if (const GUpgradeState* pending = profile->FindPendingUpgrade(info.id)) box->SetSelected(pending->bought);
             SetUsable(box, !locked);
         }
-        SetControlText(Row("txtName%d", i), info.name);
-        SetControlText(Row("txtDescription%d", i), info.description);
-        SetControlText(Row("txtPrice%d", i), owned ? GString() : Money(info.price));
-        if (GBaseControl* sign = Row("lblChecked%d", i)) {
-            if (owned)
-                sign->Unfocus();
-            else
-                sign->Hide();
-        }
+        SetText(Row("txtName", i), info.name);
+        SetText(Row("txtDescription", i), info.description);
+        SetText(Row("txtPrice", i), owned ? GString() : Money(info.price));
+        SetShown(Row("lblChecked", i), owned);
     }
 }
 
 void GUpgradeNormalState::ShowStorePreview() {
-    if (GProfile* profile = ProfileOf(m_controls))
-        DressStore(m_controls, profile->upgrades, profile->pendingUpgrades);
+    if (GProfile* profile = Profile()) DressStore(m_controls, profile->upgrades, profile->pendingUpgrades);
 }
 
 void GUpgradeNormalState::ScrollDown() {
-    const GProfile* profile = ProfileOf(m_controls);
+    const GProfile* profile = Profile();
     if (profile && m_firstRow + kRows < int(profile->upgrades.Count())) ++m_firstRow;
 }
 
@@ -196,15 +194,14 @@ int GUpgradeNormalState::OnMouseWheel(int, int, int delta) {
 }
 
 int GUpgradeNormalState::OnControlCommand(GBaseControl* control) {
-    GProfile* profile = ProfileOf(m_controls);
+    GProfile* profile = Profile();
     if (!control || !profile) return 1;
     const GString& name = control->GetName();
     if (name == "btnPreview") {
         const int ticked = TickedUpgrade(*profile);
         const bool interior = ticked < 0 || profile->upgrades[ticked].isInterior;
         SetPanelMotion(-1);
-        if (GInterface* root = m_controls->GetInterface())
-            root->PostCommandList(interior ? "cmShowDialog(preview.xml)" : "cmShowDialog(preview_ex.xml)");
+        OpenDialog(interior ? "preview.xml" : "preview_ex.xml");
     } else if (name == "btnDown") {
         ScrollDown();
         FillRows();
@@ -224,8 +221,8 @@ int GUpgradeNormalState::OnControlCommand(GBaseControl* control) {
             FillRows();
             ShowStorePreview();
         }
-        SetUsable(Find(m_controls, "btnPreview"), control->IsSelected());
-        SetUsable(m_center ? m_center->FindChild("btnBuy") : Find(m_controls, "btnBuy"), CanBuy(m_controls));
+        SetUsable(Find<GBaseControl>("btnPreview"), control->IsSelected());
+        SetUsable(Find<GBaseControl>("btnBuy"), CanBuy(profile));
     }
     return 1;
 }
@@ -234,8 +231,7 @@ int GUpgradeNormalState::Update() {
     if (m_countdown >= 0) {
         if (m_countdown == 0) {
             SetPanelMotion(-1);
-            if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr)
-                root->PostCommand("cmShowDialog", "upgrade_completed.xml");
+            OpenDialog("upgrade_completed.xml");
         }
         --m_countdown;
     }
@@ -247,8 +243,8 @@ int GUpgradeNormalState::Update() {
 
 int GPreviewBaseState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
-    GBaseControl* buy = Find(m_controls, "btnBuy");
-    if (CanBuy(m_controls)) {
+    GBaseControl* buy = Find<GBaseControl>("btnBuy");
+    if (CanBuy(Profile())) {
         if (buy) buy->Unfocus();
     } else if (m_enteredBefore) {
         // Entered again after the purchase: nothing left to see here.
@@ -258,8 +254,8 @@ int GPreviewBaseState::Enter() {
     } else if (buy) {
         buy->Disable();
     }
-    AttachTrophies(m_trophies, m_controls);
-    if (GProfile* profile = ProfileOf(m_controls)) Dress(*profile);
+    AttachTrophies(m_trophies);
+    if (GProfile* profile = Profile()) Dress(*profile);
     m_enteredBefore = 1;
     return result;
 }
@@ -269,25 +265,35 @@ int GPreviewBaseState::OnControlCommand(GBaseControl*) {
     return 1;
 }
 
+const GScreenTable& GPreviewNormalState::Table() const {
+    static const GScreenTable table{{{"btnBuy", kButton}, {"btnTrophyArch", kAny}}, {}};
+    return table;
+}
+
 void GPreviewNormalState::Dress(GProfile& profile) {
     DressStore(m_controls, profile.upgrades, profile.pendingUpgrades, kDressInteriorOnly);
+}
+
+const GScreenTable& GPreviewExteriorNormalState::Table() const {
+    static const GScreenTable table{{{"btnBuy", kButton}, {"btnTrophyArch", kAny}, {"lblUpgrade", kPicture}}, {}};
+    return table;
 }
 
 void GPreviewExteriorNormalState::Dress(GProfile& profile) {
     const GString picture = StoreFrontPicture(profile.upgrades, profile.pendingUpgrades);
     if (picture.IsEmpty()) {
-        ShowControl(m_controls, "lblUpgrade", 0);
+        Hide("lblUpgrade");
         return;
     }
     SetLabelBitmap(m_controls, picture.CStr(), "lblUpgrade");
-    ShowControl(m_controls, "lblUpgrade", 1);
+    Show("lblUpgrade");
 }
 
 // --- the confirmation ---
 
 int GUpgradeAlertNormalState::OnControlCommand(GBaseControl* control) {
-    GProfile* profile = ProfileOf(m_controls);
-    if (control && profile && control->GetName() == "btnBuy") {
+    GProfile* profile = Profile();
+    if (profile && IsNamed(control, "btnBuy")) {
         const int64_t total = PendingPrice(*profile);
         if (total <= int64_t(profile->money)) {
             profile->money = int32_t(int64_t(profile->money) - total);

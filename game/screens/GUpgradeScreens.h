@@ -12,12 +12,11 @@
 #include "game/screens/GScreenStates.h"
 #include "game/screens/GTrophyPanel.h"
 
-class GControlCollection;
 class GProfile;
 
 // 1 when some ticked upgrade is not owned yet and the money covers what the
 // ticked upgrades cost.
-int CanBuy(GControlCollection* controls);
+int CanBuy(const GProfile* profile);
 // The price of the upgrades ticked and not owned, in 64 bits.
 int64_t PendingPrice(const GProfile& profile);
 
@@ -29,6 +28,7 @@ public:
     // Every interior upgrade bought; every upgrade bought.
     static constexpr int kTrophyInterior = 6, kTrophyAll = 9;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int Update() override;
     int OnMouseWheel(int x, int y, int delta) override;
@@ -43,7 +43,8 @@ public:
     GTrophyPanel& Trophies() { return m_trophies; }
 
 private:
-    GBaseControl* Row(const char* format, int row) const;
+    // The control of the row: the name followed by the row's number.
+    GBaseControl* Row(const char* name, int row);
     void ScrollDown();
     void ScrollUp();
 
@@ -75,6 +76,7 @@ class GPreviewNormalState : public GPreviewBaseState {
 public:
     static constexpr const char* kClassId = "GPreviewNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
 
 protected:
     void Dress(GProfile& profile) override;
@@ -85,6 +87,7 @@ class GPreviewExteriorNormalState : public GPreviewBaseState {
 public:
     static constexpr const char* kClassId = "GPreviewExteriorNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
 
 protected:
     void Dress(GProfile& profile) override;

@@ -1,20 +1,20 @@
 #include "game/screens/GWorkshopScreens.h"
 
 #include <cstdio>
+#include <string>
 
-#include "core/GCharHelpers.h"
 #include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GLevelList.h"
 #include "game/screens/GGameAnimators.h"
+#include "game/screens/GScreenParts.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
 
 namespace {
-
-bool IsNamed(GBaseControl* control, const char* name) { return control && control->GetName() == name; }
+using namespace ControlKinds;
 
 const char* const kBoxNames[GWorkshopNormalState::kBoxes] = {"lblBox0", "lblBox1", "lblBox2"};
 
@@ -22,11 +22,22 @@ const char* const kBoxNames[GWorkshopNormalState::kBoxes] = {"lblBox0", "lblBox1
 
 // --- workshop ---
 
+const GScreenTable& GWorkshopNormalState::Table() const {
+    // A missing box is said when the pointer asks for it.
+    const GControlKind box = KindOf<GBoxLabelAnimator>("box label");
+    static const GScreenTable table{{{"lblMetalBox", kAny},
+                                     {kBoxNames[0], box, nullptr, true},
+                                     {kBoxNames[1], box, nullptr, true},
+                                     {kBoxNames[2], box, nullptr, true}},
+                                    {}};
+    return table;
+}
+
 int GWorkshopNormalState::Enter() {
     const int result = GMovedPanelsNormalState::Enter();
     if (!m_enteredBefore) {
-        m_metalBox = m_controls ? m_controls->FindControl("lblMetalBox") : nullptr;
-        for (int i = 0; i < kBoxes; ++i) m_boxes[i] = m_controls ? m_controls->FindControl(kBoxNames[i]) : nullptr;
+        m_metalBox = Find<GBaseControl>("lblMetalBox");
+        for (int i = 0; i < kBoxes; ++i) m_boxes[i] = Find<GBaseControl>(kBoxNames[i]);
         ShowBoxes(false);
         m_enteredBefore = 1;
     }
@@ -34,33 +45,24 @@ int GWorkshopNormalState::Enter() {
 }
 
 void GWorkshopNormalState::ShowBoxes(bool show) {
-    for (GBaseControl* control : {m_metalBox, m_boxes[0], m_boxes[1], m_boxes[2]}) {
-        if (!control) continue;
-        if (show)
-            control->Unfocus();
-        else
-            control->Hide();
-    }
+    for (GBaseControl* control : {m_metalBox, m_boxes[0], m_boxes[1], m_boxes[2]}) SetShown(control, show);
 }
 
 void GWorkshopNormalState::FillBoxes(int room) {
-    GGameInterface* root = GameRootOf(m_controls);
+    GGameInterface* root = Root();
     if (!root) return;
-    auto* screen = dynamic_cast<GGameScreen*>(root->GetGameScreen());
+    GGameScreen* screen = root->GetGameScreen();
     GLevelList* levels = screen ? screen->GetLevelList() : nullptr;
     if (!levels) return;
     const GProfile* profile = root->GetProfile();
     for (int stage = 0; stage < levels->GetStageCount(room); ++stage) {
         GBaseControl* box = stage < kBoxes ? m_boxes[stage] : nullptr;
-        auto* animator = box ? dynamic_cast<GBoxLabelAnimator*>(box->GetAnimator()) : nullptr;
+        auto* animator = AnimatorOf<GBoxLabelAnimator>(box);
         if (!animator) {
             // Said once: the pointer comes back over the buttons all the time.
             if (!m_missingLogged)
-                if (GHtmlLog* log = root->GetLog()) {
-                    char name[32];
-                    std::snprintf(name, sizeof name, "lblBox%d", stage);
-                    log->Error("Failed to find control %s in GWorkshopNormalState", name);
-                }
+                if (GHtmlLog* log = root->GetLog())
+                    log->Error("Failed to find control lblBox%d in GWorkshopNormalState", stage);
             m_missingLogged = true;
             continue;
         }
@@ -92,27 +94,30 @@ int GWorkshopNormalState::OnPointerMove(int x, int y) {
         return 1;
     }
     ShowBoxes(true);
-    FillBoxes(StrToInt(hit->GetOnClickCommand().CStr()));
+    FillBoxes(hit->GetClickId());
     return 1;
 }
 
 int GWorkshopNormalState::OnControlCommand(GBaseControl* control) {
-    if (!IsNamed(control, "btnStage")) return 1;
+    const int room = IsNamed(control, "btnStage") ? control->GetClickId() : -1;
+    if (room < 0) return 1;
     if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr) {
         root->PostCommand("cmDisappearDialog", "Workshop");
-        root->PostCommand("cmWorkshopBoxes", control->GetOnClickCommand().CStr());
+        root->PostCommand("cmWorkshopBoxes", std::to_string(room).c_str());
     }
     return 1;
 }
 
 // --- workshop boxes ---
 
+const GScreenTable& GWorkshopBoxesNormalState::Table() const {
+    static const GScreenTable table{
+        {{GIconStrip::PriceName(0), kText}, {GIconStrip::PriceName(1), kText}, {GIconStrip::PriceName(2), kText}}, {}};
+    return table;
+}
+
 void GWorkshopBoxesNormalState::HidePrices() {
-    char name[16];
-    for (int i = 0; i < kColumns; ++i) {
-        std::snprintf(name, sizeof name, "txtPrice%d", i);
-        ShowControl(m_controls, name, 0);
-    }
+    for (int i = 0; i < kColumns; ++i) Hide(Find<GBaseControl>(GIconStrip::PriceName(i)));
 }
 
 int GWorkshopBoxesNormalState::OnPointerMove(int x, int y) {
@@ -128,16 +133,14 @@ int GWorkshopBoxesNormalState::OnPointerMove(int x, int y) {
     }
     if (!newlyFocused) return 1;
     HidePrices();
-    GGameInterface* root = GameRootOf(m_controls);
-    const GJewelryInfo* jewel = root ? root->GetProfile()->FindJewelry(hit->GetName()) : nullptr;
+    GProfile* profile = Profile();
+    const GJewelryInfo* jewel = profile ? profile->FindJewelry(hit->GetName()) : nullptr;
     if (!jewel) return 1;
     const int column = x < kFirstEdge ? 0 : x < kSecondEdge ? 1 : 2;
-    char name[16], price[24];
-    std::snprintf(name, sizeof name, "txtPrice%d", column);
+    char price[24];
     std::snprintf(price, sizeof price, "$%d", int(jewel->price));
-    if (GBaseControl* label = m_controls->FindControl(name)) {
-        label->Unfocus();
-        SetControlText(label, GString(price));
-    }
+    GBaseControl* label = Find<GBaseControl>(GIconStrip::PriceName(column));
+    Show(label);
+    SetText(label, GString(price));
     return 1;
 }

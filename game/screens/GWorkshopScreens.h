@@ -14,6 +14,7 @@ public:
     static constexpr const char* kClassId = "GWorkshopNormalState";
     static constexpr int kBoxes = 3;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnPointerMove(int x, int y) override;
     int OnControlCommand(GBaseControl* control) override;
@@ -37,6 +38,7 @@ public:
     // The pointer's column: left of the first edge, of the second, beyond.
     static constexpr int kFirstEdge = 285, kSecondEdge = 485;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int OnPointerMove(int x, int y) override;
     int OnControlCommand(GBaseControl*) override { return 1; }
 

@@ -43,6 +43,8 @@ void LoadPicture(GBaseControl* control, int16_t number, GInterface* root) {
 void SetAlpha(GBaseControl* control, int alpha) {
     if (control && control->GetAnimator()) control->GetAnimator()->SetAlpha(uint8_t(alpha));
 }
+
+using namespace ControlKinds;
 }  // namespace
 
 // --- GZoomDialog ---
@@ -129,21 +131,32 @@ void GZoomDialog::Step() {
 
 // --- GZoomNormalState ---
 
+const GScreenTable& GZoomNormalState::Table() const {
+    // The transition pictures are the zoom dialog's; opened plainly only
+    // "Background" shows.
+    static const GScreenTable table{{{"Background", kAny},
+                                     {"lblBack", kAny, nullptr, true},
+                                     {"lblFront", kAny, nullptr, true},
+                                     {"BackgroundFront", kAny, nullptr, true}},
+                                    {}};
+    return table;
+}
+
 int GZoomNormalState::Enter() {
     const int result = GDialogNormalStateEx::Enter();
-    m_background = m_controls ? m_controls->FindControl("Background") : nullptr;
+    m_background = Find<GBaseControl>("Background");
     m_alpha = 255;
+    m_transition = dynamic_cast<GZoomDialog*>(m_dialog) != nullptr;
     // Opened plainly the file's transition pictures have no part: only its
     // "Background" shows, and fades.
-    if (!dynamic_cast<GZoomDialog*>(m_dialog) && m_controls)
-        for (const char* name : {"lblBack", "lblFront", "BackgroundFront"})
-            if (GBaseControl* control = m_controls->FindControl(name)) control->Hide();
+    if (!m_transition)
+        for (const char* name : {"lblBack", "lblFront", "BackgroundFront"}) Hide(Find<GBaseControl>(name));
     return result;
 }
 
 int GZoomNormalState::Update() {
     // A transition of cmZoomTo runs its own phases.
-    if (!dynamic_cast<GZoomDialog*>(m_dialog)) {
+    if (!m_transition) {
         if (m_alpha - kFadeStep > 0) {
             m_alpha -= kFadeStep;
         } else {

@@ -58,12 +58,14 @@ public:
     static constexpr const char* kClassId = "GZoomNormalState";
     static constexpr int kFadeStep = 25;
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int Update() override;
     int GetAlpha() const { return m_alpha; }
 
 private:
     GBaseControl* m_background = nullptr;
+    bool m_transition = false;  // under a zoom dialog
     int32_t m_alpha = 255;
     bool m_closing = false;  // "cmDisappearDialog" posted
 };

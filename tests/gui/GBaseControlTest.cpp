@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/GImage.h"
 #include "graphics/GSprite.h"
 #include "gui/GCAnimator.h"
@@ -122,6 +124,15 @@ TEST(SetSpriteAlphaDrawMode, MapsModesAndResolvesTheImageFormat) {
     missing.frame = GFixed(5);
     SetSpriteAlphaDrawMode(&missing, &formatOne);
     EXPECT_EQ(missing.drawMode, 6);
+}
+
+TEST(ClickText, OnlyDigitsAloneAreAnIdAndALargeOneStaysAtTheLimit) {
+    const struct {
+        const char* text;
+        int id;
+    } cases[] = {{"", -1},         {"0", 0},        {"12", 12},          {"12a", -1},
+                 {" 7", -1},       {"-3", -1},      {"cmShowRoom(2)", -1}, {"99999999999", INT32_MAX}};
+    for (const auto& c : cases) EXPECT_EQ(ClickTextId(GString(c.text)), c.id) << c.text;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/GImage.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GScreen.h"
+#include "gui/GBaseControl.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GCommandList.h"
 #include "gui/controls/GBaseGroupControl.h"
@@ -45,9 +46,9 @@ struct CommandList {
 void CollectFromXml(GXmlNode* node, const std::string& where, std::vector<CommandList>* out) {
     for (const char* attribute : kCommandLists) {
         const std::string text = node->GetAttrString(attribute, "").CStr();
-        // A click text of digits alone is a value the screen reads (an id),
-        // which the dialog does not post.
-        const bool value = text.find_first_not_of("0123456789") == std::string::npos;
+        // A click text that is an id is a value the screen reads, which the
+        // dialog does not post.
+        const bool value = ClickTextId(GString(text.c_str())) >= 0;
         if (!text.empty() && !(value && std::string(attribute) == "OnClick"))
             out->push_back({where + " " + attribute, text});
     }

@@ -14,6 +14,8 @@
 #include "gui/GInterface.h"
 #include "gui/controls/GBaseGroupControl.h"
 #include "gui/controls/GButton.h"
+#include "gui/controls/GTextLabel.h"
+#include "core/GHtmlLog.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 #include "../app/GameTestSupport.h"
@@ -30,6 +32,20 @@ GBaseControl* Box(const char* name, int x, int y, int width, int height) {
 }
 
 int Row(GBaseControl* control) { return control->GetAnimator()->GetPos().y; }
+
+// A screen state with a table of its own.
+class TableState : public GDialogNormalStateEx {
+public:
+    const GScreenTable& Table() const override {
+        using namespace ControlKinds;
+        static const GScreenTable table{{{"lblText", kText, "ctPanel"},
+                                         {"btnGone", kAny},
+                                         {"btnMaybe", kAny, nullptr, true},
+                                         {"lblWrong", kText}},
+                                        {"next.xml"}};
+        return table;
+    }
+};
 
 class ScreenStates : public ::testing::Test {
 protected:
@@ -195,6 +211,34 @@ TEST_F(ScreenStates, TheDisappearOfPanelScreensSlidesThemOutThenEnds) {
     EXPECT_EQ(Row(center), 600);
     EXPECT_EQ(frames, 9);  // the centre needs 8 steps of 50; the frame after ends it
     EXPECT_TRUE(dialog.IsCanDelete());
+}
+
+TEST_F(ScreenStates, ControlsAreFoundWhereTheTableSaysAndEachProblemIsLoggedOnce) {
+    Add(Make<GTextLabel>("lblText", new KeptText));  // not the one in the panel
+    auto* panel = Make<GBaseGroupControl>("ctPanel");
+    auto* text = Make<GTextLabel>("lblText", new KeptText);
+    panel->AddChild(text);
+    Add(panel);
+    GBaseControl* wrong = Add(Make<GButton>("lblWrong"));
+    GBaseControl* undeclared = Add(Make<GButton>("btnUndeclared"));
+    auto* state = Use<TableState>(GDialog::kNormal);
+    ASSERT_NE(root.GetLog(), nullptr);
+    const int before = root.GetLog()->ErrorCount();
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(state->Find<GTextLabel>("lblText"), text);
+        EXPECT_EQ(state->Find<GBaseControl>("btnGone"), nullptr);    // missing
+        EXPECT_EQ(state->Find<GBaseControl>("btnMaybe"), nullptr);   // optional: no line
+        EXPECT_EQ(state->Find<GTextLabel>("lblWrong"), nullptr);     // of another kind
+        EXPECT_EQ(state->Find<GBaseControl>("lblWrong"), wrong);     // serves where any control does
+        EXPECT_EQ(state->Find<GBaseControl>("btnUndeclared"), undeclared);  // found, but said
+    }
+    state->SetText("lblText", GString("said"));
+    EXPECT_EQ(text->GetText(), GString("said"));
+    state->OpenDialog("next.xml");
+    state->OpenDialog("other.xml");
+    state->OpenDialog("other.xml");
+    EXPECT_EQ(root.GetLog()->ErrorCount(), before + 4);
+    EXPECT_EQ(root.GetCommandInvoker()->QueueCount(), 3);
 }
 
 TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
