@@ -419,6 +419,9 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
 
     m_entryCount = entryCount;
     m_planes.assign(size_t(entryCount) + 2 * size_t(m_memCount), nullptr);
+    m_emptyDynamicEntries.Reset(2 * m_memCount, true);
+    m_recorded.clear();
+    m_recorded.reserve(2 * size_t(m_memCount));
     int fixed = emptyEntries;
     for (int i = 0; i < count; ++i) {
         m_planes[size_t(i)] = entries[size_t(i)].plane;  // the reader's reference becomes the table's
@@ -428,7 +431,7 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
     m_fixedSlotCount = fixed;
     m_images.assign(size_t(fixed) + size_t(m_memCount), nullptr);
     m_slotTable = new (std::nothrow)
-        GBitmapSlotTable(this, m_images.data() + fixed, m_planes.data() + entryCount, m_memCount);
+        GBitmapSlotTable(this, m_images.data() + fixed, m_memCount);
     AssertAllocated(m_slotTable);
 
     int slot = 0;
@@ -503,7 +506,7 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
         if (kept[i]) {
             while (free < m_planes.size() && m_planes[free]) ++free;
             if (free < m_planes.size()) {
-                m_planes[free] = plane;  // the reader's reference becomes the table's
+                SetPlaneEntry(free, plane);  // the reader's reference becomes the table's
                 continue;
             }
             Log().Error("Bitmap pack %s: the plane table is full; plane %d is held by its images only",
@@ -524,9 +527,9 @@ void GBitmapStore::FreeRange(int first, int end) {
         // Planes held only by the table and this image leave the table.
         for (GImagePlane* plane : {image->GetPixelPlane(), image->GetAlphaPlane()}) {
             if (!plane || plane->RefCount() > 2) continue;
-            for (GImagePlane*& held : m_planes)
-                if (held == plane) {
-                    held = nullptr;
+            for (size_t i = 0; i < m_planes.size(); ++i)
+                if (m_planes[i] == plane) {
+                    SetPlaneEntry(i, nullptr);
                     plane->Release();
                 }
         }
@@ -535,13 +538,33 @@ void GBitmapStore::FreeRange(int first, int end) {
     }
 }
 
+void GBitmapStore::SetPlaneEntry(size_t index, GImagePlane* plane) {
+    GImagePlane*& held = m_planes[index];
+    if (index >= size_t(m_entryCount)) {
+        const int dynamic = int(index - size_t(m_entryCount));
+        const auto recorded = held ? m_recorded.find(held) : m_recorded.end();
+        if (recorded != m_recorded.end() && recorded->second == index) m_recorded.erase(recorded);
+        if (plane)
+            m_emptyDynamicEntries.Erase(dynamic);
+        else
+            m_emptyDynamicEntries.Insert(dynamic);
+    }
+    held = plane;
+}
+
+void GBitmapStore::RecordPlane(GImagePlane* plane) {
+    const int dynamic = m_emptyDynamicEntries.Lowest();
+    if (dynamic < 0) return;
+    const size_t index = size_t(m_entryCount) + size_t(dynamic);
+    SetPlaneEntry(index, plane);
+    m_recorded[plane] = index;
+}
+
 bool GBitmapStore::ForgetPlane(const GImagePlane* plane) {
-    for (GImagePlane*& held : m_planes)
-        if (held == plane) {
-            held = nullptr;
-            return true;
-        }
-    return false;
+    const auto recorded = m_recorded.find(plane);
+    if (recorded == m_recorded.end()) return false;
+    SetPlaneEntry(recorded->second, nullptr);
+    return true;
 }
 
 int GBitmapStore::LookupBitmap(const char* name, int first, int end) const {
@@ -591,8 +614,14 @@ void GBitmapStore::FreeAll() {
     m_placeholders.clear();
     ReleasePlane(m_placeholderPlane);
     m_placeholderPlane = nullptr;
-    for (size_t i = 0; i < size_t(m_entryCount) && i < m_planes.size(); ++i) ReleasePlane(m_planes[i]);
+    // The table's references: the packs' planes, and those of a range load
+    // that overflowed into the dynamic part (the planes recorded there have
+    // none of the table's).
+    for (size_t i = 0; i < m_planes.size(); ++i)
+        if (i < size_t(m_entryCount) || (m_planes[i] && !m_recorded.count(m_planes[i]))) ReleasePlane(m_planes[i]);
     m_planes.clear();
+    m_emptyDynamicEntries.Reset(0, false);
+    m_recorded.clear();
     m_entryCount = m_fixedSlotCount = 0;
 }
 
@@ -608,18 +637,13 @@ GBitmapStore* GBitmapStore::Create(const char* folder, int memCount, int loadCou
 // ---------------------------------------------------------------------------
 // Dynamic slots.
 
-GBitmapSlotTable::GBitmapSlotTable(GBitmapStore* store, GImage** images, GImagePlane** planes, int slotCount)
-    : m_images(images), m_planes(planes), m_store(store), m_slotCount(slotCount) {}
+GBitmapSlotTable::GBitmapSlotTable(GBitmapStore* store, GImage** images, int slotCount)
+    : m_images(images), m_store(store), m_slotCount(slotCount), m_emptySlots(slotCount, true) {}
 
 int GBitmapSlotTable::CreateImage(int width, int height, uint32_t colorKey, uint8_t format, GImagePlane* pixels,
                                   GImagePlane* alpha, int slot) {
     if (slot & 0x8000) {
-        slot = -1;
-        for (int s = 0; s < m_slotCount; ++s)
-            if (!m_images[s]) {
-                slot = s;
-                break;
-            }
+        slot = m_emptySlots.Lowest();
         if (slot < 0) return -1;
     } else if (slot < 0 || slot >= m_slotCount) {
         return -1;
@@ -628,16 +652,10 @@ int GBitmapSlotTable::CreateImage(int width, int height, uint32_t colorKey, uint
     GImage* image = GImage::Create(width, height, colorKey, format, pixels, alpha);
     if (!image) return -1;
     m_images[slot] = image;
+    m_emptySlots.Erase(slot);
     // Planes made for the image are recorded without a reference of their own.
-    const int planeSlots = 2 * m_slotCount;
-    for (GImagePlane* made : {pixels ? nullptr : image->GetPixelPlane(), alpha ? nullptr : image->GetAlphaPlane()}) {
-        if (!made) continue;
-        for (int i = 0; i < planeSlots; ++i)
-            if (!m_planes[i]) {
-                m_planes[i] = made;
-                break;
-            }
-    }
+    for (GImagePlane* made : {pixels ? nullptr : image->GetPixelPlane(), alpha ? nullptr : image->GetAlphaPlane()})
+        if (made) m_store->RecordPlane(made);
     return slot;
 }
 
@@ -651,6 +669,7 @@ void GBitmapSlotTable::FreeSlot(int slot) {
     if (alpha && alpha->RefCount() == 1) m_store->ForgetPlane(alpha);
     delete image;
     m_images[slot] = nullptr;
+    m_emptySlots.Insert(slot);
 }
 
 GImage* GBitmapSlotTable::GetImage(int slot) const {

@@ -19,7 +19,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "graphics/GLowestFreeSet.h"
 
 class GHtmlLog;
 class GImage;
@@ -50,9 +53,11 @@ size_t PayloadSize(uint8_t type, int width, int height, uint32_t jpegLength, int
 
 // The dynamic slots. Slot numbers count from 0 at the first dynamic slot;
 // the image in slot s is bitmap number GetBitmapCount() + s of the store.
+// Making and freeing an image take the same time however many slots there
+// are.
 class GBitmapSlotTable {
 public:
-    GBitmapSlotTable(GBitmapStore* store, GImage** images, GImagePlane** planes, int slotCount);
+    GBitmapSlotTable(GBitmapStore* store, GImage** images, int slotCount);
     ~GBitmapSlotTable() { FreeAll(); }
     GBitmapSlotTable(const GBitmapSlotTable&) = delete;
     GBitmapSlotTable& operator=(const GBitmapSlotTable&) = delete;
@@ -72,9 +77,9 @@ public:
 
 private:
     GImage** m_images;
-    GImagePlane** m_planes;
     GBitmapStore* m_store;
     int m_slotCount;
+    GLowestFreeSet m_emptySlots;
 };
 
 class GBitmapStore {
@@ -131,7 +136,11 @@ public:
     // dynamic images. Exposed for the slot table and for tests.
     int PlaneTableSize() const { return int(m_planes.size()); }
     GImagePlane* PlaneAt(int index) const { return m_planes[size_t(index)]; }
-    // Empties the first table entry holding the plane; false when none does.
+    // Records a plane made for a dynamic image, without a reference of its
+    // own, in the lowest empty entry of the dynamic part; none when that
+    // part is full.
+    void RecordPlane(GImagePlane* plane);
+    // Empties the entry recording the plane; false when none does.
     bool ForgetPlane(const GImagePlane* plane);
 
     // One entry of a pack being read.
@@ -167,9 +176,15 @@ private:
     // asked for.
     GImage* MakePlaceholder(int slot) const;
     bool IsPlaceholder(int slot) const { return size_t(slot) < m_placeholders.size() && m_placeholders[size_t(slot)]; }
+    // Sets a plane table entry, keeping the dynamic part's bookkeeping.
+    void SetPlaneEntry(size_t index, GImagePlane* plane);
 
     mutable size_t m_pictureBytesLeft = kMaxPackPictureBytes;  // of the pack being read
     std::vector<GImagePlane*> m_planes;
+    // The empty entries of the plane table's dynamic part (numbered from
+    // its start), and where each plane recorded there lies.
+    GLowestFreeSet m_emptyDynamicEntries;
+    std::unordered_map<const GImagePlane*, size_t> m_recorded;
     mutable std::vector<GImage*> m_images;
     // Fixed slots of empty entries whose 0 x 0 picture is not made yet (1),
     // and the zeroed plane such pictures share (the store holds a reference).

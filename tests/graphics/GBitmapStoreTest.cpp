@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,90 @@ TEST_F(BitmapStoreTest, DynamicSlots) {
     // A store without its slot table makes no image and says so.
     store->FreeAll();
     EXPECT_EQ(store->CreateImage(2, 2, 0, 0, nullptr, nullptr, -1), -1);
+}
+
+// Thousands of seeded random makes, replacements and frees, some images
+// sharing a plane of another, against the plain rules: the lowest empty
+// slot, a made plane recorded in the lowest empty entry of the plane
+// table's dynamic part, and that entry emptied when the plane's last image
+// goes. A range load that overflows into the dynamic part takes an entry
+// the dynamic planes must step over, and gives it back with its range.
+TEST_F(BitmapStoreTest, DynamicSlotsFollowThePlainRulesOverThousandsOfSlots) {
+    WritePack("base", {Picture("b0", 0, 2, 2, 1), Picture("b1", 0, 2, 2, 2)});
+    WritePack("game", {Picture("m", 15, 2, 2, 1), Picture("g0", 2, 2, 2, 2, "m"), Picture("g1", 2, 2, 2, 3, "m")});
+    constexpr int kSlots = 5000;
+    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("base", kSlots, 1));
+    GBitmapSlotTable* table = store->GetSlotTable();
+    const int dynamicStart = store->PlaneTableSize() - 2 * kSlots;
+    ASSERT_EQ(dynamicStart, 2);
+    ASSERT_EQ(store->LoadRange("game", 0, 1), 1);  // three planes for two entries
+    ASSERT_NE(store->PlaneAt(dynamicStart), nullptr);
+
+    std::vector<const GImagePlane*> entries(2 * kSlots, nullptr);  // the dynamic part
+    entries[0] = store->PlaneAt(dynamicStart);
+    std::vector<bool> used(kSlots, false);
+    const auto record = [&](const GImagePlane* plane) {
+        for (const GImagePlane*& entry : entries)
+            if (!entry) {
+                entry = plane;
+                return;
+            }
+    };
+    const auto free = [&](int slot) {
+        if (!used[size_t(slot)]) return;
+        const GImage* image = table->GetImage(slot);
+        for (const GImagePlane* plane : {image->GetPixelPlane(), image->GetAlphaPlane()})
+            if (plane && plane->RefCount() == 1)
+                for (const GImagePlane*& entry : entries)
+                    if (entry == plane) {
+                        entry = nullptr;
+                        break;
+                    }
+        used[size_t(slot)] = false;
+    };
+    std::mt19937 random(54);
+    for (int step = 0; step < 30000; ++step) {
+        const int pick = int(random() % 100);
+        // Mostly near the bottom, where the lowest empty slot moves.
+        const int slot = int(random() % (step % 3 ? 300 : kSlots));
+        if (pick < 45) {
+            int expected = 0;
+            while (expected < kSlots && used[size_t(expected)]) ++expected;
+            if (expected == kSlots) expected = -1;
+            const int made = table->CreateImage(2, 2, 0, uint8_t(pick % 2 ? 2 : 0), nullptr, nullptr, -1);
+            ASSERT_EQ(made, expected) << step;
+            used[size_t(made)] = true;
+            const GImage* image = table->GetImage(made);
+            record(image->GetPixelPlane());
+            if (image->GetAlphaPlane()) record(image->GetAlphaPlane());
+        } else if (pick < 60) {
+            // Into a given slot, sharing the pixels of another image.
+            const int other = (slot + 1) % kSlots;
+            GImagePlane* shared = used[size_t(other)] ? table->GetImage(other)->GetPixelPlane() : nullptr;
+            free(slot);
+            ASSERT_EQ(table->CreateImage(2, 2, 0, 2, shared, nullptr, slot), slot) << step;
+            used[size_t(slot)] = true;
+            const GImage* image = table->GetImage(slot);
+            if (!shared) record(image->GetPixelPlane());
+            record(image->GetAlphaPlane());
+        } else {
+            free(slot);
+            store->FreeBitmap(slot);
+        }
+        ASSERT_EQ(table->GetImage(slot) != nullptr, bool(used[size_t(slot)])) << step;
+        if (step % 1000 == 0 || step == 29999) {
+            for (int i = 0; i < 2 * kSlots; ++i) ASSERT_EQ(store->PlaneAt(dynamicStart + i), entries[size_t(i)]) << i;
+        }
+        if (step == 15000) {
+            // The range goes, and its overflowing entry with it; loaded
+            // again, it overflows into the lowest empty entry, which the
+            // store's end releases.
+            store->FreeRange(0, 2);
+            ASSERT_EQ(store->PlaneAt(dynamicStart), entries[0] = nullptr);
+            ASSERT_EQ(store->LoadRange("game", 0, 1), 1);
+            record(store->GetBitmap(1)->GetPixelPlane());
+        }
+    }
 }
 
 TEST_F(BitmapStoreTest, FindBitmapRanges) {
