@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/GHtmlLog.h"
+#include "core/GMappedFileGuard.h"
 #include "platform/GPlatform.h"
 
 namespace {
@@ -362,9 +363,17 @@ GMappedFile MapFilePrivately(const char* name, size_t reach) {
         void* bytes = zeros == MAP_FAILED ? MAP_FAILED
                                           : mmap(zeros, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED,
                                                  fileno(file), 0);
+        // A mapping that cannot be guarded against the file being cut under
+        // it is not made: the caller reads the file instead.
+        if (bytes != MAP_FAILED && !GMappedFileGuard::Add(bytes, size, name)) {
+            munmap(bytes, area);
+            bytes = zeros = MAP_FAILED;
+        }
         if (bytes != MAP_FAILED) {
-            mapped.keeper =
-                std::shared_ptr<const void>(bytes, [area](const void* p) { munmap(const_cast<void*>(p), area); });
+            mapped.keeper = std::shared_ptr<const void>(bytes, [area](const void* p) {
+                GMappedFileGuard::Remove(p);
+                munmap(const_cast<void*>(p), area);
+            });
             mapped.bytes = static_cast<uint8_t*>(bytes);
             mapped.size = size;
         } else if (zeros != MAP_FAILED) {

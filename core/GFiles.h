@@ -49,7 +49,8 @@ char* ReadWholeFile(const char* name, size_t* outSize = nullptr);
 // (the page written gets a copy of its own) and never reach the file. At
 // least reach readable zero bytes follow them. The mapping goes with the
 // last copy of keeper. Empty (no bytes) when the name is not a regular,
-// non-empty file that can be opened and mapped.
+// non-empty file that can be opened and mapped. Should the file be cut short
+// while it is mapped, what it lost reads as zeros (see GMappedFileGuard).
 struct GMappedFile {
     std::shared_ptr<const void> keeper;
     uint8_t* bytes = nullptr;

@@ -159,8 +159,8 @@ bool JpegHolds(GJpegDecoder& decoder, const uint8_t* data, uint32_t length, int 
 // than be copied out of it, the mapping going with the last plane in it (the
 // spare row of its last picture lies in the zero bytes after it); read whole
 // where it cannot be mapped, every entry copied. The pack tools replace a
-// data file by renaming a new one over it, so a mapped file is never cut
-// short under a running game.
+// data file by renaming a new one over it; a file cut short in place under
+// the running game reads as blank where it lost bytes (GMappedFileGuard).
 class PackFileBytes {
 public:
     explicit PackFileBytes(const char* name) : m_mapped(MapFilePrivately(name, GImage::kSpareReach)) {

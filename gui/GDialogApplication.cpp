@@ -1,6 +1,7 @@
 #include "gui/GDialogApplication.h"
 
 #include "core/GFiles.h"
+#include "core/GMappedFileGuard.h"
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "gui/GInterface.h"
@@ -45,6 +46,9 @@ bool GDialogApplication::SweepCanDelete(int& kept) {
 
 void GDialogApplication::OnUpdate(int elapsed) {
     (void)elapsed;
+    // A file cut short under one of its mappings since the last frame: the
+    // log and (the first time) an alert say so; its lost bytes show blank.
+    GMappedFileGuard::Report();
     bool removed = false;
     if (m_top) {
         int kept = -1;

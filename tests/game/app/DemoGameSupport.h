@@ -42,6 +42,7 @@ protected:
                 fs::create_symlink(entry.path(), to, ec);
             ASSERT_FALSE(ec) << to << ": " << ec.message();
         }
+        ASSERT_NO_FATAL_FAILURE(PrepareFolder());
         StartGame();
         root = Root();
         profile = root->GetProfile();
@@ -62,6 +63,8 @@ protected:
         profile->tutorialFlags[GProfile::kFlagShowGoal] = 0;
     }
     void TearDown() override { app.reset(); }
+    // Changes the linked folder before the game starts in it.
+    virtual void PrepareFolder() {}
 
     // The game screen on top with the level loaded.
     void Play(int room, int stage, int level) {
