@@ -22,9 +22,13 @@ struct GLetterbox {
 };
 
 // Bilinear scaling of B, G, R rows into 32-bit pixels 0xFFRRGGBB, the
-// picture's pixel centres spread evenly over the box's.
+// picture's pixel centres spread evenly over the box's. A plain reference
+// form and a fast SSE2 form give the same pixels; ORBANTA_BLIT=reference
+// in the environment makes the reference form run.
 class GPictureScaler {
 public:
+    GPictureScaler();
+    void SetReference(bool reference) { m_reference = reference; }
     // The box of a letterbox, from (0, 0): the destination rows and columns.
     void Setup(const GLetterbox& box);
     const GLetterbox& Box() const { return m_box; }
@@ -41,5 +45,11 @@ private:
     // weight of the next one, in 256ths.
     std::vector<int> m_column, m_row;
     std::vector<uint8_t> m_columnWeight, m_rowWeight;
-    std::vector<uint8_t> m_blend;  // one picture row blended from two, plus one spare pixel
+    std::vector<uint16_t> m_weights;  // the column weights, four times each (the fast form)
+    std::vector<uint8_t> m_blend;     // one picture row blended from two, plus a spare pixel and a byte
+    bool m_reference = false;
+
+    // The picture's columns [from, to] of a row blended with the next row
+    // into m_blend, the spare pixel after them repeating the last.
+    void BlendRows(const uint8_t* pixels, int stride, int row, int from, int to);
 };

@@ -10,13 +10,20 @@ level after level. Meanwhile it reads the process's CPU time per thread from
 memory and its resident memory apart: anonymous, file-backed (the mapped
 bitmap packs among them) and shared.
 The presenters take turns, round after round, so that a machine whose load
-changes weighs on each alike:
+changes weighs on each alike; the window is 800 x 600, or in full screen
+the whole 1024 x 768 screen (the window made that size as a window manager
+would, since the virtual display has none):
 
-    surface    the window surface, only the changed rectangles (the default)
-    renderer   SDL's renderer, the whole window at every present
-    software   SDL's renderer in its software form
+    surface         the window surface, only the changed rectangles (the default)
+    renderer        SDL's renderer, the whole window at every present
+    software        SDL's renderer in its software form
+    full            full screen as the game chooses it (without a GPU: scaled by
+                    the game into the window surface, only the changed rectangles)
+    full-renderer   full screen through SDL's renderer (without a GPU: a software
+                    OpenGL rasteriser)
+    full-software   full screen through SDL's renderer in its software form
 
-    scripts/play_bench.py [--seconds 60] [--rounds 2] [--modes surface,renderer,software]
+    scripts/play_bench.py [--seconds 60] [--rounds 2] [--modes surface,full,full-renderer,full-software]
                           [--shots folder] [build folder]
 
 --shots keeps a screenshot from the middle of each run, to see that a level
@@ -33,11 +40,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import road_driver  # noqa: E402
 from window_road import STORY_NEXT, STORY_START  # noqa: E402
 
-MODES = {
-    "surface": {"ORBANTA_PRESENTER": "surface"},
-    "renderer": {"ORBANTA_PRESENTER": "renderer"},
-    "software": {"ORBANTA_PRESENTER": "renderer", "SDL_RENDER_DRIVER": "software",
-                 "SDL_FRAMEBUFFER_ACCELERATION": "0"},
+SOFTWARE = {"ORBANTA_PRESENTER": "renderer", "SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
+MODES = {  # the environment, and whether in full screen
+    "surface": ({"ORBANTA_PRESENTER": "surface"}, False),
+    "renderer": ({"ORBANTA_PRESENTER": "renderer"}, False),
+    "software": (SOFTWARE, False),
+    "full": ({}, True),
+    "full-renderer": ({"ORBANTA_PRESENTER": "renderer"}, True),
+    "full-software": (SOFTWARE, True),
 }
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -116,11 +126,12 @@ def measure(build, mode, seconds, shots=None, name=""):
     screenshots that both show a level without a dialog counts; a dialog is
     closed, a customer who comes is sent off, and Escape in the room then
     plays the next level."""
-    os.environ.update(MODES[mode])
+    environment, full_screen = MODES[mode]
+    os.environ.update(environment)
     os.environ["ORBANTA_AUTOPLAY"] = "1"
     game = road_driver.Game(build, shots)
     try:
-        game.start()
+        game.start(full_screen=full_screen)
         into_level(game)
         pid = game.process.pid
         threads, elapsed = {}, 0.0
@@ -161,7 +172,7 @@ def measure(build, mode, seconds, shots=None, name=""):
         mem = memory(pid)
     finally:
         game.stop()
-        for key in MODES[mode]:
+        for key in environment:
             os.environ.pop(key, None)
     total = sum(threads.values())
     return {"mode": mode, "elapsed": elapsed, "total": 100 * total / elapsed,
@@ -173,7 +184,7 @@ def main():
     parser.add_argument("build", nargs="?", default=None)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--rounds", type=int, default=2)
-    parser.add_argument("--modes", default="surface,renderer,software")
+    parser.add_argument("--modes", default="surface,full,full-renderer,full-software")
     parser.add_argument("--shots", default=None)
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -198,10 +209,10 @@ def main():
                   f" now {m['VmRSS']:.0f} MB (anonymous {m.get('RssAnon', 0):.0f}, file-backed"
                   f" {m.get('RssFile', 0):.0f}, shared {m.get('RssShmem', 0):.0f}); threads: "
                   + ", ".join(f"{n} {p:.1f}%" for n, p in busy if p >= 0.05), flush=True)
-    print("\nmode        CPU % of a core (each round)      peak MB (each round)   anonymous / file-backed MB at the end")
+    print("\nmode           CPU % of a core (each round)      peak MB (each round)   anonymous / file-backed MB at the end")
     for mode in modes:
         mine = [r for r in results if r["mode"] == mode]
-        print(f"{mode:<11} " + " ".join(f"{r['total']:6.1f}" for r in mine).ljust(33)
+        print(f"{mode:<14} " + " ".join(f"{r['total']:6.1f}" for r in mine).ljust(33)
               + " ".join(f"{r['memory']['VmHWM']:6.0f}" for r in mine).ljust(23)
               + " ".join(f"{r['memory'].get('RssAnon', 0):.0f}/{r['memory'].get('RssFile', 0):.0f}" for r in mine))
     print(f"load average at the end: {os.getloadavg()}")

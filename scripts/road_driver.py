@@ -138,13 +138,18 @@ class Game:
         self.xvfb = self.process = None
         self.window = None
         self.origin = (0, 0)
+        self.box = (WIDTH, HEIGHT)  # the picture's size on the screen
+        self.inner = (0, 0)
         self.shots = 0
         self.swapped = False  # the last move swapped the shooter's balls
 
     # --- set-up and teardown -------------------------------------------
-    def start(self, profiles=None):
+    def start(self, profiles=None, full_screen=False):
         """profiles: the bytes of a profiles file to start with (scrambled as
-        the game keeps it); none gives the game a first player."""
+        the game keeps it); none gives the game a first player. full_screen:
+        the game goes full screen as a new player's does, and the window is
+        made the screen's size as a window manager would (a bare Xvfb has
+        none); the driver then reads and clicks the scaled picture."""
         self.xvfb, display = start_display()
         os.environ["DISPLAY"] = display
 
@@ -156,6 +161,8 @@ class Game:
             with open(os.path.join(self.data, "PROFILES", "profiles.xml"), "wb") as f:
                 f.write(profiles)
         env = dict(os.environ, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
+        if full_screen:
+            del env["ORBANTA_WINDOWED"]
         env.setdefault("SDL_AUDIODRIVER", "dummy")  # a virtual display has no sound card
         self.process = subprocess.Popen([os.path.join(self.build, "orbanta")], cwd=self.data, env=env)
         found = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Orbanta$"],
@@ -163,10 +170,21 @@ class Game:
         if not found:
             raise Failure("the game's window did not appear")
         self.window = found[0]
+        if full_screen:
+            time.sleep(1)  # the switch to full screen
+            subprocess.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
+            subprocess.run(["xdotool", "windowsize", "--sync", self.window, "1024", "768"])
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
                                   capture_output=True, text=True).stdout
         values = dict(line.split("=", 1) for line in geometry.split())
-        self.origin = (int(values["X"]), int(values["Y"]))
+        width, height = int(values["WIDTH"]), int(values["HEIGHT"])
+        # The picture as large as fits, centred, as the game places it.
+        if width * HEIGHT >= height * WIDTH:
+            self.box = (WIDTH * height // HEIGHT, height)
+        else:
+            self.box = (width, HEIGHT * width // WIDTH)
+        self.inner = ((width - self.box[0]) // 2, (height - self.box[1]) // 2)  # in the window
+        self.origin = (int(values["X"]) + self.inner[0], int(values["Y"]) + self.inner[1])  # on the screen
 
     def stop(self):
         if self.process and self.process.poll() is None:
@@ -178,26 +196,35 @@ class Game:
             shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
 
     # --- looking and acting --------------------------------------------
+    def crop(self):
+        """The import arguments that cut the picture out of the screen."""
+        (x, y), (w, h) = self.origin, self.box
+        return ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+
     def grab(self):
         # The whole root, cropped: importing the window itself can hang
-        # while the game changes it.
-        x, y = self.origin
-        data = subprocess.run(["timeout", "10", "import", "-window", "root", "-crop",
-                               f"{WIDTH}x{HEIGHT}+{x}+{y}", "-depth", "8", "ppm:-"],
-                              capture_output=True).stdout
+        # while the game changes it. A scaled picture is read at the
+        # back buffer's size.
+        scale = [] if self.box == (WIDTH, HEIGHT) else ["-resize", f"{WIDTH}x{HEIGHT}!"]
+        data = subprocess.run(["timeout", "10", "import", "-window", "root"] + self.crop() + scale +
+                              ["-depth", "8", "ppm:-"], capture_output=True).stdout
         return Frame(data)
 
     def shot(self, name):
-        x, y = self.origin
-        subprocess.run(["timeout", "10", "import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}",
-                        "+repage", os.path.join(self.out, name + ".png")])
+        subprocess.run(["timeout", "10", "import", "-window", "root"] + self.crop() +
+                       [os.path.join(self.out, name + ".png")])
         print("screenshot", name, flush=True)
 
+    def at(self, x, y):
+        """The window point over a point of the back buffer."""
+        (ix, iy), (w, h) = self.inner, self.box
+        return str(ix + (2 * x + 1) * w // (2 * WIDTH)), str(iy + (2 * y + 1) * h // (2 * HEIGHT))
+
     def click(self, x, y, button=1):
-        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button)])
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, *self.at(x, y), "click", str(button)])
 
     def move(self, x, y):
-        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, *self.at(x, y)])
 
     def key(self, name):
         subprocess.run(["xdotool", "key", "--window", self.window, name])
