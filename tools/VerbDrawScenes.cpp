@@ -269,6 +269,10 @@ void Workroom(Canvas& c) {
     Disc(c, 600, 320, 9, Colour(0xA07820));
 }
 
+// Two shelves of five places, one place for each trophy of the trophy room
+// (trophy_room.xml stands the trophies at x 140 + 130 i, y 130 and 280): a
+// lit niche behind each place and a round plinth on the board under it.
+// The trophies themselves are the room's own pictures, bright once earned.
 void Trophies(Canvas& c) {
     Fill(c, [](int x, int y) {
         Rgba p = Mix(Colour(0x3A1E22), Colour(0x22101A), y / double(kH));
@@ -276,20 +280,19 @@ void Trophies(Canvas& c) {
         return p;
     });
     Box(c, 0, 520, kW, kH, Colour(0x5A2A2A), Colour(0x3A1818));  // the carpet
-    for (int row = 0; row < 3; ++row) {
-        const double y = 180 + row * 130;
-        Box(c, 60, y, 740, y + 12, Colour(0xA07040), Colour(0x6A4422));
-        for (int i = 0; i < 6; ++i) {
-            const double x = 120 + i * 112;
-            Glow(c, x, y - 40, 60, Colour(0xFFE080, 0.25));
-            Shape(c, x - 26, y - 80, x + 26, y, [&](double px, double py) {
-                const double dy = py - (y - 80);
-                if (dy < 40) return std::fabs(px - x) < 22 - dy * 0.15 ? Mix(Colour(0xFFE890), Colour(0xC89028), dy / 40)
-                                                                        : Rgba{};
-                if (dy < 62) return std::fabs(px - x) < 4 ? Colour(0xC89028) : Rgba{};
-                return std::fabs(px - x) < 16 ? Colour(0x8A6020) : Rgba{};
+    for (int row = 0; row < 2; ++row) {
+        const double y = 130 + row * 150, board = y + 40;
+        for (int i = 0; i < 5; ++i) {
+            const double x = 140 + i * 130;
+            Glow(c, x, y, 64, Colour(0xFFE080, 0.2));
+            Box(c, x - 28, board - 8, x + 28, board, Colour(0x8A6020), Colour(0x5A3A14));
+            Shape(c, x - 30, board - 14, x + 30, board - 2, [&](double px, double py) {
+                const double d = std::hypot((px - x) / 30, (py - (board - 8)) / 6);
+                return d <= 1 ? Mix(Colour(0xE0B050), Colour(0xA07028), d) : Rgba{};
             });
         }
+        Box(c, 60, board, 740, board + 12, Colour(0xA07040), Colour(0x6A4422));
+        Box(c, 60, board + 12, 740, board + 18, Colour(0x000000, 0.35), Colour(0x000000, 0));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/app/GTrophies.h"
 #include "game/play/GGameField.h"
 #include "game/screens/GOverButtonAnimators.h"
 #include "game/screens/GScreenParts.h"
@@ -20,6 +21,9 @@
 
 namespace {
 using namespace ControlKinds;
+
+// The place of the trophy of the id on the trophy room's shelf.
+std::string ShelfName(int id) { return "lblShelf" + std::to_string(id); }
 }  // namespace
 
 // --- map ---
@@ -49,8 +53,12 @@ int GMapNormalState::Enter() {
 // --- trophy room ---
 
 const GScreenTable& GTrophyRoomNormalState::Table() const {
-    static const GScreenTable table{
-        {{"txtName", kText}, {"txtDescription", kText}, {"lblBack", kAny}, {"lblTrophy", kPicture}}, {}};
+    static const GScreenTable table = [] {
+        GScreenTable t{{{"txtName", kText}, {"txtDescription", kText}, {"lblBack", kAny}, {"lblTrophy", kPicture}},
+                       {}};
+        for (int id = 0; id < GTrophy::kCount; ++id) t.controls.push_back({ShelfName(id), kPicture});
+        return t;
+    }();
     return table;
 }
 
@@ -68,7 +76,27 @@ int GTrophyRoomNormalState::Enter() {
     m_shown = -1;
     HideTrophy();
     m_lastHovered = nullptr;
+    // Each trophy in its place on the shelf, bright once earned.
+    if (m_profile)
+        for (const GTrophyInfo& trophy : m_profile->trophies)
+            ShowPicture(Find<GBaseControl>(ShelfName(trophy.id)), trophy);
     return result;
+}
+
+void GTrophyRoomNormalState::ShowPicture(GBaseControl* label, const GTrophyInfo& trophy) {
+    GInterface* root = m_controls ? m_controls->GetInterface() : nullptr;
+    GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
+    auto* picture = AnimatorOf<GStStaticLabelAnimator>(label);
+    if (!picture || !store) return;
+    const std::string name = trophy.label.CStr();
+    const int index = store->LookupBitmap(name.c_str());
+    // A missing picture is reported once, not at every move.
+    if (index < 0 && m_missing.insert(name).second) ShowAlert(("Cannot find bitmap " + name).c_str());
+    // A new picture starts hidden: the label is shown again over it.
+    picture->SetBitmap(store, int16_t(index), nullptr);
+    Hide(label);
+    picture->SetAlpha(trophy.earned ? kEarnedAlpha : kUnearnedAlpha);
+    Show(label);
 }
 
 int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
@@ -99,18 +127,7 @@ int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
     Show(m_back);
     SetText(m_name, trophy->name);
     Show(m_name);
-    GInterface* root = m_controls->GetInterface();
-    GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
-    auto* picture = AnimatorOf<GStStaticLabelAnimator>(m_trophy);
-    if (picture && store) {
-        const std::string name = trophy->label.CStr();
-        const int index = store->LookupBitmap(name.c_str());
-        // A missing picture is reported once, not at every move.
-        if (index < 0 && m_missing.insert(name).second) ShowAlert(("Cannot find bitmap " + name).c_str());
-        picture->SetBitmap(store, int16_t(index), nullptr);
-        picture->SetAlpha(trophy->earned ? kEarnedAlpha : kUnearnedAlpha);
-    }
-    Show(m_trophy);
+    ShowPicture(m_trophy, *trophy);
     SetText(m_description, trophy->earned ? trophy->description2 : trophy->description);
     Show(m_description);
     return 1;
@@ -236,7 +253,7 @@ int GStatisticNormalState::Enter() {
     m_shown[6] = m_total;
     ShowText();
     AttachTrophies(*m_panel);
-    if (profile->difficulty == 2) profile->AwardTrophy(kTrophyHard, root, m_panel);
+    GTrophy::AwardForHardLevel(*profile, root, m_panel);
     if (profile->gameCompleteState == 0 && profile->room == kLastRoom && profile->stage == kLastStage &&
         profile->level == kLastLevel) {
         if (GBaseControl* next = Find<GBaseControl>("btnContinue"))
@@ -266,8 +283,7 @@ int GStatisticNormalState::Update() {
         case kStepTime: {
             auto* screen = root->GetGameScreen();
             const int t = screen && screen->GetGameField() ? screen->GetGameField()->LevelTime() : 0;
-            // A time of 0 was never measured.
-            if (t > 0 && t < kFastLevelTime) root->GetProfile()->AwardTrophy(kTrophyFast, root, m_panel);
+            GTrophy::AwardForLevelTime(*root->GetProfile(), t, root, m_panel);
             const GMinutesSeconds time = MinutesSeconds(t);
             m_minutes = time.minutes;
             m_seconds = time.seconds;

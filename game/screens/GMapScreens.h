@@ -17,6 +17,7 @@
 class GAnimatedOverButtonAnimator;
 class GGameInterface;
 class GProfile;
+struct GTrophyInfo;
 
 // The map: its play button leads to the room of the first level not won.
 class GMapNormalState : public GMovedPanelsNormalState {
@@ -27,8 +28,10 @@ public:
     int Enter() override;
 };
 
-// The trophy room: hovering a trophy button ("btnStage", whose click text
-// is the trophy id) shows the trophy's name, picture and description.
+// The trophy room: each trophy stands on the shelf ("lblShelf<id>"), bright
+// once earned and faint before; hovering a trophy button ("btnStage", whose
+// click text is the trophy id) shows the trophy's name, picture and
+// description.
 class GTrophyRoomNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GTrophyRoomNormalState";
@@ -42,6 +45,8 @@ public:
 
 private:
     void HideTrophy();
+    // The trophy's picture on the label, at the alpha of earned or not.
+    void ShowPicture(GBaseControl* label, const GTrophyInfo& trophy);
 
     GBaseControl* m_name = nullptr;
     GBaseControl* m_description = nullptr;
@@ -72,12 +77,8 @@ private:
 class GStatisticNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GStatisticNormalState";
-    // The sound played while counting, and the trophies of a fast level and
-    // of the hard difficulty.
+    // The sound played while counting.
     static constexpr int kSoundStats = 31;
-    static constexpr int kTrophyHard = 2, kTrophyFast = 3;
-    // A level shorter than this earns the fast trophy.
-    static constexpr int kFastLevelTime = 60000;
     // The level whose win completes the game (room, stage, level from 0).
     static constexpr int kLastRoom = 9, kLastStage = 2, kLastLevel = 2;
     static constexpr int kLifeEvery = 100000;

@@ -11,6 +11,7 @@
 #include "game/app/GFieldEventHandler.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/app/GTrophies.h"
 #include "game/play/GLevelList.h"
 #include "game/screens/GGameAnimators.h"
 #include "graphics/GBitmapStore.h"
@@ -160,26 +161,11 @@ int GRoomNormalState::Enter() {
 
 void GRoomNormalState::AwardTrophies(GProfile& profile) {
     GGameInterface* root = Root();
-    if (profile.myJewelry.Count() > 0) {
-        profile.AwardTrophy(kTrophyJewel, root, &m_trophies);
-        const GTrophyInfo* diamond = profile.FindTrophy(kTrophyDiamond);
-        if (diamond && !diamond->earned) {
-            for (uint32_t i = profile.myJewelry.Count(); i-- > 0;) {
-                const GJewelryInfo* jewel = profile.FindJewelry(profile.myJewelry[i]);
-                if (jewel && ListContains(jewel->gems, GString("g6"))) {
-                    profile.AwardTrophy(kTrophyDiamond, root, &m_trophies);
-                    break;
-                }
-            }
-        }
-    }
-    if (const GLevelProgress* last = profile.GetLevelProgress(profile.room, profile.stage, profile.level)) {
-        const int32_t time = last->times[profile.difficulty == 0 ? 0 : profile.difficulty == 1 ? 1 : 2];
-        if (time > 0 && time < kQuickLevelTime) profile.AwardTrophy(kTrophyQuickLevel, root, &m_trophies);
-    }
-    // Signed: an edited profile's negative money earns nothing.
-    if (profile.money >= kProsperousMoney) profile.AwardTrophy(kTrophyProsperous, root, &m_trophies);
-    if (profile.money >= kMillionaireMoney) profile.AwardTrophy(kTrophyMillionaire, root, &m_trophies);
+    GTrophy::AwardForJewelry(profile, root, &m_trophies);
+    if (const GLevelProgress* last = profile.GetLevelProgress(profile.room, profile.stage, profile.level))
+        GTrophy::AwardForLevelTime(profile, last->times[profile.difficulty == 0 ? 0 : profile.difficulty == 1 ? 1 : 2],
+                                   root, &m_trophies);
+    GTrophy::AwardForMoney(profile, root, &m_trophies);
 }
 
 void GRoomNormalState::MakeJewelryButtons() {

@@ -74,12 +74,6 @@ public:
     static constexpr int kSoundDoorBell = 33;
     static constexpr int kTooltipRow = 200, kScreenWidth = 800;
     static constexpr int kFlashStep = 10, kFlashLow = 100;
-    // Trophies of the room: a piece made, a quick level, a diamond piece,
-    // money.
-    static constexpr int kTrophyJewel = 0, kTrophyQuickLevel = 3, kTrophyProsperous = 4, kTrophyDiamond = 5,
-                         kTrophyMillionaire = 7;
-    static constexpr int32_t kQuickLevelTime = 60000;
-    static constexpr int32_t kProsperousMoney = 5000, kMillionaireMoney = 1000000;
     enum Fade : int { kStill = GFadingTooltip::kStill, kFadingIn = GFadingTooltip::kFadingIn,
                       kFadingOut = GFadingTooltip::kFadingOut };
 

@@ -4,6 +4,7 @@
 
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
+#include "game/app/GTrophies.h"
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GStoreDressing.h"
 #include "graphics/GBitmapStore.h"
@@ -72,9 +73,9 @@ int GSoldNormalState::Enter() {
     m_strip.SetArrows(Find<GBaseControl>("btnLeft"), Find<GBaseControl>("btnRight"));
     m_takings = 0;
     AttachTrophies(m_trophies);
-    if (profile->soldToday.Count() > 0) profile->AwardTrophy(kTrophyFirstSale, root, &m_trophies);
+    GTrophy::AwardForSales(*profile, root, &m_trophies);
     if (profile->GetUpgradesPercent() == 100) Disable(Find<GBaseControl>("btnUpgrade"));
-    AwardMoneyTrophies(*profile);
+    GTrophy::AwardForMoney(*profile, root, &m_trophies);
     // A piece that has no definition is left out of the takings.
     for (const GSoldItem& item : profile->soldToday)
         if (profile->FindJewelry(item.jewelryId)) m_takings += item.price;
@@ -96,13 +97,6 @@ int GSoldNormalState::Enter() {
     }
     m_entered = 1;
     return result;
-}
-
-void GSoldNormalState::AwardMoneyTrophies(GProfile& profile) {
-    // Signed: an edited profile's negative money earns nothing.
-    GGameInterface* root = Root();
-    if (profile.money >= kProsperousMoney) profile.AwardTrophy(kTrophyProsperous, root, &m_trophies);
-    if (profile.money >= kMillionaireMoney) profile.AwardTrophy(kTrophyMillionaire, root, &m_trophies);
 }
 
 void GSoldNormalState::FillIcons() {
@@ -181,7 +175,7 @@ void GSoldNormalState::CountStep(GGameInterface& root, GProfile& profile) {
     } else if (StepTowardsTarget(double(m_takings) * 0.05, m_money)) {
         m_phase = kDone;
         if (root.ShowTutorial(kTutorialSale)) SetPanelMotion(-1);
-        AwardMoneyTrophies(profile);
+        GTrophy::AwardForMoney(profile, &root, &m_trophies);
     }
     if (!root.IsSoundPlaying(kSoundMoney)) root.PlaySound(kSoundMoney, 1);
 }

@@ -26,8 +26,6 @@ public:
     static constexpr int kIcons = GIconStrip::kSlots;
     static constexpr int kSoundMoney = 32;
     static constexpr int kTutorialSale = 4;
-    static constexpr int kTrophyFirstSale = 1, kTrophyProsperous = 4, kTrophyMillionaire = 7;
-    static constexpr int32_t kProsperousMoney = 5000, kMillionaireMoney = 1000000;
     // The pause before the count and between its two parts, in frames.
     static constexpr int kPause = 30;
     static constexpr const char* kGameCompleteCommands = "cmDisappearDialog;cmShowDialog(game_complete_full.xml)";
@@ -55,7 +53,6 @@ private:
     // The shown value one step nearer the target, in the label; true when
     // the target is reached.
     bool StepTowardsTarget(double step, GBaseControl* label);
-    void AwardMoneyTrophies(GProfile& profile);
 
     GBaseControl* m_center = nullptr;
     GTrophyPanel m_trophies;

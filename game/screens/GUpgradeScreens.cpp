@@ -5,6 +5,7 @@
 
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
+#include "game/app/GTrophies.h"
 #include "game/screens/GStoreDressing.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
@@ -93,12 +94,8 @@ int GUpgradeNormalState::Enter() {
     GGameInterface* root = Root();
     AttachTrophies(m_trophies);
 
-    bool interiorBought = true;
-    for (const GUpgradeInfo& info : profile->upgrades)
-        if (info.isInterior && !Owned(*profile, info.id)) interiorBought = false;
-    if (interiorBought) profile->AwardTrophy(kTrophyInterior, root, &m_trophies);
+    GTrophy::AwardForUpgrades(*profile, root, &m_trophies);
     const bool allBought = profile->GetUpgradesPercent() == 100;
-    if (allBought) profile->AwardTrophy(kTrophyAll, root, &m_trophies);
 
     if (!m_center) {
         m_firstRow = 0;

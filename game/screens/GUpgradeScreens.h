@@ -25,8 +25,6 @@ class GUpgradeNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GUpgradeNormalState";
     static constexpr int kRows = 3;
-    // Every interior upgrade bought; every upgrade bought.
-    static constexpr int kTrophyInterior = 6, kTrophyAll = 9;
     GCString GetClassId() const override { return kClassId; }
     const GScreenTable& Table() const override;
     int Enter() override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/app/GProfile.h"
+#include "game/app/GTrophies.h"
 
 const char* const GVerdict::kAll[11] = {kAlreadyBought, kNoMatchAnything, kNoMatchType,  kNoMatchGem,
                                         kNoMatchGemSmall, kNoMatchPrice,  kNoMatchPriceLow, kMatchAll,
@@ -183,7 +184,7 @@ bool SellOfferedJewel(GClientInfo& c, GProfile& profile, const GString& otherCus
         }
         if (c.keepsJewelry == 1) c.jewelry.PushBack(id);
         if (id == kGameCompleteJewel && c.name == kGameCompleteCustomer) profile.gameCompleteState = kGameCompleteState;
-        if (c.name == kGameCompleteCustomer || c.name == kCourtCustomer) profile.AwardTrophy(kCourtTrophy, root, announcer);
+        if (c.name == kGameCompleteCustomer || c.name == kCourtCustomer) profile.AwardTrophy(GTrophy::kCourt, root, announcer);
         c.offeredJewelry.Clear();
         c.minPrice = c.maxPrice = -1;
         c.checkGem = c.checkType = c.checkPrice = 0;

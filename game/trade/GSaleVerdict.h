@@ -34,12 +34,11 @@ extern const char* const kAll[11];
 }  // namespace GVerdict
 
 // The two named customers of the story: selling them anything earns the
-// trophy of the court, and selling the first one the game's last jewel
-// completes the game.
+// trophy of the court (GTrophy::kCourt), and selling the first one the
+// game's last jewel completes the game.
 constexpr const char* kGameCompleteCustomer = "Duchess Verena";
 constexpr const char* kCourtCustomer = "Duke Anselm";
 constexpr const char* kGameCompleteJewel = "s30j2";
-constexpr int kCourtTrophy = 8;
 constexpr int kGameCompleteState = 2;
 
 // The price after the discount (percent): trunc(price - discount x

@@ -11,7 +11,10 @@
 #include "ScreenGameSupport.h"
 #include "core/GHtmlLog.h"
 #include "support/FileText.h"
+#include "core/GDibImage.h"
+#include "support/PictureHash.h"
 #include "game/app/GHallOfFame.h"
+#include "game/app/GTrophies.h"
 #include "game/screens/GOverButtonAnimators.h"
 #include "gui/controls/GListBox.h"
 #include "gui/controls/GStaticLabel.h"
@@ -178,16 +181,16 @@ TEST_F(Statistics, TheFastTrophyNeedsAMeasuredTimeBelowAMinuteAndTheHardOneTheHa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
-        AddTrophy(GStatisticNormalState::kTrophyHard);
-        AddTrophy(GStatisticNormalState::kTrophyFast);
+        AddTrophy(GTrophy::kHardLevel);
+        AddTrophy(GTrophy::kQuickLevel);
         Level level;
         level.time = c.time;
         level.difficulty = c.difficulty;
         GStatisticNormalState* state = Win(level);
         ASSERT_NE(state, nullptr);
-        EXPECT_EQ(profile->FindTrophy(GStatisticNormalState::kTrophyHard)->earned, c.hard ? 1 : 0);
+        EXPECT_EQ(profile->FindTrophy(GTrophy::kHardLevel)->earned, c.hard ? 1 : 0);
         CountUp(state);
-        EXPECT_EQ(profile->FindTrophy(GStatisticNormalState::kTrophyFast)->earned, c.fast ? 1 : 0);
+        EXPECT_EQ(profile->FindTrophy(GTrophy::kQuickLevel)->earned, c.fast ? 1 : 0);
         // The panel announces them, the hard one first.
         const int messages = (c.fast ? 1 : 0) + (c.hard ? 1 : 0);
         EXPECT_EQ(state->GetTrophyPanel()->GetState() != GTrophyPanel::kIdle, messages > 0);
@@ -360,6 +363,46 @@ TEST_F(TrophyRoom, HoveringShowsTheTrophyEarnedOrNotAndEmptySpaceHidesIt) {
     for (const char* name : {"txtName", "txtDescription", "lblBack", "lblTrophy"}) EXPECT_FALSE(Visible(name));
     EXPECT_EQ(dialog->GetControlCollection()->GetFocusIndex(), -1);
     EXPECT_TRUE(platform.alerts.empty());
+}
+
+TEST_F(TrophyRoom, EachTrophyStandsOnTheShelfBrightOnceEarnedAndTheShelfShowsHowMany) {
+    // The shelves, drawn with none, three and every trophy earned.
+    auto shelf = [&](int earned) -> uint64_t {
+        Again();
+        for (int id = 0; id < 10; ++id) profile->FindTrophy(id)->earned = id < earned ? 1 : 0;
+        Open<GTrophyRoomNormalState>("trophy_room.xml", "TrophyRoom");
+        app->OnMouseMove(795, 595);  // no highlight
+        Frames(40);
+        for (int id = 0; id < 10; ++id) {
+            auto* place = dynamic_cast<GStStaticLabelAnimator*>(
+                Control(("lblShelf" + std::to_string(id)).c_str())->GetAnimator());
+            EXPECT_EQ(place->GetSprite()->BitmapIndex(),
+                      root->GetBitmapStore()->LookupBitmap(profile->FindTrophy(id)->label.CStr()))
+                << id;
+            EXPECT_EQ(place->GetSprite()->alpha, id < earned ? 255 : 64) << id;
+            EXPECT_FALSE(Control(("lblShelf" + std::to_string(id)).c_str())->IsHidden()) << id;
+        }
+        GDibImage* back = app->GetBackBuffer();
+        back->Lock();
+        const uint64_t hash = AreaHash(*back, GRect(60, 70, 740, 350));
+        back->Unlock();
+        return hash;
+    };
+    const uint64_t none = shelf(0), three = shelf(3), all = shelf(10);
+    EXPECT_NE(none, three);
+    EXPECT_NE(three, all);
+    EXPECT_NE(none, all);
+}
+
+TEST_F(TrophyRoom, MovingStraightFromOneTrophyToTheNextShowsTheNextPicture) {
+    MoveTo(stages[0]);
+    MoveTo(stages[1]);
+    EXPECT_EQ(state->GetShownTrophy(), 1);
+    auto* picture = dynamic_cast<GStStaticLabelAnimator*>(Control("lblTrophy")->GetAnimator());
+    EXPECT_FALSE(Control("lblTrophy")->IsHidden());
+    EXPECT_TRUE(picture->GetSprite()->visible);
+    EXPECT_EQ(picture->GetSprite()->BitmapIndex(),
+              root->GetBitmapStore()->LookupBitmap(profile->FindTrophy(1)->label.CStr()));
 }
 
 TEST_F(TrophyRoom, TheNextHighlightWaitsForThePreviousToPlayBack) {

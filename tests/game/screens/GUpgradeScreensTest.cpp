@@ -7,6 +7,7 @@
 
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
+#include "game/app/GTrophies.h"
 #include "game/screens/GUpgradeScreens.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandFactory.h"
@@ -39,7 +40,7 @@ protected:
         profile = Root()->GetProfile();
         profile->SelectProfile(GString("Ann"));
         profile->money = 1000;
-        for (int id : {GUpgradeNormalState::kTrophyInterior, GUpgradeNormalState::kTrophyAll})
+        for (int id : {GTrophy::kInterior, GTrophy::kGrandStore})
             if (!profile->FindTrophy(id)) {
                 GTrophyInfo trophy;
                 trophy.id = id;
@@ -340,8 +341,8 @@ TEST_F(UpgradeScreens, EverythingBoughtHidesTheListAndOpensTheCompletionTwoFrame
     Own({1, 2});
     GUpgradeNormalState* list = List();
     list->Enter();
-    EXPECT_TRUE(profile->FindTrophy(GUpgradeNormalState::kTrophyInterior)->earned);
-    EXPECT_FALSE(profile->FindTrophy(GUpgradeNormalState::kTrophyAll)->earned);
+    EXPECT_TRUE(profile->FindTrophy(GTrophy::kInterior)->earned);
+    EXPECT_FALSE(profile->FindTrophy(GTrophy::kGrandStore)->earned);
     EXPECT_FALSE(center->IsHidden());
     EXPECT_EQ(list->GetCountdown(), -1);
 
@@ -349,7 +350,7 @@ TEST_F(UpgradeScreens, EverythingBoughtHidesTheListAndOpensTheCompletionTwoFrame
     GDialog again;
     list = List(&again);
     list->Enter();
-    EXPECT_TRUE(profile->FindTrophy(GUpgradeNormalState::kTrophyAll)->earned);
+    EXPECT_TRUE(profile->FindTrophy(GTrophy::kGrandStore)->earned);
     EXPECT_TRUE(center->IsHidden());
     Skip();
     list->Update();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TradeTestSupport.h"
+#include "game/app/GTrophies.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -249,14 +250,14 @@ TEST_F(Sale, AJewelNotInStockSellsNothingButStillSaves) {
 
 TEST_F(Sale, TheNamedCustomersEarnTheTrophyAndTheLastJewelEndsTheGame) {
     GTrophyInfo court;
-    court.id = kCourtTrophy;
+    court.id = GTrophy::kCourt;
     profile.trophies.PushBack(court);
     profile.myJewelry.PushBack(GString(kGameCompleteJewel));
     // The second named customer buys the last jewel: the trophy only.
     client.name = GString(kCourtCustomer), client.rich = 5000;
     client.offeredJewelry = GString(kGameCompleteJewel);
     ASSERT_TRUE(SellOfferedJewel(client, profile, GString(), nullptr, nullptr));
-    EXPECT_EQ(profile.FindTrophy(kCourtTrophy)->earned, 1);
+    EXPECT_EQ(profile.FindTrophy(GTrophy::kCourt)->earned, 1);
     EXPECT_EQ(profile.gameCompleteState, 0);
     // The first one buys it: the game is complete.
     profile.myJewelry.PushBack(GString(kGameCompleteJewel));
