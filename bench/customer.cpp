@@ -3,6 +3,13 @@
 // the screen does for every line spoken. The times of 200 such lines give
 // the median, the 99th percentile and the worst against the 30 ms frame.
 //
+// Then the screen against hostile scripts, the whole game running headless
+// over the demo data with the first customer's script replaced: two entries
+// that jump to each other with no pause, and a line said after 2 x 10^9
+// frames. For 30 s and for 6 minutes of game time (1,000 and 12,000 frames)
+// it gives the CPU time, the growth of the resident memory, the lines the
+// talk holds and the frame when "Menu" can be pressed again (or -1).
+//
 // And the screen's busiest frame, the whole game running headless over the
 // demo data: the customer speaks a line into a conversation of 100 lines
 // and more, her answers come up with the jewel picker beside them and the
@@ -12,8 +19,12 @@
 // the lines and of the frames of the panel sliding up.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +33,8 @@
 #include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
 #include "core/GImage.h"
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
 #include "core/GString.h"
 #include "game/app/GProfile.h"
 #include "game/screens/GClientsScreen.h"
@@ -196,6 +209,84 @@ void BM_BusiestCustomerFrame(benchmark::State& state) {
                    ", picker and tooltip shown");
 }
 BENCHMARK(BM_BusiestCustomerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The resident memory of the process now, in kB (VmRSS).
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+double CpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+const char* const kHostileScripts[] = {
+    // Two entries jump to each other and never wait.
+    "@COMMON\n#a\nhz_hello => COMMON.b\n#b\nhz_again => COMMON.a\n",
+    // The player's line comes after 2 x 10^9 frames.
+    "@COMMON\n#a\nhz_hello => say(2000000000,g_weather_more); exit\n",
+};
+
+void BM_HostileScript(benchmark::State& state) {
+    BenchGame game("7");
+    if (!game.Ready(state)) return;
+    GGameApplication* app = game.app.get();
+    GGameInterface* root = game.root;
+    root->LoadGameResources();
+    while (app->GetDialogCount() > 0) app->RemoveDialogAt(0);
+    std::string script = kHostileScripts[state.range(0)];
+    ScrambleData(&script[0], nullptr, uint32_t(script.size()), ScramblerKeys::kDialogueScript);
+    std::ofstream(game.folder.Path() + "/800x600/INTERFACE/SCRIPTS/hazel.txt", std::ios::binary) << script;
+    GProfile* profile = root->GetProfile();
+    GClientInfo* hazel = profile->FindClient(GString("hazel"));
+    if (!hazel) {
+        state.SkipWithError("no customer hazel");
+        return;
+    }
+    profile->todaysVisitors.Add(hazel->id);
+    const int frames = int(state.range(1));
+    double cpu = 0;
+    long grown = 0, lines = 0, menuBack = -1;
+    for (auto _ : state) {
+        root->PostCommand("cmShowDialog", "new_customer.xml");
+        for (int i = 0; i < 20; ++i) app->OnUpdate(GGameApplication::kFrameInterval);
+        GDialog* top = app->GetTopDialog();
+        auto* screen = top ? dynamic_cast<GClientsNormalState*>(top->GetStateObject(GDialog::kNormal)) : nullptr;
+        GBaseControl* menu = top ? top->GetControlCollection()->FindControl("btnMenu") : nullptr;
+        if (!screen || !menu) {
+            state.SkipWithError("the customer screen does not come up");
+            return;
+        }
+        const long before = ResidentKb();
+        const double start = CpuSeconds();
+        for (int i = 0; i < frames && app->GetTopDialog() == top; ++i) {
+            app->OnUpdate(GGameApplication::kFrameInterval);
+            game.platform.now += GGameApplication::kFrameInterval;
+            if (menuBack < 0 && app->GetTopDialog() == top && !menu->IsDisabled()) menuBack = i;
+        }
+        cpu = CpuSeconds() - start;
+        grown = ResidentKb() - before;
+        if (app->GetTopDialog() == top) {
+            const std::string talk = std::string(screen->GetTranscript().CStr()) + screen->GetLastSpeech().CStr();
+            for (size_t at = talk.find("<BR>"); at != std::string::npos; at = talk.find("<BR>", at + 1)) ++lines;
+        }
+    }
+    state.counters["cpu_s"] = cpu;
+    state.counters["rss_growth_kB"] = double(grown);
+    state.counters["talk_lines"] = double(lines);
+    state.counters["menu_back_frame"] = double(menuBack);
+    state.SetLabel(state.range(0) == 0 ? "jump loop" : "say after 2e9 frames");
+}
+BENCHMARK(BM_HostileScript)->Args({0, 1000})->Args({0, 12000})->Args({1, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 // or a "next_point" names an entry the script lacks, or when a text key
 // (entries, answers, "say" and "message") is not a key of dict2.xml; it
 // also refuses a dictionary text with "@", "#" or "*", which the script
-// parser reads as markers. Jumps that follow a "file" call in the same
+// parser reads as markers. It also fails on a circle of entries that jump
+// to each other (or ask for a verdict again) without a pause: the store
+// would cut such a talk short. Jumps that follow a "file" call in the same
 // action list are looked up in that file (beside the script), and those
 // after a "set_client" in the script of that customer, which clients.xml
 // beside the script names (read with the dictionary's key). dump prints
@@ -132,6 +134,7 @@ public:
                 }
             }
         }
+        CheckCircles();
         return m_ok;
     }
 
@@ -183,6 +186,96 @@ private:
                     Key(AfterComma(call.argument, call.argument), where + " (" + call.name.CStr() + ")");
                 } else if (IsJump(call.name)) {
                     Target(*target, call.prefix.IsEmpty() ? block : call.prefix, call.name, where);
+                }
+            }
+        }
+    }
+
+    // --- circles of jumps that never wait for the player ---
+
+    struct Node {
+        std::string name;  // BLOCK.entry
+        std::vector<size_t> next;
+        int colour = 0;  // 0 not seen, 1 on the walk, 2 done
+        size_t parent = 0;
+    };
+
+    static bool Pauses(const GScriptCall& call) {
+        const std::string argument = call.argument.CStr();
+        return call.name == "exit" || argument == "pause" || argument.rfind("pause,", 0) == 0;
+    }
+
+    // The entries a spoken entry leads to at once: its own jumps in this
+    // script (up to a "file" or "set_client"), and every verdict's entries
+    // when it asks for the verdict. None when one of its actions waits for
+    // the player whichever alternative is drawn.
+    void Edges(const std::map<std::string, size_t>& first,
+               const std::map<std::string, std::vector<size_t>>& byBlock, const GScriptEntry& entry,
+               const GString& block, Node& node) {
+        for (const GScriptAction& action : entry.actions) {
+            bool all = !action.calls.empty();
+            for (const GScriptCall& call : action.calls) all = all && Pauses(call);
+            if (all) return;
+        }
+        for (const GScriptAction& action : entry.actions) {
+            for (const GScriptCall& call : action.calls) {
+                if (call.name == "file" || call.name == "set_client") return;
+                if (Pauses(call)) continue;
+                if (call.name == "answer") {
+                    for (const char* verdict : GVerdict::kAll) {
+                        const auto it = byBlock.find(verdict);
+                        if (it != byBlock.end()) node.next.insert(node.next.end(), it->second.begin(), it->second.end());
+                    }
+                } else if (IsJump(call.name)) {
+                    const std::string target =
+                        std::string((call.prefix.IsEmpty() ? block : call.prefix).CStr()) + "." + call.name.CStr();
+                    const auto it = first.find(target);
+                    if (it != first.end()) node.next.push_back(it->second);
+                }
+            }
+        }
+    }
+
+    void CheckCircles() {
+        std::vector<Node> nodes;
+        std::map<std::string, size_t> first;
+        std::map<std::string, std::vector<size_t>> byBlock;
+        std::vector<std::pair<const GScriptEntry*, GString>> entries;
+        for (const GScriptBlocks::Block& block : m_blocks.All()) {
+            for (const GScriptEntry& entry : block.entries) {
+                Node node;
+                node.name = std::string(block.name.CStr()) + "." + entry.name.CStr();
+                first.emplace(node.name, nodes.size());
+                byBlock[block.name.CStr()].push_back(nodes.size());
+                nodes.push_back(node);
+                entries.emplace_back(&entry, block.name);
+            }
+        }
+        for (size_t i = 0; i < nodes.size(); ++i) Edges(first, byBlock, *entries[i].first, entries[i].second, nodes[i]);
+        // A depth-first walk; an edge back to an entry on the walk closes a
+        // circle, which is reported once.
+        for (size_t start = 0; start < nodes.size(); ++start) {
+            if (nodes[start].colour) continue;
+            std::vector<std::pair<size_t, size_t>> stack = {{start, 0}};
+            nodes[start].colour = 1;
+            while (!stack.empty()) {
+                auto& [at, edge] = stack.back();
+                if (edge == nodes[at].next.size()) {
+                    nodes[at].colour = 2;
+                    stack.pop_back();
+                    continue;
+                }
+                const size_t to = nodes[at].next[edge++];
+                if (nodes[to].colour == 0) {
+                    nodes[to].colour = 1;
+                    nodes[to].parent = at;
+                    stack.push_back({to, 0});
+                } else if (nodes[to].colour == 1) {
+                    std::string circle = nodes[to].name;
+                    std::vector<std::string> way;
+                    for (size_t n = at; n != to; n = nodes[n].parent) way.push_back(nodes[n].name);
+                    for (auto it = way.rbegin(); it != way.rend(); ++it) circle += " -> " + *it;
+                    Fail(circle + " -> " + nodes[to].name + ": these entries lead to each other without a pause");
                 }
             }
         }

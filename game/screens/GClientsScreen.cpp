@@ -8,6 +8,7 @@
 #include "core/GDictionary.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
+#include "core/GKeyCodes.h"
 #include "core/GScramblerKeys.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
@@ -502,4 +503,12 @@ int GClientsNormalState::OnMouseWheel(int x, int y, int delta) {
     }
     ShowJewelIcons(1);
     return 1;
+}
+
+int GClientsNormalState::OnKeyUp(int key) {
+    if (VirtualKeyToKeyCode(key) == kKeyEscape && m_menu && m_dialog && m_motion != kSlidingOut) {
+        m_dialog->OnControlCommand(m_menu);
+        return 1;
+    }
+    return GMovedPanelsNormalState::OnKeyUp(key);
 }

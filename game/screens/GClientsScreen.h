@@ -55,6 +55,9 @@ public:
     int Enter() override;
     int OnPointerMove(int x, int y) override;
     int OnMouseWheel(int x, int y, int delta) override;
+    // Escape leaves for the menu as "Menu" does, even while the customer
+    // speaks and "Menu" waits: no script holds the store.
+    int OnKeyUp(int key) override;
     int Update() override;
     int OnControlCommand(GBaseControl* control) override;
 

@@ -26,12 +26,11 @@ GString WithoutLineBreaks(const GString& text) {
 }
 
 // The delay a "say", "message" or "set_client" argument gives before its
-// first comma: "pause" waits for the player, a number counts frames (never
-// below 0); the rest is the call's argument.
+// first comma: "pause" waits for the player, a number counts frames (from 0
+// to the longest delay); the rest is the call's argument.
 int ReadDelay(const GString& text) {
     if (text == GString("pause")) return GConversation::kWaitForPlayer;
-    const int delay = std::atoi(text.CStr());
-    return delay < 0 ? 0 : delay;
+    return std::clamp(std::atoi(text.CStr()), 0, GConversation::kLongestDelay);
 }
 
 int Atoi(const GString& text) { return std::atoi(text.CStr()); }
@@ -144,6 +143,7 @@ int GConversation::StartClient(GClientInfo* client, int clearTranscript, int sta
     jump.delay = kPaused;
     m_queue.push_back(jump);
     m_continue = 1;
+    m_linesAlone = 0;
     return 1;
 }
 
@@ -156,14 +156,28 @@ void GConversation::PanelOut() {
         if (client && profile) {
             client->history = m_transcript;
             if (profile->soldToday.Count() > 0) client->sold = profile->soldToday;
-            client->savedPoint = m_block;
-            client->savedPoint += GString(".");
-            client->savedPoint += m_script.GetEntryName(m_block, m_entry);
+            client->savedPoint = SavedPoint();
             profile->StoreVisitorState(client);
             // An interrupted visit is on disk at once, as a sale is.
             profile->Save();
         }
     }
+}
+
+GString GConversation::SavedPoint() const {
+    GString block = m_block, entry;
+    if (!block.IsEmpty()) {
+        entry = m_script.GetEntryName(m_block, m_entry);
+    } else if (!m_queue.empty() && m_queue[0].delay == kPaused && !m_queue[0].prefix.IsEmpty()) {
+        // Gone before her first line: she comes back to it.
+        block = m_queue[0].prefix;
+        entry = m_queue[0].name;
+    } else {
+        return GString();
+    }
+    block += GString(".");
+    block += entry;
+    return block;
 }
 
 void GConversation::EndVisit() {
@@ -295,6 +309,15 @@ void GConversation::RunCall(size_t index) {
         CustomerLeaves();
         return;
     }
+    if (m_linesAlone >= kMostLinesAlone) {
+        // The script goes round without the player: the customer goes.
+        if (m_context.log)
+            m_context.log->Error("The dialogue script %s of %s spoke %d lines in a row without the player; she leaves",
+                                 client ? client->scriptInUse.CStr() : "", client ? client->name.CStr() : "",
+                                 m_linesAlone);
+        CustomerLeaves();
+        return;
+    }
     if (name == "respect") {
         m_script.AddRespect(Atoi(call.argument));
         const int respect = m_script.GetRespect();
@@ -361,6 +384,7 @@ void GConversation::Jump(const GString& block, const GString& name, std::vector<
     const int entry = m_script.FindEntry(target, name);
     m_block = target;
     m_entry = entry;
+    ++m_linesAlone;
     AppendSpeech(client ? client->name : GString(), m_script.GetEntryText(target, entry, true), kSpeakerCustomer);
     m_script.GetEntryActions(drawn, target, entry);
     if (m_script.GetAnswerCount(target, entry) == 0) {
@@ -389,6 +413,7 @@ bool GConversation::SpeakRandomEntry(const char* block, std::vector<GScriptCall>
                      kSpeakerPlayer);
         return true;
     }
+    ++m_linesAlone;
     if (m_script.GetAnswerCount(name, entry) > 0) {
         m_block = name;
         m_entry = entry;
@@ -414,6 +439,7 @@ bool GConversation::SpeakVerdict(std::vector<GScriptCall>& drawn) {
 
 void GConversation::Answer(int k) {
     if (k < 0 || k >= kAnswers) return;
+    m_linesAlone = 0;
     GProfile* profile = Profile();
     AppendSpeech(profile ? profile->GetDefaultProfileName() : GString(), m_answers[size_t(k)], kSpeakerPlayer);
     std::vector<GScriptCall> drawn;
@@ -424,6 +450,7 @@ void GConversation::Answer(int k) {
 void GConversation::Offer(const GString& jewelId) {
     GClientInfo* client = GetClient();
     if (!client) return;
+    m_linesAlone = 0;
     client->offeredJewelry = jewelId;
     std::vector<GScriptCall> drawn;
     SpeakRandomEntry("HAVE_PURPOSE", drawn, true);

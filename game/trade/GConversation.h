@@ -11,6 +11,11 @@
 // every line is appended to the transcript, the newest one large, the
 // earlier ones smaller and greyer.
 //
+// A script cannot hold the store: a call waits at most kLongestDelay frames,
+// and a customer who speaks kMostLinesAlone lines in a row without the
+// player answering, offering or going on leaves (with a log line), as she
+// does when her script lacks a block she must speak from.
+//
 // The visit's bookkeeping lives here too: who comes in, where an
 // interrupted visit stood (stored when the player leaves for the menu or
 // the levels), and the customer's record stored and the profile saved when
@@ -92,6 +97,10 @@ public:
     static constexpr int kWaitForPlayer = -2;  // "pause": held until the player goes on
     static constexpr int kPaused = -3;         // the pause is on screen
     static constexpr int kRespectDelay = 10;
+    // The longest delay a call may ask for (6 s), and the most lines the
+    // customer speaks in a row without the player.
+    static constexpr int kLongestDelay = 200;
+    static constexpr int kMostLinesAlone = 32;
     static constexpr int kAnswers = 3;
     // Why the panel went down: the customer leaves, the player opens the
     // information pages, or goes to the menu or the levels.
@@ -135,7 +144,10 @@ public:
     // The answers of the current entry, expanded, for the view to show.
     void FillAnswers(int show);
     // The player goes on after a pause.
-    void Continue() { m_continue = 1; }
+    void Continue() {
+        m_continue = 1;
+        m_linesAlone = 0;
+    }
     // The player says answer k of the current entry.
     void Answer(int k);
     // The player offers a jewel: one of the player's offering lines, which
@@ -166,6 +178,9 @@ private:
     // "exit": the conversation is over and the panel goes down.
     void CustomerLeaves();
     void EndVisit();
+    // Where an interrupted visit resumes: the entry the talk stands at, or
+    // the first one when none was spoken yet; empty when there is none.
+    GString SavedPoint() const;
     void SetInfo(GClientInfo& client, const GString& argument);
 
     GConversationView m_noView;
@@ -180,5 +195,7 @@ private:
     GString m_transcript;
     std::array<GString, kAnswers> m_answers;
     int m_leave = kLeaveCustomer;
+    // Lines the customer spoke since the player last did something.
+    int m_linesAlone = 0;
     GRandom m_random;
 };

@@ -61,8 +61,17 @@ TEST(ToolScript, CheckPassesAWholeScriptAndNamesWhatIsWrong) {
         "#a\nline\n*unknown_key\n",
         "#a\nline => message(5,unknown_key)\n",
         "",                                         // COMMON empty
+        "#a\nline => COMMON.b\n#b\nline => say(5,yes); a\n",  // a circle that never waits
+        "#a\nline => (a|exit)\n",
     };
     for (const char* common : wrong) EXPECT_EQ(Check(Script(common)), 1) << common;
+    // A circle with a pause in it waits for the player each time round.
+    EXPECT_EQ(Check(Script("#a\nline => COMMON.b\n#b\nline => say(pause,yes); a\n")), 0);
+    EXPECT_EQ(Check(Script("#a\nline => COMMON.b; exit(pause)\n#b\nline => a\n*yes\n")), 0);
+    // A verdict asked for again with no pause goes round the verdicts.
+    std::string greedy = Script("#a\nline\n");
+    greedy.replace(greedy.find("@GREEDY\n#e\nline => exit"), 26, "@GREEDY\n#e\nline => answer");
+    EXPECT_EQ(Check(greedy), 1);
     // A spoken block missing.
     std::string partial = Script("#a\nline\n");
     partial.erase(partial.find("@GREEDY"), std::string("@GREEDY\n#e\nline => exit\n").size());

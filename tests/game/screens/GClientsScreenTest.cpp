@@ -131,6 +131,19 @@ TEST_F(ClientsQueue, ADelayCountsOnlyWhileItsCallIsFirst) {
     EXPECT_EQ(Frames(3), "later hi_text - ");
 }
 
+// Escape is the way out whatever the script does: "Menu" waits while calls
+// are queued, Escape leaves as "Menu" would.
+TEST_F(ClientsQueue, EscapeLeavesForTheMenuWhileTheCustomerTalks) {
+    Queue("say", "pause,hello");
+    Queue("hi", "", "COMMON");
+    Frames(2);
+    ASSERT_TRUE(dialog.GetControlCollection()->FindControl("btnMenu")->IsDisabled());
+    dialog.SetNormal();  // the dialog passes keys to its current state
+    EXPECT_EQ(dialog.OnKeyUp(0x1B), 1);
+    EXPECT_EQ(state->GetLeaveReason(), GClientsNormalState::kLeaveMenu);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kSlidingOut);
+}
+
 TEST_F(ClientsQueue, LeavingOnPauseWaitsForClose) {
     Queue("exit", "pause");
     EXPECT_EQ(Frames(2), "-X -X ");

@@ -148,6 +148,8 @@ TEST_F(Conversation, QueuedCallsTakeTheirDelays) {
         {"say", "pause,t", GConversation::kWaitForPlayer, "t"},
         {"message", "5,t,u", 5, "t,u"},
         {"say", "-3,t", 0, "t"},
+        {"say", "2000000000,t", GConversation::kLongestDelay, "t"},
+        {"bye", "201", GConversation::kLongestDelay, "201"},
         {"say", "t", 0, "t"},
         {"set_client", "2,c2", 2, "c2"},
         {"respect", "-5", GConversation::kRespectDelay, "-5"},
@@ -228,9 +230,49 @@ TEST_F(Conversation, APlayerWhoLeavesStoresWhereTheTalkStood) {
     reread.OpenProfiles();
     ASSERT_NE(reread.GetVisitor(lady->name), nullptr);
     EXPECT_EQ(Text(reread.GetVisitor(lady->name)->savedPoint), "COMMON.hi");
+    // Gone before her first line, she comes back to it.
+    lady->nextPoint = GString("COMMON.hi");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    GConversation fresh;
+    GConversationContext context;
+    context.profile = &profile;
+    context.interfaceFolder = GString("UI/");
+    fresh.SetContext(context);
+    ASSERT_EQ(fresh.StartClient(lady, 1, 1), 1);
+    fresh.SetLeaveReason(GConversation::kLeaveMenu);
+    fresh.PanelOut();
+    EXPECT_EQ(Text(lady->savedPoint), "COMMON.hi");
     // Back from the menu the panel comes up again, once.
     EXPECT_TRUE(talk.ComeBack());
     EXPECT_FALSE(talk.ComeBack());
+    EXPECT_EQ(view.notes, "comes comes ");
+}
+
+// Entries that jump to each other with no pause would talk for ever; the
+// customer leaves after a bounded number of lines unless the player takes
+// part.
+TEST_F(Conversation, ACustomerWhoTalksInCirclesLeaves) {
+    GClientInfo* lady = Customer("@COMMON\n#a\na_text => COMMON.b\n#b\nb_text => COMMON.a\n"
+                                 "@LATER\n#c\nc_text => say(pause,x); LATER.c\n");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    std::string said = Run(GConversation::kMostLinesAlone + 20);
+    size_t lines = 0;
+    for (size_t at = said.find("_text"); at != std::string::npos; at = said.find("_text", at + 1)) ++lines;
+    EXPECT_EQ(lines, size_t(GConversation::kMostLinesAlone));
+    EXPECT_EQ(view.notes, "comes down ");
+    EXPECT_TRUE(talk.Queue().empty());
+
+    // A pause in the circle the player goes on from: the talk goes on.
+    view.notes.clear();
+    lady->nextPoint = GString("LATER.c");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    lines = 0;
+    for (int i = 0; i < 3 * GConversation::kMostLinesAlone; ++i) {
+        said = Run(1);
+        if (said.find("c_text") != std::string::npos) ++lines;
+        if (!talk.Queue().empty() && talk.Queue()[0].delay == GConversation::kPaused) talk.Continue();
+    }
+    EXPECT_GT(lines, size_t(GConversation::kMostLinesAlone));
     EXPECT_EQ(view.notes, "comes ");
 }
 
