@@ -63,7 +63,7 @@ bool GClientScript::IsPlainFileName(const GString& name) {
 
 bool GClientScript::ReadScript(const GString& interfaceFolder, const GString& file, int key, std::string& bytes) {
     if (!IsPlainFileName(file)) {
-        if (m_log) m_log->Error("A dialogue script was refused: \"%s\" is no plain file name", file.CStr());
+        LogOrDefault(m_log).Error("A dialogue script was refused: \"%s\" is no plain file name", file.CStr());
         return false;
     }
     const std::string path = std::string(interfaceFolder.CStr()) + kScriptsFolder + file.CStr();
@@ -108,9 +108,8 @@ int GClientScript::LoadSavedFile(const GString& interfaceFolder, int key) {
     if (!m_client) return 0;
     GString file = m_client->scriptInUse;
     if (!IsPlainFileName(file)) {
-        if (m_log)
-            m_log->Error("The saved dialogue script \"%s\" of %s is no plain file name; %s is read instead",
-                         file.CStr(), m_client->name.CStr(), m_client->script.CStr());
+        LogOrDefault(m_log).Error("The saved dialogue script \"%s\" of %s is no plain file name; %s is read instead",
+                                  file.CStr(), m_client->name.CStr(), m_client->script.CStr());
         file = m_client->script;
     }
     return LoadFile(interfaceFolder, file, key);

@@ -25,7 +25,8 @@
 // Script file names come from the customer definitions, from a profile the
 // player can edit (the script of an interrupted conversation) and from the
 // "file" action; only a plain file name (no folder separator, not "." or
-// "..") is opened, anything else is refused with a log line.
+// "..") is opened, anything else is refused with a line in the log set
+// (SetLog, or the root's), else in the program's default log.
 #include <cstdint>
 
 #include "core/GString.h"

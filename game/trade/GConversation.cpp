@@ -77,6 +77,7 @@ GConversation::GConversation() = default;
 
 void GConversation::SetContext(const GConversationContext& context) {
     m_context = context;
+    m_script.SetLog(context.log);
 }
 
 // --- the visit ---
@@ -311,10 +312,9 @@ void GConversation::RunCall(size_t index) {
     }
     if (m_linesAlone >= kMostLinesAlone) {
         // The script goes round without the player: the customer goes.
-        if (m_context.log)
-            m_context.log->Error("The dialogue script %s of %s spoke %d lines in a row without the player; she leaves",
-                                 client ? client->scriptInUse.CStr() : "", client ? client->name.CStr() : "",
-                                 m_linesAlone);
+        LogOrDefault(m_context.log)
+            .Error("The dialogue script %s of %s spoke %d lines in a row without the player; she leaves",
+                   client ? client->scriptInUse.CStr() : "", client ? client->name.CStr() : "", m_linesAlone);
         CustomerLeaves();
         return;
     }
@@ -402,7 +402,7 @@ bool GConversation::SpeakRandomEntry(const char* block, std::vector<GScriptCall>
     GClientInfo* client = GetClient();
     if (count <= 0) {
         // A script without the block: the customer leaves as after "exit".
-        if (m_context.log) m_context.log->Error("A customer's script has no block %s", name.CStr());
+        LogOrDefault(m_context.log).Error("A customer's script has no block %s", name.CStr());
         CustomerLeaves();
         return false;
     }

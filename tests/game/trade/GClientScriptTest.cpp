@@ -11,6 +11,7 @@
 #include "TradeTestSupport.h"
 #include "core/GDictionary.h"
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "support/ScopedDataFolder.h"
@@ -199,10 +200,23 @@ TEST_F(ClientScript, LoadingReadsOnlyPlainNamesOfTheScriptsFolder) {
     EXPECT_EQ(script.LoadFile(GString("UI/"), GString("a.txt"), ScramblerKeys::kDialogueScript), 1);
     EXPECT_EQ(script.GetEntryName(GString("COMMON"), 0), GString("one"));
     EXPECT_EQ(client.scriptInUse, GString("a.txt"));
-    for (const char* refused : {"../secret.txt", "..", "sub/b.txt", "sub\\b.txt", "", "missing.txt"}) {
-        EXPECT_EQ(script.LoadFile(GString("UI/"), GString(refused), 0), 0) << refused;
-        EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 1) << refused;  // the blocks stay
+    // Without a log of its own the script tells the program's log what it
+    // refused; a file that is not there is no refusal.
+    const struct {
+        const char* name;
+        int logged;
+    } refusals[] = {{"../secret.txt", 1}, {"..", 1}, {"sub/b.txt", 1}, {"sub\\b.txt", 1}, {"", 1}, {"missing.txt", 0}};
+    for (const auto& r : refusals) {
+        const int errors = GDefaultHtmlLog::Instance().ErrorCount();
+        EXPECT_EQ(script.LoadFile(GString("UI/"), GString(r.name), 0), 0) << r.name;
+        EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 1) << r.name;  // the blocks stay
+        EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, r.logged) << r.name;
     }
+    // A visit of a customer whose script is refused, the same.
+    client.script = GString("../secret.txt");
+    const int errors = GDefaultHtmlLog::Instance().ErrorCount();
+    EXPECT_EQ(script.StartForClient(&client, &profile, GString("UI/"), nullptr, 0), 0);
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
     EXPECT_EQ(client.scriptInUse, GString("a.txt"));
     EXPECT_EQ(script.LoadFile(GString("UI/"), GString("b.txt"), 0), 1);
     EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 2);  // emptied first
@@ -262,7 +276,9 @@ TEST_F(ClientScript, ARefusedSavedScriptFallsBackToTheCustomersOwn) {
     ASSERT_EQ(script.LoadSavedFile(GString("UI/"), 1), 1);
     EXPECT_EQ(script.GetEntryName(GString("COMMON"), 0), GString("other"));
     client.scriptInUse = GString("../../etc/passwd");
+    const int errors = GDefaultHtmlLog::Instance().ErrorCount();
     ASSERT_EQ(script.LoadSavedFile(GString("UI/"), 1), 1);
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
     EXPECT_EQ(script.GetEntryName(GString("COMMON"), 0), GString("own"));
     EXPECT_EQ(client.scriptInUse, GString("lady.txt"));
 }

@@ -5,15 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TradeTestSupport.h"
+#include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
 
 std::string Text(const GString& s) { return std::string(s.CStr()); }
+
+std::string ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST(ConversationSpeech, EachSpeakerHasItsFontAndAnOlderLineIsSmallerAndGreyer) {
     struct Case {
@@ -274,6 +282,25 @@ TEST_F(Conversation, ACustomerWhoTalksInCirclesLeaves) {
     }
     EXPECT_GT(lines, size_t(GConversation::kMostLinesAlone));
     EXPECT_EQ(view.notes, "comes ");
+}
+
+// A script name the game refuses ("file", a customer's own) leaves a line
+// in the screen's log.
+TEST_F(Conversation, RefusedScriptNamesAreLogged) {
+    GHtmlLog log("conversation.html");
+    GConversationContext context = talk.Context();
+    context.log = &log;
+    talk.SetContext(context);
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text => file(../x.txt)\n");
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    Run(1);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    lady->script = GString("/etc/passwd");
+    EXPECT_EQ(talk.StartClient(lady, 1, 1), 0);
+    EXPECT_EQ(log.ErrorCount(), 2);
+    const std::string lines = ReadAll("conversation.html");
+    EXPECT_NE(lines.find("\"../x.txt\" is no plain file name"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"/etc/passwd\" is no plain file name"), std::string::npos) << lines;
 }
 
 TEST_F(Conversation, AScriptWithoutAGreetingIsRefused) {
