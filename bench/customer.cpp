@@ -10,6 +10,11 @@
 // it gives the CPU time, the growth of the resident memory, the lines the
 // talk holds and the frame when "Menu" can be pressed again (or -1).
 //
+// And the cost of reading a huge script: 8 and 30 MB (and 500 kB, within
+// the size a script may have) of one action with a call for every "|", read
+// as a customer's script in a visit: the time, the growth of the process's
+// peak memory, and whether the game took it.
+//
 // And the screen's busiest frame, the whole game running headless over the
 // demo data: the customer speaks a line into a conversation of 100 lines
 // and more, her answers come up with the jewel picker beside them and the
@@ -37,6 +42,7 @@
 #include "core/GScramblerKeys.h"
 #include "core/GString.h"
 #include "game/app/GProfile.h"
+#include "game/trade/GClientScript.h"
 #include "game/screens/GClientsScreen.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -228,6 +234,31 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &use);
     return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
 }
+
+void BM_HugeScript(benchmark::State& state) {
+    ScopedDataFolder folder;
+    std::string script = "@COMMON\n#a\nhello => (";
+    script.append(size_t(state.range(0)) << 10, '|');
+    script += "again)\n";
+    ScrambleData(&script[0], nullptr, uint32_t(script.size()), ScramblerKeys::kDialogueScript);
+    std::filesystem::create_directories("UI/SCRIPTS");
+    std::ofstream("UI/SCRIPTS/huge.txt", std::ios::binary) << script;
+    script = std::string();
+    GProfile profile;
+    GClientInfo client;
+    client.name = GString("Lady"), client.script = GString("huge.txt");
+    int taken = 0;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    for (auto _ : state) {
+        GClientScript reader;
+        taken = reader.StartForClient(&client, &profile, GString("UI/"), nullptr, ScramblerKeys::kDialogueScript);
+    }
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["peak_growth_MB"] = double(after.ru_maxrss - before.ru_maxrss) / 1024;
+    state.counters["taken"] = taken;
+}
+BENCHMARK(BM_HugeScript)->Arg(500)->Arg(8 << 10)->Arg(30 << 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 const char* const kHostileScripts[] = {
     // Two entries jump to each other and never wait.

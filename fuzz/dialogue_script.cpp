@@ -3,15 +3,49 @@
 // entry and answer text expanded, every action list drawn) or one text of
 // the script dictionary (expanded loudly and quietly). Set up once per
 // process: a small catalogue and a customer who talks about it.
+//
+// Scripts up to the game's size cap and a little past it are taken (the
+// run's longest input is raised to that unless one is given), and the
+// memory a script's parse holds at its peak must stay in proportion to its
+// size: kBytesPerByte for each byte and kFixedBytes besides, the most the
+// bounded tables can hold. The heap is watched through the sanitizer
+// allocator's hooks; without them the check is skipped.
+#include <sanitizer/allocator_interface.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/app/GProfile.h"
 #include "game/trade/GClientScript.h"
 
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+extern "C" __attribute__((weak)) size_t __sanitizer_get_allocated_size(const volatile void* p);
+
 namespace {
+
+constexpr size_t kLongestInput = GScriptLimits::kMostBytes + 2;
+constexpr size_t kBytesPerByte = 32;
+constexpr size_t kFixedBytes = size_t(24) << 20;
+
+// The heap the parse holds: now and at its peak, while counting.
+bool counting = false;
+size_t live = 0, peak = 0;
+void OnMalloc(const volatile void*, size_t size) {
+    if (!counting) return;
+    live += size;
+    if (live > peak) peak = live;
+}
+void OnFree(const volatile void* p) {
+    if (!counting || !p) return;
+    const size_t size = __sanitizer_get_allocated_size(p);
+    live = size > live ? 0 : live - size;
+}
 
 struct World {
     GProfile profile;
@@ -44,9 +78,26 @@ struct World {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size)
+        __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
+    // The run's longest input: the size cap and a little more.
+    static std::vector<char*> args;
+    static char longest[32];
+    std::snprintf(longest, sizeof longest, "-max_len=%zu", kLongestInput);
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, longest);
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
-    if (size == 0 || size > 65536) return 0;
+    if (size == 0 || size > kLongestInput) return 0;
     world.Reset();
     GClientScript script;
     script.SetClient(&world.client);
@@ -60,7 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.Expand(value, true);
         return 0;
     }
+    live = peak = 0;
+    counting = true;
     script.LoadText(text, size - 1);
+    counting = false;
+    if (peak > kBytesPerByte * size + kFixedBytes) {
+        std::fprintf(stderr, "a script of %zu bytes held %zu bytes of heap while it was read\n", size - 1, peak);
+        std::abort();
+    }
     std::vector<GScriptCall> calls;
     for (const GScriptBlocks::Block& block : script.GetBlocks().All()) {
         for (int e = 0; e < int(block.entries.size()); ++e) {

@@ -61,33 +61,42 @@ bool GClientScript::IsPlainFileName(const GString& name) {
     return true;
 }
 
-bool GClientScript::ReadScript(const GString& interfaceFolder, const GString& file, int key, std::string& bytes) {
+bool GClientScript::ReadScript(const GString& interfaceFolder, const GString& file, int key, GScriptBlocks& blocks) {
+    GHtmlLog& log = LogOrDefault(m_log);
     if (!IsPlainFileName(file)) {
-        LogOrDefault(m_log).Error("A dialogue script was refused: \"%s\" is no plain file name", file.CStr());
+        log.Error("A dialogue script was refused: \"%s\" is no plain file name", file.CStr());
         return false;
     }
     const std::string path = std::string(interfaceFolder.CStr()) + kScriptsFolder + file.CStr();
+    const long length = FileSize(path.c_str());
+    if (length > long(GScriptLimits::kMostBytes)) {
+        log.Error("The dialogue script %s was refused: it holds %ld bytes, more than %zu", file.CStr(), length,
+                  GScriptLimits::kMostBytes);
+        return false;
+    }
     size_t size = 0;
     std::unique_ptr<char[]> data(ReadWholeFile(path.c_str(), &size));
-    if (!data) {
-        if (FileSize(path.c_str()) != 0) return false;
-        bytes.clear();  // an empty script
-        return true;
+    if (!data) return length == 0;  // an empty script holds nothing
+    if (key && size) DescrambleData(data.get(), nullptr, uint32_t(size), key);
+    std::string refusal;
+    if (!ParseScript(data.get(), size, blocks, &refusal)) {
+        log.Error("The dialogue script %s was refused: %s", file.CStr(), refusal.c_str());
+        return false;
     }
-    bytes.assign(data.get(), size);
-    if (key && !bytes.empty()) DescrambleData(bytes.data(), nullptr, uint32_t(bytes.size()), key);
     return true;
 }
 
-void GClientScript::LoadText(const char* data, size_t size) {
+bool GClientScript::LoadText(const char* data, size_t size) {
     m_blocks.Clear();
-    ParseScript(data, size, m_blocks);
+    if (ParseScript(data, size, m_blocks)) return true;
+    m_blocks.Clear();
+    return false;
 }
 
 int GClientScript::LoadFile(const GString& interfaceFolder, const GString& file, int key) {
-    std::string bytes;
-    if (!ReadScript(interfaceFolder, file, key, bytes)) return 0;
-    LoadText(bytes.data(), bytes.size());
+    GScriptBlocks blocks;
+    if (!ReadScript(interfaceFolder, file, key, blocks)) return 0;
+    m_blocks = std::move(blocks);
     if (m_client) m_client->scriptInUse = file;
     return 1;
 }
@@ -125,9 +134,9 @@ int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, const 
                                   GDictionary* dictionary, int key) {
     m_client = client;
     if (!client || !profile) return 0;
-    std::string bytes;
-    if (!ReadScript(interfaceFolder, client->script, key, bytes)) return 0;
-    LoadText(bytes.data(), bytes.size());
+    GScriptBlocks blocks;
+    if (!ReadScript(interfaceFolder, client->script, key, blocks)) return 0;
+    m_blocks = std::move(blocks);
     m_currentBlock.Clear();
     m_currentEntry = -1;
 

@@ -26,7 +26,9 @@
 // player can edit (the script of an interrupted conversation) and from the
 // "file" action; only a plain file name (no folder separator, not "." or
 // "..") is opened, anything else is refused with a line in the log set
-// (SetLog, or the root's), else in the program's default log.
+// (SetLog, or the root's), else in the program's default log. So is a
+// script past a bound of GScriptLimits (game/trade/GScriptParser.h): the
+// visit then fails as for a missing script.
 #include <cstdint>
 
 #include "core/GString.h"
@@ -113,8 +115,10 @@ public:
     void SetDictionary(GDictionary* dictionary) { m_dictionary = dictionary; }
     void SetLog(GHtmlLog* log) { m_log = log; }
     void SeedRandom(uint32_t seed) { m_random.Seed(seed); }
-    // Parses script text in place of a file (the blocks are emptied first).
-    void LoadText(const char* data, size_t size);
+    // Parses script text in place of a file (the blocks are emptied first);
+    // false, and no blocks, when the script is past a bound of
+    // GScriptLimits.
+    bool LoadText(const char* data, size_t size);
 
     // Whether a script file name may be opened: not empty, no '/' or '\',
     // not "." or "..".
@@ -123,8 +127,9 @@ public:
 private:
     const GScriptEntry* Entry(const GString& block, int entry) const;
     const std::vector<GScriptEntry>* Entries(const GString& block) const;
-    // The file's bytes, descrambled; false when refused or unreadable.
-    bool ReadScript(const GString& interfaceFolder, const GString& file, int key, std::string& bytes);
+    // The file's blocks; false when unreadable, or refused (its name, its
+    // size or what it holds) with a log line.
+    bool ReadScript(const GString& interfaceFolder, const GString& file, int key, GScriptBlocks& blocks);
     void DrawActions(std::vector<GScriptCall>& out, const GScriptActionList& actions);
     GString Lookup(const GString& key) const;
     GString Substitute(const GString& kind, const GString& first, const GString& second, bool quiet);

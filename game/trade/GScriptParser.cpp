@@ -1,5 +1,7 @@
 #include "game/trade/GScriptParser.h"
 
+#include <string>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
@@ -32,6 +34,8 @@ GScriptCall MakeCall(const std::string& buffer) {
     return call;
 }
 
+bool ParseActions(const std::string& text, GScriptActionList& actions, size_t& calls, size_t most);
+
 enum class ScriptState {
     kStart,
     kBlockName,
@@ -49,8 +53,11 @@ class ScriptParser {
 public:
     explicit ScriptParser(GScriptBlocks& blocks) : m_blocks(blocks) {}
 
-    void Run(const char* data, size_t size) {
-        for (size_t i = 0; i < size; ++i) {
+    // False when the script is past a bound; why in refusal.
+    bool Run(const char* data, size_t size) {
+        if (size > GScriptLimits::kMostBytes) return Refuse("it holds more than " +
+                                                            std::to_string(GScriptLimits::kMostBytes) + " bytes");
+        for (size_t i = 0; i < size && m_refusal.empty(); ++i) {
             const char c = data[i];
             if (c == '@') {
                 m_state = ScriptState::kBlockName;
@@ -70,9 +77,12 @@ public:
             }
         }
         // A pending action line ends with the data; any other text is dropped.
-        if (!m_buffer.empty() && (m_state == ScriptState::kAnswerActions || m_state == ScriptState::kEntryActions))
+        if (m_refusal.empty() && !m_buffer.empty() &&
+            (m_state == ScriptState::kAnswerActions || m_state == ScriptState::kEntryActions))
             EndOfLine();
+        return m_refusal.empty();
     }
+    const std::string& Refusal() const { return m_refusal; }
 
 private:
     // The last entry of the current block; null while the block has none,
@@ -85,8 +95,23 @@ private:
         GScriptEntry* entry = LastEntry();
         return entry && !entry->answers.empty() ? &entry->answers.back() : nullptr;
     }
+    bool Refuse(const std::string& why) {
+        if (m_refusal.empty()) m_refusal = why;
+        return false;
+    }
+    // One more entry or answer; false (refused) past the most.
+    bool CountItem() {
+        if (++m_items <= GScriptLimits::kMostItems) return true;
+        return Refuse("it has more than " + std::to_string(GScriptLimits::kMostItems) + " entries and answers");
+    }
+    void Actions(const std::string& text, GScriptActionList& actions) {
+        if (!ParseActions(text, actions, m_calls, GScriptLimits::kMostCalls))
+            Refuse("an action has more than " + std::to_string(GScriptLimits::kMostCallsPerAction) +
+                   " alternatives, or the script more than " + std::to_string(GScriptLimits::kMostCalls) + " calls");
+    }
     void AddAnswer(const std::string& text) {
         if (GScriptEntry* entry = LastEntry()) {
+            if (!CountItem()) return;
             GScriptAnswer answer;
             answer.text = Text(Trimmed(text));
             entry->answers.push_back(std::move(answer));
@@ -104,6 +129,7 @@ private:
             m_block = Text(Trimmed(Take()));
             break;
         case ScriptState::kEntryName: {
+            if (!CountItem()) return;
             GScriptEntry entry;
             entry.name = Text(Trimmed(Take()));
             m_blocks.Get(m_block).push_back(std::move(entry));
@@ -121,13 +147,13 @@ private:
             break;
         case ScriptState::kAnswerActions: {
             const std::string text = Take();
-            if (GScriptAnswer* answer = LastAnswer()) ParseScriptActions(Trimmed(text), answer->actions);
+            if (GScriptAnswer* answer = LastAnswer()) Actions(Trimmed(text), answer->actions);
             m_state = ScriptState::kAfterAnswerActions;
             break;
         }
         case ScriptState::kEntryActions: {
             const std::string text = Take();
-            if (GScriptEntry* entry = LastEntry()) ParseScriptActions(Trimmed(text), entry->actions);
+            if (GScriptEntry* entry = LastEntry()) Actions(Trimmed(text), entry->actions);
             m_state = ScriptState::kAfterEntryActions;
             break;
         }
@@ -152,6 +178,8 @@ private:
     GString m_block;
     std::string m_buffer;
     ScriptState m_state = ScriptState::kStart;
+    size_t m_items = 0, m_calls = 0;
+    std::string m_refusal;
 };
 
 enum class CallState { kStart, kAlternatives, kArgument, kAfterArgument };
@@ -201,12 +229,20 @@ std::vector<GScriptEntry>& GScriptBlocks::Get(const GString& name) {
     return m_blocks.back().entries;
 }
 
-void ParseScript(const char* data, size_t size, GScriptBlocks& blocks) {
-    if (!data) return;
-    ScriptParser(blocks).Run(data, size);
+bool ParseScript(const char* data, size_t size, GScriptBlocks& blocks, std::string* refusal) {
+    if (!data) return true;
+    ScriptParser parser(blocks);
+    if (parser.Run(data, size)) return true;
+    if (refusal) *refusal = parser.Refusal();
+    return false;
 }
 
-void ParseScriptActions(const std::string& text, GScriptActionList& actions) {
+namespace {
+
+// Parses one action text; every call made counts against calls, and the
+// walk stops (false) when an action would take more alternatives than
+// allowed or calls would pass most.
+bool ParseActions(const std::string& text, GScriptActionList& actions, size_t& calls, size_t most) {
     // The buffer is shared by the pieces: what one leaves behind starts the
     // next one's first call.
     std::string buffer;
@@ -216,13 +252,19 @@ void ParseScriptActions(const std::string& text, GScriptActionList& actions) {
         if (end == std::string::npos) end = text.size();
         const std::string piece = Trimmed(text.substr(start, end - start));
         start = end + 1;
-        std::vector<GScriptCall> calls;
+        std::vector<GScriptCall> alternatives;
         CallState state = CallState::kStart;
+        bool over = false;
         auto makeCall = [&] {
-            calls.push_back(MakeCall(buffer));
+            if (alternatives.size() >= GScriptLimits::kMostCallsPerAction || calls >= most) {
+                over = true;
+                return;
+            }
+            alternatives.push_back(MakeCall(buffer));
+            ++calls;
             buffer.clear();
         };
-        for (size_t i = 0; i < piece.size(); ++i) {
+        for (size_t i = 0; i < piece.size() && !over; ++i) {
             const char c = piece[i];
             const bool last = i + 1 == piece.size();
             if (c == '(') {
@@ -234,7 +276,7 @@ void ParseScriptActions(const std::string& text, GScriptActionList& actions) {
                 }
             } else if (c == ')') {
                 if (state == CallState::kArgument) {
-                    if (!calls.empty()) calls.back().argument = Text(Trimmed(buffer));
+                    if (!alternatives.empty()) alternatives.back().argument = Text(Trimmed(buffer));
                     buffer.clear();
                     state = CallState::kAfterArgument;
                 } else if (state == CallState::kAlternatives) {
@@ -254,12 +296,21 @@ void ParseScriptActions(const std::string& text, GScriptActionList& actions) {
                 buffer += c;
             }
         }
-        AppendAction(actions, calls);
+        if (over) return false;
+        AppendAction(actions, alternatives);
     }
+    return true;
 }
 
-void ParseScriptActions(const GString& text, GScriptActionList& actions) {
-    ParseScriptActions(std::string(text.CStr()), actions);
+}  // namespace
+
+bool ParseScriptActions(const std::string& text, GScriptActionList& actions) {
+    size_t calls = 0;
+    return ParseActions(text, actions, calls, GScriptLimits::kMostCalls);
+}
+
+bool ParseScriptActions(const GString& text, GScriptActionList& actions) {
+    return ParseScriptActions(std::string(text.CStr()), actions);
 }
 
 std::string DumpScript(const GScriptBlocks& blocks) {

@@ -22,6 +22,10 @@
 //
 // The texts are UTF-8; the markers are ASCII and never part of a
 // multi-byte character.
+//
+// A script is read whole and kept whole, so its size, its items and its
+// calls are bounded (GScriptLimits): past any bound the whole script is
+// refused, and what a script costs stays in proportion to its size.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -80,11 +84,24 @@ private:
     std::map<GString, size_t> m_index;
 };
 
+// What one script may hold.
+struct GScriptLimits {
+    static constexpr size_t kMostBytes = size_t(512) << 10;
+    // Entries and answers together.
+    static constexpr size_t kMostItems = 8192;
+    // Alternatives of one action, and calls of the whole script.
+    static constexpr size_t kMostCallsPerAction = 64;
+    static constexpr size_t kMostCalls = 16384;
+};
+
 // Parses the script's bytes into the blocks (added to what they hold).
-void ParseScript(const char* data, size_t size, GScriptBlocks& blocks);
-// Parses one action text (the part after "=>") and appends its actions.
-void ParseScriptActions(const std::string& text, GScriptActionList& actions);
-void ParseScriptActions(const GString& text, GScriptActionList& actions);
+// False when the script is past a bound (and then why, when asked; the
+// blocks then hold part of it).
+bool ParseScript(const char* data, size_t size, GScriptBlocks& blocks, std::string* refusal = nullptr);
+// Parses one action text (the part after "=>") and appends its actions;
+// false when an action has more alternatives than a script may give it.
+bool ParseScriptActions(const std::string& text, GScriptActionList& actions);
+bool ParseScriptActions(const GString& text, GScriptActionList& actions);
 
 // A readable listing of the blocks: every block, entry, text, answer and
 // action call, one a line, in file order.

@@ -268,6 +268,28 @@ TEST_F(ClientScript, AVisitStartsCleanAndTalksAboutTheNextFavouriteNotBought) {
     EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 1);
 }
 
+// A script past a bound of what a script may hold is refused whole, with a
+// log line: the visit fails as for a missing script, and a "file" call keeps
+// the script it had.
+TEST_F(ClientScript, AScriptPastItsBoundsIsRefusedWithALogLine) {
+    ScopedDataFolder folder;
+    std::string huge = "@COMMON\n#a\nt => (" + std::string(100000, '|') + "again)\n";
+    ASSERT_TRUE(WriteScript("lady.txt", huge, ScramblerKeys::kDialogueScript));
+    ASSERT_TRUE(WriteScript("big.txt", std::string(GScriptLimits::kMostBytes + 1, '\n'), 0));
+    ASSERT_TRUE(WriteScript("small.txt", "@COMMON\n#one\nt\n", 0));
+    int errors = GDefaultHtmlLog::Instance().ErrorCount();
+    EXPECT_EQ(script.StartForClient(&client, &profile, GString("UI/"), nullptr, ScramblerKeys::kDialogueScript), 0);
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
+    ASSERT_EQ(script.LoadFile(GString("UI/"), GString("small.txt"), 0), 1);
+    errors = GDefaultHtmlLog::Instance().ErrorCount();
+    EXPECT_EQ(script.LoadFile(GString("UI/"), GString("big.txt"), 0), 0);
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
+    EXPECT_EQ(script.GetEntryName(GString("COMMON"), 0), GString("one"));
+    EXPECT_EQ(client.scriptInUse, GString("small.txt"));
+    EXPECT_FALSE(script.LoadText(huge.data(), huge.size()));
+    EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 0);
+}
+
 TEST_F(ClientScript, ARefusedSavedScriptFallsBackToTheCustomersOwn) {
     ScopedDataFolder folder;
     ASSERT_TRUE(WriteScript("lady.txt", "@COMMON\n#own\nt\n", 1));

@@ -96,3 +96,60 @@ TEST(ScriptParser, EmptyAndMarkerOnlyInputsMakeNoEntries) {
             for (const GScriptEntry& entry : block.entries) EXPECT_TRUE(entry.answers.empty()) << script;
     }
 }
+
+// What a script may hold is bounded; a script just past a bound is refused
+// whole, one just within it is taken.
+TEST(ScriptParser, AScriptPastItsBoundsIsRefused) {
+    using L = GScriptLimits;
+    auto alternatives = [](size_t n) {
+        std::string action = "(a";
+        for (size_t i = 1; i < n; ++i) action += "|a";
+        return "@B\n#e\nt => " + action + ")\n";
+    };
+    auto entries = [](size_t n) {
+        std::string script = "@B\n";
+        for (size_t i = 0; i < n; ++i) script += "#e\n";
+        return script;
+    };
+    auto answers = [](size_t n) {
+        std::string script = "@B\n#e\nt\n";
+        for (size_t i = 1; i < n; ++i) script += "*a\n";
+        return script;
+    };
+    // Calls spread over actions of 16 alternatives, one action an entry.
+    auto calls = [](size_t n) {
+        std::string script = "@B\n";
+        for (size_t i = 0; i < n; i += 16) {
+            script += "#e\nt => (a";
+            for (size_t k = 1; k < 16 && i + k < n; ++k) script += "|a";
+            script += ")\n";
+        }
+        return script;
+    };
+    const struct {
+        const char* what;
+        std::string script;
+        bool taken;
+        const char* why;
+    } cases[] = {
+        {"alternatives", alternatives(L::kMostCallsPerAction), true, ""},
+        {"alternatives", alternatives(L::kMostCallsPerAction + 1), false, "alternatives"},
+        {"entries", entries(L::kMostItems), true, ""},
+        {"entries", entries(L::kMostItems + 1), false, "entries and answers"},
+        {"answers", answers(L::kMostItems), true, ""},
+        {"answers", answers(L::kMostItems + 1), false, "entries and answers"},
+        {"calls", calls(L::kMostCalls), true, ""},
+        {"calls", calls(L::kMostCalls + 1), false, "calls"},
+        {"bytes", std::string(L::kMostBytes, '\n'), true, ""},
+        {"bytes", std::string(L::kMostBytes + 1, '\n'), false, "bytes"},
+    };
+    for (const auto& c : cases) {
+        GScriptBlocks blocks;
+        std::string why;
+        EXPECT_EQ(ParseScript(c.script.data(), c.script.size(), blocks, &why), c.taken) << c.what << " " << c.script.size();
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+    // The action parser alone holds the same bound.
+    GScriptActionList actions;
+    EXPECT_FALSE(ParseScriptActions(std::string("(a|b|") + std::string(200, '|') + "c)", actions));
+}
