@@ -13,11 +13,15 @@
 // would cut such a talk short. Jumps that follow a "file" call in the same
 // action list are looked up in that file (beside the script), and those
 // after a "set_client" in the script of that customer, which clients.xml
-// beside the script names (read with the dictionary's key). dump prints
-// the blocks; write scrambles a plain script with the dialogue scripts' key.
+// beside the script names (read with the dictionary's key). Every script
+// is read as the game reads it: plain names of the script's folder only, no
+// larger than a script may be and within the bounds of what it may hold, or
+// the check fails. dump prints the blocks; write scrambles a plain script with the dialogue scripts' key.
 // Keys are named as in core/GScramblerKeys.h or given as numbers; 0 (the
 // default) reads plain files.
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,6 +33,7 @@
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GGameData.h"
+#include "game/trade/GClientScript.h"
 #include "game/trade/GSaleVerdict.h"
 #include "game/trade/GScriptParser.h"
 #include "tools/ToolVerbs.h"
@@ -59,10 +64,25 @@ bool ReadBytes(const std::string& path, int key, std::string& bytes) {
     return true;
 }
 
+// Reads a script as the game does: no larger than a script may be, parsed
+// within the bounds of what it may hold. False, with the reason on standard
+// error, when the game would not read it.
 bool ReadScript(const std::string& path, int key, GScriptBlocks& blocks) {
+    if (!IsToolInputFile(path)) return false;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > GScriptLimits::kMostBytes) {
+        std::fprintf(stderr, "%s: refused: it holds %ju bytes, more than the %zu a script may\n", path.c_str(), size,
+                     GScriptLimits::kMostBytes);
+        return false;
+    }
     std::string bytes;
     if (!ReadBytes(path, key, bytes)) return false;
-    ParseScript(bytes.data(), bytes.size(), blocks);
+    std::string why;
+    if (!ParseScript(bytes.data(), bytes.size(), blocks, &why)) {
+        std::fprintf(stderr, "%s: refused: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -146,22 +166,35 @@ private:
     void Key(const GString& key, const std::string& where) {
         if (!m_keys.count(key.CStr())) Fail(where + ": the text key \"" + key.CStr() + "\" is not in dict2.xml");
     }
+    // Another script of the folder, by a name the game opens only when it
+    // is plain; null when the game would not read it.
     const GScriptBlocks* Other(const std::string& file) {
         auto it = m_others.find(file);
-        if (it != m_others.end()) return &it->second;
-        GScriptBlocks& blocks = m_others[file];
-        if (!ReadScript(Folder(m_path) + file, m_key, blocks)) {
-            Fail("the file \"" + file + "\" of a file call cannot be read");
-            return nullptr;
+        if (it != m_others.end()) return it->second.ok ? &it->second.blocks : nullptr;
+        Script& other = m_others[file];
+        GString name;
+        name.FromUtf8(file.c_str());
+        if (!GClientScript::IsPlainFileName(name)) {
+            Fail("the script \"" + file + "\" is no plain file name: the game refuses it");
+        } else if (!ReadScript(Folder(m_path) + file, m_key, other.blocks)) {
+            Fail("the script \"" + file + "\" of a file or set_client call cannot be read");
+        } else {
+            other.ok = true;
+            return &other.blocks;
         }
-        return &blocks;
+        return nullptr;
     }
+    // Whether the script has that entry; the names of each script's entries
+    // are gathered once.
     void Target(const GScriptBlocks& blocks, const GString& block, const GString& name, const std::string& where) {
-        const std::vector<GScriptEntry>* entries = blocks.Find(block);
-        bool found = false;
-        if (entries)
-            for (const GScriptEntry& e : *entries) found = found || e.name == name;
-        if (!found) Fail(where + ": no entry " + block.CStr() + "." + name.CStr());
+        std::set<std::string>& names = m_entryNames[&blocks];
+        if (names.empty())
+            for (const GScriptBlocks::Block& b : blocks.All())
+                for (const GScriptEntry& e : b.entries) names.insert(EntryName(b.name, e.name));
+        if (!names.count(EntryName(block, name))) Fail(where + ": no entry " + block.CStr() + "." + name.CStr());
+    }
+    static std::string EntryName(const GString& block, const GString& name) {
+        return std::string(block.CStr()) + '\n' + name.CStr();
     }
     void CheckActions(const GScriptActionList& actions, const GString& block, const std::string& where) {
         const GScriptBlocks* target = &m_blocks;
@@ -206,12 +239,12 @@ private:
     }
 
     // The entries a spoken entry leads to at once: its own jumps in this
-    // script (up to a "file" or "set_client"), and every verdict's entries
-    // when it asks for the verdict. None when one of its actions waits for
-    // the player whichever alternative is drawn.
-    void Edges(const std::map<std::string, size_t>& first,
-               const std::map<std::string, std::vector<size_t>>& byBlock, const GScriptEntry& entry,
-               const GString& block, Node& node) {
+    // script (up to a "file" or "set_client"), and the verdict (the node
+    // that leads to every verdict's entries) when it asks for one. None
+    // when one of its actions waits for the player whichever alternative is
+    // drawn.
+    static void Edges(const std::map<std::string, size_t>& first, size_t verdict, const GScriptEntry& entry,
+                      const GString& block, Node& node) {
         for (const GScriptAction& action : entry.actions) {
             bool all = !action.calls.empty();
             for (const GScriptCall& call : action.calls) all = all && Pauses(call);
@@ -222,14 +255,9 @@ private:
                 if (call.name == "file" || call.name == "set_client") return;
                 if (Pauses(call)) continue;
                 if (call.name == "answer") {
-                    for (const char* verdict : GVerdict::kAll) {
-                        const auto it = byBlock.find(verdict);
-                        if (it != byBlock.end()) node.next.insert(node.next.end(), it->second.begin(), it->second.end());
-                    }
+                    node.next.push_back(verdict);
                 } else if (IsJump(call.name)) {
-                    const std::string target =
-                        std::string((call.prefix.IsEmpty() ? block : call.prefix).CStr()) + "." + call.name.CStr();
-                    const auto it = first.find(target);
+                    const auto it = first.find(EntryName(call.prefix.IsEmpty() ? block : call.prefix, call.name));
                     if (it != first.end()) node.next.push_back(it->second);
                 }
             }
@@ -239,21 +267,27 @@ private:
     void CheckCircles() {
         std::vector<Node> nodes;
         std::map<std::string, size_t> first;
-        std::map<std::string, std::vector<size_t>> byBlock;
         std::vector<std::pair<const GScriptEntry*, GString>> entries;
         for (const GScriptBlocks::Block& block : m_blocks.All()) {
             for (const GScriptEntry& entry : block.entries) {
                 Node node;
                 node.name = std::string(block.name.CStr()) + "." + entry.name.CStr();
-                first.emplace(node.name, nodes.size());
-                byBlock[block.name.CStr()].push_back(nodes.size());
+                first.emplace(EntryName(block.name, entry.name), nodes.size());
                 nodes.push_back(node);
                 entries.emplace_back(&entry, block.name);
             }
         }
-        for (size_t i = 0; i < nodes.size(); ++i) Edges(first, byBlock, *entries[i].first, entries[i].second, nodes[i]);
+        const size_t verdict = nodes.size();
+        nodes.push_back(Node{"(a verdict)", {}, 0, 0});
+        for (size_t i = 0; i < verdict; ++i) {
+            Edges(first, verdict, *entries[i].first, entries[i].second, nodes[i]);
+            for (const char* name : GVerdict::kAll)
+                if (entries[i].second == name) nodes[verdict].next.push_back(i);
+        }
         // A depth-first walk; an edge back to an entry on the walk closes a
-        // circle, which is reported once.
+        // circle. The first few are named, the others counted.
+        constexpr int kNamed = 8;
+        int circles = 0;
         for (size_t start = 0; start < nodes.size(); ++start) {
             if (nodes[start].colour) continue;
             std::vector<std::pair<size_t, size_t>> stack = {{start, 0}};
@@ -270,7 +304,7 @@ private:
                     nodes[to].colour = 1;
                     nodes[to].parent = at;
                     stack.push_back({to, 0});
-                } else if (nodes[to].colour == 1) {
+                } else if (nodes[to].colour == 1 && ++circles <= kNamed) {
                     std::string circle = nodes[to].name;
                     std::vector<std::string> way;
                     for (size_t n = at; n != to; n = nodes[n].parent) way.push_back(nodes[n].name);
@@ -279,12 +313,18 @@ private:
                 }
             }
         }
+        if (circles > kNamed) Fail(std::to_string(circles - kNamed) + " more circles without a pause");
     }
 
+    struct Script {
+        GScriptBlocks blocks;
+        bool ok = false;
+    };
     std::string m_path;
     int m_key;
     GScriptBlocks m_blocks;
-    std::map<std::string, GScriptBlocks> m_others;
+    std::map<std::string, Script> m_others;
+    std::map<const GScriptBlocks*, std::set<std::string>> m_entryNames;
     std::set<std::string> m_keys;
     std::map<std::string, std::string> m_clientScripts;
     bool m_ok = true;

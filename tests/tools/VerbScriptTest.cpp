@@ -8,6 +8,7 @@
 
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
+#include "game/trade/GScriptParser.h"
 #include "support/ScopedDataFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 
@@ -72,6 +73,24 @@ TEST(ToolScript, CheckPassesAWholeScriptAndNamesWhatIsWrong) {
     std::string greedy = Script("#a\nline\n");
     greedy.replace(greedy.find("@GREEDY\n#e\nline => exit"), 26, "@GREEDY\n#e\nline => answer");
     EXPECT_EQ(Check(greedy), 1);
+    // The game's own rules for what it reads: plain names of the script's
+    // folder only (a script that is there, one folder up, is not followed),
+    // no larger than a script may be, within its bounds.
+    std::filesystem::create_directories("sub");
+    WriteText("sub/other.txt", "@X\n#there\nline\n");
+    WriteText("up.xml", "<Clients><Client ID=\"wife\" Script=\"../other.txt\"/></Clients>");
+    for (const char* common : {"#a\nline => file(../other.txt); X.there\n", "#a\nline => file(sub/other.txt)\n",
+                               "#a\nline => file(..)\n"})
+        EXPECT_EQ(Check(Script(common)), 1) << common;
+    std::filesystem::copy_file("s.txt", "sub/s.txt");
+    std::filesystem::copy_file("dict2.xml", "sub/dict2.xml");
+    std::filesystem::copy_file("up.xml", "sub/clients.xml");
+    WriteText("sub/s.txt", Script("#a\nline => set_client(pause,wife); X.there\n"));
+    EXPECT_EQ(RunTool({"script", "check", "sub/s.txt", "dict2.xml"}), 1);
+    std::string huge = Script("#a\nline\n");
+    huge += "// " + std::string(GScriptLimits::kMostBytes, 'x') + "\n";
+    EXPECT_EQ(Check(huge), 1);
+    EXPECT_EQ(Check(Script("#a\nline => (exit" + std::string(64, '|') + ")\n")), 1);
     // A spoken block missing.
     std::string partial = Script("#a\nline\n");
     partial.erase(partial.find("@GREEDY"), std::string("@GREEDY\n#e\nline => exit\n").size());
