@@ -150,18 +150,22 @@ int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, const 
     ResetChecks();
     profile->RestoreVisitorState(client);
     client->scriptInUse = client->script;
-    ChooseFavorite();
+    // A visit that takes up an earlier talk (where it was interrupted, or
+    // where the last visit said the next would start) talks about the same
+    // piece; a new one about the next.
+    ChooseFavorite(!client->savedPoint.IsEmpty() || !client->nextPoint.IsEmpty());
     m_dictionary = dictionary;
     profile->SetInfo(client->name, client->info);
     return 1;
 }
 
-void GClientScript::ChooseFavorite() {
-    // The next favourite the customer has not bought yet, or the last one.
+void GClientScript::ChooseFavorite(bool sameAsBefore) {
+    // The next favourite (or, taking up a talk, the same one) that the
+    // customer has not bought yet, or the last one.
     const GArray<GString>& favorites = m_client->favorites;
     const int64_t count = favorites.Count();
     m_favorite.Clear();
-    int64_t i = int64_t(m_client->lastFavorite) + 1;
+    int64_t i = int64_t(m_client->lastFavorite) + (sameAsBefore ? 0 : 1);
     if (i < 0 || i >= count) i = 0;
     m_client->lastFavorite = int(i);
     while (i < count) {

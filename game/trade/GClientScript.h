@@ -63,8 +63,10 @@ public:
     int LoadSavedFile(const GString& interfaceFolder, int key);
     // Sets up a visit of the customer: loads its Script, clears the
     // conversation, restores what earlier visits stored, chooses the
-    // favourite the visit talks about and takes the script dictionary and
-    // the log from the root. 0 when the script cannot be read.
+    // favourite the visit talks about (the next one not bought; the same one
+    // when the visit takes up an earlier talk at its saved or next point)
+    // and takes the script dictionary and the log from the root. 0 when the
+    // script cannot be read.
     int StartForClient(GClientInfo* client, GProfile* profile, GGameInterface* root, int key);
     // The same without a root (tests, tools): the interface folder and the
     // dictionary given.
@@ -133,7 +135,7 @@ private:
     void DrawActions(std::vector<GScriptCall>& out, const GScriptActionList& actions);
     GString Lookup(const GString& key) const;
     GString Substitute(const GString& kind, const GString& first, const GString& second, bool quiet);
-    void ChooseFavorite();
+    void ChooseFavorite(bool sameAsBefore);
 
     GClientInfo* m_client = nullptr;
     int m_currentEntry = -1;

@@ -88,7 +88,7 @@ GClientInfo* GConversation::Begin() {
     m_queue.clear();
     if (client && StartClient(client, 1, 1)) {
         ++client->visits;
-        profile->AddVisitedClient(client->id);
+        NoteVisit(*profile, client->id);
     }
     return client;
 }
@@ -344,7 +344,7 @@ void GConversation::RunCall(size_t index) {
             }
             if (StartClient(other, 0, 0)) {
                 ++other->visits;
-                profile->AddVisitedClient(other->id);
+                NoteVisit(*profile, other->id);
             }
             if (profile->todaysVisitors.Count() > 0)
                 profile->todaysVisitors[0] = other->id;

@@ -4,6 +4,7 @@
 // screen; a visit that ends takes her off the list, and an empty list is
 // filled again from the customers who may come now.
 #include "core/GRandom.h"
+#include "core/GString.h"
 
 class GProfile;
 struct GClientInfo;
@@ -15,7 +16,13 @@ GClientInfo* NextVisitor(GProfile& profile);
 // Drops from today's visitors every customer the data does not know or who
 // may not come now.
 void RemoveGoneVisitors(GProfile& profile);
+// A visit of the customer begins: she is among the customers who have
+// visited, as the one who came last (the list runs from the customer who
+// has waited longest).
+void NoteVisit(GProfile& profile, const GString& id);
 // The visit of the first visitor is over: she leaves the list, the ones who
 // may no longer come too, and an empty list gets the next visitors (up to
-// the store's most customers a day).
+// the store's most customers a day), picked as the day's visitors are, from
+// the customers who never came first, then from those who have waited
+// longest; never the one who just left.
 void VisitorLeft(GProfile& profile, GRandom& random);

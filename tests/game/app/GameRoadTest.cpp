@@ -212,9 +212,10 @@ TEST_F(GameRoad, TheFirstSaleBuysAnUpgradeThatDressesTheNextCustomersStore) {
         EXPECT_EQ(disk->money, money + price);
         EXPECT_FALSE(disk->MyJewelryContains(GString("s1j1")));
     }
-    // The day's next visitor (the day's list is not kept on disk).
-    ASSERT_GT(profile->todaysVisitors.Count(), 0u);
-    GClientInfo* next = profile->FindClient(profile->todaysVisitors[0]);
+    // Nobody waits after her: she has had her turn, and no other customer
+    // may come yet (the day's list is not kept on disk).
+    EXPECT_EQ(profile->todaysVisitors.Count(), 0u);
+    GClientInfo* next = profile->FindClient(GString("hazel"));
     ASSERT_NE(next, nullptr);
 
     // The summary's "Upgrades": the marble floor ticked and bought.
@@ -240,7 +241,7 @@ TEST_F(GameRoad, TheFirstSaleBuysAnUpgradeThatDressesTheNextCustomersStore) {
     }
 
     // Back through the main menu into the store, whose "Customers" brings
-    // the next customer in, the marble floor behind her.
+    // in the one customer who may come, the marble floor behind her.
     Frames(30);
     Click("btnBack");
     ASSERT_TRUE(FramesUntilTop("MainMenu", 200));

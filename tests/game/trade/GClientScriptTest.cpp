@@ -290,6 +290,42 @@ TEST_F(ClientScript, AScriptPastItsBoundsIsRefusedWithALogLine) {
     EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 0);
 }
 
+// A visit that takes up an earlier talk (at its saved point, or at the point
+// the last visit named) talks about the same piece, unless it was bought
+// since; a new visit about the next one.
+TEST_F(ClientScript, AVisitThatTakesUpAnEarlierTalkKeepsItsFavourite) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(WriteScript("lady.txt", "@COMMON\n#a\nt\n", ScramblerKeys::kDialogueScript));
+    client.favorites = Names({"ring1", "pearl2", "plain"});
+    profile.AddVisitedClient(client.id);
+    const struct {
+        const char* savedPoint;
+        const char* nextPoint;
+        std::vector<const char*> bought;
+        int chosen;
+    } cases[] = {
+        {"", "", {}, 2},
+        {"COMMON.a", "", {}, 1},
+        {"", "COMMON.a", {}, 1},
+        {"COMMON.a", "", {"pearl2"}, 2},
+    };
+    for (const auto& c : cases) {
+        profile.visitors.Clear();
+        GClientInfo record;
+        record.name = client.name;
+        record.lastFavorite = 1;
+        record.savedPoint = GString(c.savedPoint);
+        record.nextPoint = GString(c.nextPoint);
+        for (const char* id : c.bought) record.jewelry.PushBack(GString(id));
+        profile.visitors.PushBack(record);
+        ASSERT_EQ(script.StartForClient(&client, &profile, GString("UI/"), nullptr, ScramblerKeys::kDialogueScript), 1);
+        EXPECT_EQ(client.lastFavorite, c.chosen) << c.savedPoint << c.nextPoint << c.bought.size();
+        // The wish the talk gives names it.
+        script.Expand(GString("&t[]"), false);
+        EXPECT_EQ(client.wishedJewelry, client.favorites[uint32_t(c.chosen)]);
+    }
+}
+
 TEST_F(ClientScript, ARefusedSavedScriptFallsBackToTheCustomersOwn) {
     ScopedDataFolder folder;
     ASSERT_TRUE(WriteScript("lady.txt", "@COMMON\n#own\nt\n", 1));

@@ -1,0 +1,77 @@
+// Who comes into the store: the first of today's visitors, or one picked
+// when none waits; and, when a visit ends, the next visitors picked from the
+// other customers.
+#include "game/trade/GVisitors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TradeTestSupport.h"
+
+namespace {
+
+class Visitors : public TradeTest {
+protected:
+    GRandom random{3};
+    void SetUp() override {
+        TradeTest::SetUp();
+        // Every draw the lowest: a customer of any probability comes.
+        profile.SetRandom([](int lo, int) { return lo; });
+        for (const char* id : {"hazel", "reed", "quill"}) {
+            GClientInfo c;
+            c.id = GString(id), c.name = GString(id), c.probability = 100;
+            profile.clients.PushBack(c);
+        }
+    }
+    std::string List() const {
+        std::string out;
+        for (const GString& id : profile.todaysVisitors) out += std::string(out.empty() ? "" : ",") + id.CStr();
+        return out;
+    }
+};
+
+TEST_F(Visitors, ACustomerWhoLeftLetsTheOthersHaveTheirTurn) {
+    profile.todaysVisitors = Names({"hazel"});
+    // One customer a day at most: each visit brings in a customer who never
+    // came, else the one who has waited longest, never the one who just left.
+    std::string order;
+    for (int visit = 0; visit < 6; ++visit) {
+        GClientInfo* comes = NextVisitor(profile);
+        ASSERT_NE(comes, nullptr);
+        order += std::string(comes->id.CStr()) + " ";
+        NoteVisit(profile, comes->id);
+        VisitorLeft(profile, random);
+    }
+    EXPECT_EQ(order, "hazel reed quill hazel reed quill ");
+    EXPECT_EQ(JoinList(profile.visitedClients), "hazel,reed,quill");
+
+    // A customer who draws no visit is passed over for the next one waiting.
+    profile.SetRandom([](int, int hi) { return hi; });
+    profile.clients[0].probability = 99;  // hazel, who has waited longest
+    profile.todaysVisitors = Names({"quill"});
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "reed");
+    profile.SetRandom([](int lo, int) { return lo; });
+    // The only customer who may come: after her visit nobody waits.
+    profile.clients[1].maxVisits = profile.clients[2].maxVisits = 0;
+    profile.todaysVisitors = Names({"hazel"});
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "");
+    // With nobody waiting, a customer is picked and joins the list.
+    EXPECT_EQ(std::string(NextVisitor(profile)->id.CStr()), "hazel");
+    EXPECT_EQ(List(), "hazel");
+}
+
+TEST_F(Visitors, TheNextInLineComesAndTheGoneAreDropped) {
+    profile.todaysVisitors = Names({"hazel", "nobody", "quill", "reed"});
+    profile.clients[2].maxVisits = 0;  // quill may no longer come
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "reed");
+    // An interrupted talk comes back first, whoever left.
+    profile.clients[0].savedPoint = GString("COMMON.a");
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "hazel");
+}
+
+}  // namespace
