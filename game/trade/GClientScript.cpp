@@ -149,11 +149,11 @@ int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, const 
     client->discount = 0;
     ResetChecks();
     profile->RestoreVisitorState(client);
-    client->scriptInUse = client->script;
-    // A visit that takes up an earlier talk (where it was interrupted, or
-    // where the last visit said the next would start) talks about the same
-    // piece; a new one about the next.
-    ChooseFavorite(!client->savedPoint.IsEmpty() || !client->nextPoint.IsEmpty());
+    // An interrupted talk goes on in the script it had turned to.
+    if (client->savedPoint.IsEmpty() || client->scriptInUse.IsEmpty()) client->scriptInUse = client->script;
+    // A visit that takes up a talk where it was interrupted talks about the
+    // same piece; a new one about the next.
+    ChooseFavorite(!client->savedPoint.IsEmpty());
     m_dictionary = dictionary;
     profile->SetInfo(client->name, client->info);
     return 1;

@@ -64,7 +64,7 @@ public:
     // Sets up a visit of the customer: loads its Script, clears the
     // conversation, restores what earlier visits stored, chooses the
     // favourite the visit talks about (the next one not bought; the same one
-    // when the visit takes up an earlier talk at its saved or next point)
+    // when the visit takes up a talk where it was interrupted)
     // and takes the script dictionary and the log from the root. 0 when the
     // script cannot be read.
     int StartForClient(GClientInfo* client, GProfile* profile, GGameInterface* root, int key);

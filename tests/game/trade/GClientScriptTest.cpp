@@ -290,9 +290,9 @@ TEST_F(ClientScript, AScriptPastItsBoundsIsRefusedWithALogLine) {
     EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 0);
 }
 
-// A visit that takes up an earlier talk (at its saved point, or at the point
-// the last visit named) talks about the same piece, unless it was bought
-// since; a new visit about the next one.
+// A visit that takes up a talk where it was interrupted talks about the same
+// piece, unless it was bought since; a new visit, even one that starts where
+// the last one named, about the next one.
 TEST_F(ClientScript, AVisitThatTakesUpAnEarlierTalkKeepsItsFavourite) {
     ScopedDataFolder folder;
     ASSERT_TRUE(WriteScript("lady.txt", "@COMMON\n#a\nt\n", ScramblerKeys::kDialogueScript));
@@ -306,7 +306,7 @@ TEST_F(ClientScript, AVisitThatTakesUpAnEarlierTalkKeepsItsFavourite) {
     } cases[] = {
         {"", "", {}, 2},
         {"COMMON.a", "", {}, 1},
-        {"", "COMMON.a", {}, 1},
+        {"", "COMMON.a", {}, 2},
         {"COMMON.a", "", {"pearl2"}, 2},
     };
     for (const auto& c : cases) {

@@ -259,6 +259,32 @@ TEST_F(Conversation, APlayerWhoLeavesStoresWhereTheTalkStood) {
 // Entries that jump to each other with no pause would talk for ever; the
 // customer leaves after a bounded number of lines unless the player takes
 // part.
+// A talk that turned to another script and was interrupted there goes on
+// in that script.
+TEST_F(Conversation, AnInterruptedTalkGoesOnInTheScriptItTurnedTo) {
+    ASSERT_TRUE(WriteScript("lecture.txt", "@COMMON\n#more\nmore_text\n*again => COMMON.more\n",
+                            ScramblerKeys::kDialogueScript));
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text => file(lecture.txt); COMMON.more\n");
+    profile.AddVisitedClient(lady->id);
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    EXPECT_EQ(Run(3), "hi_text more_text ");
+    talk.SetLeaveReason(GConversation::kLeaveMenu);
+    talk.PanelOut();
+    EXPECT_EQ(Text(lady->savedPoint), "COMMON.more");
+    GConversation again;
+    again.SetContext(talk.Context());
+    ASSERT_EQ(again.StartClient(lady, 1, 1), 1);
+    EXPECT_EQ(Text(lady->scriptInUse), "lecture.txt");
+    again.RunQueue();
+    EXPECT_NE(Text(again.GetLastSpeech()).find("more_text"), std::string::npos) << Text(again.GetLastSpeech());
+    // A visit that starts afresh reads the customer's own script.
+    lady->savedPoint.Clear();
+    profile.StoreVisitorState(lady);
+    profile.visitors[0].savedPoint.Clear();
+    ASSERT_EQ(again.StartClient(lady, 1, 1), 1);
+    EXPECT_EQ(Text(lady->scriptInUse), "lady.txt");
+}
+
 TEST_F(Conversation, ACustomerWhoTalksInCirclesLeaves) {
     GClientInfo* lady = Customer("@COMMON\n#a\na_text => COMMON.b\n#b\nb_text => COMMON.a\n"
                                  "@LATER\n#c\nc_text => say(pause,x); LATER.c\n");
