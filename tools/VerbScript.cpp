@@ -10,7 +10,8 @@
 // also refuses a dictionary text with "@", "#" or "*", which the script
 // parser reads as markers. It also fails on a circle of entries that jump
 // to each other (or ask for a verdict again) without a pause: the store
-// would cut such a talk short. Jumps that follow a "file" call in the same
+// would cut such a talk short, and on words of high praise in what a verdict
+// other than a full match says. Jumps that follow a "file" call in the same
 // action list are looked up in that file (beside the script), and those
 // after a "set_client" in the script of that customer, which clients.xml
 // beside the script names (read with the dictionary's key). Every script
@@ -114,6 +115,7 @@ public:
         ForEachChildElement(doc.GetFirstChild("Dictionary"), "Row", [&](GXmlNode* row) {
             const GString k = row->GetAttrString("Key", ""), v = row->GetAttrString("Value", "");
             m_keys.insert(k.CStr());
+            m_values[k.CStr()] = v;
             for (const char* text : {k.CStr(), v.CStr()}) {
                 if (std::string(text).find_first_of("@#*") == std::string::npos) continue;
                 std::fprintf(stderr, "%s: the text \"%s\" holds a script marker (@, # or *)\n", path.c_str(), text);
@@ -152,6 +154,7 @@ public:
                     Key(answer.text, where + " (answer)");
                     CheckActions(answer.actions, block.name, where + " (answer)");
                 }
+                if (IsVerdict(block.name) && !GVerdict::MayPraise(block.name)) NoPraise(entry, where);
             }
         }
         CheckCircles();
@@ -162,6 +165,31 @@ private:
     void Fail(const std::string& what) {
         std::fprintf(stderr, "%s: %s\n", m_path.c_str(), what.c_str());
         m_ok = false;
+    }
+    static bool IsVerdict(const GString& block) {
+        for (const char* verdict : GVerdict::kAll)
+            if (block == verdict) return true;
+        return false;
+    }
+    // What a verdict's entry says (its text, its answers, the texts of
+    // "say" and "message") holds no high praise.
+    void NoPraise(const GScriptEntry& entry, const std::string& where) {
+        std::vector<GString> keys = {entry.text};
+        auto sayings = [&](const GScriptActionList& actions) {
+            for (const GScriptAction& action : actions)
+                for (const GScriptCall& call : action.calls)
+                    if (call.name == "say" || call.name == "message") keys.push_back(AfterComma(call.argument, call.argument));
+        };
+        sayings(entry.actions);
+        for (const GScriptAnswer& answer : entry.answers) {
+            keys.push_back(answer.text);
+            sayings(answer.actions);
+        }
+        for (const GString& key : keys) {
+            const auto it = m_values.find(key.CStr());
+            if (it != m_values.end() && GVerdict::HighPraise(it->second))
+                Fail(where + ": the text \"" + key.CStr() + "\" praises the piece, which only a full match may");
+        }
     }
     void Key(const GString& key, const std::string& where) {
         if (!m_keys.count(key.CStr())) Fail(where + ": the text key \"" + key.CStr() + "\" is not in dict2.xml");
@@ -326,6 +354,7 @@ private:
     std::map<std::string, Script> m_others;
     std::map<const GScriptBlocks*, std::set<std::string>> m_entryNames;
     std::set<std::string> m_keys;
+    std::map<std::string, GString> m_values;
     std::map<std::string, std::string> m_clientScripts;
     bool m_ok = true;
 };

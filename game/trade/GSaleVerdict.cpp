@@ -1,6 +1,8 @@
 #include "game/trade/GSaleVerdict.h"
 
+#include <cctype>
 #include <cstdint>
+#include <string>
 
 #include "game/app/GProfile.h"
 #include "game/app/GTrophies.h"
@@ -8,6 +10,21 @@
 const char* const GVerdict::kAll[11] = {kAlreadyBought, kNoMatchAnything, kNoMatchType,  kNoMatchGem,
                                         kNoMatchGemSmall, kNoMatchPrice,  kNoMatchPriceLow, kMatchAll,
                                         kGreedy,        kMatchFavorite,   kNoPatience};
+
+bool GVerdict::MayPraise(const GString& verdict) { return verdict == kMatchAll; }
+
+bool GVerdict::HighPraise(const GString& text) {
+    static const char* const kPraise[] = {"perfect",     "dreamt",    "dreamed",    "just what i wanted",
+                                          "the very",    "exquisite", "splendid",   "remarkable",
+                                          "at last",     "exactly",   "wonderful",  "marvellous",
+                                          "magnificent", "beautiful", "excellent",  "that is the one",
+                                          "superb",      "delightful", "adore"};
+    std::string lower = text.CStr();
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* words : kPraise)
+        if (lower.find(words) != std::string::npos) return true;
+    return false;
+}
 
 namespace {
 

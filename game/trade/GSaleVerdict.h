@@ -31,6 +31,14 @@ constexpr const char* kMatchFavorite = "MATCH_FAVORITE";
 constexpr const char* kNoPatience = "NO_PATIENCE";
 // Every verdict, each the name of a block every customer script holds.
 extern const char* const kAll[11];
+// Whether a customer answering with the verdict may praise the piece: only
+// a full match. Every other verdict refuses the piece, or takes one that is
+// not what was asked for (a favourite; a full match or a favourite found
+// too dear), and the scripts' texts for it must not sound delighted.
+bool MayPraise(const GString& verdict);
+// Whether a text holds words of high praise ("perfect", "the very piece",
+// "exquisite"...), compared without regard to case.
+bool HighPraise(const GString& text);
 }  // namespace GVerdict
 
 // The two named customers of the story: selling them anything earns the

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
@@ -91,6 +93,19 @@ TEST(ToolScript, CheckPassesAWholeScriptAndNamesWhatIsWrong) {
     huge += "// " + std::string(GScriptLimits::kMostBytes, 'x') + "\n";
     EXPECT_EQ(Check(huge), 1);
     EXPECT_EQ(Check(Script("#a\nline => (exit" + std::string(64, '|') + ")\n")), 1);
+    // Only a full match may praise the piece.
+    WriteDictionary("<Row Key=\"wow\" Value=\"Oh, it is PERFECT!\"/>");
+    for (const auto& [verdict, result] : std::vector<std::pair<std::string, int>>{
+             {"MATCH_ALL", 0}, {"MATCH_FAVORITE", 1}, {"GREEDY", 1}, {"NO_MATCH_TYPE", 1}}) {
+        std::string praising = Script("#a\nline\n");
+        const std::string plain = "@" + verdict + "\n#e\nline => exit";
+        praising.replace(praising.find(plain), plain.size(), "@" + verdict + "\n#e\nwow => exit");
+        EXPECT_EQ(Check(praising), result) << verdict;
+        praising = Script("#a\nline\n");
+        praising.replace(praising.find(plain), plain.size(), "@" + verdict + "\n#e\nline => message(5,wow); exit");
+        EXPECT_EQ(Check(praising), result) << verdict << " (message)";
+    }
+    WriteDictionary();
     // A spoken block missing.
     std::string partial = Script("#a\nline\n");
     partial.erase(partial.find("@GREEDY"), std::string("@GREEDY\n#e\nline => exit\n").size());

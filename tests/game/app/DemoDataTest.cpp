@@ -759,7 +759,9 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
     EXPECT_NE(std::string(state->GetTooltipText().CStr()).find(" with "), std::string::npos)
         << state->GetTooltipText().CStr();
 
-    // Offered, the ring is her favourite: she buys it and thanks the player.
+    // Offered before she says what she wants, the ring is her favourite: she
+    // buys it (with no praise: it is not what she came for) and thanks the
+    // player.
     Click(x, y);
     EXPECT_FALSE(state->IsPickerShown());
     Frames(30);
@@ -768,7 +770,7 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
     ASSERT_EQ(profile->soldToday.Count(), 1u);
     EXPECT_EQ(profile->soldToday[0].jewelryId, GString("s1j1"));
     const std::string said = std::string(state->GetTranscript().CStr()) + state->GetLastSpeech().CStr();
-    EXPECT_NE(said.find("That is the very piece I dreamt of!"), std::string::npos) << said;
+    EXPECT_NE(said.find("I have always wanted one like it. I will take it."), std::string::npos) << said;
     EXPECT_NE(said.find("She will be so happy!"), std::string::npos) << said;
 
     // "It was a pleasure": her goodbye waits for "Goodbye", then she leaves
