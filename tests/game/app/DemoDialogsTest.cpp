@@ -1,9 +1,12 @@
 // Every dialog file of the demo data against the game that reads it: each
 // command its command lists name is one the game's command factory makes,
-// with the parameters it reads; each text it shows fits where it stands.
+// with the parameters it reads; each control stands inside the panel or
+// picture under it, each text fits where it stands at the game's fonts, no
+// picture hides a text, and captions of a row share their baseline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,21 +15,28 @@
 #include "DemoGameSupport.h"
 #include "core/GCfg.h"
 #include "core/GFiles.h"
+#include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
-#include "core/GImage.h"
+#include "game/screens/GGameAnimators.h"
 #include "graphics/GBitmapStore.h"
+#include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GCommandList.h"
 #include "gui/controls/GBaseGroupControl.h"
+#include "gui/controls/GBmpTextAnimators.h"
+#include "gui/controls/GProgressBar.h"
+#include "gui/fonts/GBmpText.h"
+#include "gui/controls/GButton.h"
+#include "gui/controls/GCheckBox.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
-#include "gui/controls/GTtfHtmlView.h"
 #include "gui/controls/GTtfButton.h"
+#include "gui/controls/GTtfHtmlView.h"
 
 namespace {
 
@@ -112,7 +122,7 @@ protected:
 // Ink: the pixels of a text that are mostly covered.
 constexpr int kInk = 127;
 // A panel's body: the pixels that hide at least three quarters of what is
-// behind them; its frame, this wide, is no place for text.
+// behind them; its frame, this wide, is no place for text or controls.
 constexpr int kBody = 63;
 constexpr int kFrame = 5;
 
@@ -156,17 +166,74 @@ std::string Text(const GRect& r) {
            std::to_string(r.bottom) + ")";
 }
 
-// A text or a view stands inside the frame of the last panel drawn under
-// its middle; on no panel it is free.
-void ExpectOnItsPanel(const std::vector<Shown>& panels, const GRect& r, const std::string& what) {
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+// A picture drawn so far, where it stands and the part that hides what is
+// behind it.
+struct Panel {
+    const GImage* image = nullptr;
+    Shown shown;
+};
+
+// The pixels of the picture inside r that hide what is behind them.
+int OpaqueWithin(const Panel& panel, const GRect& r) {
+    const GRect& at = panel.shown.whole;
+    const uint8_t* alpha = panel.image->Alpha();
+    int count = 0;
+    for (int y = std::max(r.top, at.top); y <= std::min(r.bottom, at.bottom); ++y)
+        for (int x = std::max(r.left, at.left); x <= std::min(r.right, at.right); ++x)
+            if (!alpha || alpha[size_t(y - at.top) * size_t(panel.image->Width()) + size_t(x - at.left)] <= kBody)
+                ++count;
+    return count;
+}
+
+// A text, a button or a box sits on the last panel or picture drawn under
+// it whose frame holds it; it hangs over the edge of no picture drawn
+// after that one. Where it meets no picture it is free.
+void ExpectOnItsPanels(const std::vector<Panel>& panels, const GRect& r, const std::string& what) {
     for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
-        const GRect& seen = panel->opaque;
-        if (cx < seen.left || cx > seen.right || cy < seen.top || cy > seen.bottom) continue;
-        const GRect body = Shrunk(seen, kFrame);
-        EXPECT_TRUE(Inside(r, body)) << what << " " << Text(r) << " passes its panel " << Text(body);
-        return;
+        const GRect body = Shrunk(panel->shown.opaque, kFrame);
+        if (Inside(r, body)) return;
+        if (OpaqueWithin(*panel, r) > 0)
+            ADD_FAILURE() << what << " " << Text(r) << " passes the panel " << panel->image->Name() << " " << Text(body);
     }
+}
+
+// The ink of a bitmap font's glyphs, all together.
+struct GlyphInk : GSpriteVisitor {
+    explicit GlyphInk(GBitmapStore* store) : store(store) {}
+    void Visit(GSprite* sprite) override {
+        const Shown glyph = PlaceShown(store, sprite, kInk);
+        if (!glyph.any) return;
+        if (!shown.any) {
+            shown = glyph;
+            return;
+        }
+        const GRect& r = glyph.opaque;
+        GRect& all = shown.opaque;
+        all.Set(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                std::max(all.bottom, r.bottom));
+    }
+    GBitmapStore* store;
+    Shown shown;
+};
+
+int Area(const GRect& r) { return r.Width() * r.Height(); }
+
+// Pictures made to hang over the edge of the picture under them.
+struct Overhang {
+    const char* file;
+    const char* control;
+};
+const Overhang kOverhangs[] = {
+    {"intro.xml", "lblUpgrade"},  // the store's sign, over the top of its front
+    {"room.xml", "lblStage0"},    // the stages' name plates, across the bottom of their cases
+    {"room.xml", "lblStage1"},
+    {"room.xml", "lblStage2"},
+};
+
+bool Overhangs(const std::string& file, const GBaseControl* control) {
+    for (const Overhang& overhang : kOverhangs)
+        if (file == overhang.file && control->GetName() == GString(overhang.control)) return true;
+    return false;
 }
 
 // Every control of a collection, the children of groups after their group,
@@ -177,6 +244,120 @@ void Flatten(GBaseControl* control, std::vector<GBaseControl*>* out) {
         for (int i = 0; i < group->GetChildCount(); ++i) Flatten(group->GetChild(i), out);
 }
 
+// A dialog file of the interface folder as the game builds it: its controls
+// in the order they are drawn and the run of the sprite list it put on the
+// screen, in that order too.
+struct BuiltDialog {
+    std::string file;
+    GDialog dialog;
+    std::vector<GBaseControl*> controls;
+    int first = 0, end = 0;
+};
+
+// Calls fn with every XML dialog of the interface folder, built; returns
+// their number.
+int ForEachDemoDialog(GInterface* root, const std::function<void(BuiltDialog&)>& fn) {
+    int dialogs = 0;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kInterfaceFolder))
+        if (entry.path().extension() == ".xml") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    GClipArray* sprites = root->GetClipArray();
+    for (const fs::path& path : files) {
+        BuiltDialog built;
+        built.file = path.filename().string();
+        built.first = sprites->Count();
+        if (!built.dialog.Create(root, built.file.c_str())) continue;  // the bitmap fonts' list
+        built.end = sprites->Count();
+        ++dialogs;
+        GControlCollection* collection = built.dialog.GetControlCollection();
+        for (int i = 0; i < collection->Count(); ++i) Flatten(collection->At(i), &built.controls);
+        SCOPED_TRACE(built.file);
+        fn(built);
+        built.dialog.Detach();
+    }
+    return dialogs;
+}
+
+// The text sprite a control shows on top of its own pictures (a label's
+// text, a button's or a box's caption); none for other controls.
+const GSprite* TextSprite(GBaseControl* control) {
+    GCAnimator* animator = control->GetAnimator();
+    if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator)) return button->Caption().GetSprite();
+    if (auto* box = dynamic_cast<GTTFTextCheckBoxAnimator*>(animator)) return box->Caption().GetSprite();
+    if (auto* label = dynamic_cast<GBaseTextLabelAnimator*>(animator)) return label->GetSprite();
+    return nullptr;
+}
+
+// The picture a control shows (a button's face, a box's picture); none for
+// texts, panels and the rest.
+const GSprite* FaceSprite(GBaseControl* control) {
+    GCAnimator* animator = control->GetAnimator();
+    if (auto* button = dynamic_cast<GStButtonAnimator*>(animator)) return button->GetSprite();
+    if (auto* box = dynamic_cast<GStCheckBoxAnimator*>(animator)) return &box->GetSprite();
+    return nullptr;
+}
+
+// Controls that a screen shows one at a time: its pages, or a row's price
+// and the sign that replaces it. Each member names controls (a container
+// stands for all it holds) shown together; a text is never covered by a
+// control of another member. A member of its own stands apart from every
+// control: the screen places it over the others for moments of its own.
+struct OneAtATime {
+    const char* file;
+    std::vector<std::vector<const char*>> members;
+};
+const OneAtATime kOneAtATime[] = {
+    {"demo_controls.xml", {{"pageValues"}, {"pageChoices"}}},
+    {"help.xml",
+     {{"ctMainGameRulesPage1"}, {"ctMainGameRulesPage2"}, {"ctMainGameRulesPage3"}, {"ctMainGameRulesPage4"},
+      {"ctHowToCreateJewelsPage1"}, {"ctHowToCreateJewelsPage2"}, {"ctHowToCreateJewelsPage3"},
+      {"ctHowToCreateJewelsPage4"}, {"ctHowToSellJewels"}, {"ctUpgradingShop"}}},
+    {"new_customer.xml", {{"btnContinue"}, {"btnClose"}}},
+    {"room.xml", {{"ctTimeInfo"}}},  // the tooltip follows the pointer over a piece
+    {"story.xml",
+     {{"txtGreeting", "btnSkip"},
+      {"txtInfo1", "txtWillHead", "txtWillText", "txtWillSign"},
+      {"txtInfo2", "lblInterScreen"},
+      {"txtInfo3", "lblFinalScreen", "lblChest", "btnStart"}}},
+    {"upgrade.xml", {{"txtPrice0"}, {"lblChecked0"}}},
+    {"upgrade.xml", {{"txtPrice1"}, {"lblChecked1"}}},
+    {"upgrade.xml", {{"txtPrice2"}, {"lblChecked2"}}},
+};
+
+// The member of a table entry of the file that holds the control, by its
+// name or a container's; -1 when none does. table is the entry's index.
+int MemberOf(const std::string& file, const GBaseControl* control, int* table) {
+    int index = 0;
+    for (const OneAtATime& entry : kOneAtATime) {
+        if (file == entry.file)
+            for (size_t m = 0; m < entry.members.size(); ++m)
+                for (const char* name : entry.members[m])
+                    for (const GBaseControl* c = control; c; c = dynamic_cast<const GBaseControl*>(c->GetOwner()))
+                        if (c->GetName() == GString(name)) {
+                            *table = index;
+                            return int(m);
+                        }
+        ++index;
+    }
+    return -1;
+}
+
+// Whether the screen shows the control over the others at moments of its
+// own.
+bool ShownApart(const std::string& file, const GBaseControl* control) {
+    int table = -1;
+    return MemberOf(file, control, &table) >= 0 && kOneAtATime[table].members.size() == 1;
+}
+
+// Whether the screen may show the two controls at once.
+bool ShownTogether(const std::string& file, const GBaseControl* a, const GBaseControl* b) {
+    int tableA = -1, tableB = -1;
+    const int memberA = MemberOf(file, a, &tableA), memberB = MemberOf(file, b, &tableB);
+    const auto alone = [](int table) { return table >= 0 && kOneAtATime[table].members.size() == 1; };
+    if (alone(tableA) || alone(tableB)) return memberA == memberB && tableA == tableB;
+    return memberA < 0 || memberB < 0 || tableA != tableB || memberA == memberB;
+}
 
 }  // namespace
 
@@ -208,28 +389,42 @@ TEST_F(DemoDialogs, EveryCommandADialogNamesIsMadeByTheGamesFactory) {
     }
 }
 
-TEST_F(DemoDialogs, EveryTextADialogShowsFitsItsPanelButtonOrBox) {
+TEST_F(DemoDialogs, EveryControlADialogShowsStandsInsideThePanelOrPictureUnderIt) {
     GBitmapStore* store = root->GetBitmapStore();
     const GRect screenRect(0, 0, 799, 599);
-    int dialogs = 0, texts = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kInterfaceFolder)) {
-        if (entry.path().extension() != ".xml") continue;
-        const std::string file = entry.path().filename().string();
-        GDialog dialog;
-        if (!dialog.Create(root, file.c_str())) continue;  // the bitmap fonts' list
-        ++dialogs;
-        std::vector<GBaseControl*> controls;
-        GControlCollection* collection = dialog.GetControlCollection();
-        for (int i = 0; i < collection->Count(); ++i) Flatten(collection->At(i), &controls);
-        std::vector<Shown> panels;  // drawn so far
-        for (GBaseControl* control : controls) {
-            const std::string where = file + " " + control->GetName().CStr();
+    int texts = 0;
+    const int dialogs = ForEachDemoDialog(root, [&](BuiltDialog& built) {
+        std::vector<Panel> panels;  // drawn so far
+        for (GBaseControl* control : built.controls) {
+            const std::string where = built.file + " " + control->GetName().CStr();
             GCAnimator* animator = control->GetAnimator();
             if (auto* panel = dynamic_cast<GStStaticLabelAnimator*>(animator)) {
                 const Shown shown = PlaceShown(store, panel->GetSprite(), kBody);
-                if (shown.any) panels.push_back(shown);
+                if (!shown.any) continue;
+                // A picture lies on the larger pictures under it, unless
+                // the screen shows it over the others apart.
+                std::vector<Panel> larger;
+                for (const Panel& under : panels)
+                    if (Area(under.shown.opaque) > Area(shown.opaque)) larger.push_back(under);
+                if (!Overhangs(built.file, control) && !ShownApart(built.file, control))
+                    ExpectOnItsPanels(larger, shown.opaque, where);
+                panels.push_back({store->GetBitmap(panel->GetSprite()->BitmapIndex()), shown});
                 continue;
             }
+            if (auto* bar = dynamic_cast<GStProgressBarAnimator*>(animator)) {
+                const Shown back = PlaceShown(store, bar->GetSprite(GStProgressBarAnimator::kBackground), kBody);
+                if (back.any) ExpectOnItsPanels(panels, back.opaque, where);
+                continue;
+            }
+            if (auto* bitmapText = dynamic_cast<GStBmpTextLabelAnimator*>(animator)) {
+                // A bitmap font's text: a sprite a glyph.
+                GlyphInk ink(store);
+                if (bitmapText->GetBmpText()) bitmapText->GetBmpText()->ForEachSprite(ink);
+                if (ink.shown.any) ExpectOnItsPanels(panels, ink.shown.opaque, where);
+                continue;
+            }
+            if (const Shown face = PlaceShown(store, FaceSprite(control), kBody); face.any)
+                ExpectOnItsPanels(panels, face.opaque, where);
             if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator)) {
                 const Shown ink = PlaceShown(store, button->Caption().GetSprite(), kInk);
                 const Shown face = PlaceShown(store, button->GetSprite(), kBody);
@@ -240,10 +435,18 @@ TEST_F(DemoDialogs, EveryTextADialogShowsFitsItsPanelButtonOrBox) {
                                                         << " passes the button " << Text(inner);
                 continue;
             }
+            if (auto* box = dynamic_cast<GTTFTextCheckBoxAnimator*>(animator)) {
+                const Shown ink = PlaceShown(store, box->Caption().GetSprite(), kInk);
+                if (!ink.any) continue;
+                ++texts;
+                ExpectOnItsPanels(panels, ink.opaque, where + " \"" + box->GetText().CStr() + "\"");
+                continue;
+            }
             if (auto* edit = dynamic_cast<GTextEditBaseAnimator*>(animator)) {
                 // Typed text stays on the edit's own picture.
                 const Shown face = PlaceShown(store, edit->GetBackground(), kBody);
                 if (!face.any) continue;
+                ExpectOnItsPanels(panels, face.opaque, where);
                 const GPoint at = edit->GetPos();
                 const int8_t* tabs = edit->GetTabs();
                 const GRect area(int16_t(at.x + tabs[GTextEditBaseAnimator::kTabLeft]),
@@ -256,7 +459,7 @@ TEST_F(DemoDialogs, EveryTextADialogShowsFitsItsPanelButtonOrBox) {
             }
             if (auto* view = dynamic_cast<GStTtfHtmlViewAnimator*>(animator)) {
                 const GPoint at = view->GetPos(), size = view->GetSize();
-                ExpectOnItsPanel(panels, GRect(at.x, at.y, int16_t(at.x + size.x - 1), int16_t(at.y + size.y - 1)),
+                ExpectOnItsPanels(panels, GRect(at.x, at.y, int16_t(at.x + size.x - 1), int16_t(at.y + size.y - 1)),
                                  where + " (a page)");
                 continue;
             }
@@ -279,10 +482,104 @@ TEST_F(DemoDialogs, EveryTextADialogShowsFitsItsPanelButtonOrBox) {
                     continue;
                 }
             }
-            ExpectOnItsPanel(panels, ink.opaque, where + " \"" + text + "\"");
+            ExpectOnItsPanels(panels, ink.opaque, where + " \"" + text + "\"");
         }
-        dialog.Detach();
-    }
+    });
     EXPECT_GT(dialogs, 20);
     EXPECT_GT(texts, 50);
+}
+
+// What a player reads stays in sight: no picture drawn after a text hides
+// any of its ink, whichever control draws it.
+TEST_F(DemoDialogs, NoTextADialogShowsLiesUnderAPictureDrawnAfterIt) {
+    GBitmapStore* store = root->GetBitmapStore();
+    GClipArray* sprites = root->GetClipArray();
+    ForEachDemoDialog(root, [&](BuiltDialog& built) {
+        // Which control put each sprite of the dialog on the screen: the
+        // sprites a control adds lie between those of the controls before
+        // and after it, and the text of a control is its topmost sprite.
+        std::vector<GBaseControl*> owner(size_t(built.end - built.first), nullptr);
+        GBaseControl* last = nullptr;
+        for (int i = built.first; i < built.end; ++i) {
+            for (GBaseControl* control : built.controls) {
+                const GSprite* sprite = *sprites->At(i);
+                auto* panel = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator());
+                if (TextSprite(control) == sprite || FaceSprite(control) == sprite ||
+                    (panel && panel->GetSprite() == sprite))
+                    last = control;
+            }
+            owner[size_t(i - built.first)] = last;
+        }
+        for (GBaseControl* control : built.controls) {
+            const GSprite* text = TextSprite(control);
+            const GImage* ink = text ? store->GetBitmap(text->BitmapIndex()) : nullptr;
+            if (!ink || !ink->Alpha()) continue;
+            GRect at;
+            GScreen::PlaceSprite(*text, *ink, at);
+            int index = built.first;
+            while (index < built.end && *sprites->At(index) != text) ++index;
+            for (++index; index < built.end; ++index) {
+                const GSprite* over = *sprites->At(index);
+                const GImage* picture = store->GetBitmap(over->BitmapIndex());
+                const GBaseControl* by = owner[size_t(index - built.first)];
+                if (!picture || over->alpha == 0 || (by && !ShownTogether(built.file, control, by))) continue;
+                GRect place;
+                GScreen::PlaceSprite(*over, *picture, place);
+                int hidden = 0;
+                for (int y = std::max(at.top, place.top); y <= std::min(at.bottom, place.bottom); ++y)
+                    for (int x = std::max(at.left, place.left); x <= std::min(at.right, place.right); ++x) {
+                        const uint8_t mine = ink->Alpha()[size_t(y - at.top) * ink->Width() + size_t(x - at.left)];
+                        const uint8_t* cover = picture->Alpha();
+                        const bool opaque =
+                            !cover || cover[size_t(y - place.top) * picture->Width() + size_t(x - place.left)] <= kBody;
+                        if (mine <= kInk && opaque) ++hidden;
+                    }
+                if (hidden > 0)
+                    ADD_FAILURE() << built.file << " " << control->GetName().CStr() << " " << Text(at) << ": " << hidden
+                                  << " pixels of ink under the picture " << picture->Name() << " " << Text(place)
+                                  << (by ? " of " + std::string(by->GetName().CStr()) : std::string());
+            }
+        }
+    });
+}
+
+// Captions of a row of like buttons, or of like boxes, share one baseline
+// (a caption's picture starts the font's ascent above it), and a box's
+// caption keeps clear of its box.
+TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
+    GBitmapStore* store = root->GetBitmapStore();
+    constexpr int kGap = 5;
+    ForEachDemoDialog(root, [&](BuiltDialog& built) {
+        struct Caption {
+            std::string name;
+            int width, height, top, size;  // the row: picture size, top, font size
+            GRect text;
+        };
+        std::vector<Caption> captions;
+        for (GBaseControl* control : built.controls) {
+            GCAnimator* animator = control->GetAnimator();
+            GStTtfTextLabelAnimator* caption = nullptr;
+            if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator)) caption = &button->Caption();
+            auto* box = dynamic_cast<GTTFTextCheckBoxAnimator*>(animator);
+            if (box) caption = &box->Caption();
+            const Shown face = PlaceShown(store, FaceSprite(control), kBody);
+            const Shown ink = PlaceShown(store, caption ? caption->GetSprite() : nullptr, kInk);
+            if (!face.any || !ink.any) continue;
+            captions.push_back({control->GetName().CStr(), face.whole.Width(), face.whole.Height(), face.whole.top,
+                                caption->GetFontSize(), ink.whole});
+            if (box && ink.opaque.top <= face.opaque.bottom && ink.opaque.bottom >= face.opaque.top) {
+                const int gap = ink.opaque.left > face.opaque.right ? ink.opaque.left - face.opaque.right - 1
+                                                                    : face.opaque.left - ink.opaque.right - 1;
+                EXPECT_GE(gap, kGap) << built.file << " " << control->GetName().CStr() << ": the caption "
+                                     << Text(ink.opaque) << " touches its box " << Text(face.opaque);
+            }
+        }
+        for (size_t i = 0; i < captions.size(); ++i)
+            for (size_t j = i + 1; j < captions.size(); ++j) {
+                const Caption &a = captions[i], &b = captions[j];
+                if (a.width != b.width || a.height != b.height || a.top != b.top || a.size != b.size) continue;
+                EXPECT_EQ(a.text.top, b.text.top) << built.file << ": the captions of " << a.name << " and " << b.name
+                                                  << " stand on two baselines";
+            }
+    });
 }
