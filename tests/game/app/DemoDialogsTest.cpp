@@ -551,6 +551,7 @@ TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
     constexpr int kGap = 5;
     ForEachDemoDialog(root, [&](BuiltDialog& built) {
         struct Caption {
+            const GBaseControl* control;
             std::string name;
             int width, height, top, size;  // the row: picture size, top, font size
             GRect text;
@@ -565,7 +566,7 @@ TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
             const Shown face = PlaceShown(store, FaceSprite(control), kBody);
             const Shown ink = PlaceShown(store, caption ? caption->GetSprite() : nullptr, kInk);
             if (!face.any || !ink.any) continue;
-            captions.push_back({control->GetName().CStr(), face.whole.Width(), face.whole.Height(), face.whole.top,
+            captions.push_back({control, control->GetName().CStr(), face.whole.Width(), face.whole.Height(), face.whole.top,
                                 caption->GetFontSize(), ink.whole});
             if (box && ink.opaque.top <= face.opaque.bottom && ink.opaque.bottom >= face.opaque.top) {
                 const int gap = ink.opaque.left > face.opaque.right ? ink.opaque.left - face.opaque.right - 1
@@ -577,9 +578,42 @@ TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
         for (size_t i = 0; i < captions.size(); ++i)
             for (size_t j = i + 1; j < captions.size(); ++j) {
                 const Caption &a = captions[i], &b = captions[j];
-                if (a.width != b.width || a.height != b.height || a.top != b.top || a.size != b.size) continue;
-                EXPECT_EQ(a.text.top, b.text.top) << built.file << ": the captions of " << a.name << " and " << b.name
-                                                  << " stand on two baselines";
+                if (a.width != b.width || a.height != b.height || a.top != b.top || a.size != b.size ||
+                    !ShownTogether(built.file, a.control, b.control))
+                    continue;
+                if (a.text.top != b.text.top)
+                    ADD_FAILURE() << built.file << ": the captions of " << a.name << " and " << b.name
+                                  << " stand on two baselines (their pictures start at rows " << a.text.top << " and "
+                                  << b.text.top << ")";
             }
     });
+}
+
+// A screen slides its top panel out by the panel's height: whatever the
+// panel holds lies within those rows, so that nothing of it stays at the
+// screen's top edge behind the dialogs that come next.
+TEST_F(DemoDialogs, ATopPanelHoldsItsControlsWithinTheRowsItSlidesBy) {
+    GBitmapStore* store = root->GetBitmapStore();
+    int panels = 0;
+    ForEachDemoDialog(root, [&](BuiltDialog& built) {
+        GBaseControl* top = built.dialog.GetControlCollection()->FindControl("ctTop");
+        GBaseControl* panel = top ? top->FindChild("lblPanel") : nullptr;
+        if (!panel || !panel->GetAnimator()) return;
+        ++panels;
+        const GRect bounds = panel->GetAnimator()->GetBounds();
+        const int hidden = top->GetAnimator()->GetPos().y + bounds.Height();  // the rows the slide takes away
+        std::vector<GBaseControl*> inside;
+        Flatten(top, &inside);
+        for (GBaseControl* control : inside) {
+            auto* picture = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator());
+            const GSprite* sprites[] = {TextSprite(control), FaceSprite(control), picture ? picture->GetSprite() : nullptr};
+            for (const GSprite* sprite : sprites) {
+                const Shown shown = PlaceShown(store, sprite, 254);
+                EXPECT_TRUE(!shown.any || shown.opaque.bottom < hidden)
+                    << built.file << " " << control->GetName().CStr() << " " << Text(shown.opaque)
+                    << " stays in sight when the top panel has slid up by " << bounds.Height();
+            }
+        }
+    });
+    EXPECT_GE(panels, 4);
 }
