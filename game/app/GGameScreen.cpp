@@ -212,8 +212,10 @@ int GGameScreen::AttachControls() {
         if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(m_menu->GetAnimator())) {
             button->RemoveFromScreen(this);
             GSprite* picture = m_pool->GetSprite(kPictureLayer);
-            GSprite* caption = m_pool->GetSprite(kTextLayer);
+            // The white edge first: a layer draws its sprites in the order
+            // they were taken, and the caption lies on its edge.
             GSprite* edge = m_pool->GetSprite(kTextLayer);
+            GSprite* caption = m_pool->GetSprite(kTextLayer);
             if (picture && caption && edge) button->UseExternalSprites(picture, caption, edge);
         }
 

@@ -138,7 +138,8 @@ int GTrophyRoomNormalState::OnPointerMove(int x, int y) {
 const GScreenTable& GHallOfFameNormalState::Table() const {
     static const GScreenTable table{{{"lbTable", KindOf<GListBox>("list box")},
                                      {"btnClearResults", kButton},
-                                     {"btnSubmit", kButton}},
+                                     {"btnSubmit", kButton},
+                                     {"lblEmpty", kText}},
                                     {}};
     return table;
 }
@@ -159,6 +160,11 @@ int GHallOfFameNormalState::Enter() {
             for (int column = 0; column < kColumns; ++column)
                 if (GBaseTextColumn* c = table->GetColumn(column)) c->AddItem(*texts[column]);
         }
+        // An empty hall says so in words, where its rows would stand.
+        if (count == 0)
+            Show("lblEmpty");
+        else
+            Hide("lblEmpty");
         GBaseControl* clear = Find<GBaseControl>("btnClearResults");
         GBaseControl* submit = Find<GBaseControl>("btnSubmit");
         if (count == 0) {

@@ -11,6 +11,7 @@
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
+#include "core/GDibImage.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
@@ -20,10 +21,13 @@
 #include "game/play/GGameField.h"
 #include "game/play/GLevelList.h"
 #include "game/screens/GOverButtonAnimators.h"
+#include "graphics/GBitmapStore.h"
+#include "graphics/GScreen.h"
 #include "graphics/GSprite.h"
 #include "gui/GCommand.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
 #include "support/FileText.h"
 #include "DemoGameSupport.h"
 
@@ -164,6 +168,39 @@ TEST_F(GameScreen, TheLevelLabelCountsRoomsInThreesOfStages) {
     ASSERT_EQ(screen->LoadLevel(0, 0, 1, 0), 1);
     EXPECT_EQ(Text("lblLevel"), "1-2");
     EXPECT_EQ(Profile()->level, 1);
+}
+
+// The menu button's caption lies on its white edge, as on every button: a
+// pixel both cover shows the caption's colour.
+TEST_F(GameScreen, TheMenuButtonsCaptionLiesOnItsEdge) {
+    auto* menu = dynamic_cast<GStTtfButtonAnimator*>(screen->GetControlCollection()->FindControl("btnMenu")->GetAnimator());
+    ASSERT_NE(menu, nullptr);
+    GBitmapStore* store = root->GetBitmapStore();
+    const GSprite* caption = menu->Caption().GetSprite();
+    const GSprite* edge = menu->Edge().GetSprite();
+    const GImage* ink = store->GetBitmap(caption->BitmapIndex());
+    const GImage* white = store->GetBitmap(edge->BitmapIndex());
+    ASSERT_TRUE(ink && white && ink->Alpha() && white->Alpha());
+    Frames(2);
+    screen->RepaintDirty(1);
+    GRect at, below;
+    GScreen::PlaceSprite(*caption, *ink, at);
+    GScreen::PlaceSprite(*edge, *white, below);
+    GDibImage* back = app->GetBackBuffer();
+    back->Lock();
+    int both = 0;
+    for (int y = at.top; y <= at.bottom; ++y)
+        for (int x = at.left; x <= at.right; ++x) {
+            if (y < below.top || y > below.bottom || x < below.left || x > below.right) continue;
+            if (ink->Alpha()[size_t(y - at.top) * ink->Width() + size_t(x - at.left)] != 0 ||
+                white->Alpha()[size_t(y - below.top) * white->Width() + size_t(x - below.left)] != 0)
+                continue;
+            ++both;
+            const uint8_t* pixel = back->Pixels() + y * back->Stride() + x * 3;  // B, G, R
+            EXPECT_EQ(pixel[0] | pixel[1] << 8 | pixel[2] << 16, 0x102040) << x << "," << y;
+        }
+    back->Unlock();
+    EXPECT_GT(both, 10);
 }
 
 TEST_F(GameScreen, TutorialsAreRaisedWhenTheirFramesRunOutAndNeverWithNone) {

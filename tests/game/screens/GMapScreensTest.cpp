@@ -455,13 +455,14 @@ protected:
     }
 };
 
-TEST_F(HallOfFame, EmptyDisablesBothButtonsAndSubmitWaitsForABetterScore) {
+TEST_F(HallOfFame, EmptySaysSoAndDisablesBothButtonsAndSubmitWaitsForABetterScore) {
     profile->name = GString("Tester");
     root->ClearHallOfFame();
     ASSERT_NE(Open<GHallOfFameNormalState>("hall_of_fame.xml", "HallOfFame"), nullptr);
     EXPECT_TRUE(Control("btnClearResults")->IsDisabled());
     EXPECT_TRUE(Control("btnSubmit")->IsDisabled());
     EXPECT_TRUE(Column(0).empty());
+    EXPECT_FALSE(Control("lblEmpty")->IsHidden());  // the empty hall says so
     root->PostCommandList("cmCloseTop");
     Frames(2);
 
@@ -476,6 +477,7 @@ TEST_F(HallOfFame, EmptyDisablesBothButtonsAndSubmitWaitsForABetterScore) {
         GHallOfFameNormalState* state = Open<GHallOfFameNormalState>("hall_of_fame.xml", "HallOfFame");
         ASSERT_NE(state, nullptr);
         EXPECT_FALSE(Control("btnClearResults")->IsDisabled());
+        EXPECT_TRUE(Control("lblEmpty")->IsHidden());
         EXPECT_EQ(!Control("btnSubmit")->IsDisabled(), c.submit) << c.lastSubmitted;
         EXPECT_EQ(Column(0), (std::vector<std::string>{"1.", "2."}));
         EXPECT_EQ(Column(1), (std::vector<std::string>{"Zed", Text(profile->name)}));
