@@ -1,7 +1,11 @@
 // The customer screen's conversation: a new line joins a transcript of 100
-// lines, the page is laid out again and its last view (600 x 400) drawn, as
-// the screen does for every line spoken. The times of 200 such lines give
-// the median, the 99th percentile and the worst against the 30 ms frame.
+// lines, the whole page is laid out again and its last view (600 x 400)
+// drawn. The times of 200 such lines give the median, the 99th percentile
+// and the worst against the 30 ms frame.
+//
+// A line spoken into talks of 10, 100, 300 and 1,000 lines, at the HTML box
+// of the demo's customer screen (the page laid out and drawn whole, or only
+// from the line that fades), and as the screen's whole frame.
 //
 // Then the screen against hostile scripts, the whole game running headless
 // over the demo data with the first customer's script replaced: two entries
@@ -33,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -51,6 +56,8 @@
 #include "gui/markup/GHtmlArea.h"
 #include "gui/markup/GHtmlFont.h"
 #include "gui/markup/GHtmlLayout.h"
+#include "gui/controls/GTtfHtmlBox.h"
+#include "gui/controls/GTtfHtmlView.h"
 
 namespace {
 
@@ -115,6 +122,179 @@ void BM_AppendSpeechTo100Lines(benchmark::State& state) {
     std::filesystem::current_path(back);
 }
 BENCHMARK(BM_AppendSpeechTo100Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A talk of n lines as the conversation keeps it: every line faded but the
+// newest.
+struct Talk {
+    GString earlier, newest;
+    explicit Talk(int lines) {
+        for (int i = 0; i < lines; ++i) Add(i);
+    }
+    void Add(int i) {
+        earlier += FadedSpeechMarkup(newest);
+        newest = SpeechMarkup(GString(i % 3 == 2 ? "" : "Hazel Brook"), Line(i), i % 3);
+    }
+};
+
+// The demo's customer screen for Hazel, the first customer, with eight
+// pieces in stock; null, with the benchmark skipped, when it does not come
+// up.
+GClientsNormalState* OpenCustomerScreen(benchmark::State& state, BenchGame& game) {
+    GGameInterface* root = game.root;
+    root->LoadGameResources();
+    while (game.app->GetDialogCount() > 0) game.app->RemoveDialogAt(0);
+    GProfile* profile = root->GetProfile();
+    for (const char* id : {"s1j1", "s1j2", "s2j1", "s2j3", "s2j4", "s3j1", "s3j3", "s4j2"})
+        profile->myJewelry.Add(GString(id));
+    GClientInfo* hazel = profile->FindClient(GString("hazel"));
+    if (!hazel) {
+        state.SkipWithError("no customer hazel");
+        return nullptr;
+    }
+    profile->todaysVisitors.Add(hazel->id);
+    hazel->nextPoint = GString("COMMON.hello");
+    root->PostCommand("cmShowDialog", "new_customer.xml");
+    for (int i = 0; i < 30; ++i) {
+        game.app->OnUpdate(GGameApplication::kFrameInterval);
+        game.platform.now += GGameApplication::kFrameInterval;
+    }
+    GDialog* top = game.app->GetTopDialog();
+    auto* screen = top ? dynamic_cast<GClientsNormalState*>(top->GetStateObject(GDialog::kNormal)) : nullptr;
+    if (!screen) state.SkipWithError("the customer screen does not come up");
+    return screen;
+}
+
+// range(0): 0 the page laid out and drawn whole, 1 only from the line that
+// fades; range(1): the lines said before. The talk is shown, then 40 lines
+// are said one after another.
+void BM_TalkLine(benchmark::State& state) {
+    BenchGame game("7");
+    if (!game.Ready(state)) return;
+    GClientsNormalState* screen = OpenCustomerScreen(state, game);
+    if (!screen) return;
+    auto* box = dynamic_cast<GTtfHtmlBox*>(game.app->GetTopDialog()->GetControlCollection()->FindControl("hbHTML"));
+    if (!box) {
+        state.SkipWithError("no talk box");
+        return;
+    }
+    const bool whole = state.range(0) == 0;
+    const int lines = int(state.range(1));
+    constexpr int kLines = 40;
+    const std::string_view end = " </BODY>";
+    std::vector<double> times;
+    for (auto _ : state) {
+        Talk talk(lines);
+        const std::string head = std::string("<BODY> ") + talk.earlier.CStr(), newest = talk.newest.CStr();
+        const std::string_view shown[] = {head, newest, end};
+        box->ReplaceEndScrollToEnd(0, shown, 3);
+        box->Update();
+        uint32_t kept = uint32_t(head.size());
+        for (int i = 0; i < kLines; ++i) {
+            const uint32_t earlier = talk.earlier.Length(), said = talk.newest.Length();
+            talk.Add(lines + i);
+            const auto start = std::chrono::steady_clock::now();
+            if (whole) {
+                GString page("<BODY> ");
+                page += talk.earlier;
+                page += talk.newest;
+                page += GString(" </BODY>");
+                box->SetTextScrollToEnd(page);
+            } else {
+                // As the screen takes them from the talk.
+                const std::string moved = talk.earlier.Substring(earlier, said).CStr(), line = talk.newest.CStr();
+                const std::string_view pieces[] = {moved, line, end};
+                box->ReplaceEndScrollToEnd(kept, pieces, 3);
+                kept += uint32_t(moved.size());
+            }
+            box->Update();
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    const BenchSupport::FrameTimes summary = BenchSupport::Summarise(times);
+    state.counters["median_ms"] = summary.median;
+    state.counters["p99_ms"] = summary.p99;
+    state.counters["frame_ms"] = 30;
+    state.SetLabel(std::string(whole ? "whole page" : "from the line that fades") + ", " + std::to_string(lines) +
+                   " to " + std::to_string(lines + kLines) + " lines before");
+}
+BENCHMARK(BM_TalkLine)
+    ->ArgsProduct({{0, 1}, {10, 100, 300, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The customer screen's frame that speaks a line into a talk of range(0)
+// lines and on: the talk so far comes back as a visit left and resumed,
+// then the greeting is said again and again; each time her answers and the
+// picker come up and the tooltip of the jewel under the pointer follows.
+// The median of 40 such frames, and of the five quieter frames after each.
+void BM_SpokenLineFrame(benchmark::State& state) {
+    BenchGame game("7");
+    if (!game.Ready(state)) return;
+    GClientsNormalState* screen = OpenCustomerScreen(state, game);
+    if (!screen) return;
+    GDialog* top = game.app->GetTopDialog();
+    GBaseControl* icon = top->GetControlCollection()->FindControl("btnIcon1");
+    if (!icon || !screen->IsPickerShown()) {
+        state.SkipWithError("the customer screen does not come up with its picker");
+        return;
+    }
+    auto frame = [&]() {
+        const auto begin = std::chrono::steady_clock::now();
+        game.app->OnUpdate(GGameApplication::kFrameInterval);
+        const auto end = std::chrono::steady_clock::now();
+        game.platform.now += GGameApplication::kFrameInterval;
+        return std::chrono::duration<double, std::milli>(end - begin).count();
+    };
+    GPoint topLeft, bottomRight;
+    icon->GetAnimator()->GetBoundsCorners(topLeft, bottomRight);
+    const int x = (topLeft.x + bottomRight.x) / 2, y = (topLeft.y + bottomRight.y) / 2;
+    game.platform.mouseX = x, game.platform.mouseY = y;
+    game.app->OnMouseMove(int16_t(x), int16_t(y));
+    for (int i = 0; i < 40; ++i) frame();
+
+    const int lines = int(state.range(0));
+    constexpr int kLines = 40;
+    const Talk before(lines);
+    GString history = before.earlier;
+    history += FadedSpeechMarkup(before.newest);
+    GClientInfo* hazel = screen->GetClient();
+    GProfile* profile = game.root->GetProfile();
+    GScriptCall greeting;
+    greeting.prefix = GString("COMMON");
+    greeting.name = GString("hello");
+    std::vector<double> spoken, quiet;
+    for (auto _ : state) {
+        // The visit resumed: the talk so far shown, the greeting said.
+        hazel->history = history;
+        hazel->savedPoint = GString("COMMON.hello");
+        profile->StoreVisitorState(hazel);
+        screen->StartClient(hazel, 0, 1);
+        for (int i = 0; i < 10; ++i) frame();
+        for (int i = 0; i < kLines; ++i) {
+            const uint32_t said = screen->GetTranscript().Length();
+            screen->CompileActions({greeting}, 0);
+            spoken.push_back(frame());
+            if (screen->GetTranscript().Length() == said) {
+                state.SkipWithError("no line spoken");
+                return;
+            }
+            for (int k = 0; k < 5; ++k) quiet.push_back(frame());
+        }
+    }
+    const BenchSupport::FrameTimes line = BenchSupport::Summarise(spoken);
+    const BenchSupport::FrameTimes rest = BenchSupport::Summarise(quiet);
+    state.counters["median_ms"] = line.median;
+    state.counters["mean_ms"] = [&] {
+        double sum = 0;
+        for (double t : spoken) sum += t;
+        return spoken.empty() ? 0 : sum / double(spoken.size());
+    }();
+    state.counters["p99_ms"] = line.p99;
+    state.counters["quiet_median_ms"] = rest.median;
+    state.counters["frame_ms"] = 30;
+    state.SetLabel(std::to_string(lines) + " lines before, then " + std::to_string(kLines + 1) + " more");
+}
+BENCHMARK(BM_SpokenLineFrame)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BusiestCustomerFrame(benchmark::State& state) {
     BenchGame game("7");

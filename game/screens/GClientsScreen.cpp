@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/GDictionary.h"
 #include "core/GFiles.h"
@@ -38,6 +39,8 @@ void SetCaption(GBaseControl* button, const GString& text) {
 void SetLabelText(GBaseControl* label, const GString& text) {
     if (auto* textLabel = dynamic_cast<GTextLabel*>(label)) textLabel->SetText(text);
 }
+
+constexpr std::string_view kTalkEnd = " </BODY>";
 
 void Look(GBaseControl* control, bool normal) {
     if (!control) return;
@@ -157,13 +160,29 @@ void GClientsNormalState::CompileActions(const std::vector<GScriptCall>& calls, 
 
 // --- what the conversation shows ---
 
+// The talk's page: "<BODY> ", the earlier lines, the newest line, " </BODY>".
+// Each line starts a piece, so that the next line lays out only itself and
+// the line it fades.
 void GClientsNormalState::ShowTalk(const GString& earlier, const GString& newest) {
     if (!m_html) return;
-    GString page("<BODY> ");
-    page += earlier;
-    page += newest;
-    page += GString(" </BODY>");
-    m_html->SetTextScrollToEnd(page);
+    const std::string head = std::string("<BODY> ") + earlier.CStr(), line = newest.CStr();
+    const std::string_view pieces[] = {head, line, kTalkEnd};
+    m_html->ReplaceEndScrollToEnd(0, pieces, 3);
+    m_shownEarlier = earlier.Length();
+    m_shownPageBytes = uint32_t(head.size());
+    m_shownNewest = newest.Length();
+}
+
+void GClientsNormalState::AddToTalk(const GString& earlier, const GString& newest) {
+    if (!m_html) return;
+    // The earlier lines shown stay; the newest one shown moved into them.
+    if (earlier.Length() != m_shownEarlier + m_shownNewest) return ShowTalk(earlier, newest);
+    const std::string moved = earlier.Substring(m_shownEarlier, m_shownNewest).CStr(), line = newest.CStr();
+    const std::string_view pieces[] = {moved, line, kTalkEnd};
+    m_html->ReplaceEndScrollToEnd(m_shownPageBytes, pieces, 3);
+    m_shownEarlier = earlier.Length();
+    m_shownPageBytes += uint32_t(moved.size());
+    m_shownNewest = newest.Length();
 }
 
 void GClientsNormalState::LineSpoken() {

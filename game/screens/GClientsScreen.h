@@ -105,6 +105,8 @@ public:
 private:
     // What the conversation tells the screen.
     void ShowTalk(const GString& earlier, const GString& newest) override;
+    // Lays out only the line that moved into the earlier ones and the new one.
+    void AddToTalk(const GString& earlier, const GString& newest) override;
     void LineSpoken() override;
     void ShowAnswers(int show) override;
     void ShowPicker(int show) override { ShowJewelIcons(show); }
@@ -140,6 +142,11 @@ private:
     GBaseControl* m_left = nullptr;
     GBaseControl* m_right = nullptr;
     GTtfHtmlBox* m_html = nullptr;
+    // What "hbHTML" shows: the earlier lines (UTF-16 units, and the bytes of
+    // the page up to their end) and the newest line (UTF-16 units).
+    uint32_t m_shownEarlier = 0;
+    uint32_t m_shownPageBytes = 0;
+    uint32_t m_shownNewest = 0;
     // The jewel each picker icon offers.
     std::array<GString, kPickerSlots> m_iconJewels;
     std::array<GString, kPickerSlots> m_iconPrices;

@@ -116,7 +116,10 @@ int GConversation::StartClient(GClientInfo* client, int clearTranscript, int sta
 
     GString block, entry;
     if (!client->nextPoint.IsEmpty()) {
-        if (clearTranscript) m_lastSpeech = m_transcript = GString();
+        if (clearTranscript) {
+            m_lastSpeech = m_transcript = GString();
+            m_talkShown = false;
+        }
         SplitPoint(client->nextPoint, &block, &entry);
         entry = m_script.GetEntryName(block, m_script.FindEntry(block, entry));
         client->nextPoint = GString();
@@ -127,6 +130,7 @@ int GConversation::StartClient(GClientInfo* client, int clearTranscript, int sta
         profile->soldToday = client->sold;
         m_transcript = client->history;
         m_view->ShowTalk(m_transcript, m_lastSpeech);
+        m_talkShown = true;
     } else {
         const int count = m_script.GetEntryCount(GString(GClientScript::kCommonBlock));
         if (count <= 0) {
@@ -262,7 +266,11 @@ void GConversation::CompileActions(const std::vector<GScriptCall>& calls, int pa
 void GConversation::AppendSpeech(const GString& name, const GString& text, int speaker) {
     m_transcript += m_lastSpeech;
     m_lastSpeech = SpeechMarkup(name, text, speaker);
-    m_view->ShowTalk(m_transcript, m_lastSpeech);
+    if (m_talkShown)
+        m_view->AddToTalk(m_transcript, m_lastSpeech);
+    else
+        m_view->ShowTalk(m_transcript, m_lastSpeech);
+    m_talkShown = true;
     m_lastSpeech = FadedSpeechMarkup(m_lastSpeech);
     m_view->LineSpoken();
 }

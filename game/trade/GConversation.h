@@ -55,6 +55,10 @@ public:
     virtual ~GConversationView() = default;
     // The talk to show: the earlier lines and the newest one (markup).
     virtual void ShowTalk(const GString& earlier, const GString& newest) { (void)earlier, (void)newest; }
+    // The talk shown grew by a line: earlier is the talk shown last with its
+    // newest line faded, newest the line just spoken. Shows the whole talk
+    // by default.
+    virtual void AddToTalk(const GString& earlier, const GString& newest) { ShowTalk(earlier, newest); }
     // A line was added to the talk.
     virtual void LineSpoken() {}
     // The answers of the current entry are ready (AnswerText); show or hide
@@ -193,6 +197,8 @@ private:
     int m_entry = 0;
     GString m_lastSpeech;
     GString m_transcript;
+    // The view shows the transcript and the last speech as they stand.
+    bool m_talkShown = false;
     std::array<GString, kAnswers> m_answers;
     int m_leave = kLeaveCustomer;
     // Lines the customer spoke since the player last did something.

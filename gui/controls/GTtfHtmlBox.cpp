@@ -64,11 +64,9 @@ int GTtfHtmlBox::LoadChildrenFromCfg(const GCfgNode* node) {
 }
 
 int GTtfHtmlBox::TextHeight() const {
+    // The layout sums its lines' heights as it makes them.
     const GHtmlLayout* layout = m_mainView ? m_mainView->GetLayout() : nullptr;
-    int total = 0;
-    if (layout)
-        for (const GHtmlLine& line : layout->Lines()) total += line.height;
-    return total;
+    return layout ? layout->GetTotalHeight() : 0;
 }
 
 int GTtfHtmlBox::ViewHeight() const {
@@ -98,7 +96,8 @@ void GTtfHtmlBox::Update() {
         }
         if (handled) break;
     }
-    if (m_pendingScroll >= 0 && m_pendingScroll != animator->GetScroll()) animator->SetScroll(m_pendingScroll);
+    // The view's rows show what it drew last, whatever it was asked since.
+    if (m_pendingScroll >= 0 && m_pendingScroll != animator->GetScroll()) animator->ScrollTo(m_pendingScroll);
     m_pendingScroll = -1;
     for (GBaseControl* child : m_children)
         if (GCAnimator* childAnimator = child->GetAnimator()) childAnimator->Update();
@@ -204,11 +203,26 @@ int GTtfHtmlBox::IsTextTallerThanView() const {
 
 int GTtfHtmlBox::SetTextScrollToEnd(const GString& text) {
     if (!m_mainView) return 1;
-    m_pendingScroll = -1;
     m_mainView->SetHtmlText(text);
     m_mainView->Update();
+    ScrollToTextEnd();
+    return 1;
+}
+
+int GTtfHtmlBox::ReplaceEndScrollToEnd(uint32_t keep, const std::string_view* pieces, size_t count) {
+    if (!m_mainView) return 1;
+    m_mainView->ReplaceHtmlEnd(keep, pieces, count);
+    // A text that fits shows from its top.
+    if (!ScrollToTextEnd())
+        if (GStTtfHtmlViewAnimator* animator = m_mainView->GetHtmlAnimator()) animator->ScrollTo(0);
+    return 1;
+}
+
+bool GTtfHtmlBox::ScrollToTextEnd() {
+    m_pendingScroll = -1;
     const int total = TextHeight(), h = ViewHeight();
     if (total > h) {
+        GStTtfHtmlViewAnimator* animator = m_mainView->GetHtmlAnimator();
         const int16_t end = ToPosition(total - h);
         if (m_scrollBar) {
             // Ranged first: shown over an empty range it would stay disabled.
@@ -218,11 +232,11 @@ int GTtfHtmlBox::SetTextScrollToEnd(const GString& text) {
             m_scrollBar->SetPosition(end);
             m_placingBar = false;
         }
-        if (GStTtfHtmlViewAnimator* animator = m_mainView->GetHtmlAnimator()) animator->SetScroll(end);
-    } else if (m_scrollBar) {
-        m_scrollBar->Hide();
+        if (animator) animator->ScrollTo(end);
+        return true;
     }
-    return 1;
+    if (m_scrollBar) m_scrollBar->Hide();
+    return false;
 }
 
 int GTtfHtmlBox::ReloadPage() {

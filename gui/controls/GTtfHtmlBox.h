@@ -7,7 +7,9 @@
 // conversation) or make it read its page again. The slider scrolls the text
 // when it is named "HtmlScrollBar"; its range runs from the text's top to
 // its end whenever a page is read or a link followed.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/GString.h"
 #include "gui/controls/GBaseGroupControl.h"
@@ -61,6 +63,10 @@ public:
 
     // Shows the markup text scrolled to its end; 1.
     int SetTextScrollToEnd(const GString& text);
+    // The same for a text that keeps the first keep bytes of the one shown
+    // and goes on with the pieces: only what changed is laid out and drawn
+    // again (GTtfHtmlView::ReplaceHtmlEnd); 1.
+    int ReplaceEndScrollToEnd(uint32_t keep, const std::string_view* pieces, size_t count);
     // The view reads its page again from the top; the scroll bar follows.
     int ReloadPage();
     int SetPage(const GString& name);
@@ -88,6 +94,10 @@ private:
     // The scroll bar shown or hidden by the text's height, ranged from its
     // top to its end, at the position, stepping a line.
     void FitScrollBar(int position);
+    // A text taller than the view: the scroll bar and the view's next
+    // drawing at its end, true; otherwise the scroll bar hidden, false.
+    // Either way no scroll the player asked for is left waiting.
+    bool ScrollToTextEnd();
     // The sum of the view's line heights and the height of its rectangle.
     int TextHeight() const;
     int ViewHeight() const;

@@ -176,6 +176,20 @@ void GTtfHtmlView::SetHtmlText(const GString& text) {
     if (GStTtfHtmlViewAnimator* animator = GetHtmlAnimator()) animator->Invalidate();
 }
 
+void GTtfHtmlView::ReplaceHtmlEnd(uint32_t keep, const std::string_view* pieces, size_t count) {
+    if (!m_layout) return;
+    GStTtfHtmlViewAnimator* animator = GetHtmlAnimator();
+    // As a text shown whole: in the view's own default face, over a clear
+    // background.
+    if (animator) m_layout->SetFontName(animator->GetFontName());
+    m_layout->SetBackground(0);
+    const int32_t changed = m_layout->Relayout(keep, pieces, count);
+    if (changed < 0) return;
+    m_lastLink = GString();
+    m_status = kStatusLaidOut;
+    if (animator) animator->RedrawFrom(changed);
+}
+
 void GTtfHtmlView::SetPageName(const GString& name) {
     m_pageName = name;
     m_status = kStatusNamed;
@@ -381,22 +395,33 @@ int GStTtfHtmlViewAnimator::LinkAt(int x, int y) const {
 
 int GStTtfHtmlViewAnimator::Update() {
     if (!m_layout || !m_area || !m_store) return 0;
-    if (m_drawnScroll == m_targetScroll) return 1;
-    if (m_drawnScroll < 0) m_drawnScroll = m_targetScroll = 0;
+    if (m_drawnScroll == m_targetScroll && m_changedFrom == kUnchanged) return 1;
+    bool whole = m_drawnScroll < 0;
+    if (whole) m_drawnScroll = m_targetScroll = 0;
     GImage* image = GetImage();
     if (!image) return 0;
-    if (GSprite* sprite = m_sprite.Get()) sprite->prevFrame = GFixed(-1);
     const int w = image->Width(), h = image->Height();
 
     int d = m_drawnScroll - m_targetScroll;
-    // Centred text depends on the whole view: it is always drawn whole.
-    if (std::abs(d) >= h || m_align == 1) d = 0;
-    if (d != 0) m_area->ScrollImage(d);
+    // The first row whose text changed, once the rows have moved.
+    int64_t changedRow = h;
+    if (m_changedFrom != kUnchanged)
+        changedRow = std::clamp<int64_t>(int64_t(m_layout->MarginTop()) + m_changedFrom - m_targetScroll, 0, h);
+    m_changedFrom = kUnchanged;
+    // A change below the view, the rows where they stand: nothing to draw.
+    if (!whole && d == 0 && changedRow == h) return 1;
+    if (GSprite* sprite = m_sprite.Get()) sprite->prevFrame = GFixed(-1);
+    // Centred text depends on the whole view: it is always drawn whole. A
+    // change above the rows a scroll up uncovers is drawn whole too.
+    if (std::abs(d) >= h || m_align == 1 || changedRow == 0 || (d > 0 && changedRow < h)) whole = true;
     GRect band(0, 0, int16_t(w - 1), int16_t(h - 1));
-    if (d > 0) band.bottom = int16_t(d - 1);
-    if (d < 0) band.top = int16_t(h + d);
+    if (!whole) {
+        if (d != 0) m_area->ScrollImage(d);
+        if (d > 0) band.bottom = int16_t(d - 1);
+        if (d <= 0) band.top = int16_t(std::min<int64_t>(h + d, changedRow));
+    }
     m_area->ClearRows(band);
-    const int bandY = d >= 0 ? m_targetScroll : m_drawnScroll + h;
+    const int bandY = m_targetScroll + band.top;
     m_drawnScroll = m_targetScroll;
 
     // The area runs from the band's top to the image's bottom, so that the

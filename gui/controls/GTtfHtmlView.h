@@ -13,9 +13,11 @@
 //
 // Page names are bare file names: a name holding a path separator, a ".."
 // or more than kMaxPageName bytes is refused with a log line.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/GArray.h"
 #include "core/GRect.h"
@@ -94,6 +96,11 @@ public:
     // Lays out the markup text and shows it from the top; an empty text
     // changes nothing. Page name and history stay.
     virtual void SetHtmlText(const GString& text);
+    // Keeps the first keep bytes of the text laid out and puts the pieces
+    // after them, laying out and redrawing only from where the text
+    // changed (GHtmlLayout::Relayout); otherwise as SetHtmlText, except
+    // that the scroll position stays for the caller to move.
+    virtual void ReplaceHtmlEnd(uint32_t keep, const std::string_view* pieces, size_t count);
     // Names the page to show (status named); loads nothing.
     virtual void SetPageName(const GString& name);
     // Loads the named page and shows it from the top; 1 or 0.
@@ -173,8 +180,14 @@ public:
     const char* GetFontName() const { return m_fontName.c_str(); }
     void SetFixedHeight(int height) { m_fixedHeight = int16_t(height); }
 
-    // The next Update shows the text from document y.
+    // The next Update shows the text from document y, the image taken to
+    // show the scroll position it was last set to.
     void SetScroll(int y);
+    // The same, the image taken to show what the last Update drew.
+    void ScrollTo(int y) { m_targetScroll = int16_t(y); }
+    // The text changed from document y down: the next Update draws those
+    // rows again (and moves the others with the scroll).
+    void RedrawFrom(int y) { m_changedFrom = std::min(m_changedFrom, y); }
     int GetScroll() const { return m_targetScroll; }
     int GetMaxScroll() const;
     // Back to the top, everything redrawn.
@@ -209,6 +222,9 @@ private:
     GPoint m_size;
     int16_t m_targetScroll = 0;
     int16_t m_drawnScroll = -1;
+    // Document y from which the text changed since the last Update.
+    static constexpr int kUnchanged = INT32_MAX;
+    int m_changedFrom = kUnchanged;
     int m_shadow = 0;
     int m_align = 0;
     int16_t m_fixedHeight = 0;

@@ -30,22 +30,20 @@ int32_t GHtmlLayout::WordX(const GHtmlLine& line, uint32_t index) {
 int GHtmlLayout::FirstDrawnLine(int scrollY, int centre, int* first, int* offset) const {
     if (!m_area) return 0;
     const int count = int(m_lines.Count());
-    int64_t top = 0;
-    for (int n = 0; n < count; ++n) {
-        const int64_t bottom = top + m_lines[uint32_t(n)].height;
-        if (scrollY <= bottom) {
-            int shift = 0;
-            if (centre) {
-                const int h0 = m_lines[0].height;
-                shift = HalfDown(m_area->GetHeight() - h0 * count) - h0;
-            }
-            *first = n;
-            *offset = int(scrollY - top - shift);
-            return 1;
-        }
-        top = bottom;
+    // The first line whose bottom is at or below scrollY; the bottoms grow
+    // with the lines.
+    const GHtmlLine* line = std::partition_point(m_lines.begin(), m_lines.end(), [scrollY](const GHtmlLine& l) {
+        return int64_t(l.top) + l.height < scrollY;
+    });
+    if (line == m_lines.end()) return 0;
+    int shift = 0;
+    if (centre) {
+        const int h0 = m_lines[0].height;
+        shift = HalfDown(m_area->GetHeight() - h0 * count) - h0;
     }
-    return 0;
+    *first = int(line - m_lines.begin());
+    *offset = int(scrollY - int64_t(line->top) - shift);
+    return 1;
 }
 
 int GHtmlLayout::Draw(int scrollY, int /*shadowShift*/, int lineHeightOverride, int white, int centre) {

@@ -75,6 +75,28 @@ void GHtmlFont::SelectFont() {
     if (GOldFont* font = m_oldManager->FindFont(name)) m_font = font;
 }
 
+GHtmlFontState GHtmlFont::GetState() const {
+    GHtmlFontState state;
+    state.name = m_name;
+    state.font = m_font;
+    state.size = m_size;
+    state.bold = m_bold;
+    state.italic = m_italic;
+    state.underline = m_underline;
+    state.colour = m_colour;
+    return state;
+}
+
+void GHtmlFont::SetState(const GHtmlFontState& state) {
+    m_name = state.name;
+    m_font = state.font;
+    m_size = state.size;
+    m_bold = state.bold;
+    m_italic = state.italic;
+    m_underline = state.underline;
+    m_colour = state.colour;
+}
+
 const char16_t* GHtmlFont::Wide(const char* text, uint32_t length) {
     const void* end = std::memchr(text, 0, length);
     m_narrow.assign(text, end ? size_t(static_cast<const char*>(end) - text) : size_t(length));

@@ -18,6 +18,16 @@ class GOldFontManager;
 class GTtfFont;
 class GTtfFontManager;
 
+// What a descriptor is set to, resolved font included; a layout keeps it to
+// take a pass up again where it left off.
+struct GHtmlFontState {
+    GCString name;
+    void* font = nullptr;
+    int16_t size = 0;
+    int bold = 0, italic = 0, underline = 0;
+    uint32_t colour = 0;
+};
+
 class GHtmlFont {
 public:
     enum Kind : uint8_t { kBitmap = 0, kTrueType = 1 };
@@ -48,6 +58,10 @@ public:
     GTtfFont* GetTtfFont() const { return m_kind == kTrueType ? static_cast<GTtfFont*>(m_font) : nullptr; }
     GOldFont* GetOldFont() const { return m_kind == kBitmap ? static_cast<GOldFont*>(m_font) : nullptr; }
     GBitmapStore* GetBitmapStore() const { return m_store; }
+
+    GHtmlFontState GetState() const;
+    // Back to a state this descriptor had, without resolving the font again.
+    void SetState(const GHtmlFontState& state);
 
     // Width and height of a NUL-terminated text, or of its first length
     // bytes; both 0 for an empty text.

@@ -7,7 +7,7 @@
 #include "gui/markup/GHtmlArea.h"
 #include "gui/markup/GHtmlFont.h"
 
-GHtmlLayout::GHtmlLayout(GHtmlArea* area) : m_area(area), m_fontName("") {}
+GHtmlLayout::GHtmlLayout(GHtmlArea* area) : m_area(area) { m_fontName = ""; }
 
 GHtmlLayout::~GHtmlLayout() { FreeText(); }
 
@@ -16,6 +16,7 @@ char* GHtmlLayout::AllocText(uint32_t size) {
     m_text = new (std::nothrow) char[size ? size : 1];
     if (m_text) {
         m_textSize = size;
+        m_textCapacity = size ? size : 1;
         m_text[0] = 0;
     }
     m_fontName = "";
@@ -25,20 +26,29 @@ char* GHtmlLayout::AllocText(uint32_t size) {
 void GHtmlLayout::FreeText() {
     delete[] m_text;
     m_text = nullptr;
-    m_textSize = 0;
+    m_textSize = m_textCapacity = 0;
+    m_textLength = UINT32_MAX;
     // The records point into the text.
     m_lines.Clear();
     m_links.Clear();
     m_images.Clear();
     m_line.words.Clear();
     m_totalHeight = 0;
+    m_resumePoints.clear();
 }
 
 bool GHtmlLayout::SetText(const char* text, uint32_t length) {
     if (length == UINT32_MAX || !AllocText(length + 1)) return false;
     if (length) std::memcpy(m_text, text, length);
     m_text[length] = 0;
+    m_textLength = length;
     return true;
+}
+
+uint32_t GHtmlLayout::TextLength() {
+    if (!m_text) return 0;
+    if (m_textLength == UINT32_MAX) m_textLength = uint32_t(strnlen(m_text, m_textSize));
+    return m_textLength;
 }
 
 void GHtmlLayout::SetMargins(int left, int top, int right, int bottom) {
@@ -70,8 +80,15 @@ void GHtmlLayout::SetFontStyle(GHtmlFont& font) {
 }
 
 void GHtmlLayout::Format() {
+    m_resumePoints.clear();
     if (!m_text || !m_area || !m_area->GetFont()) return;
     GHtmlFont& font = *m_area->GetFont();
+    BeginPass(font);
+    RunPass(font, {});
+    EndPass(0);
+}
+
+void GHtmlLayout::BeginPass(GHtmlFont& font) {
     m_formatting = 1;
     m_lines.Clear();
     m_links.Clear();
@@ -121,6 +138,12 @@ void GHtmlLayout::Format() {
     m_totalHeight = 0;
     m_wordCount = 0;
     m_parse = m_text;
+}
+
+void GHtmlLayout::RunPass(GHtmlFont& font, const std::vector<uint32_t>& marks) {
+    size_t next = 0;
+    const uint32_t start = uint32_t(m_parse - m_text);
+    while (next < marks.size() && marks[next] <= start) ++next;
     while (NextToken(m_parse)) {
         m_parse = m_tokenEnd;
         if (m_tokenKind == kWord) {
@@ -128,15 +151,158 @@ void GHtmlLayout::Format() {
         } else {
             ApplyTag(m_tokenKind);
         }
+        if (next == marks.size()) continue;
+        const uint32_t at = uint32_t(m_parse - m_text);
+        while (next < marks.size() && marks[next] < at) ++next;
+        if (next < marks.size() && marks[next] == at && CanResumeHere()) {
+            if (m_resumePoints.size() >= kMaxResumePoints) m_resumePoints.erase(m_resumePoints.begin());
+            ResumePoint point;
+            point.offset = at;
+            point.lines = m_lines.Count();
+            point.links = m_links.Count();
+            point.images = m_images.Count();
+            point.fontNames = m_fontNames.Count();
+            point.pass = static_cast<const GHtmlPassState&>(*this);
+            point.font = font.GetState();
+            m_resumePoints.push_back(std::move(point));
+        }
     }
-    if (m_x > m_left || !m_line.words.IsEmpty()) EndLine();
+}
 
-    for (GHtmlLink& link : m_links) {
+bool GHtmlLayout::CanResumeHere() const {
+    // A word might run on into what follows; a tag ends where it ends.
+    if (m_tokenKind == kWord) return false;
+    // The links made so far are placed by lines that are complete.
+    return m_links.IsEmpty() || uint32_t(m_links[m_links.Count() - 1].lastLine) < m_lines.Count();
+}
+
+void GHtmlLayout::EndPass(uint32_t firstLink) {
+    if (m_x > m_left || !m_line.words.IsEmpty()) EndLine();
+    for (uint32_t k = firstLink; k < m_links.Count(); ++k) {
+        GHtmlLink& link = m_links[k];
         for (char* c = link.targetStart; c && c < link.targetEnd; ++c)
             if (*c >= 'A' && *c <= 'Z') *c = char(*c + 32);
         link.xStart += LineX(link.firstLine);
         link.xEnd += LineX(link.lastLine);
     }
+}
+
+bool GHtmlLayout::PassSettings::operator==(const PassSettings& o) const {
+    return width == o.width && height == o.height && std::equal(margins, margins + 4, o.margins) &&
+           listIndent == o.listIndent && colour == o.colour && size == o.size &&
+           std::strcmp(fontName.CStr() ? fontName.CStr() : "", o.fontName.CStr() ? o.fontName.CStr() : "") == 0;
+}
+
+GHtmlLayout::PassSettings GHtmlLayout::CurrentSettings() const {
+    PassSettings settings;
+    settings.width = m_area ? m_area->GetWidth() : 0;
+    settings.height = m_area ? m_area->GetHeight() : 0;
+    settings.margins[0] = m_marginLeft;
+    settings.margins[1] = m_marginTop;
+    settings.margins[2] = m_marginRight;
+    settings.margins[3] = m_marginBottom;
+    settings.listIndent = m_listIndent;
+    settings.colour = m_defaultColour;
+    settings.size = m_defaultSize;
+    settings.fontName = m_fontName;
+    return settings;
+}
+
+void GHtmlLayout::RebaseText(const char* from, uint32_t size, char* to) {
+    const uintptr_t begin = uintptr_t(from), end = begin + size;
+    auto move = [&](auto& p) {
+        const uintptr_t at = uintptr_t(p);
+        if (p && at >= begin && at <= end) p = to + (at - begin);
+    };
+    auto movePass = [&](GHtmlPassState& pass) {
+        move(pass.m_line.textStart);
+        for (GHtmlWord& word : pass.m_line.words) move(word.text);
+        move(pass.m_link.targetStart);
+        move(pass.m_link.targetEnd);
+        for (const char** p : {&pass.m_tokenStart, &pass.m_tokenEnd, &pass.m_attrNameStart, &pass.m_attrNameEnd,
+                               &pass.m_attrValueStart, &pass.m_attrValueEnd, &pass.m_attrNext, &pass.m_parse})
+            move(*p);
+    };
+    for (GHtmlLine& line : m_lines) {
+        move(line.textStart);
+        for (GHtmlWord& word : line.words) move(word.text);
+    }
+    for (GHtmlLink& link : m_links) {
+        move(link.targetStart);
+        move(link.targetEnd);
+    }
+    move(m_selection.textStart);
+    move(m_selection.textEnd);
+    movePass(*this);
+    for (ResumePoint& point : m_resumePoints) movePass(point.pass);
+}
+
+bool GHtmlLayout::ReserveText(uint32_t size) {
+    if (m_text && size <= m_textCapacity) return true;
+    const uint32_t capacity = std::max(size, m_textCapacity > UINT32_MAX / 2 ? UINT32_MAX : m_textCapacity * 2);
+    char* text = new (std::nothrow) char[capacity];
+    if (!text) return false;
+    if (m_text) {
+        std::memcpy(text, m_text, m_textSize);
+        RebaseText(m_text, m_textSize, text);
+        delete[] m_text;
+    } else {
+        text[0] = 0;
+        m_textSize = 1;
+        m_textLength = 0;
+    }
+    m_text = text;
+    m_textCapacity = capacity;
+    return true;
+}
+
+int32_t GHtmlLayout::Relayout(uint32_t keep, const std::string_view* pieces, size_t count) {
+    GHtmlFont* font = m_area ? m_area->GetFont() : nullptr;
+    if (!font) return -1;
+    const PassSettings settings = CurrentSettings();
+    if (!(settings == m_passSettings)) m_resumePoints.clear();
+    keep = std::min(keep, TextLength());
+    uint64_t total = keep;
+    for (size_t i = 0; i < count; ++i) total += pieces[i].size();
+    if (total >= UINT32_MAX - 1 || !ReserveText(uint32_t(total + 1))) return -1;
+
+    // The text: what is kept, then the pieces, each start a place to
+    // resume from next time.
+    std::vector<uint32_t> marks;
+    marks.reserve(count);
+    char* p = m_text + keep;
+    for (size_t i = 0; i < count; ++i) {
+        marks.push_back(uint32_t(p - m_text));
+        if (!pieces[i].empty()) std::memcpy(p, pieces[i].data(), pieces[i].size());
+        p += pieces[i].size();
+    }
+    *p = 0;
+    m_textLength = uint32_t(total);
+    m_textSize = m_textLength + 1;
+
+    size_t found = m_resumePoints.size();
+    while (found > 0 && m_resumePoints[found - 1].offset > keep) --found;
+    m_resumePoints.resize(found);
+    uint32_t firstLink = 0;
+    int32_t changed = 0;
+    if (found == 0) {
+        m_passSettings = settings;
+        BeginPass(*font);
+    } else {
+        const ResumePoint& point = m_resumePoints[found - 1];
+        m_lines.RemoveRange(point.lines, UINT32_MAX);
+        m_links.RemoveRange(point.links, UINT32_MAX);
+        m_images.RemoveRange(point.images, UINT32_MAX);
+        m_fontNames.RemoveRange(point.fontNames, UINT32_MAX);
+        static_cast<GHtmlPassState&>(*this) = point.pass;
+        font->SetState(point.font);
+        m_selection.firstLine = m_selection.lastLine = -1;
+        firstLink = point.links;
+        if (point.lines > 0) changed = m_lines[point.lines - 1].top;
+    }
+    RunPass(*font, marks);
+    EndPass(firstLink);
+    return changed;
 }
 
 int32_t GHtmlLayout::LineX(int line) const {
@@ -231,6 +397,7 @@ void GHtmlLayout::EndLine() {
     }
     m_y += m_lineHeight;
     m_x = m_left;
+    m_line.top = m_totalHeight;
     m_line.height = m_lineHeight;
     m_line.alignment = uint8_t(m_alignment);
     m_line.wordCount = m_wordCount;

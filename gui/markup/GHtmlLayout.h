@@ -22,15 +22,22 @@
 //
 // Layout happens once per text (Format); drawing and hit tests only read the
 // records it leaves: lines of words, links, and markers, pictures and rules.
+// A text that changes only at its end (a conversation that grows line by
+// line) is laid out again from the last resume point before the change
+// (Relayout), with the same records as a whole Format.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GArray.h"
 #include "core/GCString.h"
 #include "core/GRect.h"
 
+#include "gui/markup/GHtmlFont.h"
+
 class GHtmlArea;
-class GHtmlFont;
 
 // A value that goes into a page (a name the player typed, a price) shown as
 // the text it is: every '<' becomes U+2039, which looks alike and opens no
@@ -52,6 +59,7 @@ struct GHtmlLine {
     enum Alignment : uint8_t { kLeft = 0, kCentre = 1, kRight = 2, kJustify = 3 };
 
     const char* textStart = nullptr;
+    int32_t top = 0;  // the heights of the lines before it
     int32_t height = 0;
     uint8_t style = 0;
     int16_t size = 0;
@@ -98,7 +106,49 @@ struct GHtmlSelection {
     int found = 0;
 };
 
-class GHtmlLayout {
+// What a layout pass carries from token to token. The layout keeps it in
+// a base of its own so that a resume point is a plain copy of it.
+struct GHtmlPassState {
+    GCString m_fontName;
+    int32_t m_totalHeight = 0;
+    int16_t m_listLineHeight = 20;
+    GRect m_textRect;
+    GHtmlLine m_line;
+    GHtmlLink m_link;
+    bool m_linkStarted = false;
+    const char* m_tokenStart = nullptr;
+    const char* m_tokenEnd = nullptr;
+    int m_tokenKind = 0;
+    const char* m_attrNameStart = nullptr;
+    const char* m_attrNameEnd = nullptr;
+    const char* m_attrValueStart = nullptr;
+    const char* m_attrValueEnd = nullptr;
+    const char* m_attrNext = nullptr;
+    int m_formatting = 0;
+    int m_closing = 0;
+    uint32_t m_colour = 0;
+    int m_size = 0;
+    uint8_t m_style = 0;
+    int m_boldFlag = 0, m_italicFlag = 0;
+    int m_alignment = 0;
+    uint32_t m_ruleColour = 0;
+    int m_ruleStrength = 1;
+    GCString m_imageName;
+    int16_t m_border = 0;
+    int m_floatFlag = 0;
+    int m_floatIndent = 0, m_floatRemaining = 0, m_floatIndex = -1;
+    int m_markerFlag = 1;
+    uint32_t m_wordCount = 0;
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    int m_x = 0, m_y = 0;
+    int m_wordGap = 0, m_lineHeight = 0;
+    int m_savedWordGap = 0, m_savedLineHeight = 0;
+    int m_jHeight = 0;
+    int m_inBody = 0, m_inLink = 0;
+    const char* m_parse = nullptr;
+};
+
+class GHtmlLayout : private GHtmlPassState {
 public:
     enum Token {
         kEndOfText, kUnknownTag, kWord,
@@ -106,6 +156,7 @@ public:
     };
     static constexpr int kMaxSize = 255;
     static constexpr int kNameBufferSize = 100;
+    static constexpr size_t kMaxResumePoints = 16;
 
     explicit GHtmlLayout(GHtmlArea* area);
     ~GHtmlLayout();
@@ -121,7 +172,19 @@ public:
     char* GetText() const { return m_text; }
     uint32_t GetTextSize() const { return m_textSize; }
 
+    // Lays the whole text out; resume points are dropped.
     void Format();
+    // Keeps the first keep bytes of the text (all of it when keep is
+    // larger), puts the pieces after them and lays the text out as Format
+    // would, taking the pass up again at the last resume point at or before
+    // keep, or from the start when there is none. The start of each piece
+    // becomes a resume point where the text allows one there: the token
+    // before it a tag, nothing waiting on the line and every link's lines
+    // complete. Returns the top of the line above the first line laid out
+    // again (a glyph may rise above its own line), 0 when the pass began at
+    // the start, and -1, with the text as it was, when it could not grow.
+    int32_t Relayout(uint32_t keep, const std::string_view* pieces, size_t count);
+    size_t ResumePointCount() const { return m_resumePoints.size(); }
 
     // Tokenizer. NextToken reads the token at p (1) or finds the end (0);
     // the token's bounds and kind are then in TokenStart, TokenEnd, TokenKind.
@@ -235,54 +298,57 @@ private:
 
     int16_t m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
     int16_t m_listIndent = 50;
-    int16_t m_listLineHeight = 20;
     int m_linkDecoration = 1;
     int m_frame = 0;
     int m_background = 1;
-    GCString m_fontName;
     uint32_t m_defaultColour = 0;
     int m_defaultSize = 0;
-    int32_t m_totalHeight = 0;
     int m_firstVisibleLink = -1, m_lastVisibleLink = -1;
     int m_highlightedLink = -1;
+    int m_firstVisibleLine = 0;
     GHtmlSelection m_selection;
 
-    // Working state of a pass.
-    GHtmlLine m_line;
-    GHtmlLink m_link;
-    bool m_linkStarted = false;
-    const char* m_tokenStart = nullptr;
-    const char* m_tokenEnd = nullptr;
-    int m_tokenKind = kEndOfText;
-    const char* m_attrNameStart = nullptr;
-    const char* m_attrNameEnd = nullptr;
-    const char* m_attrValueStart = nullptr;
-    const char* m_attrValueEnd = nullptr;
-    const char* m_attrNext = nullptr;
-    int m_formatting = 0;
-    int m_closing = 0;
-    uint32_t m_colour = 0;
-    int m_size = 0;
-    uint8_t m_style = 0;
-    int m_boldFlag = 0, m_italicFlag = 0;
-    int m_alignment = 0;
-    uint32_t m_ruleColour = 0;
-    int m_ruleStrength = 1;
-    GCString m_imageName;
-    int16_t m_border = 0;
-    int m_floatFlag = 0;
-    int m_floatIndent = 0, m_floatRemaining = 0, m_floatIndex = -1;
-    int m_markerFlag = 1;
-    uint32_t m_wordCount = 0;
-    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    int m_x = 0, m_y = 0;
-    int m_wordGap = 0, m_lineHeight = 0;
-    int m_savedWordGap = 0, m_savedLineHeight = 0;
-    int m_jHeight = 0;
-    int m_inBody = 0, m_inLink = 0;
-    int m_firstVisibleLine = 0;
-    const char* m_parse = nullptr;
-    GRect m_textRect;
+    // Where Relayout may take a pass up again: the pass's state before the
+    // byte at offset, how many records stood then, and the font as the
+    // pass had set it. The settings a pass starts from are kept beside
+    // them; a change of any drops them all.
+    struct ResumePoint {
+        uint32_t offset = 0;
+        uint32_t lines = 0, links = 0, images = 0, fontNames = 0;
+        GHtmlPassState pass;
+        GHtmlFontState font;
+    };
+    struct PassSettings {
+        int width = 0, height = 0;
+        int16_t margins[4] = {0, 0, 0, 0};
+        int16_t listIndent = 0;
+        uint32_t colour = 0;
+        int size = 0;
+        GCString fontName;
+        bool operator==(const PassSettings& o) const;
+    };
+    PassSettings CurrentSettings() const;
+    // Resets the records and the pass state as a pass over the whole text
+    // begins.
+    void BeginPass(GHtmlFont& font);
+    // Lays out the tokens from m_parse to the end of the text, keeping a
+    // resume point at each of the offsets where the text allows one.
+    void RunPass(GHtmlFont& font, const std::vector<uint32_t>& marks);
+    // Ends the pass: the line still open, then the links made since
+    // firstLink.
+    void EndPass(uint32_t firstLink);
+    bool CanResumeHere() const;
+    // Makes room for size bytes, moving every record that points into the
+    // text along when the buffer moves.
+    bool ReserveText(uint32_t size);
+    void RebaseText(const char* from, uint32_t size, char* to);
+    std::vector<ResumePoint> m_resumePoints;
+    PassSettings m_passSettings;
+    uint32_t m_textCapacity = 0;
+    // The text's length when known (UINT32_MAX after AllocText, whose
+    // caller fills the buffer).
+    uint32_t TextLength();
+    uint32_t m_textLength = UINT32_MAX;
 
     // What the last drawing pass used, for decorations and hit tests.
     int m_drawTop = 0, m_drawBottom = 0, m_drawRight = 0;

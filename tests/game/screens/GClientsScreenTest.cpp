@@ -23,7 +23,12 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 #include "../app/GameTestSupport.h"
+#include "ScreenGameSupport.h"
 #include "ScreenTestSupport.h"
+#include "gui/controls/GTtfHtmlBox.h"
+#include "gui/controls/GTtfHtmlView.h"
+#include "gui/markup/GHtmlLayout.h"
+#include "support/PictureHash.h"
 
 namespace {
 
@@ -413,3 +418,58 @@ TEST_F(ClientsDressing, TheStoreBehindTheCustomerIsDressedFromTheUpgradesBought)
 }
 
 }  // namespace
+
+// The talk on the demo's customer screen: lines laid out and drawn on their
+// own show what the whole talk drawn afresh shows, and a visit that begins
+// the talk anew shows only the new talk.
+using ClientsTalk = ScreenGame;
+
+TEST_F(ClientsTalk, EveryLineShowsWhatTheWholeTalkDrawnAfreshShows) {
+    root->LoadClients();
+    GClientInfo* hazel = profile->FindClient(GString("hazel"));
+    ASSERT_NE(hazel, nullptr);
+    profile->todaysVisitors.Clear();
+    profile->todaysVisitors.Add(hazel->id);
+    hazel->nextPoint = GString("COMMON.hello");
+    auto* state = Open<GClientsNormalState>("new_customer.xml", "NewCustomer");
+    ASSERT_NE(state, nullptr);
+    Frames(20);
+    auto* box = dynamic_cast<GTtfHtmlBox*>(Control("hbHTML"));
+    ASSERT_NE(box, nullptr);
+    GStTtfHtmlViewAnimator* view = box->GetMainView()->GetHtmlAnimator();
+    const GHtmlLayout& layout = *box->GetMainView()->GetLayout();
+    // The page holds the talk with its newest line as spoken (it fades when
+    // the next one comes); drawn afresh it looks the same.
+    auto check = [&](const char* when) {
+        Frames(1);
+        const std::string page = layout.GetText(), head = "<BODY> " + Text(state->GetTranscript()), end = " </BODY>";
+        ASSERT_EQ(page.compare(0, head.size(), head), 0) << when;
+        ASSERT_GE(page.size(), head.size() + end.size());
+        ASSERT_EQ(page.substr(page.size() - end.size()), end) << when;
+        const std::string newest = page.substr(head.size(), page.size() - head.size() - end.size());
+        EXPECT_EQ(Text(FadedSpeechMarkup(GString(newest.c_str()))), Text(state->GetLastSpeech())) << when;
+        const uint64_t shown = PictureHash(*view->GetImage());
+        const int scroll = view->GetScroll();
+        box->SetTextScrollToEnd(GString(page.c_str()));
+        Frames(1);
+        EXPECT_EQ(view->GetScroll(), scroll) << when;
+        EXPECT_EQ(PictureHash(*view->GetImage()), shown) << when;
+    };
+    check("greeting");
+    const char* const said[] = {"Good morning! Is the ring with the ruby still here?",
+                                "It is, and \xC3\x89mile set it himself.", "She turns the ring in the light."};
+    for (int i = 0; i < 24; ++i) {
+        state->Talk().AppendSpeech(GString(i % 3 == 2 ? "" : "Hazel Brook"), GString(said[i % 3]), i % 3);
+        if (i % 4 == 3) check(("line " + std::to_string(i)).c_str());
+    }
+    EXPECT_GT(view->GetScroll(), 0);
+
+    // The next visit begins the talk anew.
+    hazel->nextPoint = GString("COMMON.hello");
+    ASSERT_EQ(state->StartClient(hazel, 1, 1), 1);
+    Frames(10);
+    EXPECT_TRUE(state->GetTranscript().IsEmpty());
+    check("a new talk");
+    EXPECT_EQ(std::string(layout.GetText()).find("ruby"), std::string::npos);
+    EXPECT_EQ(view->GetScroll(), 0);
+}

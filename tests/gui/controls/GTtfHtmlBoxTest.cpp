@@ -1,8 +1,11 @@
 #include "gui/controls/GTtfHtmlBox.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "gui/controls/GSliderBar.h"
+#include "gui/fonts/GFontFamily.h"
 #include "gui/controls/GTtfHtmlView.h"
 #include "gui/markup/GHtmlFont.h"
 #include "gui/markup/GHtmlLayout.h"
@@ -38,12 +41,13 @@ protected:
         WritePage("ui/short.htm", Lines(12, "<A H=goback>back</A>"));
     }
 
+    // viewKeys: more keys of the view's animator.
     GTtfHtmlBox* Open(const char* page, int viewHeight = 99, const char* barName = "HtmlScrollBar",
-                      bool withView = true) {
+                      bool withView = true, const std::string& viewKeys = "") {
         const std::string view =
             "<Control Type=\"TTFHTML VIEW\" Name=\"view\" RuleName=\"" + std::string(page) +
             "\"><Animator Class=\"GStTtfHtmlViewAnimator\" Pos_X=\"10\" Pos_Y=\"10\" Width=\"199\" Height=\"" +
-            std::to_string(viewHeight) + "\"/></Control>";
+            std::to_string(viewHeight) + "\"" + viewKeys + "/></Control>";
         WriteDialog("box.xml", "<Dialog><Control Type=\"TTFHTML BOX\" Name=\"hbHTML\" TypeScroll=\"2\">" +
                                    (withView ? view : std::string()) + "<Control Type=\"SLIDER\" Name=\"" + barName +
                                    "\"><Animator Class=\"GStSliderBarAnimator\" ID=\"track,thumb\" Orientation=\"1\" "
@@ -111,6 +115,59 @@ TEST_F(HtmlBoxTest, TextScrolledToItsEndAndTheScrollBarFollowingTheText) {
     exact->SetTextScrollToEnd(GString(Lines(30).c_str()));
     EXPECT_TRUE(exact->GetScrollBar()->IsHidden());
     EXPECT_EQ(Animator(exact)->GetScroll(), 0);
+}
+
+// A talk that grows a line at a time, the line before it fading, is laid
+// out and drawn only from that line on: it looks as the whole talk drawn
+// afresh, whether the player had scrolled it back or not, and the scroll
+// bar follows it the same way. A capital whose accents rise above its line
+// (U+01FA) reaches into the line before.
+TEST_F(HtmlBoxTest, ATalkGrowingLineByLineLooksAsTheWholeTalkDrawnAfresh) {
+    for (const char* font : {"TIMES.TTF", "TIMESI.TTF"}) Root()->GetTtfFontManager()->AddFont(font, 0);
+    auto fade = [](std::string line) {
+        const std::pair<std::string, std::string> swaps[] = {{"s=14", "s=12"}, {"c=1c2e2e", "c=6b6b6b"}};
+        for (const auto& swap : swaps)
+            for (size_t at = line.find(swap.first); at != std::string::npos; at = line.find(swap.first, at))
+                line.replace(at, swap.first.size(), swap.second);
+        return line;
+    };
+    for (const char* keys : {"", " Shadow=\"2\" Fontsize=\"12\""}) {
+        GTtfHtmlBox* grown = Open("", 99, "HtmlScrollBar", true, keys);
+        GTtfHtmlBox* whole = Open("", 99, "HtmlScrollBar", true, keys);
+        std::string earlier, newest;
+        uint32_t kept = 0;
+        for (int i = 0; i < 24; ++i) {
+            const std::string said = i % 5 == 3 ? "<F c=666666 s=14 n=TIMESI.TTF>She turns the ring.</F><BR>"
+                                                : "<F c=1c2e2e s=14 n=TIMES.TTF> \xC3\x89mile \xC7\xBA\xC3\x85: line " +
+                                                      std::to_string(i) + (i % 3 ? "" : " with words enough to wrap") +
+                                                      "</F><BR>";
+            const std::string moved = i ? fade(newest) : "<BODY> ";
+            const std::string_view pieces[] = {moved, said, " </BODY>"};
+            EXPECT_EQ(grown->ReplaceEndScrollToEnd(kept, pieces, 3), 1);
+            kept += uint32_t(moved.size());
+            earlier += i ? moved : "";
+            newest = said;
+            whole->SetTextScrollToEnd(GString(("<BODY> " + earlier + newest + " </BODY>").c_str()));
+            grown->Update();
+            whole->Update();
+            ASSERT_EQ(Animator(grown)->GetScroll(), Animator(whole)->GetScroll()) << i;
+            ASSERT_EQ(htmltest::Hash(*Animator(grown)->GetImage()), htmltest::Hash(*Animator(whole)->GetImage()))
+                << keys << " line " << i;
+            GSliderBar* a = grown->GetScrollBar();
+            GSliderBar* b = whole->GetScrollBar();
+            ASSERT_EQ(a->IsHidden(), b->IsHidden()) << i;
+            ASSERT_EQ(a->GetMax(), b->GetMax()) << i;
+            ASSERT_EQ(a->GetPosition(), b->GetPosition()) << i;
+            if (i == 15) {
+                // The player reads back a little before the next line comes.
+                for (GTtfHtmlBox* box : {grown, whole}) {
+                    Animator(box)->SetScroll(Animator(box)->GetScroll() - 37);
+                    box->Update();
+                }
+            }
+        }
+        EXPECT_FALSE(grown->GetScrollBar()->IsHidden());
+    }
 }
 
 TEST_F(HtmlBoxTest, AFollowedLinkResetsTheScrollBarToTheNewPage) {
