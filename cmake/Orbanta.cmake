@@ -51,7 +51,7 @@ function(orbanta_tests label)
   # A list-valued property does not survive gtest_discover_tests' argument
   # passing (it arrives split into separate arguments), so the environment is
   # set by a script included after the discovered tests.
-  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORBANTA_SEED=12345;ORBANTA_WINDOWED=1;ORBANTA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ORBANTA_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORBANTA_SEED=12345;ORBANTA_WINDOWED=1;ORBANTA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ORBANTA_BUILD_DIR=${PROJECT_BINARY_DIR};ORBANTA_DEMO_DATA_DIR=${ORBANTA_DEMO_DATA_DIR}")
   set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   file(WRITE "${env_script}"
     "foreach(t IN LISTS ${name}_TESTS)\n"

@@ -22,13 +22,33 @@ cpu_step() {
   cpu_before=$now
 }
 
+# Runs a build's tests. A skipped test fails the pass unless the README
+# names it for that pass, with the reason, in a line such as
+#   - `Suite.Test` in the sanitizer pass: why it cannot run there.
+run_tests() {
+  local pass=$1 dir=$2 log status name bad=0
+  log="$dir/ctest-output.log"
+  set +e
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  set -e
+  [ "$status" -eq 0 ] || return "$status"
+  for name in $(sed -n -E 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(Skipped\)$/\1/p' "$log"); do
+    if ! grep -qF -- "- \`$name\` in the $pass pass:" "$root/README.md"; then
+      echo "$name was skipped in the $pass pass, and the README does not say why" >&2
+      bad=1
+    fi
+  done
+  return "$bad"
+}
+
 "$root/scripts/setup.sh"
 
 echo "== plain build"
 # Tests on explicitly: the run script builds the same folder without them.
 "$root/scripts/build.sh" build -DORBANTA_TESTS=ON -DORBANTA_BENCH=ON
 cpu_step "plain build"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+run_tests plain "$root/build"
 cpu_step "plain tests"
 
 # One clang build serves the sanitizer tests and the fuzz targets: the
@@ -37,10 +57,11 @@ fuzz=OFF
 if ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then fuzz=ON; fi
 echo "== sanitizer build"
 "$root/scripts/build.sh" build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DORBANTA_SANITIZE=ON -DORBANTA_FUZZ=$fuzz -DORBANTA_TESTS=ON -DORBANTA_DEMO_DATA=OFF
+  -DCMAKE_BUILD_TYPE=Debug -DORBANTA_SANITIZE=ON -DORBANTA_FUZZ=$fuzz -DORBANTA_TESTS=ON -DORBANTA_DEMO_DATA=OFF \
+  -DORBANTA_DEMO_DATA_DIR="$root/build/data"
 cpu_step "sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error
+  run_tests sanitizer "$root/build-asan"
 cpu_step "sanitizer tests"
 
 if [ "$fuzz" = ON ]; then
