@@ -245,8 +245,8 @@ int GRestoreOptionsCommand::Execute() {
     if (!application) return 0;
     const GProfile* profile = m_root->GetProfile();
     application->SetFullScreen(profile->fullScreen);
-    m_root->EnableMusic(profile->musicVolume > 0);
-    m_root->EnableSound(profile->soundVolume > 0);
+    m_root->EnableMusic(profile->MusicWanted());
+    m_root->EnableSound(profile->SoundWanted());
     m_root->SetSoundVolume(profile->soundVolume);
     m_root->SetMusicVolume(profile->musicVolume);
     return 1;

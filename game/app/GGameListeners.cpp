@@ -60,8 +60,8 @@ int GOptionsListener::OnControlCommand(GDialog*, GControlCollection*, GBaseContr
         if (GBaseControl* slider = InGroup(group, "slMusic")) profile->musicVolume = SliderPosition(slider) * 100;
         if (GBaseControl* box = InGroup(group, "cbFullscreen")) profile->fullScreen = uint8_t(box->IsSelected() != 0);
         profile->Save();
-        m_root->EnableMusic(profile->musicVolume > 0);
-        m_root->EnableSound(profile->soundVolume > 0);
+        m_root->EnableMusic(profile->MusicWanted());
+        m_root->EnableSound(profile->SoundWanted());
     } else if (Named(control, "btnCancel")) {
         m_root->PostCommand("cmRestoreOptions", nullptr);
     } else if (Named(control, "cbFullscreen")) {

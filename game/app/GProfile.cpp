@@ -151,6 +151,10 @@ void GProfile::LoadParams(const GString& player) {
     tutorialFlags[kFlagTutorialsOn] = uint8_t(p->GetAttrInt("ShowTutorial", 1));
     tutorialFlags[kFlagShowGoal] = uint8_t(p->GetAttrInt("iShowGoal", 1));
     tutorialFlags[kFlagWasGameOver] = uint8_t(p->GetAttrInt("WasGameover", 0));
+    // The options' sound and music boxes; a file from before they were kept
+    // has both on.
+    soundOn = uint8_t(p->GetAttrInt("iSoundOn", 1) != 0);
+    musicOn = uint8_t(p->GetAttrInt("iMusicOn", 1) != 0);
 
     ForEachChildElement(FindChildElement(p, "Trophies"), "Trophy", [&](GXmlNode* t) {
         if (GTrophyInfo* trophy = FindTrophy(t->GetAttrInt("ID", -1))) {
@@ -290,6 +294,8 @@ int GProfile::SaveParams(const GString& player) {
     p->SetAttrInt("ShowTutorial", tutorialFlags[kFlagTutorialsOn]);
     p->SetAttrInt("iShowGoal", tutorialFlags[kFlagShowGoal]);
     p->SetAttrInt("WasGameover", tutorialFlags[kFlagWasGameOver]);
+    p->SetAttrInt("iSoundOn", soundOn);
+    p->SetAttrInt("iMusicOn", musicOn);
 
     if (GXmlNode* section = FreshSection(p, "Trophies")) {
         for (const GTrophyInfo& trophy : trophies) {

@@ -111,6 +111,10 @@ public:
     bool ConversationListContains(const GString& id) const { return ListContains(conversation, id); }
     void FindClientsByName(const GString& name, GArray<GClientInfo*>& out);
     bool IsTodaysVisitor(const GString& name);
+    // Whether the options let sound and music play: the box on and the
+    // volume above 0.
+    bool SoundWanted() const { return soundOn && soundVolume > 0; }
+    bool MusicWanted() const { return musicOn && musicVolume > 0; }
 
     // --- the player (public: the screens read and change them) ---
     GArray<GNameTable> nameTables;

@@ -59,7 +59,7 @@ void FillPlayer(GProfile& p) {
     upgrade.id = GString("counter");
     p.upgrades.PushBack(upgrade);
     p.SelectProfile(GString("Ann"));
-    p.musicVolume = 1234, p.soundVolume = 0, p.fullScreen = 0, p.firstUse = 0;
+    p.musicVolume = 1234, p.soundVolume = 0, p.fullScreen = 0, p.firstUse = 0, p.soundOn = 0;
     p.lives = 2, p.room = 1, p.stage = 2, p.level = 3, p.score = 4500, p.money = 77;
     p.difficulty = 2, p.maxClients = 3, p.lastSubmittedScore = 4000, p.gameCompleteState = 1;
     p.tutorialFlags[3] = 1, p.tutorialFlags[GProfile::kFlagTutorialsOn] = 0;
@@ -102,6 +102,8 @@ TEST_F(Profiles, SaveThenLoadGivesThePlayerBack) {
     EXPECT_EQ(q.musicVolume, 1234);
     EXPECT_EQ(q.soundVolume, 0);
     EXPECT_EQ(q.fullScreen, 0);
+    EXPECT_EQ(q.soundOn, 0);
+    EXPECT_EQ(q.musicOn, 1);
     EXPECT_EQ(q.lives, 2);
     EXPECT_EQ(q.level, 3);
     EXPECT_EQ(q.money, 77);
@@ -136,6 +138,32 @@ TEST_F(Profiles, StoredFormMatchesTheGoldenFile) {
     golden << in.rdbuf();
     ASSERT_FALSE(golden.str().empty());
     EXPECT_EQ(PlainProfiles(), golden.str());
+}
+
+TEST_F(Profiles, AFileFromBeforeTheSoundAndMusicBoxesWereKeptReadsThemOn) {
+    {
+        GProfile p;
+        FillPlayer(p);
+        p.musicOn = 0;
+        ASSERT_EQ(p.Save(), 1);
+    }
+    std::string old = PlainProfiles();
+    for (const char* attribute : {" iSoundOn=\"0\"", " iMusicOn=\"0\""}) {
+        const size_t at = old.find(attribute);
+        ASSERT_NE(at, std::string::npos) << attribute;
+        old.erase(at, std::strlen(attribute));
+    }
+    WriteProfiles(old.c_str());
+    GProfile q;
+    q.OpenProfiles();
+    EXPECT_EQ(q.soundOn, 1);
+    EXPECT_EQ(q.musicOn, 1);
+    // The rest reads as it did.
+    EXPECT_EQ(q.musicVolume, 1234);
+    EXPECT_EQ(q.soundVolume, 0);
+    EXPECT_EQ(q.money, 77);
+    EXPECT_FALSE(q.SoundWanted());
+    EXPECT_TRUE(q.MusicWanted());
 }
 
 TEST_F(Profiles, FirstStartSavesAnUnnamedPlayerThatTheFirstNameClaims) {

@@ -284,6 +284,42 @@ TEST_F(ProfileScreens, OptionsDoneKeepsTheSlidersAndBoxesForThePlayer) {
     EXPECT_EQ(OnDisk()->soundVolume, 2500);
 }
 
+TEST_F(ProfileScreens, SoundOrMusicTurnedOffStaysOffAfterARestart) {
+    for (const char* box : {"cbSound", "cbMusic"}) {
+        SCOPED_TRACE(box);
+        MakePlayers({"Tester"});
+        Open("options.xml", "Options");
+        Click(box);
+        Click("btnDone");
+        ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 40));
+        const bool sound = std::string(box) == "cbSound";
+        EXPECT_NE(root->IsSoundEnabled(), sound);
+        EXPECT_NE(root->IsMusicEnabled(), !sound);
+
+        // The game again, as its intro leaves it.
+        app.reset();
+        StartGame();
+        root = Root();
+        profile = root->GetProfile();
+        root->PostCommand("cmRestoreOptions", nullptr);
+        Frames(2);
+        EXPECT_EQ(profile->soundOn, sound ? 0 : 1);
+        EXPECT_EQ(profile->musicOn, sound ? 1 : 0);
+        EXPECT_NE(root->IsSoundEnabled(), sound);
+        EXPECT_NE(root->IsMusicEnabled(), !sound);
+        ASSERT_EQ(root->LoadGameResources(), 1);
+        Play(0, 0, 0);
+        Open("options.xml", "Options");
+        EXPECT_NE(Control("cbSound")->IsSelected() != 0, sound);
+        EXPECT_NE(Control("cbMusic")->IsSelected() != 0, !sound);
+        Click(box);  // on again for the next round
+        Click("btnDone");
+        ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 40));
+        EXPECT_TRUE(root->IsSoundEnabled());
+        EXPECT_TRUE(root->IsMusicEnabled());
+    }
+}
+
 // --- Credits ---
 
 TEST_F(ProfileScreens, TheCreditsScrollAndStartAtTheTopWhenOpenedAgain) {
