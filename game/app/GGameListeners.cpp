@@ -126,6 +126,11 @@ int GEnterNameListener::OnControlEvent(GDialog*, GControlCollection* controls, G
 int GMainMenuListener::OnControlCommand(GDialog*, GControlCollection*, GBaseControl* control, GBaseGroupControl*) {
     if (!control) return 0;
     if (!Named(control, "btnPlay") || !m_root) return 1;
+    // A new player reads the story first, as from the store's own "Play".
+    if (m_root->GetProfile()->firstUse == 1) {
+        m_root->PostCommandList("cmDisappearDialog;cmSelectGame");
+        return 1;
+    }
     const auto& progress = m_root->GetProfile()->progress;
     if (progress.Count() == 0) {
         m_root->PostCommandList("cmDisappearDialog;cmLoadLevel(0,0,0)");

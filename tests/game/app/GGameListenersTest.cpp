@@ -161,6 +161,7 @@ TEST_F(GameListeners, MainMenuPlayContinuesWithTheFirstLevelNotWon) {
         {4, {"cmDisappearDialog", "cmLoadLevel(0,1,1)"}},
         {12, {"cmDisappearDialog", "cmZoomTo(store.xml,map.xml)"}},
     };
+    profile->firstUse = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.done);
         SetProgress(c.done < 0 ? 0 : 2, 2, 3, c.done);
@@ -168,6 +169,9 @@ TEST_F(GameListeners, MainMenuPlayContinuesWithTheFirstLevelNotWon) {
         EXPECT_EQ(Click(*menu, play.get(), nullptr, nullptr, &result), c.posted);
         EXPECT_EQ(result, 1);
     }
+    // A new player goes the store's way, through the story.
+    profile->firstUse = 1;
+    EXPECT_EQ(Click(*menu, play.get()), (std::vector<std::string>{"cmDisappearDialog", "cmSelectGame"}));
     int result = 0;
     EXPECT_TRUE(Click(*menu, other.get(), nullptr, nullptr, &result).empty());
     EXPECT_EQ(result, 1);

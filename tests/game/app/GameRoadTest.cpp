@@ -138,6 +138,34 @@ protected:
 
 }  // namespace
 
+TEST_F(GameRoad, ANewPlayerWhoPlaysFromTheMainMenuReadsTheStoryFirstAndOnlyOnce) {
+    ASSERT_EQ(TopName(), "Intro");
+    PressEnter();
+    ASSERT_TRUE(FramesUntilTop("EnterName"));
+    PressEscape();
+    ASSERT_TRUE(FramesUntilTop("Store", 40));
+    SkipTutorials();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Click("btnMainMenu");
+        ASSERT_TRUE(FramesUntilTop("MainMenu", 60));
+        Frames(30);  // the panels are in
+        Click("btnPlay");
+        if (round == 0) {
+            ASSERT_TRUE(FramesUntilTop("Story", 60));
+            EXPECT_EQ(profile->firstUse, 0);
+            PressEscape();
+            ASSERT_TRUE(FramesUntilTop("Room", 60));
+            PressEscape();
+        }
+        ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 60));
+        // Back in the store for the second round, no longer a new player.
+        root->PostCommandList("cmShowDialog(store.xml)");
+        ASSERT_TRUE(FramesUntilTop("Store", 60));
+        Frames(10);
+    }
+}
+
 TEST_F(GameRoad, TheAutomaticPlayerWinsTheFirstLevelAndTheNextOneLoads) {
     app->Show();
     WalkIntoTheGame();
