@@ -3,6 +3,7 @@
 #include "game/app/GFlashPlayerAnimator.h"
 #include "game/app/GGameInterface.h"
 #include "game/screens/GScreenStates.h"
+#include "game/trade/GStoreUpgrades.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
@@ -12,26 +13,6 @@
 namespace {
 constexpr int kFadeOutStep = 20, kFadeInStep = 10;
 constexpr int kLogoWait = 50, kHoldFrames = 26;
-
-bool Bought(GProfile* profile, const char* id) {
-    const GUpgradeState* state = profile->FindOwnedUpgrade(GString(id));
-    return state && state->bought;
-}
-
-// The store front as the player has upgraded it: a picture name, or empty
-// for the front of a store without these upgrades.
-GString StoreFrontPicture(GProfile* profile) {
-    auto imageOf = [profile](const char* id) {
-        const GUpgradeInfo* upgrade = profile->FindUpgrade(GString(id));
-        return upgrade ? upgrade->image : GString();
-    };
-    if (Bought(profile, "u13")) return imageOf("u13");
-    if (Bought(profile, "u12")) return imageOf("u12");
-    if (Bought(profile, "u11") && Bought(profile, "u10")) return GString("EX3");
-    if (Bought(profile, "u11")) return imageOf("u11");
-    if (Bought(profile, "u10")) return imageOf("u10");
-    return GString();
-}
 
 void TickFlashPlayer(GGameInterface* root) {
     if (root) root->GetFlashPlayer()->Tick();
@@ -71,7 +52,8 @@ int GIntroWnd::Enter() {
     Hide(m_label1);
     Hide(m_upgrade);
     Hide(m_orbantaLogo);
-    const GString picture = root ? StoreFrontPicture(root->GetProfile()) : GString();
+    const GProfile* profile = Profile();
+    const GString picture = profile ? StoreFrontPicture(profile->upgrades, profile->ownedUpgrades) : GString();
     if (!picture.IsEmpty()) {
         SetLabelBitmap(m_controls, picture.CStr(), "lblUpgrade");
         m_frontPicture = 1;

@@ -20,45 +20,9 @@ GString Money(int64_t amount) {
     return GString(text);
 }
 
-bool Owned(GProfile& profile, const GString& id) {
-    const GUpgradeState* state = profile.FindOwnedUpgrade(id);
-    return state && state->bought;
-}
-
-bool Pending(GProfile& profile, const GString& id) {
-    const GUpgradeState* state = profile.FindPendingUpgrade(id);
-    return state && state->bought;
-}
-
-// The first upgrade ticked and not owned; -1 for none.
-int TickedUpgrade(GProfile& profile) {
-    for (uint32_t i = 0; i < profile.upgrades.Count(); ++i)
-        if (Pending(profile, profile.upgrades[i].id) && !Owned(profile, profile.upgrades[i].id)) return int(i);
-    return -1;
-}
+bool CanBuy(GProfile* profile) { return profile && GUpgradePurchase(*profile).CanBuy(); }
 
 }  // namespace
-
-int64_t PendingPrice(const GProfile& profile) {
-    int64_t total = 0;
-    for (const GUpgradeState& pending : profile.pendingUpgrades) {
-        if (!pending.bought) continue;
-        const GUpgradeInfo* info = nullptr;
-        for (const GUpgradeInfo& definition : profile.upgrades)
-            if (definition.id == pending.id) info = &definition;
-        bool owned = false;
-        for (const GUpgradeState& state : profile.ownedUpgrades)
-            if (state.id == pending.id) owned = state.bought != 0;
-        if (info && !owned) total += info->price;
-    }
-    return total;
-}
-
-int CanBuy(const GProfile* profile) {
-    if (!profile || profile->pendingUpgrades.Count() == 0) return 0;
-    const int64_t total = PendingPrice(*profile);
-    return total != 0 && int64_t(profile->money) >= total;
-}
 
 // --- the list ---
 
@@ -97,19 +61,16 @@ int GUpgradeNormalState::Enter() {
     GTrophy::AwardForUpgrades(*profile, root, &m_trophies);
     const bool allBought = profile->GetUpgradesPercent() == 100;
 
-    if (!m_center) {
+    GUpgradePurchase purchase(*profile);
+    const bool afresh = !m_center;
+    if (afresh) {
         m_firstRow = 0;
         m_center = Find<GBaseControl>(kCenter);
-        profile->pendingUpgrades.Clear();
     }
-    if (profile->pendingUpgrades.Count() == 0) profile->pendingUpgrades = profile->ownedUpgrades;
+    purchase.Start(afresh);
 
     const int count = int(profile->upgrades.Count());
-    for (int i = 0; i < count; ++i)
-        if (!Owned(*profile, profile->upgrades[i].id)) {
-            m_firstRow = i;
-            break;
-        }
+    if (const int first = purchase.FirstNotOwned(); first >= 0) m_firstRow = first;
     if (count >= kRows && m_firstRow > count - kRows) m_firstRow = count - kRows;
 
     ShowStorePreview();
@@ -139,27 +100,19 @@ int GUpgradeNormalState::Enter() {
 void GUpgradeNormalState::FillRows() {
     GProfile* profile = Profile();
     if (!profile) return;
+    const GUpgradePurchase purchase(*profile);
     for (int i = 0; i < kRows; ++i) {
         GBaseControl* box = Row("cbUpgrade", i);
         const int index = m_firstRow + i;
         if (index < 0 || index >= int(profile->upgrades.Count())) {
-            if (box) box->Hide();
+            Hide(box);
             continue;
         }
         const GUpgradeInfo& info = profile->upgrades[index];
-        bool locked = false;
-        for (const GString& dependency : info.dependencies) {
-            const GUpgradeState* state = profile->FindOwnedUpgrade(dependency);
-            if (state && !state->bought) {
-                locked = true;
-                break;
-            }
-        }
-        const bool owned = Owned(*profile, info.id);
-        locked = locked || owned;
+        const bool owned = purchase.IsOwned(info.id);
         if (box) {
-            if (const GUpgradeState* pending = profile->FindPendingUpgrade(info.id)) box->SetSelected(pending->bought);
-            SetUsable(box, !locked);
+            if (profile->FindPendingUpgrade(info.id)) box->SetSelected(purchase.IsTicked(info.id));
+            SetUsable(box, !purchase.IsLocked(info));
         }
         SetText(Row("txtName", i), info.name);
         SetText(Row("txtDescription", i), info.description);
@@ -195,7 +148,7 @@ int GUpgradeNormalState::OnControlCommand(GBaseControl* control) {
     if (!control || !profile) return 1;
     const GString& name = control->GetName();
     if (name == "btnPreview") {
-        const int ticked = TickedUpgrade(*profile);
+        const int ticked = GUpgradePurchase(*profile).TickedIndex();
         const bool interior = ticked < 0 || profile->upgrades[ticked].isInterior;
         SetPanelMotion(-1);
         OpenDialog(interior ? "preview.xml" : "preview_ex.xml");
@@ -210,11 +163,7 @@ int GUpgradeNormalState::OnControlCommand(GBaseControl* control) {
     } else if (std::strncmp(name.CStr(), "cbUpgrade", 9) == 0) {
         const int row = m_firstRow + (name == "cbUpgrade1" ? 1 : name == "cbUpgrade2" ? 2 : 0);
         if (row >= 0 && row < int(profile->upgrades.Count())) {
-            // One choice at a time: every other tick goes.
-            for (GUpgradeState& pending : profile->pendingUpgrades)
-                if (pending.bought && !Owned(*profile, pending.id)) pending.bought = 0;
-            if (GUpgradeState* pending = profile->FindPendingUpgrade(profile->upgrades[row].id))
-                pending->bought = control->IsSelected() || Owned(*profile, pending->id);
+            GUpgradePurchase(*profile).Tick(profile->upgrades[row].id, control->IsSelected());
             FillRows();
             ShowStorePreview();
         }
@@ -290,17 +239,7 @@ void GPreviewExteriorNormalState::Dress(GProfile& profile) {
 
 int GUpgradeAlertNormalState::OnControlCommand(GBaseControl* control) {
     GProfile* profile = Profile();
-    if (profile && IsNamed(control, "btnBuy")) {
-        const int64_t total = PendingPrice(*profile);
-        if (total <= int64_t(profile->money)) {
-            profile->money = int32_t(int64_t(profile->money) - total);
-            // An owned upgrade stays owned whatever its pending flag says.
-            for (const GUpgradeState& pending : profile->pendingUpgrades)
-                if (pending.bought)
-                    if (GUpgradeState* owned = profile->FindOwnedUpgrade(pending.id)) owned->bought = 1;
-            profile->Save();
-        }
-    }
+    if (profile && IsNamed(control, "btnBuy") && GUpgradePurchase(*profile).Buy()) profile->Save();
     if (GInterface* root = m_controls ? m_controls->GetInterface() : nullptr) root->PostCommandList("cmDisappearDialog");
     return 1;
 }

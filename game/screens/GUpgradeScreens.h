@@ -3,10 +3,8 @@
 // time, where the player ticks one; the previews of the store's interior and
 // front with the ticked upgrade; the confirmation that pays for it.
 //
-// The list works on the profile's pending flags, a copy of the owned ones
-// made when the list is first entered, where the ticked upgrade is 1. The
-// confirmation makes a pending upgrade owned and charges for it; an owned
-// upgrade stays owned whatever its pending flag says.
+// What is ticked, locked, owned and paid is the purchase's
+// (game/trade/GStoreUpgrades.h); the screens show it and forward the clicks.
 #include <cstdint>
 
 #include "game/screens/GScreenStates.h"
@@ -14,11 +12,6 @@
 
 class GProfile;
 
-// 1 when some ticked upgrade is not owned yet and the money covers what the
-// ticked upgrades cost.
-int CanBuy(const GProfile* profile);
-// The price of the upgrades ticked and not owned, in 64 bits.
-int64_t PendingPrice(const GProfile& profile);
 
 // "upgrade.xml": the list.
 class GUpgradeNormalState : public GMovedPanelsNormalState {

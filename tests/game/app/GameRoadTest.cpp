@@ -15,7 +15,7 @@
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GRoomScreen.h"
 #include "game/screens/GSoldScreen.h"
-#include "game/screens/GStoreDressing.h"
+#include "game/trade/GStoreUpgrades.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GTextLabel.h"

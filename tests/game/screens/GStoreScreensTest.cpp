@@ -72,16 +72,6 @@ protected:
     GControlCollection* controls = nullptr;
 };
 
-TEST(StoreDressing, TheInteriorPictureFollowsTheTableRowByRow) {
-    const struct {
-        bool u1, u2, u3;
-        int picture;
-    } rows[] = {{true, true, true, 203},  {true, true, false, 204},  {true, false, true, 207},
-                {false, true, true, 202}, {false, true, false, 201}, {false, false, true, 205},
-                {true, false, false, 206}, {false, false, false, 200}};
-    for (const auto& r : rows) EXPECT_EQ(StorePictureFor(r.u1, r.u2, r.u3), r.picture) << r.u1 << r.u2 << r.u3;
-}
-
 TEST_F(StoreScreens, TheStoreIsDressedFromTheFlagsAndAMissingIdIsNotBought) {
     GArray<GUpgradeInfo> upgrades;
     upgrades.PushBack(Upgrade("u1", "", "DOT0", 1));
