@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,8 @@ std::vector<std::string> Names(const GArray<GString>& list) {
     return out;
 }
 
-// The registered names: first the listed ones that exist, in list order,
-// then the extras; nothing else and nothing twice. A failure names the id
+// The registered names: every listed one, in list order, then the extras;
+// nothing else, nothing twice and nothing missing. A failure names the id
 // that is out of place or unknown, and the one it should come after.
 void ExpectTable(const char* what, const std::vector<std::string>& registered, const std::vector<std::string>& list,
                  const std::vector<std::string>& extras) {
@@ -88,19 +87,14 @@ void ExpectTable(const char* what, const std::vector<std::string>& registered, c
         else
             last = at, lastName = name;
     }
-    // Every extra is registered; of the fixed order, list what is still to come.
-    std::string missing;
-    size_t count = 0;
+    // Every name of the table and every extra is registered.
     for (const std::string& name : order) {
         bool found = false;
         for (const std::string& r : registered) found = found || r == name;
-        if (found) continue;
-        if (place(name) >= long(list.size()))
-            ADD_FAILURE() << what << ": the extra \"" << name << "\" is not registered";
-        else
-            missing += " " + name, ++count;
+        if (!found)
+            ADD_FAILURE() << what << ": " << (place(name) >= long(list.size()) ? "the extra \"" : "\"") << name
+                          << "\" is not registered";
     }
-    if (count) std::printf("%s not yet registered (%zu of %zu):%s\n", what, count, list.size(), missing.c_str());
 }
 
 }  // namespace
