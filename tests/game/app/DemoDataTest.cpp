@@ -18,6 +18,7 @@
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "core/GKeyCodes.h"
+#include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "core/GDictionary.h"
@@ -878,8 +879,12 @@ TEST_F(DemoData, TheHelpPagesScrollAndFollowTheirLinksInAnHtmlBox) {
         EXPECT_NE(std::string(link.targetStart, link.targetEnd), "goback");
     }
 
-    // A web address goes to the browser.
-    view->SetPageName(GString("credits.htm"));
+    // A web address goes to the browser. The demo pages name none (the game
+    // has no web site), so a page of the test's own holds one.
+    std::string page = "<BODY><P><A H=https://example.org/a-page>a page on the web</A></P></BODY>";
+    ScrambleData(&page[0], nullptr, uint32_t(page.size()), ScramblerKeys::kHtmlPage);
+    std::ofstream("800x600/INTERFACE/web_link.htm", std::ios::binary) << page;
+    view->SetPageName(GString("web_link.htm"));
     ASSERT_EQ(view->ReloadPage(), 1);
     std::string address;
     for (uint32_t k = 0; k < view->GetLayout()->Links().Count() && address.empty(); ++k) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DemoGameSupport.h"
@@ -33,6 +36,7 @@
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"
 #include "gui/controls/GStaticLabel.h"
+#include "gui/controls/GTextColumn.h"
 #include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
@@ -464,6 +468,13 @@ TEST_F(DemoDialogs, EveryControlADialogShowsStandsInsideThePanelOrPictureUnderIt
                 continue;
             }
             auto* label = dynamic_cast<GBaseTextLabelAnimator*>(animator);
+            // A box of several lines steps them evenly, whatever letters
+            // they hold, and whatever the screen writes into it.
+            if (auto* box = dynamic_cast<GStTtfTextLabelAnimator*>(label); box && box->HasTextBox() &&
+                !dynamic_cast<GStTtfTextColumnAnimator*>(label) &&
+                box->GetTextBox().Height() >= 2 * (box->GetFontSize() * 4 / 3)) {
+                EXPECT_GT(box->GetFixedHeight(), 1) << where << ": a box of several lines without a line step";
+            }
             const Shown ink = PlaceShown(store, label ? label->GetSprite() : nullptr, kInk);
             if (!ink.any) continue;
             ++texts;
@@ -544,9 +555,10 @@ TEST_F(DemoDialogs, NoTextADialogShowsLiesUnderAPictureDrawnAfterIt) {
 }
 
 // Captions of a row of like buttons, or of like boxes, share one baseline
-// (a caption's picture starts the font's ascent above it), and a box's
-// caption keeps clear of its box.
-TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
+// (a caption's picture starts the font's ascent above it), a column of
+// like buttons stacks at one step, and a box's caption keeps clear of its
+// box.
+TEST_F(DemoDialogs, CaptionsOfARowShareABaselineColumnsStackEvenlyAndCaptionsKeepClearOfTheirBoxes) {
     GBitmapStore* store = root->GetBitmapStore();
     constexpr int kGap = 5;
     ForEachDemoDialog(root, [&](BuiltDialog& built) {
@@ -554,6 +566,8 @@ TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
             const GBaseControl* control;
             std::string name;
             int width, height, top, size;  // the row: picture size, top, font size
+            int left;
+            bool button;
             GRect text;
         };
         std::vector<Caption> captions;
@@ -567,13 +581,25 @@ TEST_F(DemoDialogs, CaptionsOfARowShareABaselineAndKeepClearOfTheirBoxes) {
             const Shown ink = PlaceShown(store, caption ? caption->GetSprite() : nullptr, kInk);
             if (!face.any || !ink.any) continue;
             captions.push_back({control, control->GetName().CStr(), face.whole.Width(), face.whole.Height(), face.whole.top,
-                                caption->GetFontSize(), ink.whole});
+                                caption->GetFontSize(), face.whole.left, box == nullptr, ink.whole});
             if (box && ink.opaque.top <= face.opaque.bottom && ink.opaque.bottom >= face.opaque.top) {
                 const int gap = ink.opaque.left > face.opaque.right ? ink.opaque.left - face.opaque.right - 1
                                                                     : face.opaque.left - ink.opaque.right - 1;
                 EXPECT_GE(gap, kGap) << built.file << " " << control->GetName().CStr() << ": the caption "
                                      << Text(ink.opaque) << " touches its box " << Text(face.opaque);
             }
+        }
+        // A column of like buttons in one panel stacks at one step.
+        std::map<std::tuple<const void*, int, int, int>, std::set<int>> columns;
+        for (const Caption& c : captions)
+            if (c.button) columns[{c.control->GetOwner(), c.left, c.width, c.height}].insert(c.top);
+        for (const auto& [column, tops] : columns) {
+            if (tops.size() < 3) continue;
+            std::vector<int> at(tops.begin(), tops.end());
+            for (size_t k = 2; k < at.size(); ++k)
+                EXPECT_EQ(at[k] - at[k - 1], at[1] - at[0])
+                    << built.file << ": the column of buttons at x " << std::get<1>(column)
+                    << " stacks at uneven steps, from row " << at[0];
         }
         for (size_t i = 0; i < captions.size(); ++i)
             for (size_t j = i + 1; j < captions.size(); ++j) {
@@ -616,4 +642,17 @@ TEST_F(DemoDialogs, ATopPanelHoldsItsControlsWithinTheRowsItSlidesBy) {
         }
     });
     EXPECT_GE(panels, 4);
+}
+
+// The news of a trophy (cmTrophy) opens its dialog of the demo data over
+// the level, and its Close leads back.
+class DemoTrophyNews : public DemoGame {};
+
+TEST_F(DemoTrophyNews, OpensOverTheLevelAndCloseLeadsBack) {
+    root->PostCommandList("cmTrophy(3)");
+    ASSERT_TRUE(FramesUntilTop("TrophyReceived", 60));
+    Frames(40);  // its panel has come in
+    Click("btnOk");
+    EXPECT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 120)) << TopName();
+    EXPECT_TRUE(platform.alerts.empty());
 }
