@@ -161,10 +161,7 @@ int GHallOfFameNormalState::Enter() {
                 if (GBaseTextColumn* c = table->GetColumn(column)) c->AddItem(*texts[column]);
         }
         // An empty hall says so in words, where its rows would stand.
-        if (count == 0)
-            Show("lblEmpty");
-        else
-            Hide("lblEmpty");
+        SetShown("lblEmpty", count == 0);
         GBaseControl* clear = Find<GBaseControl>("btnClearResults");
         GBaseControl* submit = Find<GBaseControl>("btnSubmit");
         if (count == 0) {

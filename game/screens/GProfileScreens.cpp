@@ -1,5 +1,6 @@
 #include "game/screens/GProfileScreens.h"
 
+#include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
 #include "gui/GBaseControl.h"
@@ -142,6 +143,18 @@ int GEnterNameNormalState::OnControlCommand(GBaseControl* control) {
 }
 
 // --- Players ---
+
+const GScreenTable& GDeletePlayerNormalState::Table() const {
+    static const GScreenTable table{{{"lblHeading", kText}}, {}};
+    return table;
+}
+
+int GDeletePlayerNormalState::Enter() {
+    const int result = GDialogNormalStateEx::Enter();
+    if (GProfile* profile = Profile())
+        SetText("lblHeading", FormatDictionary(Root(), "lblDeletePlayer", {profile->GetDefaultProfileName()}));
+    return result;
+}
 
 const GScreenTable& GProfileNormalState::Table() const {
     static const GScreenTable table{{{"ctPlayerList", kListBox, kCenter},

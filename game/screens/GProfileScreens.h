@@ -46,6 +46,17 @@ private:
     GListBox* m_list = nullptr;
 };
 
+// The question before a player goes ("delete_player.xml"): its heading
+// names the player selected on the players screen, who is the current one
+// by then.
+class GDeletePlayerNormalState : public GDialogNormalStateEx {
+public:
+    static constexpr const char* kClassId = "GDeletePlayerNormalState";
+    GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
+    int Enter() override;
+};
+
 // Options ("options.xml"): the sliders and the full-screen box show the
 // profile's values the first time; coming back from the credits keeps what
 // the player has set meanwhile.

@@ -57,4 +57,7 @@ void RegisterScreenStates() {
 
     states.Register<GIntroWnd>();
     states.Register<GPreloaderWnd>();
+
+    // Beyond the fixed list: the question that names the player to delete.
+    states.Register<GDeletePlayerNormalState>();
 }

@@ -13,6 +13,7 @@
 #include "gui/controls/GListBox.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GTextColumn.h"
+#include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTextEdit.h"
 #include "gui/controls/GTtfHtmlBox.h"
 #include "gui/controls/GTtfHtmlView.h"
@@ -56,9 +57,14 @@ protected:
     // on the players screen with its panels in.
     void DeleteRowAnswering(int row, const char* answer) {
         Names()->SetItemIndex(row);
+        const std::string name = Listed()[size_t(row)];
         Click("btnDelete");
         ASSERT_TRUE(FramesUntilTop("DeletePlayer", 40));
         Frames(5);
+        // The question names the player it is about.
+        auto* heading = As<GTextLabel>("lblHeading");
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(std::string(heading->GetText().CStr()), "Delete " + name + "?");
         Click(answer);
         ASSERT_TRUE(FramesUntilTop("Players", 40));
         Frames(20);

@@ -270,7 +270,7 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
                                                "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
                                                "GTutorialGoalNormalState", "GIntroWnd",
-                                               "GPreloaderWnd"}));
+                                               "GPreloaderWnd", "GDeletePlayerNormalState"}));
     states.ClearAll();
 }
 
