@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 // ---------------------------------------------------------------------------
 // Levels
@@ -208,6 +211,43 @@ void OwnPalette(Palette& p, const GImage& src) {
 void SpritePalette(Palette& p, const uint32_t* palette) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(palette);
     for (int k = 0; k < 256; ++k) p.entry[k] = bytes + 4 * k;
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+namespace {
+
+// Whether large blocks go by the string copy (see CopyBlock).
+bool StringCopyPays() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d) || !(d & (1u << 4))) return false;  // fast short moves
+    unsigned vendor[3] = {};
+    if (!__get_cpuid(0, &a, &vendor[0], &vendor[2], &vendor[1])) return false;
+    if (std::memcmp(vendor, "AuthenticAMD", 12) != 0) return true;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const unsigned family = (a >> 8 & 0xF) == 0xF ? 0xF + (a >> 20 & 0xFF) : a >> 8 & 0xF;
+    return family != 0x19;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+void CopyBlock(uint8_t* d, const uint8_t* s, size_t n) {
+    // Below this the C library's memcpy takes the string copy itself where
+    // the processor has one.
+    constexpr size_t kLarge = size_t(1) << 20;
+    static const bool stringCopy = StringCopyPays();
+#if defined(__x86_64__) || defined(__i386__)
+    if (n >= kLarge && stringCopy) {
+        asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(n) : : "memory");
+        return;
+    }
+#endif
+    std::memcpy(d, s, n);
 }
 
 // ---------------------------------------------------------------------------

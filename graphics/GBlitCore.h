@@ -141,6 +141,9 @@ struct TurnSpan {
     int32_t x, y, dx, dy;
 };
 
+// The whole-pixel rules (see Draw below).
+enum class Rule { Copy, Keyed, Blend, KeyedBlend, Masked, MaskedBlend, Shadow, Glow, AddMasked };
+
 struct Kernels {
     // D := (D * (256 - a) + S * a) >> 8 over n bytes  (Blend)
     void (*blend)(uint8_t* d, const uint8_t* s, int n, int a);
@@ -171,6 +174,13 @@ struct Kernels {
     // plane rows run forwards (pixStep 3, alphaStep 1), as masked and
     // maskedBlend do row by row.
     void (*maskedRegion)(const Region& r, SubRule rule, int a);
+    // Shadow, Glow or AddMasked (rule, with the weight rule w) over a whole
+    // region whose plane rows (and, for AddMasked, colour rows) run
+    // forwards, as scale, glow and addWide do row by row.
+    void (*planeRegion)(const Region& r, Rule rule, WeightRule w);
+    // Keyed over a whole region whose colour rows run forwards, as
+    // copyUnkeyed does row by row.
+    void (*keyedRegion)(const Region& r, uint32_t key);
     // One row of a sub-pixel family (may be null: the reference form runs).
     void (*subpixel)(uint8_t* d, const SubpixelRow& row, const SubpixelArgs& args, int n);
     // n pixels of a turned copy: colour bytes B, G, R and plane values (either
@@ -194,6 +204,13 @@ inline const Kernels* FastKernels() {
     return g_activeKernels.known ? g_activeKernels.kernels : LookUpFastKernels();
 }
 
+// D := S over n bytes, one block. A block of a megabyte or more (a full
+// screen) goes by the processor's string copy where that moves it faster
+// than the vector loop the C library's memcpy takes at such sizes: on
+// processors with fast short string moves, other than AMD's family 19h,
+// whose string copies of that size are the slower. Same bytes either way.
+void CopyBlock(uint8_t* d, const uint8_t* s, size_t n);
+
 // ---------------------------------------------------------------------------
 // Row helpers of the fast forms. Rows are handled in chunks of at most
 // kChunk pixels so that scratch space lives on the stack.
@@ -211,8 +228,6 @@ const uint8_t* AlphaRow(const uint8_t* src, int step, int n, uint8_t* scratch);
 // the active level says. The colour S comes from r.pix: B, G, R bytes, or an
 // index looked up through palette when one is given.
 // AddMasked: m = 255 skip; else D := min(255, D + (S * (255 - m) * a >> 16)).
-enum class Rule { Copy, Keyed, Blend, KeyedBlend, Masked, MaskedBlend, Shadow, Glow, AddMasked };
-
 void Draw(const Region& r, Rule rule, const Palette* palette, uint32_t key, int alpha);
 void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t key, int alpha);
 void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palette, uint32_t key, int alpha);

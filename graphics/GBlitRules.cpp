@@ -67,15 +67,6 @@ void FastRows(const Kernels& k, const Region& r, const Palette* palette, uint32_
     }
 }
 
-// The rows of a region whose planes run forwards, whole: the kernels that
-// need no scratch take a row of any length in one call.
-template <class RowKernel>
-void ForwardRows(const Region& r, RowKernel row) {
-    for (int i = 0; i < r.rows; ++i)
-        row(r.dst + int64_t(i) * r.dstStride, r.pix ? r.pix + int64_t(i) * r.pixRowStep : nullptr,
-            r.alpha ? r.alpha + int64_t(i) * r.alphaRowStep : nullptr);
-}
-
 }  // namespace
 
 void DrawReference(const Region& r, Rule rule, const Palette* palette, uint32_t key, int a) {
@@ -148,7 +139,7 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
             break;
         case Rule::Keyed:
             if (!palette && r.pixStep > 0)
-                ForwardRows(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*) { k.copyUnkeyed(d, s, key, r.cols); });
+                k.keyedRegion(r, key);
             else
                 FastRows<Rule::Keyed>(k, r, palette, key, a);
             break;
@@ -168,21 +159,19 @@ void DrawFast(const Kernels& k, const Region& r, Rule rule, const Palette* palet
             break;
         case Rule::Shadow:
             if (r.alphaStep > 0)
-                ForwardRows(r, [&](uint8_t* d, const uint8_t*, const uint8_t* m) { k.scale(d, m, kOpacity, r.cols); });
+                k.planeRegion(r, Rule::Shadow, kOpacity);
             else
                 FastRows<Rule::Shadow>(k, r, palette, key, a);
             break;
         case Rule::Glow:
             if (r.alphaStep > 0)
-                ForwardRows(r, [&](uint8_t* d, const uint8_t*, const uint8_t* m) { k.glow(d, m, Strength(256), r.cols); });
+                k.planeRegion(r, Rule::Glow, Strength(256));
             else
                 FastRows<Rule::Glow>(k, r, palette, key, a);
             break;
         case Rule::AddMasked:
             if (!palette && r.pixStep > 0 && r.alphaStep > 0)
-                ForwardRows(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* m) {
-                    k.addWide(d, s, m, Transparency(a), r.cols);
-                });
+                k.planeRegion(r, Rule::AddMasked, Transparency(a));
             else
                 FastRows<Rule::AddMasked>(k, r, palette, key, a);
             break;

@@ -100,16 +100,17 @@ TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
 // and leave the guards alone.
 TEST(GBlitDifferential, FullWidthCopiesMatchReference) {
     Rng rng(4800);
-    for (int w : {1, 11, 48, 200}) {
+    // The last size is a block of more than a megabyte, the screen's.
+    for (const auto& [w, h] : {std::pair{1, 5}, {11, 5}, {48, 5}, {200, 5}, {800, 600}}) {
         for (int pad : {0, 3}) {
             for (int y : {-2, 0, 3}) {
                 for (int clipRight : {w - 1, w - 2}) {
-                    std::unique_ptr<GImage> src(GImage::Create(w, 5, 0, 0));
-                    FillRandom(rng, src->Pixels(), size_t(3) * w * 5);
-                    Target original(w, 6, pad);
+                    std::unique_ptr<GImage> src(GImage::Create(w, h, 0, 0));
+                    FillRandom(rng, src->Pixels(), size_t(3) * w * h);
+                    Target original(w, h + 1, pad);
                     FillRandom(rng, original.Bytes().data(), original.Bytes().size());
-                    const GRect clip(0, 0, int16_t(clipRight), 5);
-                    Target expected(w, 6, pad);
+                    const GRect clip(0, 0, int16_t(clipRight), int16_t(h));
+                    Target expected(w, h + 1, pad);
                     expected.Bytes() = original.Bytes();
                     {
                         LevelScope scope(GBlitLevel::Reference);
@@ -117,7 +118,7 @@ TEST(GBlitDifferential, FullWidthCopiesMatchReference) {
                     }
                     ASSERT_TRUE(expected.FramesEqual(original));
                     for (GBlitLevel level : Levels()) {
-                        Target actual(w, 6, pad);
+                        Target actual(w, h + 1, pad);
                         actual.Bytes() = original.Bytes();
                         LevelScope scope(level);
                         BlitOpaque(0, actual, *src, 0, y, &clip);
