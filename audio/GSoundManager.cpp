@@ -89,6 +89,11 @@ public:
     GSoundPrefetch(const GSoundPrefetch&) = delete;
     GSoundPrefetch& operator=(const GSoundPrefetch&) = delete;
 
+    bool Done() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::all_of(m_files.begin(), m_files.end(), [](const File& f) { return f.state == kDone; });
+    }
+
     // Makes the voice's buffer from the file decoded; false when the file is
     // not among the prefetched ones (made is then untouched).
     bool CreateBuffer(GSoundVoice* voice, const char* path, bool* made) {
@@ -223,6 +228,8 @@ void GSoundManager::Prefetch(const std::vector<std::string>& paths) {
         m_prefetch.reset();  // every file is decoded as it is loaded
     }
 }
+
+bool GSoundManager::PrefetchDone() const { return m_prefetch && m_prefetch->Done(); }
 
 void GSoundManager::FreeAll() {
     for (int i = 0; i < m_count; ++i) delete m_table[i].voice;

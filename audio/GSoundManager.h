@@ -76,6 +76,9 @@ public:
     // yet). What a Load gives is the same either way. The next call, with
     // none, ends it.
     void Prefetch(const std::vector<std::string>& paths);
+    // Whether every file of the prefetch is decoded (false without one);
+    // never waits.
+    bool PrefetchDone() const;
     void Unload(int id);
     void Play(int id, bool restart);
     // One sound (rewound), or every sound for a negative id.

@@ -31,6 +31,8 @@ GGameAudio::~GGameAudio() { Shutdown(); }
 
 void GGameAudio::Shutdown() {
     m_pendingSounds.reset();
+    m_pendingFiles.clear();
+    m_decoding = false;
     delete m_audio;  // stops and deletes the music player and the sound manager
     delete m_musicScheme;
     delete m_soundScheme;
@@ -68,7 +70,7 @@ void GGameAudio::SetupSoundScheme() {
     for (const EventName& e : kSoundEvents) m_soundScheme->RegisterEvent(e.name, e.id);
     std::unique_ptr<GXmlDocument> doc(new (std::nothrow) GXmlDocument);
     if (doc && doc->Load("SFX\\scheme.xml", ScramblerKeys::kScheme)) {
-        if (m_soundManager) m_soundManager->Prefetch(GSoundScheme::Files(doc.get(), "SFX"));
+        m_pendingFiles = GSoundScheme::Files(doc.get(), "SFX");
         m_pendingSounds = std::move(doc);
     } else {
         ShowAlert("Failed to load sound scheme!");
@@ -76,12 +78,21 @@ void GGameAudio::SetupSoundScheme() {
     m_soundScheme->SetVolume(m_soundVolume);
 }
 
+void GGameAudio::DecodePendingSounds() {
+    if (!m_pendingSounds || m_decoding || !m_soundManager) return;
+    m_soundManager->Prefetch(m_pendingFiles);
+    m_decoding = true;
+}
+
 void GGameAudio::LoadPendingSounds() {
     if (!m_pendingSounds) return;
+    DecodePendingSounds();  // the workers help with what is left
     const std::unique_ptr<GXmlDocument> doc = std::move(m_pendingSounds);
     m_soundScheme->Load(m_soundManager, doc.get(), "SFX");
     m_soundScheme->Enable(m_soundEnabled);  // the manager it has now hears the switch too
     if (m_soundManager) m_soundManager->Prefetch({});  // the decoded files go
+    m_pendingFiles.clear();
+    m_decoding = false;
 }
 
 bool GGameAudio::PlayMusic(int event, int fade) {
@@ -109,7 +120,9 @@ int GGameAudio::GetMusicEvent() const { return m_musicEvent; }
 
 void GGameAudio::TickMusic() {
     if (m_musicScheme) m_musicScheme->Tick();
-    LoadPendingSounds();
+    if (!m_pendingSounds) return;
+    DecodePendingSounds();
+    if (!m_soundManager || m_soundManager->PrefetchDone()) LoadPendingSounds();
 }
 
 bool GGameAudio::PlaySound(int event, bool restart) {

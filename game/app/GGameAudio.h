@@ -7,6 +7,8 @@
 // device or a scheme file each operation keeps its setting and plays
 // nothing.
 #include <memory>
+#include <string>
+#include <vector>
 
 class GAudioSystem;
 class GMusicPlayer;
@@ -46,11 +48,17 @@ public:
     void SetupMusicScheme();
     // The sound scheme with its events, read from "SFX\scheme.xml"; the
     // alert "Failed to load sound scheme!" when the file cannot be read.
-    // Its sounds are decoded on worker threads from here on and made at the
-    // first frame's TickMusic, or sooner when a sound is asked for.
+    // Its sounds are decoded on worker threads from the first frame's
+    // TickMusic on, so that nothing of them weighs on the start, and made
+    // once all are decoded, or at once when a sound is asked for.
     void SetupSoundScheme();
-    // Makes the sounds of a scheme set up but not loaded yet; nothing else.
+    // Makes the sounds of a scheme set up but not loaded yet (waiting for
+    // their decoding); nothing else.
     void LoadPendingSounds();
+    // Whether the scheme's sounds are still to make, and whether they are
+    // being decoded.
+    bool SoundsPending() const { return m_pendingSounds != nullptr; }
+    bool SoundsDecoding() const { return m_decoding; }
 
     bool PlayMusic(int event, int fade);
     void SetMusicVolume(int volume);
@@ -60,7 +68,7 @@ public:
     bool IsMusicPlaying() const;
     int GetMusicEvent() const;
     // Once per frame: the music fades, and an alert of the music thread;
-    // the pending sounds are made.
+    // the pending sounds start decoding, and are made once decoded.
     void TickMusic();
     bool PlaySound(int event, bool restart);
     bool IsSoundPlaying(int event) const;
@@ -89,6 +97,10 @@ private:
     GMusicScheme* m_musicScheme = nullptr;
     GSoundScheme* m_soundScheme = nullptr;
     std::unique_ptr<GXmlDocument> m_pendingSounds;  // the scheme whose sounds are still to make
+    std::vector<std::string> m_pendingFiles;        // its sound files
+    bool m_decoding = false;                        // they are being decoded on workers
+
+    void DecodePendingSounds();
     // Settings kept while a scheme is missing.
     int m_musicVolume = 10000, m_soundVolume = 10000;
     bool m_musicEnabled = true, m_soundEnabled = true;

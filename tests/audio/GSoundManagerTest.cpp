@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "AudioTestSupport.h"
 
 using namespace audiotest;
@@ -180,6 +183,11 @@ TEST_F(SoundManagerTest, PrefetchedFilesLoadAsTheyDoWithout) {
         EXPECT_EQ(bytes(ahead, id), bytes(manager, id)) << id;
         EXPECT_EQ(ahead.Voice(id)->GetFrequency(), manager.Voice(id)->GetFrequency()) << id;
     }
+
+    EXPECT_FALSE(ahead.PrefetchDone());  // none running
+    ahead.Prefetch(files);
+    for (int i = 0; i < 500 && !ahead.PrefetchDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ahead.PrefetchDone());
 
     GSoundDevice leftDevice;
     GSoundManager left(&leftDevice, "SOUNDS\\");

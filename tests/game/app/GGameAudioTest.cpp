@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 
@@ -100,6 +102,25 @@ TEST_F(GameAudio, SoundsMadeAtTheFirstFrameKeepTheSwitchesSetBefore) {
     EXPECT_TRUE(audio.PlaySound(3, true));
     EXPECT_EQ(audio.GetSoundScheme()->GetVolume(), 5000);
     EXPECT_TRUE(audio.IsSoundPlaying(3));
+}
+
+// Nothing of the sounds is decoded before the first frame; from there on
+// they decode on workers and are made without a sound asked for.
+TEST_F(GameAudio, SoundsDecodeFromTheFirstFrameOnInTheBackground) {
+    GGameAudio audio;
+    audio.SetupAudio(nullptr);
+    audio.SetupSoundScheme();
+    EXPECT_TRUE(audio.SoundsPending());
+    EXPECT_FALSE(audio.SoundsDecoding());
+    audio.TickMusic();
+    EXPECT_TRUE(audio.SoundsDecoding() || !audio.SoundsPending());
+    for (int frame = 0; frame < 1000 && audio.SoundsPending(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        audio.TickMusic();
+    }
+    EXPECT_FALSE(audio.SoundsPending());
+    EXPECT_FALSE(audio.SoundsDecoding());
+    EXPECT_GT(audio.GetSoundManager()->Count(), 0);
 }
 
 TEST(GameAudioWithoutData, MissingSchemesAreReportedAndPlayNothing) {
