@@ -1,11 +1,14 @@
 #include "gui/fonts/GBmpFont.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <new>
 #include <vector>
 
 #include "core/GCfg.h"
+#include "core/GDataFileCache.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
@@ -23,6 +26,32 @@ GBmpFont::~GBmpFont() {
         for (int16_t slot : m_glyphs) slots->FreeSlot(slot);
 }
 
+GBmpFont* GBmpFont::Cut(GBitmapStore* store, GCodePage* codePage, uint8_t format, int height, uint32_t colorKey,
+                        const std::vector<GGlyphRun>& runs, const char* imageName, GHtmlLog* log,
+                        const std::function<void(GImage&, const GGlyphRun&)>& fill) {
+    GBmpFont* font = new (std::nothrow) GBmpFont();
+    if (!font) return nullptr;
+    font->m_store = store;
+    font->m_codePage = codePage;
+    font->m_format = format;
+    GBitmapSlotTable* slots = store->GetSlotTable();
+    for (const GGlyphRun& run : runs) {
+        GImagePlane* alpha = nullptr;
+        if (format == 12) alpha = GImagePlane::Create(size_t(run.width) * (height + 1) + 1);
+        const int slot = slots ? slots->CreateImage(run.width, height, colorKey, format, nullptr, alpha, -1) : -1;
+        GImage* glyph = slot >= 0 ? slots->GetImage(slot) : nullptr;
+        if (!glyph) {
+            if (alpha && alpha->RefCount() == 0) delete alpha;
+            LogOrDefault(log).Error("No free bitmap slot for glyph %u of font image %s; cutting stopped",
+                                    font->m_glyphs.Count(), imageName);
+            break;
+        }
+        fill(*glyph, run);
+        font->m_glyphs.PushBack(int16_t(slot));
+    }
+    return font;
+}
+
 GBmpFont* GBmpFont::CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag,
                                      GHtmlLog* log) {
     if (!image || !store) return nullptr;
@@ -32,30 +61,47 @@ GBmpFont* GBmpFont::CreateFromImage(GImage* image, GBitmapStore* store, GCodePag
                                 image->Format(), image->Width(), image->Height());
         return nullptr;
     }
-    GBmpFont* font = new (std::nothrow) GBmpFont();
-    if (!font) return nullptr;
-    font->m_store = store;
-    font->m_codePage = codePage;
-    font->m_format = image->Format();
-    GBitmapSlotTable* slots = store->GetSlotTable();
-    const int height = image->Height() - 1;
-    for (const GGlyphRun& run : runs) {
-        GImagePlane* alpha = nullptr;
-        if (image->Format() == 12) alpha = GImagePlane::Create(size_t(run.width) * image->Height() + 1);
-        const int slot = slots ? slots->CreateImage(run.width, height, image->ColorKey(), image->Format(), nullptr,
-                                                    alpha, -1)
-                               : -1;
-        GImage* glyph = slot >= 0 ? slots->GetImage(slot) : nullptr;
-        if (!glyph) {
-            if (alpha && alpha->RefCount() == 0) delete alpha;
-            LogOrDefault(log).Error("No free bitmap slot for glyph %u of font image %s; cutting stopped",
-                                    font->m_glyphs.Count(), image->Name());
-            break;
-        }
-        CopyGlyph(*glyph, *image, run);
-        font->m_glyphs.PushBack(int16_t(slot));
+    return Cut(store, codePage, image->Format(), image->Height() - 1, image->ColorKey(), runs, image->Name(), log,
+               [image](GImage& glyph, const GGlyphRun& run) { CopyGlyph(glyph, *image, run); });
+}
+
+GBmpFont* GBmpFont::CreateFromTga(const uint8_t* data, size_t size, GBitmapStore* store, GCodePage* codePage,
+                                   const char* name, GHtmlLog* log) {
+    GTgaInfo tga;
+    if (!store || !ParseTga(data, size, &tga)) return nullptr;
+    const int w = tga.width, h = tga.height;
+    if (h < 2) {
+        LogOrDefault(log).Error("Font image %s (%dx%d) has no marker row to cut", name, w, h);
+        return nullptr;
     }
-    return font;
+    // As the image loader makes them: 32 bits give B, G, R and an alpha
+    // plane from rows stored bottom first; 24 and 8 bits are their planes
+    // as stored. The marker row is the picture's row 1.
+    const int bytes = tga.bitsPerPixel / 8;
+    const uint8_t format = bytes == 4 ? 2 : bytes == 3 ? 0 : 14;
+    const auto row = [&](int y) { return tga.pixels + size_t(bytes == 4 ? h - 1 - y : y) * size_t(w) * bytes; };
+    std::vector<GGlyphRun> runs;
+    FindGlyphRunsInRow(row(1), w, bytes, bytes == 4 ? 3 : bytes, runs);
+    return Cut(store, codePage, format, h - 1, 0, runs, name, log, [&](GImage& glyph, const GGlyphRun& run) {
+        for (int y = 0; y < h - 1; ++y) {
+            const uint8_t* in = row(y + 1) + size_t(run.first) * bytes;
+            if (format == 14) {
+                std::memcpy(glyph.Alpha() + size_t(y) * run.width, in, size_t(run.width));
+            } else if (format == 0) {
+                std::memcpy(glyph.Pixels() + size_t(y) * run.width * 3, in, size_t(run.width) * 3);
+            } else {
+                uint8_t* pixels = glyph.Pixels() + size_t(y) * run.width * 3;
+                uint8_t* alpha = glyph.Alpha() + size_t(y) * run.width;
+                // TGA alpha 255 (opaque) is transparency 0.
+                for (int x = 0; x < run.width; ++x, in += 4) {
+                    pixels[3 * x] = in[0];
+                    pixels[3 * x + 1] = in[1];
+                    pixels[3 * x + 2] = in[2];
+                    alpha[x] = uint8_t(255 - in[3]);
+                }
+            }
+        }
+    });
 }
 
 int GBmpFont::GetGlyphBitmap(char16_t character) const {
@@ -166,11 +212,22 @@ int GBmpFontManager::LoadFontImage(int number) {
 
 void GBmpFontManager::BuildFonts() {
     for (uint32_t i = 0; i < m_configNames.Count(); ++i) {
-        int index = LoadFontImage(m_configIndexes[i]);
-        if (index < 0) index = m_store->FindBitmap(m_configNames[i].CStr(), 0, -1);
-        GImage* image = index >= 0 ? m_store->GetBitmap(index) : nullptr;
         GCodePage* page = i < m_codePages.Count() ? m_codePages[i] : nullptr;
-        GBmpFont* font = image && page ? GBmpFont::CreateFromImage(image, m_store, page, 0, m_log) : nullptr;
+        if (!page) continue;
+        GBmpFont* font = nullptr;
+        // A TGA strip is cut straight from its file; other images are loaded
+        // into the store first.
+        if (m_configIndexes[i] != -1) {
+            const std::string file = GDataFileCache::FileName(m_configIndexes[i], m_imageFolder.CStr());
+            const GMappedFile mapped = MapFilePrivately(file.c_str(), 0);
+            font = GBmpFont::CreateFromTga(mapped.bytes, mapped.size, m_store, page, file.c_str(), m_log);
+        }
+        if (!font) {
+            int index = LoadFontImage(m_configIndexes[i]);
+            if (index < 0) index = m_store->FindBitmap(m_configNames[i].CStr(), 0, -1);
+            GImage* image = index >= 0 ? m_store->GetBitmap(index) : nullptr;
+            font = image ? GBmpFont::CreateFromImage(image, m_store, page, 0, m_log) : nullptr;
+        }
         if (!font) continue;
         font->SetName(m_configNames[i]);
         m_fonts.Add(font);

@@ -12,7 +12,10 @@
 //   </FontManager>
 // A font without FontIndex (or whose file does not load) is cut from the
 // store bitmap of its name; one without a CodePage uses the default page.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/GArray.h"
 #include "core/GString.h"
@@ -24,6 +27,7 @@ class GCodePage;
 class GHtmlLog;
 class GImage;
 class GXmlNode;
+struct GGlyphRun;
 
 class GBmpFont {
 public:
@@ -37,6 +41,11 @@ public:
     // when no log is given); the glyphs cut so far stay.
     static GBmpFont* CreateFromImage(GImage* image, GBitmapStore* store, GCodePage* codePage, int firstRowFlag,
                                      GHtmlLog* log = nullptr);
+    // The same straight from the bytes of a TGA file (as the image loader
+    // would read them, marker row 1), in one pass: no image of the whole
+    // strip is made. Null when the bytes are no TGA the loader takes.
+    static GBmpFont* CreateFromTga(const uint8_t* data, size_t size, GBitmapStore* store, GCodePage* codePage,
+                                   const char* name, GHtmlLog* log = nullptr);
 
     // The absolute bitmap index of the character's glyph: its code-page
     // glyph, else the fallback glyph when the image yielded no such glyph,
@@ -57,6 +66,10 @@ public:
 
 private:
     GBmpFont() = default;
+    // A font of a glyph image per run, height rows each, filled by fill.
+    static GBmpFont* Cut(GBitmapStore* store, GCodePage* codePage, uint8_t format, int height, uint32_t colorKey,
+                         const std::vector<GGlyphRun>& runs, const char* imageName, GHtmlLog* log,
+                         const std::function<void(GImage&, const GGlyphRun&)>& fill);
 
     GString m_name;
     GBitmapStore* m_store = nullptr;

@@ -27,16 +27,20 @@ bool FindGlyphRuns(const GImage& image, int firstRowFlag, std::vector<GGlyphRun>
     const int row = firstRowFlag ? 0 : 1;
     const int w = image.Width();
     if (!plane || row >= image.Height() || w <= 0) return false;
-    const uint8_t* marker = plane + size_t(row) * size_t(w) * size_t(b);
+    FindGlyphRunsInRow(plane + size_t(row) * size_t(w) * size_t(b), w, b, b, runs);
+    return true;
+}
+
+void FindGlyphRunsInRow(const uint8_t* marker, int width, int step, int bytes, std::vector<GGlyphRun>& runs) {
+    runs.clear();
     int last = -1;
-    for (int c = 0; c < w; ++c, marker += b) {
+    for (int c = 0; c < width; ++c, marker += step) {
         bool separator = true;
-        for (int i = 0; i < b; ++i) separator = separator && marker[i] == 0;
+        for (int i = 0; i < bytes; ++i) separator = separator && marker[i] == 0;
         if (!separator) continue;
         if (c - last - 1 > 0) runs.push_back({last + 1, c - last - 1});
         last = c;
     }
-    return true;
 }
 
 void CopyRectRaw(uint8_t* to, int toWidth, int toX, int toY, const uint8_t* from, int fromWidth, int fromX,

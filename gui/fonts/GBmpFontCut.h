@@ -24,6 +24,9 @@ const uint8_t* GlyphMarkerPlane(const GImage& image, int* bytesPerPixel);
 // The closed glyph runs of the marker row, left to right. False (no runs)
 // when the image has no marker plane or no such row.
 bool FindGlyphRuns(const GImage& image, int firstRowFlag, std::vector<GGlyphRun>& runs);
+// The same over a marker row of width pixels, step bytes apart, of which the
+// first bytes are read.
+void FindGlyphRunsInRow(const uint8_t* marker, int width, int step, int bytes, std::vector<GGlyphRun>& runs);
 
 // Copies a rectangle between raw planes, rows of width * bytesPerPixel bytes.
 void CopyRectRaw(uint8_t* to, int toWidth, int toX, int toY, const uint8_t* from, int fromWidth, int fromX,

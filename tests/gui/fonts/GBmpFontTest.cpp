@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "core/GXml.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
+#include "graphics/GImageLoaders.h"
 #include "gui/fonts/BmpFontTestSupport.h"
 #include "gui/fonts/GCodePage.h"
 #include "support/DemoDataFolder.h"
@@ -45,6 +47,70 @@ TEST(BmpFont, CutsGlyphsIntoStoreSlotsAndFindsThemByCharacter) {
     const int slot = font->GetGlyphBitmap(u'A') - folder.store->GetBitmapCount();
     font.reset();
     EXPECT_EQ(folder.store->GetSlotTable()->GetImage(slot), nullptr);
+}
+
+// Cut straight from its file, a TGA strip gives the glyphs that the image
+// loader and the cut of the loaded image give, at every depth the loader
+// takes: sizes, format, colour key, pixels and alpha alike.
+TEST(BmpFont, ATgaStripCutFromItsFileHasTheGlyphsOfItsLoadedImage) {
+    const std::vector<int> widths = {3, 1, 5, 2};
+    const int w = bmpfonttest::StripWidth(widths) + 2, h = 7;  // two columns past the last separator
+    for (int bits : {32, 24, 8}) {
+        SCOPED_TRACE(bits);
+        const int bytes = bits / 8;
+        // Picture rows top-down: the marker row (row 1) black at each
+        // separator, every other byte varied.
+        std::vector<uint8_t> picture(size_t(w) * h * bytes);
+        for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(7 + i * 13 % 251);
+        for (int x = 0, g = 0; g < int(widths.size()); ++g) {
+            x += widths[size_t(g)];
+            for (int b = 0; b < std::min(bytes, 3); ++b) picture[(size_t(w) + x) * bytes + b] = 0;
+            ++x;
+        }
+        std::vector<uint8_t> tga = {0, 0, uint8_t(bits == 8 ? 3 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    uint8_t(w),      0, uint8_t(h),  0, uint8_t(bits), 8};
+        for (int y = 0; y < h; ++y) {  // 32 bits are stored bottom row first
+            const int row = bits == 32 ? h - 1 - y : y;
+            tga.insert(tga.end(), &picture[size_t(row) * w * bytes], &picture[size_t(row + 1) * w * bytes]);
+        }
+        FontFolder folder(64);
+        std::filesystem::create_directories(folder.path + "/img");
+        ASSERT_EQ(WriteWholeFile((folder.path + "/img/Data5.dat").c_str(), tga.data(), tga.size()), 1);
+        const int indexes[] = {0, 1, 2, 3};
+        std::unique_ptr<GCodePage> page(GCodePage::Build(indexes, 4, u"ABCD", 4, 0));
+
+        std::unique_ptr<GBmpFont> direct(GBmpFont::CreateFromTga(tga.data(), tga.size(), folder.store.get(),
+                                                                 page.get(), "Data5.dat"));
+        int slot = -1;
+        ASSERT_EQ(LoadTgaImage(5, &slot, folder.store.get(), (folder.path + "/img/").c_str()), 1);
+        GImage* strip = folder.store->GetSlotTable()->GetImage(slot);
+        ASSERT_NE(strip, nullptr);
+        std::unique_ptr<GBmpFont> cut(GBmpFont::CreateFromImage(strip, folder.store.get(), page.get(), 0));
+        ASSERT_TRUE(direct);
+        ASSERT_TRUE(cut);
+        ASSERT_EQ(4, direct->GetGlyphCount());
+        ASSERT_EQ(cut->GetGlyphCount(), direct->GetGlyphCount());
+        EXPECT_EQ(cut->GetFormat(), direct->GetFormat());
+        for (char16_t c : std::u16string(u"ABCD")) {
+            const GImage* a = folder.store->GetBitmap(direct->GetGlyphBitmap(c));
+            const GImage* b = folder.store->GetBitmap(cut->GetGlyphBitmap(c));
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(b->Width(), a->Width());
+            ASSERT_EQ(b->Height(), a->Height());
+            EXPECT_EQ(b->Format(), a->Format());
+            EXPECT_EQ(b->ColorKey(), a->ColorKey());
+            const size_t n = size_t(a->Width()) * a->Height();
+            ASSERT_EQ(!b->Pixels(), !a->Pixels());
+            ASSERT_EQ(!b->Alpha(), !a->Alpha());
+            if (a->Pixels()) {
+                EXPECT_EQ(0, std::memcmp(a->Pixels(), b->Pixels(), n * 3)) << char(c);
+            }
+            if (a->Alpha()) {
+                EXPECT_EQ(0, std::memcmp(a->Alpha(), b->Alpha(), n)) << char(c);
+            }
+        }
+    }
+    EXPECT_EQ(nullptr, GBmpFont::CreateFromTga(nullptr, 0, nullptr, nullptr, "none"));
 }
 
 TEST(BmpFont, GlyphNumbersPastTheCutGlyphsGiveTheFallbackOrNothing) {
