@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "audio/GLateLibraries.h"
 #include "core/GFiles.h"
 
 namespace {
@@ -16,15 +17,16 @@ OggVorbis_File* OpenVorbis(const char* path, GWaveFormat& format) {
     if (!path) return nullptr;
     FILE* file = OpenFile(path, "rb");
     if (!file) return nullptr;
-    OggVorbis_File* vf = new (std::nothrow) OggVorbis_File;
-    if (!vf || ov_open(file, vf, nullptr, 0) != 0) {
+    const GVorbisCalls* vorbis = Vorbis();
+    OggVorbis_File* vf = vorbis ? new (std::nothrow) OggVorbis_File : nullptr;
+    if (!vf || vorbis->open(file, vf, nullptr, 0) != 0) {
         delete vf;
         std::fclose(file);
         return nullptr;
     }
-    const vorbis_info* info = ov_info(vf, -1);
+    const vorbis_info* info = vorbis->info(vf, -1);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate < 100 || info->rate > 200000) {
-        ov_clear(vf);  // closes the file
+        vorbis->clear(vf);  // closes the file
         delete vf;
         return nullptr;
     }
@@ -34,7 +36,7 @@ OggVorbis_File* OpenVorbis(const char* path, GWaveFormat& format) {
 
 void CloseVorbis(OggVorbis_File*& vf) {
     if (!vf) return;
-    ov_clear(vf);
+    Vorbis()->clear(vf);  // a handle was opened: the library is there
     delete vf;
     vf = nullptr;
 }
@@ -51,14 +53,15 @@ int ReadVorbis(OggVorbis_File* vf, GPcmCarry& carry, void* buffer, int length) {
         while (carry.pos < carry.count && got < length) out[got++] = char(carry.bytes[carry.pos++]);
     };
     takeCarry();
-    const vorbis_info* info = ov_info(vf, -1);
+    const GVorbisCalls* vorbis = Vorbis();  // a handle was opened: the library is there
+    const vorbis_info* info = vorbis->info(vf, -1);
     const int block = 2 * (info ? info->channels : 1);
     while (got < length) {
         const int want = length - got;
         const bool partial = want < block;
         int section = 0;
-        const long r = partial ? ov_read(vf, reinterpret_cast<char*>(carry.bytes), block, 0, 2, 1, &section)
-                               : ov_read(vf, out + got, want - want % block, 0, 2, 1, &section);
+        const long r = partial ? vorbis->read(vf, reinterpret_cast<char*>(carry.bytes), block, 0, 2, 1, &section)
+                               : vorbis->read(vf, out + got, want - want % block, 0, 2, 1, &section);
         if (r == 0) break;
         if (r < 0) {
             if (++errors > 16) break;
@@ -96,7 +99,7 @@ bool GOggSource::Read(void* buffer, int length, int* outBytes) {
 
 bool GOggSource::Rewind() {
     m_carry = GPcmCarry();
-    return m_file && ov_time_seek(m_file, 0.0) == 0;
+    return m_file && Vorbis()->timeSeek(m_file, 0.0) == 0;
 }
 
 // --- GOggDecoder ---
@@ -110,7 +113,7 @@ GSoundResult GOggDecoder::Open(const char* path) {
         m_format = GWaveFormat();
         return SoundResult::kInvalidParam;
     }
-    const ogg_int64_t frames = ov_pcm_total(m_file, -1);
+    const ogg_int64_t frames = Vorbis()->pcmTotal(m_file, -1);
     const int64_t bytes = frames < 0 ? 0 : int64_t(frames) * m_format.blockAlign;
     if (bytes > 0x7FFFFFFF) {  // more than any buffer can take
         Release();
@@ -128,7 +131,7 @@ GSoundResult GOggDecoder::Read(void* buffer, int length, int* outBytes) {
 
 GSoundResult GOggDecoder::Rewind() {
     m_carry = GPcmCarry();
-    if (m_file) ov_time_seek(m_file, 0.0);
+    if (m_file) Vorbis()->timeSeek(m_file, 0.0);
     return SoundResult::kOk;
 }
 
@@ -147,22 +150,25 @@ int16_t GMpegSource::MadSampleToShort(mad_fixed_t s) {
     return int16_t(v >> 13);
 }
 
-void GMpegSource::StartDecoder() {
-    mad_stream_init(&m_stream);
-    mad_frame_init(&m_frame);
-    mad_synth_init(&m_synth);
+bool GMpegSource::StartDecoder() {
+    const GMadCalls* mad = Mad();
+    if (!mad) return false;
+    mad->streamInit(&m_stream);
+    mad->frameInit(&m_frame);
+    mad->synthInit(&m_synth);
     m_decoder = true;
     m_fill = 0;
     m_guardAdded = false;
     m_haveFrame = false;
     m_pendingBytes = m_pendingPos = 0;
+    return true;
 }
 
 void GMpegSource::StopDecoder() {
     if (!m_decoder) return;
-    mad_synth_finish(&m_synth);
-    mad_frame_finish(&m_frame);
-    mad_stream_finish(&m_stream);
+    // A decoder was started: the library is there.
+    Mad()->frameFinish(&m_frame);
+    Mad()->streamFinish(&m_stream);
     m_decoder = false;
 }
 
@@ -171,8 +177,7 @@ bool GMpegSource::Open(const char* path, int) {
     if (!path) return false;
     m_file = OpenFile(path, "rb");
     if (!m_file) return false;
-    StartDecoder();
-    if (!DecodeFrame()) {
+    if (!StartDecoder() || !DecodeFrame()) {
         Close();
         return false;
     }
@@ -203,8 +208,8 @@ bool GMpegSource::DecodeFrame() {
         }
         m_fill += int(got);
         if (m_fill == 0) return false;
-        mad_stream_buffer(&m_stream, m_window, size_t(m_fill));
-        const int result = mad_frame_decode(&m_frame, &m_stream);
+        Mad()->streamBuffer(&m_stream, m_window, size_t(m_fill));
+        const int result = Mad()->frameDecode(&m_frame, &m_stream);
         const unsigned char* next = m_stream.next_frame ? m_stream.next_frame : m_window;
         int used = int(next - m_window);
         if (result != 0 && used == 0) {
@@ -232,7 +237,7 @@ bool GMpegSource::Read(void* buffer, int length, int* outBytes) {
             continue;
         }
         if (!m_haveFrame) break;
-        mad_synth_frame(&m_synth, &m_frame);
+        Mad()->synthFrame(&m_synth, &m_frame);
         const mad_pcm& pcm = m_synth.pcm;
         const int frames = std::min<int>(pcm.length, 1152);
         int16_t* samples = reinterpret_cast<int16_t*>(m_pending);
@@ -258,7 +263,6 @@ bool GMpegSource::Rewind() {
     if (!m_file) return false;
     StopDecoder();
     std::fseek(m_file, 0, SEEK_SET);
-    StartDecoder();
-    m_haveFrame = DecodeFrame();
+    m_haveFrame = StartDecoder() && DecodeFrame();  // the library was there at the open
     return true;
 }

@@ -71,7 +71,8 @@ public:
 
 private:
     bool DecodeFrame();
-    void StartDecoder();
+    // False when the MP3 library cannot be loaded.
+    bool StartDecoder();
     void StopDecoder();
 
     FILE* m_file = nullptr;

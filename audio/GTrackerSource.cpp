@@ -1,9 +1,8 @@
-#include <libopenmpt/libopenmpt.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "audio/GLateLibraries.h"
 #include "audio/GStreamSource.h"
 #include "core/GFiles.h"
 
@@ -18,11 +17,13 @@ bool GTrackerSource::Connect() {
 bool GTrackerSource::Open(const char* path, int) {
     if (!m_connected || !path) return false;
     Close();
+    const GOpenmptCalls* openmpt = Openmpt();
+    if (!openmpt) return false;
     size_t size = 0;
     char* bytes = ReadWholeFile(path, &size);
     if (!bytes) return false;
-    m_module = openmpt_module_create_from_memory2(bytes, size, openmpt_log_func_silent, nullptr, nullptr, nullptr,
-                                                  nullptr, nullptr, nullptr);
+    m_module = openmpt->createFromMemory(bytes, size, openmpt->logSilent, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr);
     delete[] bytes;
     if (!m_module) return false;
     m_ended = false;
@@ -32,13 +33,13 @@ bool GTrackerSource::Open(const char* path, int) {
 }
 
 void GTrackerSource::Close() {
-    if (m_module) openmpt_module_destroy(m_module);
+    if (m_module) Openmpt()->destroy(m_module);  // a module was made: the library is there
     m_module = nullptr;
     m_position = -1;
 }
 
 bool GTrackerSource::RenderBlock() {
-    const size_t frames = openmpt_module_read_interleaved_float_stereo(m_module, kRate, kBlockFrames, m_float);
+    const size_t frames = Openmpt()->readFloatStereo(m_module, kRate, kBlockFrames, m_float);
     ++m_blocksRendered;
     // A short render is the module's end; what it rendered still plays.
     if (frames < size_t(kBlockFrames)) m_ended = true;
@@ -74,7 +75,7 @@ bool GTrackerSource::Read(void* buffer, int length, int* outBytes) {
 
 bool GTrackerSource::Rewind() {
     if (!m_module) return false;
-    openmpt_module_set_position_seconds(m_module, 0.0);
+    Openmpt()->setPositionSeconds(m_module, 0.0);
     m_ended = false;
     m_position = -1;
     return true;

@@ -215,8 +215,7 @@ bool GSdlPlatform::CreateWindow(const char* title, int width, int height) {
     if (m_window) {
         m_xWindow = sdlx11::WindowId(m_window);
         if (m_xWindow) sdlx11::ReceiveXEvents();
-        // Off X, only the dummy and offscreen drivers are known to lack a GPU.
-        m_rendererOnGpu = m_xWindow ? sdlx11::RendersOnGpu(m_window) : !NoDisplayDriver();
+        m_rendererOnGpu = -1;  // asked when a picture is first scaled
     }
     if (m_window && (m_forceRenderer || !UseSurface())) {
         m_surfaceAllowed = m_forceRenderer;  // else for the whole run
@@ -229,6 +228,12 @@ bool GSdlPlatform::CreateWindow(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     return true;
+}
+
+bool GSdlPlatform::RendererOnGpu() {
+    // Off X, only the dummy and offscreen drivers are known to lack a GPU.
+    if (m_rendererOnGpu < 0) m_rendererOnGpu = m_xWindow ? sdlx11::RendersOnGpu(m_window) : !NoDisplayDriver();
+    return m_rendererOnGpu > 0;
 }
 
 void GSdlPlatform::WindowShownAt(int width, int height) {
@@ -401,7 +406,7 @@ void GSdlPlatform::Present(const uint8_t* pixels, int stride, const GPresentRect
     // The renderer draws at the size SDL believes the window has.
     const bool sdlKnows = shownWidth == sdlWidth && shownHeight == sdlHeight;
     const bool renderer = !m_surfaceAllowed ||
-                          (sdlKnows && (m_forceRenderer || (scaled && m_rendererOnGpu && !m_forceSurface)));
+                          (sdlKnows && (m_forceRenderer || (scaled && !m_forceSurface && RendererOnGpu())));
     if (!renderer) {
         if (m_renderer) UseSurface();
         if (SDL_Surface* surface = SDL_GetWindowSurface(m_window)) {

@@ -102,6 +102,8 @@ private:
                           int count);
     void PresentScaled(SDL_Surface* surface, const uint8_t* pixels, int stride, const GPresentRect* rects, int count);
     void PresentToRenderer(const uint8_t* pixels, int stride, const GPresentRect* rects, int count);
+    // Whether SDL's renderer would draw on a GPU.
+    bool RendererOnGpu();
     // The window's size as shown; where the picture stands in it.
     void ShownSize(int& width, int& height);
     GLetterbox Box();
@@ -116,7 +118,7 @@ private:
     int m_width = 0, m_height = 0;
     bool m_surfaceAllowed = true;  // the driver gives a window surface
     bool m_forceRenderer = false, m_forceSurface = false;
-    bool m_rendererOnGpu = false;  // SDL's renderer would draw on a GPU
+    int m_rendererOnGpu = -1;      // SDL's renderer would draw on a GPU (-1: not asked yet)
     bool m_wholeNext = true;       // the next present copies the whole back buffer
     uint32_t m_xWindow = 0;        // the window's X id, 0 off X
     bool m_shownKnown = false;     // the display told the shown size (else it is SDL's)
