@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Time from start to the first frame: the built game against a bare SDL
-program that opens an 800 x 600 window and presents it once, in paired
-runs under a virtual X display (no GPU).
+"""Time and CPU time (user and system, all threads) from start to the first
+frame: the built game against a bare SDL program that opens an 800 x 600
+window and presents it once, in paired runs under a virtual X display (no
+GPU).
 
 A small preloaded library ends each process just after its first present
 (SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects or
@@ -120,15 +121,16 @@ def main():
             print(f"run {run + 1}: " + ", ".join(f"{n} {times[n][-1] * 1000:.0f} ms (CPU {cpu[n][-1] * 1000:.0f})"
                                                  for n in times)
                   + f" (load {os.getloadavg()[0]:.1f})", flush=True)
-        b = statistics.median(times["bare"])
-        print(f"\nmedian to the first frame: bare SDL {b * 1000:.0f} ms, "
-              f"CPU {statistics.median(cpu['bare']) * 1000:.0f} ms")
+        b, bc = statistics.median(times["bare"]), statistics.median(cpu["bare"])
+        print(f"\nmedian to the first frame: bare SDL {b * 1000:.0f} ms, CPU {bc * 1000:.0f} ms")
         for name, _, _ in programs[1:]:
-            g = statistics.median(times[name])
+            g, gc = statistics.median(times[name]), statistics.median(cpu[name])
             ratios = sorted(gt / bt for gt, bt in zip(times[name], times["bare"]))
+            cpu_ratios = sorted(gt / bt for gt, bt in zip(cpu[name], cpu["bare"]))
             print(f"{name} {g * 1000:.0f} ms: x{g / b:.2f} (paired ratios {ratios[0]:.2f} .. median "
                   f"{statistics.median(ratios):.2f} .. {ratios[-1]:.2f}); "
-                  f"CPU {statistics.median(cpu[name]) * 1000:.0f} ms")
+                  f"CPU {gc * 1000:.0f} ms: x{gc / bc:.2f} (paired ratios {cpu_ratios[0]:.2f} .. median "
+                  f"{statistics.median(cpu_ratios):.2f} .. {cpu_ratios[-1]:.2f})")
         print(f"load average: {os.getloadavg()}")
     finally:
         road_driver.stop_display(xvfb)
