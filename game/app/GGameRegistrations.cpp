@@ -4,8 +4,8 @@
 
 #include "game/app/GFlashPlayerAnimator.h"
 #include "game/app/GGameListeners.h"
+#include "game/app/GOverButtonAnimators.h"
 #include "game/screens/GGameAnimators.h"
-#include "game/screens/GOverButtonAnimators.h"
 #include "game/screens/GStoreControlsDemo.h"
 #include "game/screens/GScreenRegistrations.h"
 #include "gui/GClassRegistry.h"

@@ -15,8 +15,8 @@
 #include "core/GArray.h"
 #include "core/GString.h"
 #include "game/app/GFieldEventHandler.h"
+#include "game/app/GTrophyPanel.h"
 #include "game/play/GFieldHost.h"
-#include "game/screens/GTrophyPanel.h"
 #include "gui/GDialog.h"
 
 class GAnimatedStaticLabel;

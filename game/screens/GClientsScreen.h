@@ -13,8 +13,8 @@
 
 #include "core/GRandom.h"
 #include "core/GString.h"
+#include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenStates.h"
-#include "game/screens/GTrophyPanel.h"
 #include "game/trade/GConversation.h"
 
 class GBaseControl;

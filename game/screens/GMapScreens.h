@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/GString.h"
+#include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenStates.h"
-#include "game/screens/GTrophyPanel.h"
 
 class GAnimatedOverButtonAnimator;
 class GGameInterface;

@@ -19,9 +19,9 @@
 #include <cstdint>
 
 #include "core/GString.h"
+#include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"
-#include "game/screens/GTrophyPanel.h"
 #include "gui/GDialog.h"
 
 class GButton;

@@ -6,7 +6,7 @@
 #include "core/GDictionary.h"
 #include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
-#include "game/screens/GTrophyPanel.h"
+#include "game/app/GTrophyPanel.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"

@@ -13,9 +13,9 @@
 // summary slides its panels in and keeps its count.
 #include <cstdint>
 
+#include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"
-#include "game/screens/GTrophyPanel.h"
 
 class GGameInterface;
 class GProfile;

@@ -7,8 +7,8 @@
 // (game/trade/GStoreUpgrades.h); the screens show it and forward the clicks.
 #include <cstdint>
 
+#include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenStates.h"
-#include "game/screens/GTrophyPanel.h"
 
 class GProfile;
 

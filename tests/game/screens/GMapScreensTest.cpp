@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GOverButtonAnimators.h"
 #include "ScreenGameSupport.h"
 #include "core/GHtmlLog.h"
 #include "support/FileText.h"
@@ -15,7 +16,6 @@
 #include "support/PictureHash.h"
 #include "game/app/GHallOfFame.h"
 #include "game/app/GTrophies.h"
-#include "game/screens/GOverButtonAnimators.h"
 #include "gui/controls/GListBox.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextColumn.h"

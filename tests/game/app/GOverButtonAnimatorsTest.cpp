@@ -2,7 +2,7 @@
 // bounds, the looks of the plain over-button, the runs of the animated one
 // forwards, backwards, looped and waiting for another, the label's runs,
 // and the writers' keys read back by the factories.
-#include "game/screens/GOverButtonAnimators.h"
+#include "game/app/GOverButtonAnimators.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/screens/GTrophyPanel.h"
+#include "game/app/GTrophyPanel.h"
 
 #include "game/app/GGameInterface.h"
 #include "gui/GBaseControl.h"

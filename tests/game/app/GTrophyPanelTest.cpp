@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/GTrophyPanel.h"
+#include "game/app/GTrophyPanel.h"
 #include "gui/GCAnimator.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GTextLabel.h"
-#include "ScreenTestSupport.h"
+#include "../screens/ScreenTestSupport.h"
 
 namespace {
 

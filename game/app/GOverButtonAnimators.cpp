@@ -1,4 +1,4 @@
-#include "game/screens/GOverButtonAnimators.h"
+#include "game/app/GOverButtonAnimators.h"
 
 #include <new>
 
