@@ -5,14 +5,16 @@
 
 The game runs once to the store, where it writes its first player; that
 player is then given a name, the marble floor, the chandeliers and both
-cabinets, three pieces in stock, and the first customer waiting with her
+cabinets, four pieces in stock, and the first customer waiting with her
 greeting. The game runs again into the store, opens the customer screen,
 looks at the store behind her page, asks what she wants, looks at a piece
-in the picker, offers her the ruby ring, sees the verdict, the sale and her
-goodbye, and the sale summary, whose "Done" leads back to the store.
+in the picker and at the last one by the screen's right edge, offers her
+the ruby ring, sees the verdict, the sale and her goodbye, and the sale
+summary, whose "Done" leads back to the store.
 Needs what scripts/window_road.py needs; exits with 1 when a step does not
 come within its time.
 """
+import html
 import os
 import re
 import sys
@@ -23,20 +25,40 @@ import dressed_store as dressed  # noqa: E402
 import road_driver as road  # noqa: E402
 
 BOUGHT = ("u1", "u3", "u6", "u7")
-STOCK = ("s2j1", "s1j1", "s1j2")
+STOCK = ("s2j1", "s1j1", "s1j2", "s1j3")
 CUSTOMERS = (95, 588)              # the store's door to the customer screen
 ABOUT = (72, 464)
 
 
+# What was said on Hazel's first visit, as the game keeps it: her page shows it.
+EARLIER = (("Hazel Brook", "Good day! I am Hazel Brook, from the bakery across the square. What a lovely store!"),
+           (road.NAME, "What are you looking for, Hazel Brook?"),
+           ("Hazel Brook", "Something for my sister's birthday: earrings, perhaps, and nothing too dear."),
+           (road.NAME, "Perhaps the earrings with pearls will please you?"),
+           ("Hazel Brook", "They are lovely, but a little too dear for me today."),
+           ("", "She leaves with a smile and a promise to come back."))
+
+
+def history():
+    lines = []
+    for name, said in EARLIER:
+        if not name:
+            lines.append(f"<F c=666666 s=12 n=TIMESI.TTF>{said}</F><BR>")
+        else:
+            colour = "c=444a70" if name == road.NAME else "c=6b6b6b"
+            lines.append(f"<F {colour} s=12 n=TIMES.TTF> {name}: {said}</F><BR>")
+    return html.escape("".join(lines), quote=True)
+
+
 def stock_and_customer(text):
-    """Three pieces in stock; Hazel has been here before and comes back to
-    her greeting."""
+    """Four pieces in stock; Hazel has been here before, her talk kept, and
+    comes back to her greeting."""
     stock = ",".join(STOCK)
     text, found = re.subn(r'<MyJewelry Jewelry="[^"]*"', f'<MyJewelry Jewelry="{stock}"', text)
     if not found:
         raise road.Failure("the first player has no stock to fill")
     hazel = ('<Client iSavedId="hazel" iName="Hazel Brook" iNextPoint="COMMON.hello" iRespect="60" iRich="700" '
-             'iVisits="1"/>')
+             f'iVisits="1" iHistory="{history()}"/>')
     text, found = re.subn(r'<Clients Visitors="[^"]*"\s*/>', f'<Clients Visitors="hazel">{hazel}</Clients>', text)
     if not found:
         raise road.Failure("the first player has no customers' records to fill")
@@ -59,6 +81,9 @@ def visit(game):
     game.move(*road.CUSTOMER_ICONS[1])  # the pointer rests on the ring: its tooltip
     time.sleep(2)
     game.shot("64-picker-tooltip")
+    game.move(*road.CUSTOMER_ICONS[3])  # the last icon's tooltip stays on the screen
+    time.sleep(2)
+    game.shot("64-picker-tooltip-fourth-icon")
     # The verdict comes a frame after the offer, the sale a frame later and
     # her thanks ten frames on: one shot shows them in the talk.
     road.step(game, road.CUSTOMER_ICONS[1], "65-verdict-and-sale", 1.5)

@@ -35,7 +35,7 @@ HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "bac
 # The customer screen: the picker's four icons, the three answer rows and
 # "Goodbye" (in the place of "Continue").
 CUSTOMER_ICONS = [(524, 500), (590, 500), (656, 500), (722, 500)]
-CUSTOMER_ANSWERS = [(294, 477), (294, 521), (294, 565)]
+CUSTOMER_ANSWERS = [(294, 451), (294, 503), (294, 555)]
 CUSTOMER_GOODBYE = (708, 386)
 SUMMARY_DONE = (580, 414)          # the sale summary's "Done"
 

@@ -103,12 +103,15 @@ int GClientsNormalState::Enter() {
         m_matchWord = dictionary->Lookup(GString("lblComp"));
     }
     m_fade = kStill;
-    m_tooltipAlpha = m_tooltipHeight = m_tooltipDelay = 0;
+    m_tooltipAlpha = m_tooltipWidth = m_tooltipHeight = m_tooltipDelay = 0;
     if ((m_tooltip = Child("ctToolTip")) != nullptr) {
         if (GCAnimator* animator = m_tooltip->GetAnimator()) animator->SetAlpha(0);
         m_tooltipLabel = Child("lblText");
         if (GBaseControl* frame = Child("lblToolTip"))
-            if (frame->GetAnimator()) m_tooltipHeight = frame->GetAnimator()->GetBounds().Height();
+            if (GCAnimator* animator = frame->GetAnimator()) {
+                m_tooltipWidth = animator->GetBounds().Width();
+                m_tooltipHeight = animator->GetBounds().Height();
+            }
     }
 
     m_client = Child("ctClient");
@@ -359,7 +362,9 @@ void GClientsNormalState::ShowJewelTooltip(int slot) {
     GBaseControl* icon = Child(Printf("btnIcon%d", slot).CStr());
     if (m_tooltip && m_tooltip->GetAnimator() && icon && icon->GetAnimator()) {
         const GPoint at = icon->GetAnimator()->GetPos();
-        m_tooltip->GetAnimator()->SetPos(at.x, int16_t(at.y - m_tooltipHeight));
+        // Above the icon, but never past the screen's right edge.
+        const int x = std::max(0, std::min(int(at.x), kScreenWidth - kTooltipMargin - m_tooltipWidth));
+        m_tooltip->GetAnimator()->SetPos(int16_t(x), int16_t(at.y - m_tooltipHeight));
     }
     m_fade = kFadingIn;
     m_tooltipDelay = m_tooltipAlpha == 0 ? kTooltipDelay : 0;

@@ -38,6 +38,9 @@ public:
     static constexpr int kPickerSlots = 4;
     static constexpr int kAnswers = GConversation::kAnswers;
     static constexpr int kTooltipDelay = 30;
+    // The tooltip stays on the screen, clear of the panel's frame by this
+    // much.
+    static constexpr int kScreenWidth = 800, kTooltipMargin = 12;
     static constexpr int kFadeStep = 50;
     static constexpr int kMessageSound = 35;
     enum Leave : int {
@@ -155,6 +158,7 @@ private:
     GBaseControl* m_tooltip = nullptr;
     int m_fade = kStill;
     int m_tooltipAlpha = 0;
+    int m_tooltipWidth = 0;
     int m_tooltipHeight = 0;
     int m_tooltipDelay = 0;
     GString m_tooltipText;

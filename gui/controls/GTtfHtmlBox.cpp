@@ -223,7 +223,8 @@ bool GTtfHtmlBox::ScrollToTextEnd() {
     const int total = TextHeight(), h = ViewHeight();
     if (total > h) {
         GStTtfHtmlViewAnimator* animator = m_mainView->GetHtmlAnimator();
-        const int16_t end = ToPosition(total - h);
+        // The end shown from the top of a line, the top line whole.
+        const int16_t end = ToPosition(m_mainView->GetLayout()->LineTopFrom(total - h));
         if (m_scrollBar) {
             // Ranged first: shown over an empty range it would stay disabled.
             m_placingBar = true;

@@ -61,7 +61,8 @@ public:
     // The text's lines are at least as tall as the view's text area.
     virtual int IsTextTallerThanView() const;
 
-    // Shows the markup text scrolled to its end; 1.
+    // Shows the markup text scrolled to its end, from the top of the first
+    // line that starts where the end shows (the top line is never cut); 1.
     int SetTextScrollToEnd(const GString& text);
     // The same for a text that keeps the first keep bytes of the one shown
     // and goes on with the pieces: only what changed is laid out and drawn

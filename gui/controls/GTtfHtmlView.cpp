@@ -380,7 +380,11 @@ void GStTtfHtmlViewAnimator::SetScroll(int y) {
 
 int GStTtfHtmlViewAnimator::GetMaxScroll() const {
     if (!m_layout || !m_area) return 0;
-    return m_layout->GetTotalHeight() - (m_area->GetHeight() - m_layout->MarginTop() - m_layout->MarginBottom()) + 1;
+    const int end =
+        m_layout->GetTotalHeight() - (m_area->GetHeight() - m_layout->MarginTop() - m_layout->MarginBottom()) + 1;
+    // A text taller than the view scrolls on to the first line that starts
+    // where its end shows: the top line there is whole.
+    return end <= 0 ? end : m_layout->LineTopFrom(end);
 }
 
 void GStTtfHtmlViewAnimator::ResetScroll() {

@@ -189,6 +189,9 @@ public:
     // rows again (and moves the others with the scroll).
     void RedrawFrom(int y) { m_changedFrom = std::min(m_changedFrom, y); }
     int GetScroll() const { return m_targetScroll; }
+    // How far the text scrolls: to the first line that starts where the
+    // text's end shows, so that the top line is whole; for a text that fits,
+    // its height less the view's plus 1.
     int GetMaxScroll() const;
     // Back to the top, everything redrawn.
     void ResetScroll();

@@ -305,6 +305,12 @@ int32_t GHtmlLayout::Relayout(uint32_t keep, const std::string_view* pieces, siz
     return changed;
 }
 
+int32_t GHtmlLayout::LineTopFrom(int32_t y) const {
+    const GHtmlLine* line =
+        std::partition_point(m_lines.begin(), m_lines.end(), [y](const GHtmlLine& l) { return l.top < y; });
+    return line == m_lines.end() ? y : line->top;
+}
+
 int32_t GHtmlLayout::LineX(int line) const {
     return line >= 0 && uint32_t(line) < m_lines.Count() ? m_lines[uint32_t(line)].x : m_left;
 }

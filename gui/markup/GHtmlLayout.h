@@ -221,6 +221,8 @@ public:
     const GArray<GHtmlLine>& Lines() const { return m_lines; }
     const GArray<GHtmlLink>& Links() const { return m_links; }
     const GArray<GHtmlImage>& Images() const { return m_images; }
+    // The top of the first line that starts at or below y; y when none does.
+    int32_t LineTopFrom(int32_t y) const;
     const char* FontName(uint16_t index) const;
     int32_t GetTotalHeight() const { return m_totalHeight; }
     const GRect& GetTextRect() const { return m_textRect; }

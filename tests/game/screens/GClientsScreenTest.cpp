@@ -422,16 +422,24 @@ TEST_F(ClientsDressing, TheStoreBehindTheCustomerIsDressedFromTheUpgradesBought)
 // The talk on the demo's customer screen: lines laid out and drawn on their
 // own show what the whole talk drawn afresh shows, and a visit that begins
 // the talk anew shows only the new talk.
-using ClientsTalk = ScreenGame;
+class ClientsTalk : public ScreenGame {
+protected:
+    GClientInfo* hazel = nullptr;
+
+    // The customer screen with Hazel coming in to her greeting.
+    GClientsNormalState* OpenForHazel() {
+        root->LoadClients();
+        hazel = profile->FindClient(GString("hazel"));
+        if (!hazel) return nullptr;
+        profile->todaysVisitors.Clear();
+        profile->todaysVisitors.Add(hazel->id);
+        hazel->nextPoint = GString("COMMON.hello");
+        return Open<GClientsNormalState>("new_customer.xml", "NewCustomer");
+    }
+};
 
 TEST_F(ClientsTalk, EveryLineShowsWhatTheWholeTalkDrawnAfreshShows) {
-    root->LoadClients();
-    GClientInfo* hazel = profile->FindClient(GString("hazel"));
-    ASSERT_NE(hazel, nullptr);
-    profile->todaysVisitors.Clear();
-    profile->todaysVisitors.Add(hazel->id);
-    hazel->nextPoint = GString("COMMON.hello");
-    auto* state = Open<GClientsNormalState>("new_customer.xml", "NewCustomer");
+    auto* state = OpenForHazel();
     ASSERT_NE(state, nullptr);
     Frames(20);
     auto* box = dynamic_cast<GTtfHtmlBox*>(Control("hbHTML"));
@@ -450,6 +458,7 @@ TEST_F(ClientsTalk, EveryLineShowsWhatTheWholeTalkDrawnAfreshShows) {
         EXPECT_EQ(Text(FadedSpeechMarkup(GString(newest.c_str()))), Text(state->GetLastSpeech())) << when;
         const uint64_t shown = PictureHash(*view->GetImage());
         const int scroll = view->GetScroll();
+        EXPECT_EQ(layout.LineTopFrom(scroll), scroll) << when << ": the top line is cut";
         box->SetTextScrollToEnd(GString(page.c_str()));
         Frames(1);
         EXPECT_EQ(view->GetScroll(), scroll) << when;
@@ -473,3 +482,40 @@ TEST_F(ClientsTalk, EveryLineShowsWhatTheWholeTalkDrawnAfreshShows) {
     EXPECT_EQ(std::string(layout.GetText()).find("ruby"), std::string::npos);
     EXPECT_EQ(view->GetScroll(), 0);
 }
+
+// The picker's tooltip stands above the icon under the pointer, wholly on
+// the screen for every slot, the rightmost ones included.
+TEST_F(ClientsTalk, ThePickersTooltipStaysOnTheScreenAboveEveryIcon) {
+    auto* state = OpenForHazel();
+    ASSERT_NE(state, nullptr);
+    ASSERT_GE(profile->jewelry.Count(), uint32_t(GClientsNormalState::kPickerSlots));
+    profile->conversation.Clear();
+    for (uint32_t i = 0; i < uint32_t(GClientsNormalState::kPickerSlots); ++i)
+        profile->conversation.PushBack(profile->jewelry[i].id);
+    state->ShowJewelIcons(1);
+    Frames(60);  // the picker comes up
+    GBaseControl* tooltip = Control("ctToolTip");
+    GBaseControl* frame = Control("lblToolTip");
+    ASSERT_NE(tooltip, nullptr);
+    ASSERT_NE(frame, nullptr);
+    for (int slot = 0; slot < GClientsNormalState::kPickerSlots; ++slot) {
+        GBaseControl* icon = Control(("btnIcon" + std::to_string(slot)).c_str());
+        ASSERT_NE(icon, nullptr);
+        ASSERT_FALSE(icon->IsHidden()) << slot;
+        int x = 0, y = 0;
+        Centre(icon, &x, &y);
+        state->OnPointerMove(x, y);
+        Frames(GClientsNormalState::kTooltipDelay + 10);
+        EXPECT_EQ(state->GetTooltipAlpha(), 255) << slot;
+        EXPECT_FALSE(state->GetTooltipText().IsEmpty()) << slot;
+        GPoint a, b, iconTop, iconBottom;
+        frame->GetAnimator()->GetBoundsCorners(a, b);
+        icon->GetAnimator()->GetBoundsCorners(iconTop, iconBottom);
+        EXPECT_GE(a.x, 0) << slot;
+        EXPECT_LT(b.x, 800) << slot;
+        EXPECT_LE(b.y, iconTop.y) << slot;
+        EXPECT_LE(a.x, x) << slot;  // over the icon under the pointer
+        EXPECT_GE(b.x, x) << slot;
+    }
+}
+

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(HtmlBoxTest, HeldButtonsScrollFivePixelsAFrameWithinTheText) {
-    GTtfHtmlBox* box = Open("long.htm");
+    GTtfHtmlBox* box = Open("long.htm", 109);  // scrolls to a line top not a multiple of 5
     ASSERT_NE(box->GetMainView(), nullptr);
     EXPECT_EQ(box->GetTypeScroll(), 2);
     GStTtfHtmlViewAnimator* animator = Animator(box);
@@ -105,10 +105,19 @@ TEST_F(HtmlBoxTest, TextScrolledToItsEndAndTheScrollBarFollowingTheText) {
     EXPECT_EQ(box->SetTextScrollToEnd(GString(Lines(30).c_str())), 1);
     const int total = box->GetMainView()->GetLayout()->GetTotalHeight();
     EXPECT_FALSE(bar->IsHidden());
-    EXPECT_EQ(bar->GetMax(), total - 100);
-    EXPECT_EQ(bar->GetPosition(), total - 100);
-    EXPECT_EQ(Animator(box)->GetScroll(), total - 100);
+    // The end shows from the top of the first line that starts 100 px (the
+    // view's height) above it: the last line shows and the top one whole.
+    const GHtmlLayout* layout = box->GetMainView()->GetLayout();
+    const int end = layout->LineTopFrom(total - 100);
+    ASSERT_GT(end, total - 100) << "the end of this text falls inside a line";
+    ASSERT_LT(end, total - 100 + layout->Lines()[0].height);
+    EXPECT_EQ(bar->GetMax(), end);
+    EXPECT_EQ(bar->GetPosition(), end);
+    EXPECT_EQ(Animator(box)->GetScroll(), end);
+    EXPECT_EQ(Animator(box)->GetMaxScroll(), end);
     EXPECT_EQ(box->IsTextTallerThanView(), 1);
+    EXPECT_EQ(layout->LineTopFrom(end), end);
+    EXPECT_EQ(layout->LineTopFrom(total + 1), total + 1);  // below the last line
 
     // A text exactly as tall as the view: no scroll bar, no scroll.
     GTtfHtmlBox* exact = Open("", total - 1);
