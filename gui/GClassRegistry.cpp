@@ -173,6 +173,7 @@ const GClassRegistry::AnimatorClass* GClassRegistry::FindAnimator(const char* cl
 
 GCAnimator* GClassRegistry::CreateAnimator(const char* className, GXmlNode* element, GBaseControl* control) {
     const AnimatorClass* record = FindAnimator(className);
+    if (record && !record->xml) LogError("%s cannot be loaded from XML", className ? className : "");
     return record && record->xml ? record->xml(element, m_root, control) : nullptr;
 }
 
@@ -214,6 +215,16 @@ void GClassRegistry::GetAnimatorClasses(GArray<GString>& out) const {
 
 void GClassRegistry::GetUserDataClasses(GArray<GString>& out) const {
     for (const UserDataClass& record : m_userData) out.Add(GString(record.name.CStr()));
+}
+
+void GClassRegistry::GetDialogFileControlTypes(GArray<GString>& out) const {
+    for (const ControlKind& kind : m_controls)
+        if (kind.xml) out.Add(GString(kind.name.CStr()));
+}
+
+void GClassRegistry::GetDialogFileAnimatorClasses(GArray<GString>& out) const {
+    for (const AnimatorClass& record : m_animators)
+        if (record.xml) out.Add(GString(record.name.CStr()));
 }
 
 void GClassRegistry::ClearAll() {

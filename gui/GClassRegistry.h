@@ -42,7 +42,8 @@ public:
     void SetInterface(GInterface* root) { m_root = root; }
     GInterface* GetInterface() const { return m_root; }
 
-    // Each returns 0 for a name already registered, else 1.
+    // Each returns 0 for a name already registered, else 1. A null factory
+    // registers a name that dialog files cannot make (its cfg form may).
     int RegisterControl(const char* typeName, const char* defaultAnimator, ControlXmlFactory factory);
     int RegisterAnimator(const char* className, AnimatorXmlFactory factory);
     // Fills the cfg factory of the class; the XML factory stays empty.
@@ -71,6 +72,10 @@ public:
     void GetControlTypes(GArray<GString>& out) const;
     void GetAnimatorClasses(GArray<GString>& out) const;
     void GetUserDataClasses(GArray<GString>& out) const;
+    // Only the names a dialog file can make: those with a dialog-file
+    // factory, in registration order.
+    void GetDialogFileControlTypes(GArray<GString>& out) const;
+    void GetDialogFileAnimatorClasses(GArray<GString>& out) const;
     void ClearAll();
 
 private:

@@ -312,10 +312,13 @@ GInterfaceEditor::MenuState GInterfaceEditor::MenuStateFor(GXmlNode* element) {
     return state;
 }
 
-void GInterfaceEditor::GetControlTypes(GArray<GString>& out) const { GClassRegistry::Instance().GetControlTypes(out); }
+// Only what the editor can make: the kinds a dialog file can hold.
+void GInterfaceEditor::GetControlTypes(GArray<GString>& out) const {
+    GClassRegistry::Instance().GetDialogFileControlTypes(out);
+}
 
 void GInterfaceEditor::GetAnimatorClasses(GArray<GString>& out) const {
-    GClassRegistry::Instance().GetAnimatorClasses(out);
+    GClassRegistry::Instance().GetDialogFileAnimatorClasses(out);
 }
 
 void GInterfaceEditor::GetUserDataClasses(GArray<GString>& out) const {

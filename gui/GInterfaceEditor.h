@@ -149,7 +149,10 @@ public:
     const std::string& GetTitle() const { return m_fileName; }
     static MenuState MenuStateFor(GXmlNode* element);
     MenuState GetMenuState() const { return MenuStateFor(m_selected); }
-    // The texts of the context menu's lists; empty lists show "Пусто".
+    // The texts of the context menu's lists, in the registry's order: the
+    // control types and animator classes a dialog file can make (the others
+    // are read from cfg datasets only), every user-data class. Empty lists
+    // show "Пусто".
     void GetControlTypes(GArray<GString>& out) const;
     void GetAnimatorClasses(GArray<GString>& out) const;
     void GetUserDataClasses(GArray<GString>& out) const;

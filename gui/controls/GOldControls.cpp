@@ -1138,9 +1138,6 @@ GCAnimator* GOldControlContainerAnimator::CreateFromCfg(const GCfgNode* node, GI
 }
 
 namespace {
-// Dialog files cannot make a legacy control: the type makes none.
-GBaseControl* MakeNoControl(GXmlNode* element, GInterface* root) { return (void)element, (void)root, nullptr; }
-
 GBaseControl* MakeOldControlFromCfg(const GCfgNode* node, GInterface* root) {
     if (!root) return nullptr;
     GOldControlContainer* container = CreateOldControlFromCfg(node, root->GetBitmapStore(), root->GetOldFontManager());
@@ -1151,7 +1148,8 @@ GBaseControl* MakeOldControlFromCfg(const GCfgNode* node, GInterface* root) {
 
 void RegisterOldControls() {
     GClassRegistry& registry = GClassRegistry::Instance();
-    registry.RegisterControl("OLD CONTROL", GOldControlContainerAnimator::kClassId, MakeNoControl);
+    // Dialog files cannot make a legacy control: the type has no factory for them.
+    registry.RegisterControl("OLD CONTROL", GOldControlContainerAnimator::kClassId, nullptr);
     registry.RegisterAnimator(GOldControlContainerAnimator::kClassId, GOldControlContainerAnimator::CreateFromXml);
     registry.RegisterControlCfg("OLD CONTROL", MakeOldControlFromCfg);
     registry.RegisterAnimatorCfg(GOldControlContainerAnimator::kClassId, GOldControlContainerAnimator::CreateFromCfg);

@@ -455,8 +455,8 @@ private:
     GOldControl* m_drawable;
 };
 
-// Registers the type "OLD CONTROL": its dialog-file factory, which makes no
-// control, and its cfg factory (CreateOldControlFromCfg with the root's
+// Registers the type "OLD CONTROL" with no dialog-file factory (dialog
+// files make no control of it) and with its cfg factory (CreateOldControlFromCfg with the root's
 // bitmap store and strip fonts); and the container's animator with both
 // factories.
 void RegisterOldControls();

@@ -73,7 +73,7 @@ void RegisterStandardControlsAfterCheckBox() {
     classes.RegisterControl("TEXTEDIT", GTextEditAnimator::kClassId, GTextEdit::CreateFromXml);
     classes.RegisterAnimator(GTextEditAnimator::kClassId, GTextEditAnimator::CreateFromXml);
     classes.RegisterControl("TEXT LABEL", GStTextLabelAnimator::kClassId, GTextLabel::CreateFromXml);
-    classes.RegisterAnimator(GStTextLabelAnimator::kClassId, GStTextLabelAnimator::CreateFromXml);
+    classes.RegisterAnimator(GStTextLabelAnimator::kClassId, nullptr);  // dialog files cannot make one
     classes.RegisterAnimator("GStTtfTextLabelAnimator", GStTtfTextLabelAnimator::CreateFromXml);
     classes.RegisterAnimator("GTTFDoubleTextLabelAnimator", GTTFDoubleTextLabelAnimator::CreateFromXml);
     classes.RegisterAnimator("GTTFDoubleTextLabelAnimatorAppearAlpha",

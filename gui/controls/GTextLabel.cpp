@@ -891,9 +891,3 @@ int GStTextLabelAnimator::SaveToXml(GXmlNode* node) {
     LogLabelError("GStTextLabelAnimator cannot be saved to XML");
     return 0;
 }
-
-GCAnimator* GStTextLabelAnimator::CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control) {
-    (void)element, (void)root, (void)control;
-    LogLabelError("GStTextLabelAnimator cannot be loaded from XML");
-    return nullptr;
-}

@@ -320,9 +320,6 @@ public:
     int GetSlot() const { return m_slot; }
     GImage* GetImage() const { return m_image; }
 
-    // Dialog files cannot make this label: a log line, and none.
-    static GCAnimator* CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);
-
 private:
     void FreeImage();
 

@@ -1,10 +1,12 @@
 // The classes a dialog file may name, registered at start-up in their fixed
 // order; a duplicate id is refused and the first creator kept. The editor
-// adds an element of every registered kind that builds again into the same.
+// adds an element of every kind it offers that builds again into the same.
 #include "game/app/GGameRegistrations.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,8 +142,9 @@ TEST(GameRegistrations, TheTableInItsOrderAndADuplicateRefused) {
     delete state;
 }
 
-// The editor over the demo data: every kind the registry lists is added as
-// an element that builds again into the same kind.
+// The editor over the demo data: every kind its lists offer is added as an
+// element that builds again into the same kind, every state its picker
+// offers is made, and what the lists leave out no dialog file can make.
 class EditorAddsEveryKind : public DemoGame {
 protected:
     void SetUp() override {
@@ -163,11 +166,6 @@ TEST_F(EditorAddsEveryKind, AddedElementsBuildAgainIntoTheSameKind) {
         editor.Select(dialogElement);
         const std::string type = types[i].CStr();
         GXmlNode* element = editor.AddControl(int(i));
-        if (type == "OLD CONTROL" || type == "GEdit") {
-            // One makes no control, the other is read from cfg datasets only.
-            EXPECT_EQ(nullptr, element) << type;
-            continue;
-        }
         ASSERT_NE(nullptr, element) << type;
         EXPECT_EQ(type, std::string(element->GetAttrString("Type", "").CStr()));
         GBaseControl* again = GClassRegistry::Instance().CreateControl(element, nullptr);
@@ -181,16 +179,30 @@ TEST_F(EditorAddsEveryKind, AddedElementsBuildAgainIntoTheSameKind) {
         editor.Select(dialogElement);
         const std::string id = animators[i].CStr();
         GXmlNode* element = editor.AddAnimator(int(i));
-        if (id == "GEditAnimator" || id == "GEditTextAnimator" || id == "GStTextLabelAnimator") {
-            // Read from cfg datasets only, or made for a control only.
-            EXPECT_EQ(nullptr, element) << id;
-            continue;
-        }
         ASSERT_NE(nullptr, element) << id;
         const GString written = element->GetAttrString("Class", "");
         GCAnimator* again = GClassRegistry::Instance().CreateAnimator(written.CStr(), element, nullptr);
         ASSERT_NE(nullptr, again) << id;
         EXPECT_EQ(id, std::string(written.CStr())) << id;
         delete again;
+    }
+    // Left out: the names of the cfg datasets' kinds and of those no dialog
+    // file makes, and only those.
+    GArray<GString> registered;
+    GClassRegistry::Instance().GetControlTypes(registered);
+    GClassRegistry::Instance().GetAnimatorClasses(registered);
+    std::vector<std::string> offered = Names(types), left;
+    for (const std::string& id : Names(animators)) offered.push_back(id);
+    for (const std::string& name : Names(registered))
+        if (std::find(offered.begin(), offered.end(), name) == offered.end()) left.push_back(name);
+    EXPECT_EQ((std::vector<std::string>{"OLD CONTROL", "GEdit", "GStTextLabelAnimator", "GEditAnimator",
+                                        "GEditTextAnimator"}),
+              left);
+    GArray<GString> states;
+    editor.GetStateIds(states);
+    for (const GString& id : states) {
+        std::unique_ptr<GDialogState> state(GStateRegistry::Instance().Create(id.CStr(), nullptr, nullptr));
+        ASSERT_NE(nullptr, state) << id.CStr();
+        EXPECT_EQ(std::string(id.CStr()), state->GetClassId().CStr());
     }
 }
