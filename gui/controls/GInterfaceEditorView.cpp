@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/GDictionary.h"
 #include "core/GImage.h"
 #include "core/GKeyCodes.h"
 #include "core/GWinApplication.h"
@@ -52,6 +53,32 @@ GString Shown(const GString& text) {
 
 // A row of a pop-up column: its text a little in from the edge.
 GString MenuRow(const GString& text) { return GString((" " + std::string(text.CStr())).c_str()); }
+
+// Puts the rows into the column when it holds others, or greys others
+// (greyed: one flag a row, or none): refilled, no row selected. True when
+// it was refilled.
+bool ShowRows(GBaseTextColumn* column, const GArray<GString>& rows, const GArray<bool>* greyed = nullptr) {
+    auto* text = greyed ? dynamic_cast<GStTtfTextColumnAnimator*>(column->GetAnimator()) : nullptr;
+    bool same = column->GetItemCount() == int(rows.Count());
+    for (uint32_t r = 0; r < rows.Count() && same; ++r)
+        same = column->GetItem(int(r)) == rows[r] && (!text || text->IsRowGreyed(int(r)) == (*greyed)[r]);
+    if (same) return false;
+    column->ClearItems();
+    for (uint32_t r = 0; r < rows.Count(); ++r) {
+        column->AddItem(rows[r]);
+        if (text) text->SetRowGreyed(int(r), (*greyed)[r]);
+    }
+    column->SetSelection(0);
+    return true;
+}
+
+// Selects the row, or none for -1. True when that changed.
+bool SelectRow(GBaseTextColumn* column, int row) {
+    bool changed = false;
+    if (row >= 0 && column->GetItemIndex() != row) column->SetItemIndex(row), changed = true;
+    if ((column->GetSelection() != 0) != (row >= 0)) column->SetSelection(row >= 0 ? 1 : 0), changed = true;
+    return changed;
+}
 
 // Sets a label's text when it is not the one it shows already.
 void SetLabel(GTextLabel* label, GString* shown, const GString& text) {
@@ -214,10 +241,9 @@ void GInterfaceEditorView::Sync() {
             }
             if (part == kPickerPart) FillPicker();
             if (part == kPathPart) {
-                static const char* const kTitles[] = {"", "Укажите файл для нового диалога", "Открыть диалог",
-                                                      "Сохранить диалог как..."};
+                static const char* const kTitles[] = {"", "iedPromptNew", "iedPromptOpen", "iedPromptSaveAs"};
                 GString shown;
-                SetLabel(dynamic_cast<GTextLabel*>(Control(kPathPart, "lblTitle")), &shown, GString(kTitles[m_prompt]));
+                SetLabel(dynamic_cast<GTextLabel*>(Control(kPathPart, "lblTitle")), &shown, Text(kTitles[m_prompt]));
                 auto* edit = dynamic_cast<GTextEdit*>(Control(kPathPart, "edtPath"));
                 if (edit) {
                     m_parts[kPathPart]->GetControlCollection()->SetFocusControl(edit);
@@ -245,7 +271,7 @@ void GInterfaceEditorView::Tick() {
 void GInterfaceEditorView::FillEditor() {
     GDialog* window = m_parts[kEditorPart].get();
     SetLabel(dynamic_cast<GTextLabel*>(Control(kEditorPart, "lblTitle")), &m_titleShown,
-             GString(("Редактор диалога " + m_editor.GetTitle()).c_str()));
+             GString((std::string(Text("iedTitle").CStr()) + " " + m_editor.GetTitle()).c_str()));
     FillTree(window);
     FillAttributes(window);
 }
@@ -261,23 +287,16 @@ void GInterfaceEditorView::FillTree(GDialog* window) {
     if (text) text->MeasureString(GString("          "), &space, &height);
     space = std::max(1, space);
     GArray<int> textLeft;
-    bool changed = int(column->GetItemCount()) != int(tree.Count());
     GArray<GString> rows;
     for (uint32_t i = 0; i < tree.Count(); ++i) {
         const int wanted = tree[i].depth * kIndent + kIconWidth;
         const int spaces = (wanted * 10 + space - 1) / space;
-        const GString row((std::string(size_t(spaces), ' ') + tree[i].text.CStr()).c_str());
         textLeft.Add(spaces * space / 10);
-        rows.Add(row);
-        if (!changed && column->GetItem(int(i)) != row) changed = true;
-    }
-    if (changed) {
-        column->ClearItems();
-        for (const GString& row : rows) column->AddItem(row);
+        rows.Add(GString((std::string(size_t(spaces), ' ') + tree[i].text.CStr()).c_str()));
     }
     const int selected = m_editor.GetSelectedRow();
-    if (selected >= 0 && column->GetItemIndex() != selected) column->SetItemIndex(selected), changed = true;
-    if ((column->GetSelection() != 0) != (selected >= 0)) column->SetSelection(selected >= 0 ? 1 : 0), changed = true;
+    bool changed = ShowRows(column, rows);
+    changed = SelectRow(column, selected) || changed;
     // A row selected from outside the tree (a double click, an added
     // element) is scrolled into view, a third of the pane down, so that the
     // rows of its children show below it.
@@ -320,23 +339,15 @@ void GInterfaceEditorView::FillAttributes(GDialog* window) {
     GBaseTextColumn* values = Column(kEditorPart, "colValue");
     if (!names || !values) return;
     const GArray<GInterfaceEditor::AttributeRow>& attributes = m_editor.GetAttributes();
-    bool changed = int(names->GetItemCount()) != int(attributes.Count());
-    for (uint32_t i = 0; i < attributes.Count() && !changed; ++i)
-        changed = names->GetItem(int(i)) != attributes[i].name || values->GetItem(int(i)) != attributes[i].value;
+    GArray<GString> nameRows, valueRows;
+    for (const GInterfaceEditor::AttributeRow& row : attributes) nameRows.Add(row.name), valueRows.Add(row.value);
     if (m_attrSelected >= int(attributes.Count())) m_attrSelected = -1;
+    // The two columns stay side by side: a new list shows both from the top.
+    const bool namesChanged = ShowRows(names, nameRows);
+    const bool changed = ShowRows(values, valueRows) || namesChanged;
     for (GBaseTextColumn* column : {names, values}) {
-        bool refresh = changed;
-        if (changed) {
-            column->ClearItems();
-            for (const GInterfaceEditor::AttributeRow& row : attributes)
-                column->AddItem(column == names ? row.name : row.value);
-            column->SetTopIndex(0);
-        }
-        if (m_attrSelected >= 0 && column->GetItemIndex() != m_attrSelected)
-            column->SetItemIndex(m_attrSelected), refresh = true;
-        if ((column->GetSelection() != 0) != (m_attrSelected >= 0))
-            column->SetSelection(m_attrSelected >= 0 ? 1 : 0), refresh = true;
-        if (refresh) column->Refresh();
+        if (changed) column->SetTopIndex(0);
+        if (SelectRow(column, m_attrSelected) || changed) column->Refresh();
     }
     auto* edit = dynamic_cast<GTextEdit*>(Control(kEditorPart, "edtValue"));
     if (!edit) return;
@@ -382,19 +393,11 @@ void GInterfaceEditorView::FillMenu() {
         }
         const PopupColumn& popup = columns[uint32_t(i)];
         auto* text = dynamic_cast<GStTtfTextColumnAnimator*>(column->GetAnimator());
-        bool changed = int(column->GetItemCount()) != int(popup.items.Count());
-        for (uint32_t r = 0; r < popup.items.Count() && !changed; ++r)
-            changed = column->GetItem(int(r)) != MenuRow(popup.items[r].text) ||
-                      (text && text->IsRowGreyed(int(r)) == popup.items[r].enabled);
-        if (changed) {
-            column->ClearItems();
-            for (uint32_t r = 0; r < popup.items.Count(); ++r) {
-                column->AddItem(MenuRow(popup.items[r].text));
-                if (text) text->SetRowGreyed(int(r), !popup.items[r].enabled);
-            }
-            column->SetTopIndex(0);
-            column->SetSelection(0);
-        }
+        GArray<GString> rows;
+        GArray<bool> greyed;
+        for (const MenuItem& item : popup.items) rows.Add(MenuRow(item.text)), greyed.Add(!item.enabled);
+        bool changed = ShowRows(column, rows, &greyed);
+        if (changed) column->SetTopIndex(0);
         if (text && (text->GetPos().x != popup.left || text->GetPos().y != popup.top))
             text->SetPos(int16_t(popup.left), int16_t(popup.top));
         if (column->IsHidden()) column->SetVisible(1), changed = true;
@@ -410,10 +413,9 @@ void GInterfaceEditorView::FillPicker() {
         m_editor.GetStateIds(m_pickerNames);
     GBaseTextColumn* column = Column(kPickerPart, "colNames");
     if (!column) return;
-    column->ClearItems();
-    for (const GString& name : m_pickerNames) column->AddItem(name);
+    ShowRows(column, m_pickerNames);
     column->SetTopIndex(0);
-    column->SetSelection(0);
+    SelectRow(column, -1);
     column->Refresh();
 }
 
@@ -589,8 +591,7 @@ int GInterfaceEditorView::OnLButtonDown(int x, int y) {
         const int row = RowAt(kPickerPart, "colNames", x, y);
         if (row >= 0) {
             if (GBaseTextColumn* column = Column(kPickerPart, "colNames")) {
-                column->SetItemIndex(row);
-                column->SetSelection(1);
+                SelectRow(column, row);
                 column->Refresh();
             }
             if (m_editor.GetWindow() == GInterfaceEditor::kBitmapBrowser)
@@ -819,23 +820,26 @@ void GInterfaceEditorView::RunCommand(int command) {
 
 // --- Menus ---
 
+GString GInterfaceEditorView::Text(const char* key) const {
+    GDictionary* dictionary = m_root ? m_root->GetDictionary() : nullptr;
+    return dictionary ? dictionary->Lookup(GString(key)) : GString(key);
+}
+
 GArray<GInterfaceEditorView::MenuItem> GInterfaceEditorView::BarItems(int menu) const {
     GArray<MenuItem> items;
-    auto add = [&items](const char* text, int command, bool enabled = true) {
-        items.Add(MenuItem{GString(text), command, enabled, -1});
-    };
+    auto add = [this, &items](const char* key, int command) { items.Add(MenuItem{Text(key), command, true, -1}); };
     if (menu == 0) {
-        add("Новый          Ctrl+N", GInterfaceEditor::kNew);
-        add("Открыть        Ctrl+O", GInterfaceEditor::kOpen);
-        add("Сохранить      Ctrl+S", GInterfaceEditor::kSave);
-        add("Сохранить как...", GInterfaceEditor::kSaveAs);
-        add("Обновить", GInterfaceEditor::kReload);
-        add("Закрыть        Ctrl+F4", GInterfaceEditor::kClose);
+        add("iedNew", GInterfaceEditor::kNew);
+        add("iedOpen", GInterfaceEditor::kOpen);
+        add("iedSave", GInterfaceEditor::kSave);
+        add("iedSaveAs", GInterfaceEditor::kSaveAs);
+        add("iedReload", GInterfaceEditor::kReload);
+        add("iedClose", GInterfaceEditor::kClose);
     } else if (menu == 1) {
-        add("Копировать файлы", GInterfaceEditor::kCopyFiles);
+        add("iedCopyFiles", GInterfaceEditor::kCopyFiles);
     } else if (menu == 2) {
-        add("Помощь         F1", GInterfaceEditor::kHelp);
-        add("О Редакторе...", GInterfaceEditor::kAbout);
+        add("iedHelp", GInterfaceEditor::kHelp);
+        add("iedAbout", GInterfaceEditor::kAbout);
     }
     return items;
 }
@@ -844,13 +848,13 @@ GArray<GInterfaceEditorView::MenuItem> GInterfaceEditorView::ContextItems(int le
     GArray<MenuItem> items;
     const GInterfaceEditor::MenuState state = m_editor.GetMenuState();
     if (level == 0) {
-        items.Add(MenuItem{GString("Добавить  ►"), 0, true, 0});
-        items.Add(MenuItem{GString("Удалить"), GInterfaceEditor::kDelete, state.remove, -1});
+        items.Add(MenuItem{Text("iedAdd"), 0, true, 0});
+        items.Add(MenuItem{Text("iedDelete"), GInterfaceEditor::kDelete, state.remove, -1});
     } else if (level == 1) {
-        items.Add(MenuItem{GString("Элемент управления  ►"), 0, state.addControl, 0});
-        items.Add(MenuItem{GString("Аниматор  ►"), 0, state.addAnimator, 1});
-        items.Add(MenuItem{GString("Пользовательские данные  ►"), 0, true, 2});
-        items.Add(MenuItem{GString("Слушатель  ►"), 0, true, 3});
+        items.Add(MenuItem{Text("iedAddControl"), 0, state.addControl, 0});
+        items.Add(MenuItem{Text("iedAddAnimator"), 0, state.addAnimator, 1});
+        items.Add(MenuItem{Text("iedAddUserData"), 0, true, 2});
+        items.Add(MenuItem{Text("iedAddListener"), 0, true, 3});
     } else {
         GArray<GString> names;
         int base = GInterfaceEditor::kAddListener;
@@ -858,7 +862,7 @@ GArray<GInterfaceEditorView::MenuItem> GInterfaceEditorView::ContextItems(int le
         if (list == 1) m_editor.GetAnimatorClasses(names), base = GInterfaceEditor::kAddAnimator;
         if (list == 2) m_editor.GetUserDataClasses(names), base = GInterfaceEditor::kAddUserData;
         for (uint32_t i = 0; i < names.Count(); ++i) items.Add(MenuItem{names[i], base + int(i), true, -1});
-        if (names.Count() == 0) items.Add(MenuItem{GString("Пусто"), 0, false, -1});
+        if (names.Count() == 0) items.Add(MenuItem{Text("iedEmpty"), 0, false, -1});
     }
     return items;
 }
@@ -874,11 +878,7 @@ void GInterfaceEditorView::PopupHover(int x, int y) {
         if (!column) continue;
         const int row = RowAt(kMenuPart, ("colMenu" + std::to_string(i)).c_str(), x, y);
         const bool lit = row >= 0 && row < int(columns[i].items.Count()) && columns[i].items[uint32_t(row)].enabled;
-        if (lit) column->SetItemIndex(row);
-        if (lit != (column->GetSelection() != 0) || (lit && column->GetItemIndex() != row)) {
-            column->SetSelection(lit ? 1 : 0);
-            column->Refresh();
-        }
+        if (SelectRow(column, lit ? row : -1)) column->Refresh();
     }
 }
 

@@ -93,7 +93,7 @@ private:
     struct Popup {
         bool open = false;
         int x = 0, y = 0;
-        int level = 0;  // 0: "Меню"; 1: "Добавить"; 2: a class list
+        int level = 0;  // 0: add or delete; 1: what to add; 2: a class list
         int list = -1;  // which class list at level 2
     };
     // A command or an event of a window's control, run once the window's
@@ -127,6 +127,8 @@ private:
         int left = 0, top = 0;
     };
     GArray<PopupColumn> PopupColumns() const;
+    // A text the windows show, from the interface's dictionary.
+    GString Text(const char* key) const;
     GArray<MenuItem> BarItems(int menu) const;
     GArray<MenuItem> ContextItems(int level, int list) const;
     // Where a column of the context menu starts: at the pointer, raised so

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/GDictionary.h"
 #include "core/GKeyCodes.h"
+#include "core/GXml.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextColumn.h"
@@ -44,6 +46,10 @@ protected:
             ASSERT_FALSE(text.empty()) << file;
             WriteDialog(file, text);
         }
+        // The texts of the windows, from the game's dictionary.
+        GXmlDocument words;
+        ASSERT_TRUE(words.LoadFromText(GString(FileText(folder + "dict.xml").c_str())));
+        Root()->GetDictionary()->Load(words.GetFirstChild("Dictionary"));
         // Their buttons' and icons' pictures, by size.
         AddButtonPictures("ied_menu", 150, 34);
         AddButtonPictures("ied_close", 26, 22);
@@ -93,6 +99,9 @@ protected:
         for (uint32_t i = 0; i < rows.Count(); ++i)
             if (rows[i].name == name) return int(i);
         return -1;
+    }
+    static int TopOf(GBaseTextColumn* column) {
+        return dynamic_cast<GStTtfTextColumnAnimator*>(column->GetAnimator())->GetPos().y;
     }
     void Type(const char* text) {
         for (const char* c = text; *c; ++c) app->OnChar(*c);
@@ -217,8 +226,7 @@ TEST_F(EditorViewTest, TheContextMenuAddsAControlThroughItsColumns) {
     ASSERT_LE(0, index);
     GBaseTextColumn* classes = Column(GInterfaceEditorView::kMenuPart, "colMenu2");
     ASSERT_EQ(int(types.Count()), classes->GetItemCount());
-    const int top = dynamic_cast<GStTtfTextColumnAnimator*>(classes->GetAnimator())->GetPos().y;
-    EXPECT_EQ(std::max(0, std::min(int(at.y), 600 - int(types.Count()) * GInterfaceEditorView::kRow)), top);
+    EXPECT_EQ(at.y, TopOf(classes));  // room enough below the pointer
     const uint32_t rows = view->Editor().GetTree().Count();
     const GPoint item = RowPoint(GInterfaceEditorView::kMenuPart, "colMenu2", index);
     app->OnMouseMove(item.x, item.y);
@@ -229,6 +237,19 @@ TEST_F(EditorViewTest, TheContextMenuAddsAControlThroughItsColumns) {
     ASSERT_EQ(rows + 1, view->Editor().GetTree().Count());
     EXPECT_EQ(GString("TESTBUTTON"), view->Editor().GetSelected()->GetAttrString("Type", ""));
     EXPECT_EQ(int(rows + 1), Column(GInterfaceEditorView::kEditorPart, "colTree")->GetItemCount());
+
+    // On the tree's last row, near the screen's bottom, a column too long to
+    // open there is raised just so far that it ends on the screen.
+    GBaseTextColumn* tree = Column(GInterfaceEditorView::kEditorPart, "colTree");
+    tree->SetTopIndex(tree->GetItemCount() - tree->GetVisibleRows());
+    app->OnUpdate(30);
+    const GPoint low = RowPoint(GInterfaceEditorView::kEditorPart, "colTree", tree->GetItemCount() - 1);
+    RightClick(low);
+    Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu0", 0));
+    GBaseTextColumn* kinds = Column(GInterfaceEditorView::kMenuPart, "colMenu1");
+    ASSERT_FALSE(kinds->IsHidden());
+    EXPECT_LT(TopOf(kinds), low.y);
+    EXPECT_EQ(600, TopOf(kinds) + kinds->GetItemCount() * GInterfaceEditorView::kRow);
 }
 
 // A click on a value edits it in place; Enter sets the attribute, Escape
@@ -340,6 +361,8 @@ TEST_F(EditorViewTest, TheMenuBarOpensItsDropDownsAndThePathBoxTakesTheKeys) {
     EXPECT_EQ(-1, view->OpenMenu());
     EXPECT_EQ(GInterfaceEditorView::kPromptSaveAs, view->GetPrompt());
     ASSERT_NE(view->Window(GInterfaceEditorView::kPathPart), nullptr);
+    EXPECT_EQ(GString("Сохранить диалог как..."),
+              dynamic_cast<GTextLabel*>(view->Control(GInterfaceEditorView::kPathPart, "lblTitle"))->GetText());
     Type("copy.xmlx");
     app->OnKeyDown(vk::kBack);
     app->OnKeyUp(vk::kBack);
