@@ -115,8 +115,18 @@ TEST(DemoField, EveryLevelSetsUpAtEveryDifficulty) {
                     }
                     EXPECT_EQ(field.BarrierCount(), int(file.barriers.size()));
                     ASSERT_EQ(field.ChestCount(), level.GetChestCount());
-                    for (int c = 0; c < field.ChestCount(); ++c)
-                        EXPECT_EQ(field.Barrier(level.GetChestInfo(c)->barrierId)->chest, field.Chest(c));
+                    for (int c = 0; c < field.ChestCount(); ++c) {
+                        const GChestInfo& chest = *level.GetChestInfo(c);
+                        EXPECT_EQ(field.Barrier(chest.barrierId)->chest, field.Chest(c));
+                        // A closed chest stands on its slab: the lid's foot on the
+                        // slab's top, between its sides (a round stone holds it in).
+                        const GFieldBarrier& slab = file.barriers[size_t(chest.barrierId)];
+                        const GImage* lid = store->GetBitmap(store->FindBitmap(chest.firstFrame.CStr(), 0, -1));
+                        if (slab.points.size() != 4 || !lid) continue;
+                        EXPECT_EQ(chest.lidY + lid->Height(), slab.top) << chest.firstFrame.CStr();
+                        EXPECT_GE(chest.lidX, slab.left);
+                        EXPECT_LE(chest.lidX + lid->Width(), slab.right);
+                    }
                     ASSERT_EQ(field.IndicatorCount(), int(level.GetVisualTargets().Count()));
                     for (int v = 0; v < field.IndicatorCount(); ++v) {
                         const GVisualTarget& target = level.GetVisualTargets()[uint32_t(v)];
