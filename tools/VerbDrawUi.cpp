@@ -26,7 +26,9 @@
 //   check      six pictures in consecutive slots for a check box or radio
 //              button: unchecked normal, hover, pressed, then checked
 //              normal, hover, pressed, named <name>, <name>_h, <name>_p,
-//              <name>_c, <name>_ch, <name>_cp; style=box|radio, colour=
+//              <name>_c, <name>_ch, <name>_cp; style=box|radio, colour=;
+//              plate=RRGGBB puts the box at the left and a light plate for
+//              its caption over the rest of the width
 //   bar        a rounded bar lit from above (tracks, progress fills); colour=
 //   glow       a soft oval glow fading to its edge; colour=
 // A translucent single picture keeps its alpha plane as <name>_m, or under
@@ -434,16 +436,30 @@ std::vector<std::string> Tokens(const std::string& line) {
 
 // A check box (rounded square with a tick) or a radio button (a ring with
 // a dot); look 0..2 unchecked normal, hover, pressed, 3..5 the same checked.
+// With a plate the box stands at the left, and a light plate right of it
+// carries the caption (dark words with a white edge below, as on buttons).
 void DrawCheck(const Spec& spec, int look, Canvas& canvas) {
+    const bool plated = !spec.Option("plate", "").empty();
     const double w = spec.width, h = spec.height, size = std::min(w, h) - 2;
-    const double left = (w - size) / 2, top = (h - size) / 2;
+    const double left = plated ? 1 : (w - size) / 2, top = (h - size) / 2;
     const bool radio = spec.Option("style", "box") == "radio";
     const bool checked = look >= 3, hover = look % 3 == 1, pressed = look % 3 == 2;
     Rgba mark = Colour(spec.Rgb("colour", 0x40C0FF));
     if (hover) mark = Scale(mark, 1.25);
     const Rgba rim = hover ? Colour(0xFFE38A) : Colour(0xD9B45A);
+    if (plated) {
+        const Rgba plate = Colour(spec.Rgb("plate", 0xF2E6C4));
+        const double from = left + size + 6;
+        canvas.Paint([&](double x, double y) {
+            const double d = RoundedRectDistance(x, y, from, 0.5, w - 0.5, h - 0.5, h / 2 - 0.5);
+            if (d > 0) return Rgba{};
+            if (d > -1.5) return rim;
+            return Mix(Mix(plate, Colour(0xFFFFFF), 0.35), Scale(plate, 0.9), y / h);
+        });
+    }
+    const double cx = left + size / 2, cy = h / 2;
     const Rgba face = pressed ? Colour(0x0E1428) : Colour(0x1C2850);
-    const double cx = w / 2, cy = h / 2, radius = radio ? size / 2 : size / 5;
+    const double radius = radio ? size / 2 : size / 5;
     canvas.Paint([&](double x, double y) {
         const double d = radio ? std::hypot(x - cx, y - cy) - size / 2
                                : RoundedRectDistance(x, y, left, top, left + size, top + size, radius);

@@ -583,10 +583,19 @@ TEST_F(DemoDialogs, CaptionsOfARowShareABaselineColumnsStackEvenlyAndCaptionsKee
             captions.push_back({control, control->GetName().CStr(), face.whole.Width(), face.whole.Height(), face.whole.top,
                                 caption->GetFontSize(), face.whole.left, box == nullptr, ink.whole});
             if (box && ink.opaque.top <= face.opaque.bottom && ink.opaque.bottom >= face.opaque.top) {
-                const int gap = ink.opaque.left > face.opaque.right ? ink.opaque.left - face.opaque.right - 1
-                                                                    : face.opaque.left - ink.opaque.right - 1;
-                EXPECT_GE(gap, kGap) << built.file << " " << control->GetName().CStr() << ": the caption "
-                                     << Text(ink.opaque) << " touches its box " << Text(face.opaque);
+                if (face.opaque.Width() > 2 * face.opaque.Height()) {
+                    // A box with a plate for its caption: the caption lies on
+                    // the plate, right of the square box and inside the end.
+                    const int boxRight = face.opaque.left + face.opaque.Height();
+                    EXPECT_TRUE(ink.opaque.left - boxRight >= kGap && face.opaque.right - ink.opaque.right >= kGap)
+                        << built.file << " " << control->GetName().CStr() << ": the caption " << Text(ink.opaque)
+                        << " runs off its plate " << Text(face.opaque);
+                } else {
+                    const int gap = ink.opaque.left > face.opaque.right ? ink.opaque.left - face.opaque.right - 1
+                                                                        : face.opaque.left - ink.opaque.right - 1;
+                    EXPECT_GE(gap, kGap) << built.file << " " << control->GetName().CStr() << ": the caption "
+                                         << Text(ink.opaque) << " touches its box " << Text(face.opaque);
+                }
             }
         }
         // A column of like buttons in one panel stacks at one step.
