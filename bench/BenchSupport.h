@@ -26,13 +26,15 @@ inline std::filesystem::path DemoDataFolder() {
 // moment the process was not running; the 99th percentile shows the frames
 // that are slow by their own work.
 struct FrameTimes {
-    double median = 0, p99 = 0, worst = 0;
+    double median = 0, p99 = 0, worst = 0, mean = 0;
 };
 // Sorts times; all zero for no times.
 inline FrameTimes Summarise(std::vector<double>& times) {
     if (times.empty()) return {};
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[times.size() * 99 / 100], times.back()};
+    double sum = 0;
+    for (double t : times) sum += t;
+    return {times[times.size() / 2], times[times.size() * 99 / 100], times.back(), sum / double(times.size())};
 }
 
 }  // namespace BenchSupport

@@ -272,6 +272,7 @@ void BM_SpokenLineFrame(benchmark::State& state) {
         for (int i = 0; i < 10; ++i) frame();
         for (int i = 0; i < kLines; ++i) {
             const uint32_t said = screen->GetTranscript().Length();
+            screen->Talk().Continue();  // the player goes on: she does not leave for talking alone
             screen->CompileActions({greeting}, 0);
             spoken.push_back(frame());
             if (screen->GetTranscript().Length() == said) {
@@ -284,11 +285,7 @@ void BM_SpokenLineFrame(benchmark::State& state) {
     const BenchSupport::FrameTimes line = BenchSupport::Summarise(spoken);
     const BenchSupport::FrameTimes rest = BenchSupport::Summarise(quiet);
     state.counters["median_ms"] = line.median;
-    state.counters["mean_ms"] = [&] {
-        double sum = 0;
-        for (double t : spoken) sum += t;
-        return spoken.empty() ? 0 : sum / double(spoken.size());
-    }();
+    state.counters["mean_ms"] = line.mean;
     state.counters["p99_ms"] = line.p99;
     state.counters["quiet_median_ms"] = rest.median;
     state.counters["frame_ms"] = 30;
@@ -360,6 +357,7 @@ void BM_BusiestCustomerFrame(benchmark::State& state) {
     GCAnimator* panel = top->GetControlCollection()->FindControl("ctClient")->GetAnimator();
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
+            screen->Talk().Continue();  // the player goes on: she does not leave for talking alone
             screen->CompileActions({greeting}, 0);
             busiest.push_back(frame());
             busiestDrawn += drawn;
@@ -383,6 +381,7 @@ void BM_BusiestCustomerFrame(benchmark::State& state) {
     const double slides = double(sliding.size());
     const BenchSupport::FrameTimes slide = BenchSupport::Summarise(sliding);
     state.counters["median_ms"] = line.median;
+    state.counters["mean_ms"] = line.mean;
     state.counters["p99_ms"] = line.p99;
     state.counters["worst_ms"] = line.worst;
     state.counters["quiet_median_ms"] = rest.median;
