@@ -244,6 +244,11 @@ void GSdlPlatform::WindowShownAt(int width, int height) {
     m_wholeNext = true;
 }
 
+void GSdlPlatform::AskShownSize() {
+    int width = 0, height = 0;
+    if (m_xWindow && sdlx11::WindowSize(m_window, width, height)) WindowShownAt(width, height);
+}
+
 void GSdlPlatform::ShownSize(int& width, int& height) {
     if (m_shownKnown) {
         width = m_shownWidth;
@@ -347,6 +352,10 @@ bool GSdlPlatform::SetFullScreen(bool on) {
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         std::fprintf(stderr, "SDL full screen: %s\n", SDL_GetError());
     m_wholeNext = true;
+    // SDL now takes the desktop's size (or the window's own), whether or not
+    // a window manager carries the request out; a later change comes as a
+    // notice of X.
+    AskShownSize();
     return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
@@ -529,11 +538,19 @@ bool GSdlPlatform::ReadWindow(std::vector<uint8_t>& bgr, int& width, int& height
 }
 
 void GSdlPlatform::GetMousePos(int& x, int& y) {
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    if (m_window) SDL_GetWindowPosition(m_window, &wx, &wy);
-    float lx = float(gx - wx), ly = float(gy - wy);
-    if (m_renderer) SDL_RenderWindowToLogical(m_renderer, gx - wx, gy - wy, &lx, &ly);
+    // A window point: X's own where it tells (SDL puts a full screen that
+    // nobody carried out at the desktop's corner), else the screen point
+    // less the window's place.
+    int px = 0, py = 0;
+    if (!m_xWindow || !sdlx11::PointerInWindow(m_window, px, py)) {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        if (m_window) SDL_GetWindowPosition(m_window, &wx, &wy);
+        px = gx - wx;
+        py = gy - wy;
+    }
+    float lx = float(px), ly = float(py);
+    if (m_renderer) SDL_RenderWindowToLogical(m_renderer, px, py, &lx, &ly);
     x = int(lx);
     y = int(ly);
     if (!m_renderer) ToClient(x, y);
@@ -681,7 +698,10 @@ void GSdlPlatform::Translate(const SDL_Event& ev) {
         }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: m_wholeNext = true; return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m_wholeNext = true;
+                    AskShownSize();
+                    return;
                 case SDL_WINDOWEVENT_CLOSE: e.type = GEventType::Close; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = GEventType::Activate; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: e.type = GEventType::Deactivate; break;

@@ -84,7 +84,9 @@ public:
     // The size the display shows the window at, where it differs from what
     // SDL believes (a full screen that no window manager carried out keeps
     // the window's size while SDL takes the desktop's). The backend learns
-    // it from X's own notices; a test plays such a window manager with it.
+    // it from X's own notices, and asks X after a switch of full screen and
+    // whenever SDL tells of a new size; a test plays such a window manager
+    // with it.
     void WindowShownAt(int width, int height);
 
 private:
@@ -106,6 +108,9 @@ private:
     bool RendererOnGpu();
     // The window's size as shown; where the picture stands in it.
     void ShownSize(int& width, int& height);
+    // Takes the size the display itself gives the window, where it can
+    // tell (on X).
+    void AskShownSize();
     GLetterbox Box();
     // A window point to a client point, where the game scales the picture
     // itself (SDL does it for the renderer).

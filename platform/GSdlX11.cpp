@@ -53,6 +53,32 @@ bool ConfiguredSize(const SDL_Event& event, uint32_t windowId, int& width, int& 
     return true;
 }
 
+bool WindowSize(SDL_Window* window, int& width, int& height) {
+    SDL_SysWMinfo info;
+    if (!WindowInfo(window, info)) return false;
+    using Geometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    const auto geometry = reinterpret_cast<Geometry>(XFunction("XGetGeometry"));
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (!geometry || !geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+bool PointerInWindow(SDL_Window* window, int& x, int& y) {
+    SDL_SysWMinfo info;
+    if (!WindowInfo(window, info)) return false;
+    using Query = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*);
+    const auto query = reinterpret_cast<Query>(XFunction("XQueryPointer"));
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned buttons = 0;
+    return query && query(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+}
+
 bool RendersOnGpu(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!WindowInfo(window, info)) return false;

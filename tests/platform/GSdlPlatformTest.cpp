@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "BlockPicture.h"
+
 namespace {
 
 class SdlTest : public ::testing::Test {
@@ -247,17 +249,10 @@ SDL_Window* OnlyWindow() {
 // In full screen, whatever size the window really got and whichever way the
 // picture goes, the picture shown and the pointer agree: a move over a
 // window pixel lands in the block of the back buffer that the pixel shows.
-// The back buffer is blocks of 20 x 20 pixels, each of its own colour; a
-// window pixel blended from two blocks is passed over. A window that kept
-// its size shows the back buffer as it is.
+// A window that kept its size shows the back buffer as it is.
 TEST(SdlPresenters, FullScreenPictureAndPointerAgree) {
-    constexpr int kW = 800, kH = 600, kStride = kW * 3, kBlock = 20;
-    std::vector<uint8_t> back(size_t(kStride) * (kH + 1), 0);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            uint8_t* p = &back[size_t(y) * kStride + size_t(x) * 3];
-            p[0] = uint8_t(x / kBlock * 6), p[1] = uint8_t(y / kBlock * 8), p[2] = 200;
-        }
+    const BlockPicture back;
+    constexpr int kW = BlockPicture::kWidth, kH = BlockPicture::kHeight;
     const struct {
         const char* presenter;
         int shownWidth, shownHeight;  // 0: as SDL has it
@@ -286,47 +281,29 @@ TEST(SdlPresenters, FullScreenPictureAndPointerAgree) {
             SDL_GetWindowSize(window, &shownWidth, &shownHeight);
         if (!c.shownWidth && shownWidth == kW && shownHeight == kH) GTEST_SKIP() << "the desktop is the window's size";
         const GPresentRect all{0, 0, kW, kH};
-        platform.Present(back.data(), kStride, &all, 1);
+        platform.Present(back.pixels.data(), BlockPicture::kStride, &all, 1);
         std::vector<uint8_t> shown;
         int w = 0, h = 0;
         ASSERT_TRUE(platform.ReadWindow(shown, w, h));
         ASSERT_GE(w, shownWidth);
         ASSERT_GE(h, shownHeight);
-        if (shownWidth == kW && shownHeight == kH) {
-            for (int y = 0; y < kH; ++y)
-                ASSERT_TRUE(std::equal(&back[size_t(y) * kStride], &back[size_t(y + 1) * kStride], &shown[size_t(y) * w * 3]))
-                    << "row " << y;
-        }
         GPlatformEvent e;
         while (platform.PollEvent(e)) {
         }
-        int agreed = 0, barPixels = 0;
-        for (int y = 1; y < shownHeight; y += 7) {
-            for (int x = 2; x < shownWidth; x += 7) {
-                const uint8_t* p = &shown[(size_t(y) * w + x) * 3];
-                if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
-                    ++barPixels;
-                    continue;
-                }
-                if (p[2] != 200 || p[0] % 6 || p[1] % 8) continue;  // blended from two blocks
-                SDL_Event move{};
-                move.type = SDL_MOUSEMOTION;
-                move.motion.windowID = SDL_GetWindowID(window);
-                move.motion.x = x;
-                move.motion.y = y;
-                SDL_PushEvent(&move);
-                ASSERT_TRUE(platform.PollEvent(e));
-                ASSERT_EQ(GEventType::MouseMove, e.type);
-                GPlatformEvent rest;
-                while (platform.PollEvent(rest)) {
-                }
-                ASSERT_EQ(p[0] / 6, e.x / kBlock) << "at " << x << ", " << y << ": " << e.x << ", " << e.y;
-                ASSERT_EQ(p[1] / 8, e.y / kBlock) << "at " << x << ", " << y << ": " << e.x << ", " << e.y;
-                ++agreed;
+        back.ExpectAgreement(shown, w, shownWidth, shownHeight, c.bars, 7, [&](int x, int y, int& cx, int& cy) {
+            SDL_Event move{};
+            move.type = SDL_MOUSEMOTION;
+            move.motion.windowID = SDL_GetWindowID(window);
+            move.motion.x = x;
+            move.motion.y = y;
+            SDL_PushEvent(&move);
+            GPlatformEvent moved, rest;
+            if (!platform.PollEvent(moved) || moved.type != GEventType::MouseMove) return false;
+            while (platform.PollEvent(rest)) {
             }
-        }
-        EXPECT_GT(agreed, shownWidth / 7 * shownHeight / 7 / 2);
-        EXPECT_EQ(c.bars, barPixels > 0);
+            cx = moved.x, cy = moved.y;
+            return true;
+        });
     }
 }
 
