@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
 #include "game/app/GTrophies.h"
@@ -40,6 +41,7 @@ const GScreenTable& GUpgradeNormalState::Table() const {
             t.controls.push_back({"txtName" + n, kText, kCenter});
             t.controls.push_back({"txtDescription" + n, kText, kCenter});
             t.controls.push_back({"txtPrice" + n, kText, kCenter});
+            t.controls.push_back({"txtNote" + n, kText, kCenter});
             t.controls.push_back({"lblChecked" + n, kAny, kCenter});
         }
         return t;
@@ -118,6 +120,17 @@ void GUpgradeNormalState::FillRows() {
         SetText(Row("txtDescription", i), info.description);
         SetText(Row("txtPrice", i), owned ? GString() : Money(info.price));
         SetShown(Row("lblChecked", i), owned);
+        // Why an upgrade cannot be bought yet: the one it waits for, or the
+        // money it lacks.
+        GString note;
+        if (owned) {
+        } else if (const GString* awaited = purchase.Awaited(info)) {
+            const GUpgradeInfo* first = profile->FindUpgrade(*awaited);
+            note = FormatDictionary(Root(), "txtUpgradeAwaits", {first ? first->name : *awaited});
+        } else if (int64_t(info.price) > int64_t(profile->money)) {
+            note = FormatDictionary(Root(), "txtUpgradeShort", {Money(int64_t(info.price) - int64_t(profile->money))});
+        }
+        SetText(Row("txtNote", i), note);
     }
 }
 
@@ -236,6 +249,24 @@ void GPreviewExteriorNormalState::Dress(GProfile& profile) {
 }
 
 // --- the confirmation ---
+
+const GScreenTable& GUpgradeAlertNormalState::Table() const {
+    static const GScreenTable table{{{kCenter, kContainer}, {"lblHeading", kText, kCenter}, {"lblText", kText, kCenter}},
+                                    {}};
+    return table;
+}
+
+int GUpgradeAlertNormalState::Enter() {
+    const int result = GMovedPanelsNormalState::Enter();
+    GProfile* profile = Profile();
+    if (!profile) return result;
+    const GUpgradePurchase purchase(*profile);
+    const int ticked = purchase.TickedIndex();
+    if (ticked < 0) return result;
+    SetText("lblHeading", FormatDictionary(Root(), "lblBuyUpgrade", {profile->upgrades[uint32_t(ticked)].name}));
+    SetText("lblText", FormatDictionary(Root(), "lblBuyUpgradeText", {Money(purchase.Price()), Money(profile->money)}));
+    return result;
+}
 
 int GUpgradeAlertNormalState::OnControlCommand(GBaseControl* control) {
     GProfile* profile = Profile();

@@ -84,11 +84,14 @@ protected:
     void Dress(GProfile& profile) override;
 };
 
-// The confirmation: "btnBuy" pays for the ticked upgrades when the money
-// covers them; any click closes it.
+// The confirmation: it names the upgrade ticked and its price; "btnBuy"
+// pays for the ticked upgrades when the money covers them; any click
+// closes it.
 class GUpgradeAlertNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GUpgradeAlertNormalState";
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
+    int Enter() override;
     int OnControlCommand(GBaseControl* control) override;
 };

@@ -73,12 +73,15 @@ bool GUpgradePurchase::IsOwned(const GString& id) const { return Set(m_profile.F
 bool GUpgradePurchase::IsTicked(const GString& id) const { return Set(m_profile.FindPendingUpgrade(id)); }
 
 bool GUpgradePurchase::IsLocked(const GUpgradeInfo& upgrade) const {
-    if (IsOwned(upgrade.id)) return true;
+    return IsOwned(upgrade.id) || Awaited(upgrade);
+}
+
+const GString* GUpgradePurchase::Awaited(const GUpgradeInfo& upgrade) const {
     for (const GString& dependency : upgrade.dependencies) {
         const GUpgradeState* state = m_profile.FindOwnedUpgrade(dependency);
-        if (state && !state->bought) return true;
+        if (state && !state->bought) return &dependency;
     }
-    return false;
+    return nullptr;
 }
 
 void GUpgradePurchase::Tick(const GString& id, bool ticked) {

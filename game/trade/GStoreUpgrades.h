@@ -64,6 +64,10 @@ public:
     // Owned, or waiting for an upgrade the owned list has not bought (an id
     // it does not know locks nothing).
     bool IsLocked(const GUpgradeInfo& upgrade) const;
+    // The id of the first upgrade this one waits for: one of its
+    // dependencies that the owned list has and has not bought; none when it
+    // waits for nothing.
+    const GString* Awaited(const GUpgradeInfo& upgrade) const;
     // The upgrade ticked or not; any other tick of an upgrade not owned
     // goes, and an owned upgrade stays ticked.
     void Tick(const GString& id, bool ticked);

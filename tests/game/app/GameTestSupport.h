@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GDictionary.h"
 #include "core/GHtmlLog.h"
+#include "core/GXml.h"
 #include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
@@ -65,6 +67,12 @@ protected:
         platform.alerts.clear();
     }
     GGameInterface* Root() const { return app->GetGameInterface(); }
+    // Gives the game's dictionary these rows (<Row Key=... Value=.../>).
+    void Words(const std::string& rows) {
+        GXmlDocument words;
+        ASSERT_TRUE(words.LoadFromText(GString(("<Dict>" + rows + "</Dict>").c_str())));
+        ASSERT_TRUE(Root()->GetDictionary()->Load(words.GetFirstChild("Dict")));
+    }
 };
 
 // A text label's animator that only keeps its text, for screens that fill

@@ -63,11 +63,6 @@ protected:
         dialog.SetStateObject(GDialog::kNormal, state);
         return state;
     }
-    void Words(const std::string& rows) {
-        GXmlDocument words;
-        ASSERT_TRUE(words.LoadFromText(GString(("<Dict>" + rows + "</Dict>").c_str())));
-        ASSERT_TRUE(Root()->GetDictionary()->Load(words.GetFirstChild("Dict")));
-    }
     GDialog dialog;
     GControlCollection* controls = nullptr;
 };

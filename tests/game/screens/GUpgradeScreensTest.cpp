@@ -78,7 +78,7 @@ protected:
         controls()->AddControl(center);
         for (int i = 0; i < 3; ++i) {
             center->AddChild(Make<GCheckBox>(Name(i, "cbUpgrade%d").c_str()));
-            for (const char* text : {"txtName%d", "txtDescription%d", "txtPrice%d"})
+            for (const char* text : {"txtName%d", "txtDescription%d", "txtPrice%d", "txtNote%d"})
                 center->AddChild(Make<GTextLabel>(Name(i, text).c_str(), new KeptText));
             center->AddChild(Make<GStaticLabel>(Name(i, "lblChecked%d").c_str()));
         }
@@ -185,6 +185,27 @@ TEST_F(UpgradeScreens, LocksAndBoughtSignsFollowTheOwnedFlags) {
     EXPECT_EQ(Text(2, "txtPrice%d"), "$300");
 }
 
+// A row says why its upgrade cannot be bought: the upgrade it waits for,
+// by name, or the money it lacks; a bought one or one for sale says nothing.
+TEST_F(UpgradeScreens, ARowTellsWhatItsUpgradeWaitsForOrTheMoneyItLacks) {
+    Words("<Row Key=\"txtUpgradeAwaits\" Value=\"Buy %s first\"/>"
+          "<Row Key=\"txtUpgradeShort\" Value=\"You need %s more\"/>");
+    Upgrades(4);
+    profile->upgrades[1].dependencies.PushBack(GString("u4"));
+    profile->upgrades[2].dependencies.PushBack(GString("u1"));  // bought: waits for nothing
+    Own({1});
+    profile->money = 250;
+    GUpgradeNormalState* list = List();
+    list->Enter();
+    list->OnControlCommand(Find("btnUp"));
+    EXPECT_EQ(Text(0, "txtNote%d"), "");
+    EXPECT_EQ(Text(1, "txtNote%d"), "Buy Name 4 first");
+    EXPECT_EQ(Text(2, "txtNote%d"), "You need $50 more");
+    profile->money = 300;
+    list->OnControlCommand(Find("btnUp"));  // the rows filled again
+    EXPECT_EQ(Text(2, "txtNote%d"), "");
+}
+
 TEST_F(UpgradeScreens, TheListStartsAtTheFirstUnboughtAndScrollsWithinTheLastThree) {
     Upgrades(7);
     Own({1, 2, 3, 4, 5});
@@ -238,7 +259,19 @@ TEST_F(UpgradeScreens, TheConfirmationPaysOnlyWithinTheMoneyAndKeepsWhatIsOwned)
     GDialog alert;
     alert.GetControlCollection()->AddControl(Make<GButton>("btnBuy"));
     alert.GetControlCollection()->AddControl(Make<GButton>("btnNo"));
+    auto* question = Make<GBaseGroupControl>("ctCenter");
+    alert.GetControlCollection()->AddControl(question);
+    for (const char* name : {"lblHeading", "lblText"}) question->AddChild(Make<GTextLabel>(name, new KeptText));
     auto* confirm = Use<GUpgradeAlertNormalState>(alert);
+    // The question names the upgrade and its price.
+    Words("<Row Key=\"lblBuyUpgrade\" Value=\"Buy %s?\"/>"
+          "<Row Key=\"lblBuyUpgradeText\" Value=\"%s of your %s.\"/>");
+    confirm->Enter();
+    auto said = [&](const char* name) {
+        return std::string(dynamic_cast<GTextLabel*>(question->FindChild(name))->GetText().CStr());
+    };
+    EXPECT_EQ(said("lblHeading"), "Buy Name 3?");
+    EXPECT_EQ(said("lblText"), "$300 of your $1000.");
     Skip();
     profile->money = 299;
     confirm->OnControlCommand(alert.GetControlCollection()->FindControl("btnBuy"));

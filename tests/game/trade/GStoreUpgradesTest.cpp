@@ -165,11 +165,15 @@ TEST_F(UpgradePurchase, AnUpgradeIsLockedWhenOwnedOrWaitingForOneNotOwned) {
     const GUpgradeInfo& third = profile.upgrades[2];
     EXPECT_FALSE(purchase.IsLocked(first));
     EXPECT_TRUE(purchase.IsLocked(second));   // u1 not bought yet
+    ASSERT_NE(purchase.Awaited(second), nullptr);
+    EXPECT_EQ(*purchase.Awaited(second), GString("u1"));
     EXPECT_FALSE(purchase.IsLocked(third));   // u9 is no upgrade the list knows
+    EXPECT_EQ(purchase.Awaited(third), nullptr);
     EXPECT_EQ(purchase.FirstNotOwned(), 0);
     Own("u1");
     EXPECT_TRUE(purchase.IsLocked(first));
     EXPECT_FALSE(purchase.IsLocked(second));
+    EXPECT_EQ(purchase.Awaited(second), nullptr);
     EXPECT_EQ(purchase.FirstNotOwned(), 1);
 }
 
