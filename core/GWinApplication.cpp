@@ -13,6 +13,7 @@
 #include "core/GDibImage.h"
 #include "core/GFiles.h"
 #include "core/GKeyCodes.h"
+#include "platform/GExitCodes.h"
 #include "platform/GPlatform.h"
 
 namespace {
@@ -469,10 +470,10 @@ int RunApplication(GWinApplication* (*create)()) {
     GWinApplication* app = create ? create() : nullptr;
     if (!app) {
         ShowAlert("Not enough memory!! Close some application then try again!");
-        return 2;
+        return exitcode::kOutOfMemory;
     }
     AssertAllocated(app);
-    int result = 0;
+    int result = exitcode::kNormal;
     if (app->Create("Orbanta", "Orbanta", 800, 600, 0)) {
         app->OnStart();
         app->Show();
@@ -480,7 +481,7 @@ int RunApplication(GWinApplication* (*create)()) {
         result = app->ExitCode();
     } else {
         ShowAlert("Cannot initialize the application! Please reinstall.");
-        result = 1;
+        result = exitcode::kCannotStart;
     }
     delete app;
     return result;

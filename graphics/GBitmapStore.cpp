@@ -17,6 +17,7 @@
 #include "core/GScramblerKeys.h"
 #include "graphics/GJpegDecoder.h"
 #include "graphics/GMemoryStream.h"
+#include "platform/GExitCodes.h"
 #include "platform/GPlatform.h"
 
 // ---------------------------------------------------------------------------
@@ -60,7 +61,7 @@ namespace {
 
 // Shows the alert and ends the program: the store cannot go on without its
 // packs.
-[[noreturn]] void Fatal(const std::string& text, int exitCode) {
+[[noreturn]] void Fatal(const std::string& text, int exitCode = exitcode::kPacksMissing) {
     Platform().ShowCursor(true);
     ShowAlert(text.c_str());
     std::exit(exitCode);
@@ -252,7 +253,7 @@ int GBitmapStore::ParseDataFile(const uint8_t* data, size_t size, const std::sha
                 break;
             }
             jpegLength = ReadU32Le(payload);
-            if (jpegLength > kMaxJpegSize) Fatal("Jpeg data too big!", 100);
+            if (jpegLength > kMaxJpegSize) Fatal("Jpeg data too big!", exitcode::kJpegTooBig);
         } else if (kind == Payload::Palette) {
             if (left < 2) {
                 cut(start);
@@ -349,7 +350,7 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
         const std::string name = PackFileName(folder, file);
         const long fileSize = FileSize(name.c_str());
         if (fileSize < 0)
-            Fatal("Cannot open file " + (nameFileInAlert || !folder ? name : std::string(folder)), 255);
+            Fatal("Cannot open file " + (nameFileInAlert || !folder ? name : std::string(folder)));
         if (fileSize == 0) {
             if (count < capacity) Log().Error("Bitmap pack %s is empty", name.c_str());
             continue;
@@ -404,8 +405,9 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
     m_memCount = memCount < 0 ? 0 : memCount;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
-        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
-    if (packEntries == 0 && m_memCount == 0 && loadCount == 0) std::exit(255);
+        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"));
+    if (packEntries == 0 && m_memCount == 0 && loadCount == 0)
+        Fatal(folder ? std::string(folder) + "\\bmst.bin holds no pictures!" : std::string("bmst.bin holds no pictures!"));
 
     int entryCount = loadCount > 0 ? 2 * loadCount : packEntries;
     if (entryCount > 32767) entryCount = 32767;
@@ -478,7 +480,7 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
     m_missingAlerted = false;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
-        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"), 255);
+        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"));
     if (last < first) last = first + packEntries;
     if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
     FreeRange(first, last + 1);

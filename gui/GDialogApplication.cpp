@@ -5,6 +5,7 @@
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "gui/GInterface.h"
+#include "platform/GExitCodes.h"
 
 GDialogApplication::GDialogApplication() = default;
 
@@ -75,7 +76,7 @@ void GDialogApplication::OnUpdate(int elapsed) {
         m_failedDialog = GString();
         m_emptied = 0;
         ShowAlert(text.CStr());
-        SetExitCode(1);
+        SetExitCode(exitcode::kCannotStart);
         Close();
     }
     if (m_emptied && (!invoker || invoker->QueueCount() == 0)) {

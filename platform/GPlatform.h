@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/GExitCodes.h"
+
 class GSoundDevice;
 
 // Windows virtual-key codes the layer produces and the shell tests.
@@ -26,7 +28,7 @@ constexpr int kNumLock = 0x90, kScroll = 0x91;
 }  // namespace vk
 
 // The exit code of a game whose display went away under it.
-constexpr int kExitDisplayLost = 3;
+constexpr int kExitDisplayLost = exitcode::kDisplayLost;
 
 enum class GEventType : uint8_t {
     None,

@@ -19,12 +19,12 @@ constexpr unsigned kTerminationGrace = 5;  // seconds from the close request to 
 volatile std::sig_atomic_t g_terminationSignal = 0;
 
 void OnTermination(int number) {
-    if (g_terminationSignal) _exit(128 + g_terminationSignal);
+    if (g_terminationSignal) _exit(exitcode::kSignalBase + g_terminationSignal);
     g_terminationSignal = number;
     alarm(kTerminationGrace);
 }
 
-void OnGraceOver(int) { _exit(128 + (g_terminationSignal ? g_terminationSignal : SIGTERM)); }
+void OnGraceOver(int) { _exit(exitcode::kSignalBase + (g_terminationSignal ? g_terminationSignal : SIGTERM)); }
 
 // Catches the signals whose disposition nobody has chosen yet (one ignored
 // by the caller stays ignored).

@@ -13,6 +13,7 @@
 #include "game/screens/GZoom.h"
 #include "gui/GDialog.h"
 #include "gui/GDialogApplication.h"
+#include "platform/GExitCodes.h"
 
 namespace {
 constexpr const char* kTrophyDialog = "trophy_received.xml";
@@ -209,7 +210,10 @@ int GGameScreenCommand::Execute() {
         if (!screen || !screen->Create(m_root, GGameScreen::kFileName)) {
             if (screen) screen->Detach();
             delete screen;
+            // No level can be played without it: the game ends.
             ShowAlert(kFailed);
+            application->SetExitCode(exitcode::kNoGameScreen);
+            application->Close();
             return 0;
         }
     }

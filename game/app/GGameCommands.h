@@ -100,7 +100,8 @@ private:
 };
 
 // Builds the game screen once and puts it on the stack; a screen already
-// on the stack stays where it is.
+// on the stack stays where it is. A screen that cannot be built ends the
+// game after an alert, with the exit code that says so.
 class GGameScreenCommand : public GGameCommand {
 public:
     static constexpr const char* kFailed = "Failed to create game!";

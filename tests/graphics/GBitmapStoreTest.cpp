@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/GScramblerKeys.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "JpegTestSupport.h"
+#include "platform/GExitCodes.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
@@ -376,11 +378,6 @@ TEST_F(BitmapStoreTest, FindBitmapRanges) {
     EXPECT_EQ(m_platform.alerts.size(), 1u);
 }
 
-TEST(BitmapStoreDeathTest, MissingIndexEndsTheProgram) {
-    ScopedDataFolder folder;
-    EXPECT_EXIT(GBitmapStore::Create("nowhere", 1, 0), ::testing::ExitedWithCode(255), "nowhere.bmst.bin not found!");
-}
-
 // Packs made by hand that the reader must not trust.
 class BitmapStoreHostileTest : public BitmapStoreTest {
 protected:
@@ -399,6 +396,30 @@ protected:
         ASSERT_TRUE(WriteWholeFile("raw/bmdt0.bin", data.data(), data.size()));
     }
 };
+
+// A pack the store cannot go on without ends the program with an alert and
+// the code that says why.
+using BitmapStoreHostileDeathTest = BitmapStoreHostileTest;
+TEST_F(BitmapStoreHostileDeathTest, APackItCannotUseEndsTheProgramWithItsCode) {
+    // The alert on standard error, where the death test reads it.
+    struct AlertsOnStandardError : GHeadlessPlatform {
+        void Alert(const char*, const char* text) override { std::fprintf(stderr, "%s\n", text); }
+    };
+    const auto create = [](const char* folder, int memCount) {
+        AlertsOnStandardError platform;
+        GHeadlessPlatform::Scope scope{platform};
+        GBitmapStore::Create(folder, memCount, 0);
+    };
+    const uint32_t tooLong = BitmapPack::kMaxJpegSize + 1;
+    std::vector<uint8_t> jpeg = Header(22, 2, 2, 0, "big");
+    for (int shift = 0; shift < 32; shift += 8) jpeg.push_back(uint8_t(tooLong >> shift));
+    WriteRaw(jpeg, 1);
+    const auto missing = ::testing::ExitedWithCode(exitcode::kPacksMissing);
+    EXPECT_EXIT(create("nowhere", 1), missing, "nowhere.bmst.bin not found!");
+    EXPECT_EXIT(create("raw", 1), ::testing::ExitedWithCode(exitcode::kJpegTooBig), "Jpeg data too big!");
+    WriteRaw({}, 0);
+    EXPECT_EXIT(create("raw", 0), missing, "raw.bmst.bin holds no pictures!");
+}
 
 TEST_F(BitmapStoreHostileTest, BadEntriesAreSkippedOrBlanked) {
     std::vector<uint8_t> data;

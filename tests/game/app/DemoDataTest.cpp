@@ -54,6 +54,7 @@
 #include "gui/controls/GTtfHtmlView.h"
 #include "gui/markup/GHtmlFont.h"
 #include "gui/markup/GHtmlLayout.h"
+#include "platform/GExitCodes.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
@@ -259,6 +260,28 @@ TEST_F(DemoData, TheGameBootsThroughIntroAndPreloaderIntoTheStoreAboveTheLoadedL
     EXPECT_EQ(app->GetDialogCount(), 1);
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+// A game screen that cannot be built from its files ends the game after its
+// alert, with the exit code that says so, rather than going on into a store
+// whose levels cannot be played.
+TEST_F(DemoData, AGameScreenThatCannotBeBuiltEndsTheGameWithItsCode) {
+    for (const char* file : {"800x600/GAME/LEVELS/levels.xml", "800x600/GAME/ADD/balls.xml", "800x600/GAME/bmdt0.bin"}) {
+        SCOPED_TRACE(file);
+        const std::string whole = FileText(file);
+        fs::resize_file(file, whole.size() / 2);
+        app.reset(new GGameApplication);
+        platform.alerts.clear();
+        ASSERT_EQ(app->Create("Orbanta", "Orbanta", 800, 600, 0), 1);
+        app->Show();
+        for (int i = 0; i < 600 && platform.windowCreated; ++i) Frames(1);
+        EXPECT_FALSE(platform.windowCreated);
+        EXPECT_EQ(app->ExitCode(), exitcode::kNoGameScreen);
+        EXPECT_NE(std::find(platform.alerts.begin(), platform.alerts.end(), "Failed to create game!"),
+                  platform.alerts.end());
+        app.reset();
+        std::ofstream(file, std::ios::binary) << whole;
+    }
 }
 
 TEST_F(DemoData, TheHiddenMenuStacksThePanelAndBothWaysOfClosingItReturnToTheMenu) {

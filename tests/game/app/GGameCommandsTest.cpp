@@ -18,6 +18,7 @@
 #include "game/play/GLevelList.h"
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
+#include "platform/GExitCodes.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 #include "GameTestSupport.h"
@@ -146,6 +147,9 @@ TEST_F(GameCommands, AGameThatCannotBeBuiltIsAlertedAndNothingIsPushed) {
     EXPECT_EQ(platform.alerts.back(), "Failed to create game!");
     EXPECT_EQ(app->GetDialogCount(), 0);
     EXPECT_EQ(Root()->GetGameScreen(), nullptr);
+    // No level can be played: the game ends with the code that says why.
+    EXPECT_EQ(app->ExitCode(), exitcode::kNoGameScreen);
+    EXPECT_TRUE(platform.QuitPending());
 }
 
 TEST_F(GameCommands, TheStoreLeadsANewPlayerToTheStoryAndOthersToTheNextRoom) {
