@@ -122,6 +122,21 @@ int32_t ParseSigned(const char* text, Digit digit) {
     return int32_t(negative ? 0u - value : value);
 }
 
+// The same in decimal, held at the nearest end of the 32-bit range once the
+// digits leave it (the digits after are still read).
+template <class Digit>
+int32_t ParseSaturated(const char* text, Digit digit) {
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    const uint64_t limit = negative ? uint64_t(INT32_MAX) + 1 : uint64_t(INT32_MAX);
+    uint64_t value = 0;
+    for (int d; (d = digit(*text)) >= 0; ++text) {
+        value = value * 10 + uint64_t(d);
+        if (value > limit) value = limit;
+    }
+    return negative ? int32_t(-int64_t(value)) : int32_t(value);
+}
+
 template <class Char>
 Char* WriteDecimal(Char* buffer, int32_t n) {
     Char* p = buffer;
@@ -147,7 +162,7 @@ Char* WriteDecimal(Char* buffer, int32_t n) {
 }  // namespace
 
 int32_t StrToIntDec(const char* text) {
-    return ParseSigned<10>(text, [](char c) { return (c >= '0' && c <= '9') ? c - '0' : -1; });
+    return ParseSaturated(text, [](char c) { return (c >= '0' && c <= '9') ? c - '0' : -1; });
 }
 
 int32_t StrToIntHex(const char* text) {

@@ -83,10 +83,13 @@ int MemDiffers(const void* a, const void* b, uint32_t n);
 // a's NUL, so a text that begins with all of a gives 0.
 int StrNDiffers(const char* a, const char* b, uint32_t n);
 
-// Optional sign, then decimal digits up to the first other character. The
-// value wraps in 32 bits like the two's-complement arithmetic it counts on.
+// Optional sign, then decimal digits up to the first other character. A
+// value beyond 32 bits gives INT32_MAX or INT32_MIN: a number in a file never
+// wraps into another of the other sign.
 int32_t StrToIntDec(const char* text);
 // Optional sign, then hexadecimal digits (no "0x" prefix: "0x1F" gives 0).
+// Hexadecimal is a bit pattern (a colour, a mask): it wraps in 32 bits, so
+// "FFFFFFFF" gives -1.
 int32_t StrToIntHex(const char* text);
 inline int32_t StrToInt(const char* text) { return StrToIntDec(text); }
 // Base 10 reads decimal, any other base hexadecimal; end is not used.

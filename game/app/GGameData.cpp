@@ -3,10 +3,12 @@
 // customers' visitor records and trophies.
 #include "game/app/GGameData.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "core/GDictionary.h"
+#include "core/GHtmlLog.h"
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
 #include "game/play/GSubtractiveRandom.h"
@@ -70,7 +72,12 @@ void GClientInfo::ResetConversation() {
 
 GRangeRandom MakeRangeRandom() {
     auto generator = std::make_shared<GSubtractiveRandom>();
-    return [generator](int lo, int hi) { return lo + generator->NextBelow(hi - lo + 1); };
+    // The span in 64 bits: 0 to INT32_MAX has one value more than an int
+    // holds; the generator's own range bounds a wider one.
+    return [generator](int lo, int hi) {
+        const int64_t span = int64_t(hi) - lo + 1;
+        return int(lo + generator->NextBelow(int32_t(span > INT32_MAX ? INT32_MAX : span)));
+    };
 }
 
 GXmlNode* FindChildElement(GXmlNode* parent, const char* name) {
@@ -175,6 +182,12 @@ int GProfile::LoadUpgrades(int key) {
         upgrade.name = e->GetAttrString("Name", "");
         upgrade.description = e->GetAttrString("Description", "");
         upgrade.price = e->GetAttrInt("Price", 0);
+        if (upgrade.price < 0) {
+            // Bought, it would pay the player.
+            LogOrDefault(m_log).Error("%s: the upgrade %s has a negative price, %d; it is taken as 0", kUpgradesFile,
+                                      upgrade.id.CStr(), upgrade.price);
+            upgrade.price = 0;
+        }
         upgrade.image = e->GetAttrString("Image", "");
         upgrade.isInterior = e->GetAttrInt("IsInterior", 0);
         upgrade.isBackground = e->GetAttrInt("IsBackground", 0);
@@ -318,7 +331,11 @@ GClientInfo* GProfile::PickRandomClient() {
         sum += c.probability;
     }
     if (sum <= 0) return nullptr;
-    const int64_t r = Draw(0, int(sum));
+    // The weights are the data's: their sum may pass what one draw covers,
+    // and the draw is then stretched over it.
+    constexpr int kWidestDraw = INT32_MAX - 1;
+    const int64_t r = sum <= kWidestDraw ? Draw(0, int(sum))
+                                         : int64_t(__int128(sum) * Draw(0, kWidestDraw) / kWidestDraw);
     int64_t a = 0;
     for (GClientInfo* c : available) {
         if (a <= r && r <= a + c->probability) return FindClient(c->id);

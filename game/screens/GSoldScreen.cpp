@@ -15,9 +15,9 @@
 
 namespace {
 
-GString Money(int32_t value) {
+GString Money(int64_t value) {
     char text[24];
-    std::snprintf(text, sizeof text, "$%d", int(value));
+    std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(value));
     return GString(text);
 }
 
@@ -76,7 +76,8 @@ int GSoldNormalState::Enter() {
     GTrophy::AwardForSales(*profile, root, &m_trophies);
     if (profile->GetUpgradesPercent() == 100) Disable(Find<GBaseControl>("btnUpgrade"));
     GTrophy::AwardForMoney(*profile, root, &m_trophies);
-    // A piece that has no definition is left out of the takings.
+    // A piece that has no definition is left out of the takings, which are
+    // summed in 64 bits: each price may be as large as a price can be.
     for (const GSoldItem& item : profile->soldToday)
         if (profile->FindJewelry(item.jewelryId)) m_takings += item.price;
     m_phase = kTakings;
@@ -153,10 +154,10 @@ int GSoldNormalState::Update() {
 }
 
 bool GSoldNormalState::StepTowardsTarget(double step, GBaseControl* label) {
-    const double next = double(m_shown) + step;
+    const double next = m_shown + step;
     if (m_target > next) {
-        m_shown = float(next);
-        SetText(label, Money(int32_t(m_shown)));
+        m_shown = next;
+        SetText(label, Money(int64_t(m_shown)));
         return false;
     }
     SetText(label, Money(m_target));
@@ -169,7 +170,7 @@ void GSoldNormalState::CountStep(GGameInterface& root, GProfile& profile) {
         if (StepTowardsTarget(double(m_target) * 0.01 * 5, m_total)) {
             m_phase = kMoney;
             m_frames = -kPause;
-            m_shown = float(profile.money - m_takings);
+            m_shown = double(profile.money - m_takings);
             m_target = profile.money;
         }
     } else if (StepTowardsTarget(double(m_takings) * 0.05, m_money)) {

@@ -45,7 +45,7 @@ public:
 
     int GetFirstIndex() const { return m_strip.First(); }
     int GetPhase() const { return m_phase; }
-    int32_t GetTakings() const { return m_takings; }
+    int64_t GetTakings() const { return m_takings; }
     GTrophyPanel& TrophyPanel() { return m_trophies; }
 
 private:
@@ -58,9 +58,9 @@ private:
     GTrophyPanel m_trophies;
     GIconStrip m_strip;
     int32_t m_phase = kTakings;
-    float m_shown = 0;
-    int32_t m_target = 0;
-    int32_t m_takings = 0;
+    double m_shown = 0;
+    int64_t m_target = 0;
+    int64_t m_takings = 0;
     GBaseControl* m_total = nullptr;
     GBaseControl* m_money = nullptr;
     int32_t m_frames = 0;

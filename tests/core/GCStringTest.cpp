@@ -126,8 +126,14 @@ TEST(CharHelpers, NumberParsing) {
     } cases[] = {
         {"-12x", -12, -0x12}, {"+7", 7, 7},    {"x12", 0, 0},      {"1fZ", 1, 31},
         {"0x1F", 0, 0},       {"", 0, 0},      {"-", 0, 0},        {"2147483647", INT_MAX, 0x47483647},
-        {"2147483648", INT_MIN, 0x47483648},   {"-2147483648", INT_MIN, -0x47483648},
-        {"4294967297", 1, int32_t(0x94967297u)},            {"FFFFFFFF", 0, -1},
+        // Decimal holds at the ends of the range; hexadecimal, a bit
+        // pattern, wraps.
+        {"2147483648", INT_MAX, 0x47483648},   {"-2147483648", INT_MIN, -0x47483648},
+        {"-2147483649", INT_MIN, -0x47483649}, {"4294967297", INT_MAX, int32_t(0x94967297u)},
+        {"9223372036854775807", INT_MAX, 0x54775807},
+        {"-9223372036854775808", INT_MIN, -0x54775808},
+        {"000000000000000000042", 42, 0x42},    {"99999999999999999999x", INT_MAX, int32_t(0x99999999u)},
+        {"FFFFFFFF", 0, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.dec, StrToIntDec(c.text)) << c.text;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "game/app/GProfile.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
 namespace {
@@ -151,6 +153,51 @@ TEST(GameData, RandomCustomerByProbability) {
     }
     p.clients[0].probability = p.clients[1].probability = 0;
     EXPECT_EQ(p.PickRandomClient(), nullptr);
+}
+
+// Numbers past 32 bits hold at the ends of the range, an upgrade never costs
+// less than nothing, and weights that sum past one draw are still drawn
+// from whole.
+TEST(GameData, LargeNumbersNeitherWrapNorPayThePlayer) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    WriteText("800x600/INTERFACE/upgrades_data.xml",
+              "<Upgrades><Upgrade ID=\"dear\" Price=\"9223372036854775807\"/>"
+              "<Upgrade ID=\"gift\" Price=\"-9223372036854775807\"/><Upgrade ID=\"refund\" Price=\"-5\"/>"
+              "</Upgrades>");
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    ASSERT_EQ(p.LoadUpgrades(0), 1);
+    EXPECT_EQ(p.FindUpgrade(S("dear"))->price, INT32_MAX);
+    EXPECT_EQ(p.FindUpgrade(S("gift"))->price, 0);
+    EXPECT_EQ(p.FindUpgrade(S("refund"))->price, 0);
+    EXPECT_EQ(log.ErrorCount(), 2);
+    EXPECT_NE(FileText("game.html").find("the upgrade refund has a negative price, -5"), std::string::npos);
+
+    for (int customers : {1, 2}) {
+        SCOPED_TRACE(customers);
+        std::string clients = "<Clients>";
+        for (int i = 0; i < customers; ++i)
+            clients += "<Client ID=\"c" + std::to_string(i) + "\" Name=\"n" + std::to_string(i) +
+                       "\" Probability=\"9223372036854775807\"/>";
+        WriteText("clients.xml", clients + "</Clients>");
+        ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);
+        EXPECT_EQ(p.clients[0].probability, INT32_MAX);
+        // The game's own generator.
+        p.SetRandom(nullptr);
+        for (int i = 0; i < 50; ++i) ASSERT_NE(p.PickRandomClient(), nullptr);
+        // The ends of the draw fall on the first and the last customer.
+        for (bool high : {false, true}) {
+            p.SetRandom([high](int lo, int hi) {
+                EXPECT_LT(hi - lo, INT32_MAX);
+                return high ? hi : lo;
+            });
+            const GClientInfo* picked = p.PickRandomClient();
+            ASSERT_NE(picked, nullptr);
+            EXPECT_EQ(picked, &p.clients[high ? customers - 1 : 0]);
+        }
+    }
 }
 
 TEST(GameData, VisitorRecordsCarryACustomerAcrossDays) {

@@ -203,6 +203,31 @@ TEST_F(Profiles, APlayersOwnElementWinsOverAnEarlierUnnamedOne) {
     EXPECT_EQ(p.money, 5);  // the unnamed element, not Ann's
 }
 
+// Numbers past 32 bits hold at the ends of the range instead of wrapping
+// into small or negative amounts ("$-1").
+TEST_F(Profiles, NumbersBeyondThirtyTwoBitsHoldAtTheEndsOfTheRange) {
+    WriteProfiles(
+        "<UserProfiles Default=\"Ann\">"
+        "<Profile iProfileName=\"Ann\" iMoney=\"9223372036854775807\"><Clients Visitors=\"c1\">"
+        "<Client iSavedId=\"c1\" iName=\"Lady\" iSavedPoint=\"p2\" iRich=\"4294967297\""
+        " iSold=\"r1;2147483648;r2;9223372036854775807;r3;-9223372036854775809\"/>"
+        "</Clients></Profile>"
+        "<Profile iProfileName=\"Bea\" iMoney=\"-9223372036854775807\"/>"
+        "</UserProfiles>");
+    GProfile p;
+    p.OpenProfiles();
+    EXPECT_EQ(p.money, INT32_MAX);
+    const GClientInfo* lady = p.GetVisitor(GString("Lady"));
+    ASSERT_NE(lady, nullptr);
+    EXPECT_EQ(lady->rich, INT32_MAX);
+    ASSERT_EQ(lady->sold.Count(), 3u);
+    EXPECT_EQ(lady->sold[0].price, INT32_MAX);
+    EXPECT_EQ(lady->sold[1].price, INT32_MAX);
+    EXPECT_EQ(lady->sold[2].price, INT32_MIN);
+    p.LoadParams(GString("Bea"));
+    EXPECT_EQ(p.money, INT32_MIN);
+}
+
 TEST_F(Profiles, AnUnreadableFileIsKeptAsideAndNothingIsLost) {
     CreateFolder("PROFILES");
     const std::string damaged = "<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\" iMoney=\"9";

@@ -197,6 +197,20 @@ TEST_F(SoldScreen, TheTakingsCountUpInTwentyStepsThenTheMoneyAfterAPause) {
     EXPECT_EQ(state->GetPhase(), GSoldNormalState::kDone);
 }
 
+// Prices as large as a price can be: the takings are their whole sum, and
+// the money counts up to what the sale left (held at the top of its range).
+TEST_F(SoldScreen, TheTakingsOfTheLargestPricesAreTheirWholeSum) {
+    Sell({{"j0", INT32_MAX}, {"j1", INT32_MAX}});
+    profile->money = INT32_MAX;
+    dialog.SetNormal();
+    EXPECT_EQ(state->GetTakings(), 2 * int64_t(INT32_MAX));
+    EXPECT_EQ(Label("txtMoneyValue"), "$-2147483647");
+    for (int i = 0; i < 33; ++i) state->Update();
+    EXPECT_EQ(Count("txtTotalValue").back(), "$4294967294");
+    EXPECT_EQ(Count("txtMoneyValue").back(), "$2147483647");
+    EXPECT_EQ(state->GetPhase(), GSoldNormalState::kDone);
+}
+
 TEST_F(SoldScreen, TakingsOfNothingMoveOnToTheMoneyAtOnce) {
     profile->money = 700;
     dialog.SetNormal();
