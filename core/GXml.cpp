@@ -240,8 +240,10 @@ bool GXmlDocument::LoadFromPaddedText(const char* text, size_t length) {
     if (m_document && !m_document->Error()) return true;
     char error[160];
     if (!m_document)
-        std::snprintf(error, sizeof error, "nested deeper than %d elements or more than %d attributes on one element",
-                      kMaxDepth, kMaxAttributes);
+        std::snprintf(error, sizeof error,
+                      "more than %d elements deep, %d attributes on one element, %d nodes in all or %d levels of "
+                      "depth in all",
+                      kMaxDepth, kMaxAttributes, kMaxNodes, kMaxDepthSum);
     else
         std::snprintf(error, sizeof error, "%s at line %d, column %d", m_document->ErrorDesc(),
                       m_document->ErrorRow(), m_document->ErrorCol());

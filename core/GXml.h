@@ -120,13 +120,23 @@ public:
     // is given ends with this many zero bytes.
     static constexpr size_t kTextPadding = 4;
     // The parser recurses once for each open element and checks each
-    // attribute against every earlier one of its element; these limits lie
-    // far above any file of the game.
+    // attribute against every earlier one of its element; every node it
+    // builds (element, attribute, text, comment...) costs some hundred bytes
+    // whatever its few bytes of text; and the printer indents each node
+    // other than an attribute by four spaces for each element around it.
+    // These limits lie far above any file of the game (the largest holds
+    // some thousand nodes), and keep what any accepted text costs to read to
+    // some sixty megabytes besides its own size and a few seconds, and its
+    // printed form to some sixteen megabytes of indentation.
     static constexpr int kMaxDepth = 256;
     static constexpr int kMaxAttributes = 1024;
+    static constexpr int kMaxNodes = 1 << 18;
+    static constexpr int kMaxDepthSum = 1 << 22;
     // False when the parser, reading the text (which ends with zero bytes)
-    // as it would, opens more than kMaxDepth elements at once or reads more
-    // than kMaxAttributes attributes on one element.
+    // as it would, opens more than kMaxDepth elements at once, reads more
+    // than kMaxAttributes attributes on one element, or more than kMaxNodes
+    // nodes (attributes counted) in the whole text, or when the depths of
+    // its nodes other than attributes add up to more than kMaxDepthSum.
     static bool WithinLimits(const char* text);
     // Parses length bytes of plain text followed by kTextPadding zero bytes,
     // where they lie. A text beyond the limits above is refused as a parse

@@ -11,7 +11,10 @@
 // references, text, comments, CDATA, declarations and unknown tags the way
 // the parser does, in both of its encodings, switching to UTF-8 where the
 // parser does (a byte-order mark, or a declaration naming UTF-8 or no
-// encoding), builds nothing, and counts only open elements and attributes.
+// encoding), builds nothing, and counts open elements, the attributes of
+// each element and the nodes of the whole text (the parser builds one for
+// each element, attribute, text, comment, CDATA section, declaration and
+// unknown tag) with the sum of their depths (the printer indents them so).
 // Where the parser would stop with an error the run stops too: the parse
 // fails there and nothing after it is read.
 #include <tinyxml.h>
@@ -27,7 +30,8 @@ namespace {
 class XmlDryRun {
 public:
     // False when the text (ending with zero bytes) opens elements deeper than
-    // the limit or gives one element more attributes than the limit.
+    // the limit, gives one element more attributes than the limit or holds
+    // more nodes than the limit.
     bool WithinLimits(const char* p);
 
 private:
@@ -51,10 +55,22 @@ private:
     const char* Declaration(const char* p, std::string* encoding) const;
     const char* Leaf(Kind kind, const char* p) const;
     const char* Element(const char* p);
+    // Counts one more node inside depth elements; false (and too large)
+    // past the limits.
+    bool Node(size_t depth);
 
     Encoding m_encoding = Encoding::Unknown;
     bool m_tooLarge = false;
+    int m_nodes = 0;
+    size_t m_depthSum = 0;
 };
+
+bool XmlDryRun::Node(size_t depth) {
+    m_depthSum += depth;
+    if (++m_nodes <= GXmlDocument::kMaxNodes && m_depthSum <= size_t(GXmlDocument::kMaxDepthSum)) return true;
+    m_tooLarge = true;
+    return false;
+}
 
 const char* XmlDryRun::SkipWhiteSpace(const char* p) const {
     if (!p || !*p) return p;
@@ -246,7 +262,7 @@ const char* XmlDryRun::Element(const char* p) {
         p = SkipWhiteSpace(p + 1);
         const char* name = p;
         p = ReadName(p);
-        if (!p || !*p) return nullptr;
+        if (!p || !*p || !Node(open.size())) return nullptr;
         const Open element = {name, size_t(p - name)};
         bool empty = false;
         for (int attributes = 0;;) {
@@ -263,7 +279,7 @@ const char* XmlDryRun::Element(const char* p) {
                 break;
             }
             p = Attribute(p, nullptr);
-            if (!p || !*p) return nullptr;
+            if (!p || !*p || !Node(0)) return nullptr;
             if (++attributes > GXmlDocument::kMaxAttributes) {
                 m_tooLarge = true;
                 return nullptr;
@@ -284,6 +300,7 @@ const char* XmlDryRun::Element(const char* p) {
             for (p = SkipWhiteSpace(p); p && *p; p = SkipWhiteSpace(p)) {
                 if (*p != '<') {
                     // Text: it ends before the next '<', which must not be last.
+                    if (!Node(open.size())) return nullptr;
                     p = ReadText(p, "<", nullptr);
                     p = p && *p ? p - 1 : nullptr;
                 } else if (StartsWith(p, "</", false)) {
@@ -294,6 +311,7 @@ const char* XmlDryRun::Element(const char* p) {
                         child = true;
                         break;
                     }
+                    if (!Node(open.size())) return nullptr;
                     p = Leaf(kind, p);
                 }
             }
@@ -321,6 +339,8 @@ bool XmlDryRun::WithinLimits(const char* p) {
         if (kind == Kind::Element) {
             p = Element(p);
             if (m_tooLarge) return false;
+        } else if (!Node(0)) {
+            return false;
         } else if (kind == Kind::Declaration) {
             // The first declaration at the top settles the encoding.
             std::string encoding;

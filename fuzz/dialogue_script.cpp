@@ -10,8 +10,6 @@
 // size: kBytesPerByte for each byte and kFixedBytes besides, the most the
 // bounded tables can hold. The heap is watched through the sanitizer
 // allocator's hooks; without them the check is skipped.
-#include <sanitizer/allocator_interface.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,32 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "FuzzHeapWatch.h"
 #include "game/app/GProfile.h"
 #include "game/trade/GClientScript.h"
-
-extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
-extern "C" __attribute__((weak)) size_t __sanitizer_get_allocated_size(const volatile void* p);
 
 namespace {
 
 constexpr size_t kLongestInput = GScriptLimits::kMostBytes + 2;
 constexpr size_t kBytesPerByte = 32;
 constexpr size_t kFixedBytes = size_t(24) << 20;
-
-// The heap the parse holds: now and at its peak, while counting.
-bool counting = false;
-size_t live = 0, peak = 0;
-void OnMalloc(const volatile void*, size_t size) {
-    if (!counting) return;
-    live += size;
-    if (live > peak) peak = live;
-}
-void OnFree(const volatile void* p) {
-    if (!counting || !p) return;
-    const size_t size = __sanitizer_get_allocated_size(p);
-    live = size > live ? 0 : live - size;
-}
 
 struct World {
     GProfile profile;
@@ -79,19 +60,8 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size)
-        __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
     // The run's longest input: the size cap and a little more.
-    static std::vector<char*> args;
-    static char longest[32];
-    std::snprintf(longest, sizeof longest, "-max_len=%zu", kLongestInput);
-    args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + 1, longest);
-    args.push_back(nullptr);
-    *argc += 1;
-    *argv = args.data();
+    fuzzheap::Initialize(argc, argv, kLongestInput);
     return 0;
 }
 
@@ -111,10 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.Expand(value, true);
         return 0;
     }
-    live = peak = 0;
-    counting = true;
-    script.LoadText(text, size - 1);
-    counting = false;
+    const size_t peak = fuzzheap::PeakOf([&] { script.LoadText(text, size - 1); });
     if (peak > kBytesPerByte * size + kFixedBytes) {
         std::fprintf(stderr, "a script of %zu bytes held %zu bytes of heap while it was read\n", size - 1, peak);
         std::abort();

@@ -1,6 +1,9 @@
 // Loads outside bytes as an XML document, plain or scrambled, and walks
 // whatever parsed through every getter. The first byte picks the key (0 for
-// a plain file); the rest is the file.
+// a plain file); the rest is the file, as long as the game reads one (the
+// run's longest input is raised to that unless one is given). The heap a
+// load holds at its peak must stay within what the limits allow:
+// kBytesPerByte for each byte and the cost of the most nodes besides.
 //
 // The XML library is not instrumented, so the text it parses is placed with
 // its zero padding right before a page that cannot be touched: a read past
@@ -10,13 +13,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzHeapWatch.h"
+#include "core/GFiles.h"
 #include "core/GScrambler.h"
 #include "core/GXml.h"
 
 namespace {
+constexpr size_t kLongestInput = kMaxWholeFileSize + 1;
+constexpr size_t kBytesPerByte = 8;
+constexpr size_t kFixedBytes = size_t(GXmlDocument::kMaxNodes) * 256;
+
 void Walk(GXmlNode* node, int depth) {
     if (depth > 64) return;
     node->GetName();
@@ -65,8 +75,13 @@ private:
 };
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzheap::Initialize(argc, argv, kLongestInput);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    if (size == 0 || size > kLongestInput) return 0;
     const size_t length = size - 1;
     GuardedText guarded(length);
     char* text = guarded.Text();
@@ -76,7 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(text, data + 1, length);
     std::memset(text + length, 0, GXmlDocument::kTextPadding);
     GXmlDocument doc;
-    if (!doc.LoadFromPaddedText(text, length)) return 0;
+    bool loaded = false;
+    const size_t peak = fuzzheap::PeakOf([&] { loaded = doc.LoadFromPaddedText(text, length); });
+    if (peak > kBytesPerByte * size + kFixedBytes) {
+        std::fprintf(stderr, "a text of %zu bytes held %zu bytes of heap while it was read\n", length, peak);
+        std::abort();
+    }
+    if (!loaded) return 0;
     if (GXmlNode* root = doc.GetFirstChild()) Walk(root, 0);
     GArray<uint8_t> saved;
     doc.SaveToMemory(saved, data[0]);

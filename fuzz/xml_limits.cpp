@@ -1,7 +1,10 @@
 // The XML limits guard against the parser itself. Every text the guard
 // accepts is parsed, and the tree the parser built must keep within the
 // limits: no element nested deeper (an empty element may sit below the
-// deepest open one) and none with more attributes. The parser is not
+// deepest open one), none with more attributes, no more nodes in all and
+// no greater sum of their depths. Texts as long as the game's largest XML
+// file are taken (the run's longest input is raised to that unless one is
+// given). The parser is not
 // instrumented, so this is what reaches its tokenizer. It runs on a thread
 // with a large stack, so that a text the guard let through by mistake shows
 // as a failed check rather than as a stack overflow of the fuzzer.
@@ -17,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzHeapWatch.h"
+#include "core/GFiles.h"
 #include "core/GXml.h"
 
 namespace {
@@ -24,6 +29,8 @@ struct Job {
     const char* text = nullptr;
     int depth = 0;
     int attributes = 0;
+    long nodes = 0;
+    long depthSum = 0;
 };
 
 void ParseAndMeasure(Job& job) {
@@ -35,11 +42,16 @@ void ParseAndMeasure(Job& job) {
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
+        if (node != &document) {
+            ++job.nodes;
+            job.depthSum += depth - 1;
+        }
         if (const TiXmlElement* element = node->ToElement()) {
             if (depth > job.depth) job.depth = depth;
             int attributes = 0;
             for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++attributes;
             if (attributes > job.attributes) job.attributes = attributes;
+            job.nodes += attributes;
         }
         for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
             pending.push_back({child, depth + 1});
@@ -83,7 +95,13 @@ private:
 };
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzheap::Initialize(argc, argv, kMaxWholeFileSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMaxWholeFileSize) return 0;
     static Worker* worker = new Worker;
     std::string text(reinterpret_cast<const char*>(data), size);
     text.append(GXmlDocument::kTextPadding, '\0');
@@ -91,9 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Job job;
     job.text = text.c_str();
     worker->Do(job);
-    if (job.depth > GXmlDocument::kMaxDepth + 1 || job.attributes > GXmlDocument::kMaxAttributes) {
-        std::fprintf(stderr, "the guard let through a tree %d elements deep with up to %d attributes\n", job.depth,
-                     job.attributes);
+    if (job.depth > GXmlDocument::kMaxDepth + 1 || job.attributes > GXmlDocument::kMaxAttributes ||
+        job.nodes > GXmlDocument::kMaxNodes || job.depthSum > GXmlDocument::kMaxDepthSum) {
+        std::fprintf(stderr,
+                     "the guard let through a tree %d elements deep with up to %d attributes, %ld nodes and depths "
+                     "adding up to %ld\n",
+                     job.depth, job.attributes, job.nodes, job.depthSum);
         std::abort();
     }
     return 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -368,6 +370,85 @@ TEST(Xml, TheLimitsHoldWhereverTheParserReadsMarkup) {
     EXPECT_TRUE(GXmlDocument::WithinLimits(deep(legacy, 100000).c_str()));
     const std::string shallow = deep(legacy, 10);
     EXPECT_FALSE(doc.LoadFromMemory(shallow.data(), shallow.size(), 0));
+}
+
+// Texts of exactly n nodes as the parser builds them (root included), in
+// four shapes.
+std::string NodesText(int shape, int n) {
+    std::string text;
+    switch (shape) {
+        case 0:  // empty elements
+            text = "<r>";
+            for (int i = 1; i < n; ++i) text += "<a/>";
+            return text + "</r>";
+        case 1:  // attributes, spread over elements within the limit for one
+            text = "<r>";
+            for (int left = n - 1; left > 0;) {
+                const int element = std::min(left, GXmlDocument::kMaxAttributes + 1);
+                text += "<e";
+                for (int i = 1; i < element; ++i) text += " a" + std::to_string(i) + "=''";
+                text += "/>";
+                left -= element;
+            }
+            return text + "</r>";
+        case 2:  // a declaration, comments and an unknown tag around the root
+            text = "<?xml version='1.0'?>";
+            for (int i = 3; i < n; ++i) text += "<!---->";
+            return text + "<!x><r/>";
+        default:  // texts and CDATA sections in turn
+            text = "<r>";
+            for (int i = 1; i < n; ++i) text += i % 2 ? "t" : "<![CDATA[c]]>";
+            return text + "</r>";
+    }
+}
+
+int ParsedNodes(const std::string& text) {
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    EXPECT_FALSE(document.Error()) << document.ErrorDesc();
+    int nodes = 0;
+    std::vector<const TiXmlNode*> pending = {document.FirstChild()};
+    while (!pending.empty()) {
+        const TiXmlNode* node = pending.back();
+        pending.pop_back();
+        for (; node; node = node->NextSibling()) {
+            ++nodes;
+            if (const TiXmlElement* element = node->ToElement())
+                for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++nodes;
+            pending.push_back(node->FirstChild());
+        }
+    }
+    return nodes;
+}
+
+// Every node the parser builds costs some hundred bytes whatever its text
+// (7,000 elements of 1,024 attributes took a gigabyte): the whole text may
+// hold the limit's number of nodes, however they are spread, and no more.
+TEST(Xml, TheWholeTextKeepsWithinTheNodeAndDepthLimits) {
+    constexpr int kLimit = GXmlDocument::kMaxNodes;
+    for (int shape = 0; shape < 4; ++shape) {
+        SCOPED_TRACE(shape);
+        ASSERT_EQ(ParsedNodes(NodesText(shape, 2051)), 2051);
+        EXPECT_TRUE(GXmlDocument::WithinLimits(NodesText(shape, kLimit).c_str()));
+        const std::string over = NodesText(shape, kLimit + 1);
+        EXPECT_FALSE(GXmlDocument::WithinLimits(over.c_str()));
+        GXmlDocument doc;
+        EXPECT_FALSE(doc.LoadFromMemory(over.data(), over.size(), 0));
+        EXPECT_NE(doc.LoadError().find("nodes in all"), std::string::npos) << doc.LoadError();
+    }
+    // The printer indents every node by its depth: a short text of leaves
+    // deep down would print hundreds of times its size.
+    const auto leaves = [](int count) {
+        std::string text;
+        for (int i = 0; i < GXmlDocument::kMaxDepth; ++i) text += "<a>";
+        for (int i = 0; i < count; ++i) text += "<b/>";
+        for (int i = 0; i < GXmlDocument::kMaxDepth; ++i) text += "</a>";
+        return text;
+    };
+    const int fit = (GXmlDocument::kMaxDepthSum - GXmlDocument::kMaxDepth * (GXmlDocument::kMaxDepth - 1) / 2) /
+                    GXmlDocument::kMaxDepth;
+    EXPECT_TRUE(GXmlDocument::WithinLimits(leaves(fit).c_str()));
+    EXPECT_FALSE(GXmlDocument::WithinLimits(leaves(fit + 1).c_str()));
 }
 
 TEST(Xml, DeepNestingAndManyAttributesAreRefusedBeforeParsing) {
