@@ -522,3 +522,9 @@ bool LoadXmlLogged(GXmlDocument& document, const char* fileName, int key, GHtmlL
     LogOrDefault(log).Error("Cannot read %s: %s", fileName ? fileName : "", document.LoadError().c_str());
     return false;
 }
+
+GXmlNode* RootElementLogged(GXmlDocument& document, const char* name, const char* fileName, GHtmlLog* log) {
+    if (GXmlNode* root = document.GetFirstChild(name)) return root;
+    LogOrDefault(log).Error("%s holds no %s element: nothing of it is read", fileName ? fileName : "", name);
+    return nullptr;
+}

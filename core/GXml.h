@@ -240,3 +240,7 @@ private:
 // Loads the file into the document; a failure is logged with the file's name
 // and the reason, to the log given or else to the program's log.
 bool LoadXmlLogged(GXmlDocument& document, const char* fileName, int key, GHtmlLog* log);
+// The loaded document's first element of that name at the top, or null
+// after a line naming the file and the element missing (logged as above): a
+// file cut inside its opening comment is well-formed and holds nothing.
+GXmlNode* RootElementLogged(GXmlDocument& document, const char* name, const char* fileName, GHtmlLog* log);

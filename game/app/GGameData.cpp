@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/GDictionary.h"
 #include "core/GHtmlLog.h"
@@ -108,7 +110,7 @@ bool ListContains(const GArray<GString>& items, const GString& item) {
 int GProfile::LoadJewelry(const char* path, int key) {
     GXmlDocument document;
     if (!LoadXmlLogged(document, path, key, m_log)) return 0;
-    GXmlNode* config = document.GetFirstChild("Config");
+    GXmlNode* config = RootElementLogged(document, "Config", path, m_log);
     if (!config) return 0;
     nameTables.PushBack(ReadNameTable(config, "Gems", "Gem", kTableGems));
     nameTables.PushBack(ReadNameTable(config, "Types", "Type", kTableTypes));
@@ -136,13 +138,39 @@ int GProfile::LoadJewelry(const char* path, int key) {
         piece.particleY = e->GetAttrInt("ParticleY", 0);
         jewelry.PushBack(piece);
     });
+    LogUnnamedWords(path);
     return 1;
+}
+
+void GProfile::LogUnnamedWords(const char* path) const {
+    struct Reference {
+        int32_t table;
+        const char* section;
+        const char* what;
+        GArray<GString> GJewelryInfo::*words;
+    };
+    static const Reference kReferences[] = {{kTableGems, "Gems", "gem", &GJewelryInfo::gems},
+                                            {kTableArticlesIn, "ArticlesIn", "article", &GJewelryInfo::articlesIn},
+                                            {kTableArticlesDe, "ArticlesDe", "article", &GJewelryInfo::articlesDe}};
+    std::set<std::string> logged;
+    const auto check = [&](int32_t table, const char* section, const char* what, const GString& word,
+                           const GJewelryInfo& piece) {
+        if (word.IsEmpty() || FindNameEntry(table, word)) return;
+        if (!logged.insert(std::string(section) + ":" + word.CStr()).second) return;
+        LogOrDefault(m_log).Error("%s: the %s %s of %s has no row in %s; its id stands for its name", path, what,
+                                  word.CStr(), piece.id.CStr(), section);
+    };
+    for (const GJewelryInfo& piece : jewelry) {
+        for (const Reference& r : kReferences)
+            for (const GString& word : piece.*r.words) check(r.table, r.section, r.what, word, piece);
+        check(kTableTypes, "Types", "type", piece.type, piece);
+    }
 }
 
 int GProfile::LoadTrophies(const char* path, int key) {
     GXmlDocument document;
     if (!LoadXmlLogged(document, path, key, m_log)) return 0;
-    GXmlNode* root = document.GetFirstChild("Trophies");
+    GXmlNode* root = RootElementLogged(document, "Trophies", path, m_log);
     if (!root) return 0;
     ForEachChildElement(root, "Trophy", [&](GXmlNode* e) {
         GTrophyInfo trophy;
@@ -159,7 +187,7 @@ int GProfile::LoadTrophies(const char* path, int key) {
 int GProfile::LoadClients(const char* path, int key) {
     GXmlDocument document;
     if (!LoadXmlLogged(document, path, key, m_log)) return 0;
-    GXmlNode* root = document.GetFirstChild("Clients");
+    GXmlNode* root = RootElementLogged(document, "Clients", path, m_log);
     if (!root) return 0;
     clients.Clear();
     ForEachChildElement(root, "Client", [&](GXmlNode* e) {
@@ -174,8 +202,10 @@ int GProfile::LoadClients(const char* path, int key) {
 int GProfile::LoadUpgrades(int key) {
     GXmlDocument document;
     if (!LoadXmlLogged(document, kUpgradesFile, key, m_log)) return 0;
+    GXmlNode* root = RootElementLogged(document, "Upgrades", kUpgradesFile, m_log);
+    if (!root) return 0;
     upgrades.Clear();
-    ForEachChildElement(document.GetFirstChild("Upgrades"), "Upgrade", [&](GXmlNode* e) {
+    ForEachChildElement(root, "Upgrade", [&](GXmlNode* e) {
         GUpgradeInfo upgrade;
         upgrade.id = e->GetAttrString("ID", "");
         upgrade.value = e->GetAttrString("Value", "");
@@ -199,17 +229,22 @@ int GProfile::LoadUpgrades(int key) {
 
 // --- queries ---
 
-GString GProfile::GetTypeText(int tableId, const GString& key, const GString& attribute) const {
+const GNameTableEntry* GProfile::FindNameEntry(int tableId, const GString& key) const {
     for (const GNameTable& table : nameTables) {
         if (table.id != tableId) continue;
-        for (const GNameTableEntry& entry : table.entries) {
-            if (entry.key != key) continue;
-            for (const GNameValue& pair : entry.values)
-                if (pair.name == attribute) return pair.value;
-            return GString();
-        }
-        return GString();
+        for (const GNameTableEntry& entry : table.entries)
+            if (entry.key == key) return &entry;
+        return nullptr;
     }
+    return nullptr;
+}
+
+GString GProfile::GetTypeText(int tableId, const GString& key, const GString& attribute) const {
+    const GNameTableEntry* entry = FindNameEntry(tableId, key);
+    // A word the table never names stands for itself (the reader logged it).
+    if (!entry) return key;
+    for (const GNameValue& pair : entry->values)
+        if (pair.name == attribute) return pair.value;
     return GString();
 }
 

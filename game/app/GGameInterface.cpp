@@ -25,9 +25,12 @@ constexpr int16_t kTutorialHelpMode[GProfile::kTutorialEvents] = {1, 4, 2, 3, 0,
 
 std::string InFolder(const GString& folder, const char* name) { return std::string(folder.CStr()) + name; }
 
-// Reads the "Dictionary" element of a loaded document into the dictionary.
-void ReadDictionary(GXmlNode* document, GDictionary* dictionary) {
-    if (GXmlNode* rows = document->GetFirstChild("Dictionary")) dictionary->Load(rows);
+// Reads the "Dictionary" element of a loaded document into the dictionary;
+// false, with a log line, when the file holds none.
+bool ReadDictionary(GXmlDocument& document, const std::string& fileName, GDictionary* dictionary, GHtmlLog* log) {
+    GXmlNode* rows = RootElementLogged(document, "Dictionary", fileName.c_str(), log);
+    if (rows) dictionary->Load(rows);
+    return rows != nullptr;
 }
 }  // namespace
 
@@ -87,13 +90,14 @@ int GGameInterface::LoadDictionaries() {
     const GString folder = GetInterfaceDir();
     // Each dictionary on its own: a missing one leaves only itself empty.
     GXmlDocument scripts;
-    const bool scriptsRead =
-        LoadXmlLogged(scripts, InFolder(folder, "SCRIPTS\\dict2.xml").c_str(), ScramblerKeys::kDictionary, GetLog());
-    if (scriptsRead) ReadDictionary(&scripts, m_scriptDictionary);
+    const std::string scriptsFile = InFolder(folder, "SCRIPTS\\dict2.xml");
+    const bool scriptsRead = LoadXmlLogged(scripts, scriptsFile.c_str(), ScramblerKeys::kDictionary, GetLog()) &&
+                             ReadDictionary(scripts, scriptsFile, m_scriptDictionary, GetLog());
     GXmlDocument* gui = GetDictionaryDocument();
+    const std::string guiFile = InFolder(folder, "dict.xml");
     const bool guiRead = GetDictionary() &&
-                         LoadXmlLogged(*gui, InFolder(folder, "dict.xml").c_str(), ScramblerKeys::kDictionary, GetLog());
-    if (guiRead) ReadDictionary(gui, GetDictionary());
+                         LoadXmlLogged(*gui, guiFile.c_str(), ScramblerKeys::kDictionary, GetLog()) &&
+                         ReadDictionary(*gui, guiFile, GetDictionary(), GetLog());
     return scriptsRead && guiRead ? 1 : 0;
 }
 

@@ -83,6 +83,10 @@ public:
     int LoadClients(const char* path, int key);
     int LoadUpgrades(int key);
 
+    // The key's row of a name table of "jewelry.xml", or null.
+    const GNameTableEntry* FindNameEntry(int tableId, const GString& key) const;
+    // The attribute of the key's row (empty when the row lacks it); a key
+    // that no row names stands for itself, so that no text shows a gap.
     GString GetTypeText(int tableId, const GString& key, const GString& attribute) const;
     GJewelryInfo* FindJewelry(const GString& id);
     GUpgradeInfo* FindUpgrade(const GString& id);
@@ -164,6 +168,9 @@ private:
     GClientInfo* FindVisitorRecord(const GString& customer);
     void ReadClient(GXmlNode* element, GClientInfo& client, bool definition);
     int Draw(int lo, int hi);
+    // One line for each gem, type or article of the jewelry that no row of
+    // its name table names.
+    void LogUnnamedWords(const char* path) const;
 
     GXmlDocument m_document;
     GHtmlLog* m_log = nullptr;

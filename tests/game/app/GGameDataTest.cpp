@@ -43,7 +43,7 @@ TEST(GameData, ReadersFillTheTables) {
 
     EXPECT_EQ(std::string(p.GetTypeText(kTableGems, S("ruby"), S("Plural")).CStr()), "Rubies");
     EXPECT_TRUE(p.GetTypeText(kTableGems, S("ruby"), S("ID")).IsEmpty());  // the key is no pair
-    EXPECT_TRUE(p.GetTypeText(kTableArticlesIn, S("ruby"), S("Name")).IsEmpty());
+    EXPECT_TRUE(p.GetTypeText(kTableGems, S("ruby"), S("t")).IsEmpty());  // a form the row lacks
     const GJewelryInfo* ring = p.FindJewelry(S("r1"));
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->price, 250);
@@ -58,6 +58,55 @@ TEST(GameData, ReadersFillTheTables) {
     EXPECT_EQ(p.FindUpgrade(S("u1"))->price, 300);
     p.ResetParams();
     ASSERT_EQ(p.ownedUpgrades.Count(), 1u);  // one state per definition
+}
+
+// A file cut inside its opening comment is well-formed and holds nothing:
+// each reader says so in one line naming the file and what it lacks.
+TEST(GameData, AFileWithoutItsRootElementIsLogged) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string cut = "<?xml version=\"1.0\"?>\n<!-- The jewelry of the st";
+    for (const char* name : {"jewelry.xml", "trophy.xml", "clients.xml", "800x600/INTERFACE/upgrades_data.xml"})
+        WriteText(name, cut);
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    EXPECT_EQ(p.LoadJewelry("jewelry.xml", 0), 0);
+    EXPECT_EQ(p.LoadTrophies("trophy.xml", 0), 0);
+    EXPECT_EQ(p.LoadClients("clients.xml", 0), 0);
+    EXPECT_EQ(p.LoadUpgrades(0), 0);
+    EXPECT_EQ(log.ErrorCount(), 4);
+    const std::string text = FileText("game.html");
+    for (const char* line : {"jewelry.xml holds no Config element", "trophy.xml holds no Trophies element",
+                             "clients.xml holds no Clients element", "upgrades_data.xml holds no Upgrades element"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// Gems, types and articles that pieces name but no table row describes are
+// logged once each, and stand for themselves in every text made of them
+// rather than leaving a gap ("Did you know that  are older...").
+TEST(GameData, WordsNoTableNamesAreLoggedAndStandForThemselves) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    WriteText("jewelry.xml",
+              "<Config><Gems><Gem ID=\"g1\" a=\"ruby\" t=\"rubies\"/></Gems>"
+              "<Types><Type ID=\"ring\" a=\"ring\"/></Types><ArticlesIn><ArticleIn ID=\"a\" a=\"a\"/></ArticlesIn>"
+              "<Jewelry ID=\"p1\" Gems=\"g1,g9\" Type=\"hoop\" ArticleIn=\"a\"/>"
+              "<Jewelry ID=\"p2\" Gems=\"g9\" Type=\"hoop\" ArticleIn=\"pair\" ArticleDe=\"the\"/>"
+              "<Jewelry ID=\"p3\" Gems=\"g1\" Type=\"ring\" ArticleIn=\"a\"/></Config>");
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    ASSERT_EQ(p.LoadJewelry("jewelry.xml", 0), 1);
+    EXPECT_EQ(log.ErrorCount(), 4);
+    const std::string text = FileText("game.html");
+    for (const char* line : {"the gem g9 of p1 has no row in Gems", "the type hoop of p1 has no row in Types",
+                             "the article pair of p2 has no row in ArticlesIn",
+                             "the article the of p2 has no row in ArticlesDe"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(std::string(p.GetTypeText(kTableGems, S("g9"), S("t")).CStr()), "g9");
+    EXPECT_EQ(std::string(p.GetTypeText(kTableTypes, S("hoop"), S("a")).CStr()), "hoop");
+    EXPECT_EQ(std::string(p.GetTypeText(kTableGems, S("g1"), S("t")).CStr()), "rubies");
 }
 
 TEST(GameData, UpgradePercentIsExactInIntegers) {

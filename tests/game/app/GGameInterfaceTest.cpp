@@ -7,6 +7,8 @@
 
 #include "core/GDictionary.h"
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
+#include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
@@ -14,6 +16,7 @@
 #include "gui/GCommand.h"
 #include "gui/GCommandFactory.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 #include "GameTestSupport.h"
 
@@ -90,6 +93,22 @@ TEST_F(GameRoot, EachDictionaryIsReadOnItsOwn) {
     WriteContent("INTERFACE/SCRIPTS/dict2.xml", "<Dictionary><Row Key=\"hi\" Value=\"Hello\"/></Dictionary>");
     EXPECT_EQ(root.LoadDictionaries(), 1);
     EXPECT_EQ(std::string(root.GetScriptDictionary()->Lookup(GString("hi")).CStr()), "Hello");
+}
+
+// A dictionary cut inside its opening comment holds no rows: the log says
+// which file lacks its Dictionary element.
+TEST_F(GameRoot, ADictionaryWithoutItsRootElementIsLogged) {
+    root.SetInterfaceDir("INTERFACE\\");
+    WriteContent("INTERFACE/dict.xml", "<Dictionary><Row Key=\"k\" Value=\"v\"/></Dictionary>");
+    const std::string cut = "<?xml version=\"1.0\"?>\n<!-- What the customers sa";
+    std::string scrambled(cut.size(), '\0');
+    ScrambleData(cut.data(), &scrambled[0], uint32_t(cut.size()), ScramblerKeys::kDictionary);
+    ASSERT_EQ(WriteWholeFile("INTERFACE/SCRIPTS/dict2.xml", scrambled.data(), scrambled.size()), 1);
+    const int errors = root.GetLog()->ErrorCount();
+    EXPECT_EQ(root.LoadDictionaries(), 0);
+    EXPECT_EQ(root.GetLog()->ErrorCount(), errors + 1);
+    EXPECT_NE(FileText(root.GetLog()->FileName()).find("dict2.xml holds no Dictionary element"), std::string::npos);
+    EXPECT_EQ(std::string(root.GetDictionary()->Lookup(GString("k")).CStr()), "v");
 }
 
 TEST_F(GameRoot, HallOfFameListsTenAndSubmitsTheBest) {
