@@ -40,7 +40,7 @@ MAP_STORE = (160, 560)      # the map's way back to the store
 ROOM_PIECE = (102, 162)     # the room's first piece
 ROOM_CUSTOMERS = (676, 28)  # "Customers" in the room
 ROOM_CASE, ROOM_CASE_POINTS = (105, 35, 60), [(60, 200), (740, 200)]  # the room's first display case
-TALK_PAGE, TALK_PAGE_POINT = (234, 234, 234), (590, 280)  # the customer's light talk page, right of its text
+TALK_PAGE, TALK_PAGE_POINT = (234, 234, 234), (158, 280)  # the customer's light talk page, left of its text
 PICKER_GEM = (524, 489)     # the red stone of the ring in the picker's first place
 # The trade's way on from the room: its "Store", the store's "Customers" and
 # "Workshop", the upgrades list's second row (the wallpaper) and its
@@ -152,7 +152,7 @@ def send_off(game):
         if shows(frame, "the store"):
             time.sleep(0.8)
             return
-        if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 48, CUSTOMER_GOODBYE[1])):
+        if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 60, CUSTOMER_GOODBYE[1])):
             game.click(*CUSTOMER_GOODBYE)
         elif golden_button(frame.at(*CUSTOMER_MENU)):
             game.click(*CUSTOMER_MENU)
@@ -265,7 +265,7 @@ def sell(game):
                 sold = 1
                 game.shot("43-piece-offered-and-sold")
             continue
-        if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 48, CUSTOMER_GOODBYE[1])):
+        if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 60, CUSTOMER_GOODBYE[1])):
             if sold == 1:
                 sold = 2
                 game.shot("44-customer-goodbye")
