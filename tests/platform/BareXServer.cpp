@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ BareXServer::BareXServer(int screenWidth, int screenHeight) {
     if (pipe(pipeFds) != 0) return;
     m_server = fork();
     if (m_server == 0) {
+        // The server ends with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeFds[0]);
         const std::string fd = std::to_string(pipeFds[1]);
         const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
