@@ -137,6 +137,7 @@ def measure(build, mode, seconds, shots=None, name=""):
         threads, elapsed = {}, 0.0
         previous = None  # (time, thread times) of the last level frame
         shot = shots is not None
+        idle = 0  # frames in a row of neither a level, a dialog nor a customer
         give_up = time.time() + 4 * seconds + 120
         while elapsed < seconds:
             if time.time() > give_up:
@@ -150,6 +151,7 @@ def measure(build, mode, seconds, shots=None, name=""):
                     for tid, (tname, cpu) in times.items():
                         threads[tname] = threads.get(tname, 0.0) + cpu - previous[1].get(tid, (tname, 0.0))[1]
                 previous = (now, times)
+                idle = 0
                 if shot and elapsed > seconds / 2:
                     game.shot(name)
                     shot = False
@@ -168,7 +170,14 @@ def measure(build, mode, seconds, shots=None, name=""):
                 game.key("Escape")  # in the room: the next level
                 time.sleep(2)
             else:
+                # The room with nobody coming in: Escape plays the next level.
+                idle += 1
+                if idle >= 3:
+                    game.key("Escape")
+                    idle = 0
                 time.sleep(1)
+                continue
+            idle = 0
         mem = memory(pid)
     finally:
         game.stop()
