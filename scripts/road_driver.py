@@ -18,33 +18,76 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 WIDTH, HEIGHT = 800, 600
 FIELD_TOP, FIELD_BOTTOM = 44, 480  # the field rows above the shooter's rail
 GUN_ROW = 517                      # the row through the shooter's ball
 PANEL = (27, 40, 75)               # the dialogs' panel colour
-TUTORIAL_BUTTON = (400, 398)       # "OK" of the tutorial pages
-PLAIN_BUTTON = (400, 414)          # the one button of the other dialogs
-HELP_HEADING = (40, 68, 330, 470)  # rows and columns of the help screen's heading
-STATISTIC_HEADING = (138, 168)     # rows of the won level's statistics heading
-# The store's buttons, the main menu's and those of its hidden menu.
-STORE = {"play": (640, 213), "menu": (640, 273), "map": (640, 333), "bonuses": (640, 453)}
-MENU = {"store": (240, 504), "upgrades": (400, 504), "gem": (770, 96)}
-HIDDEN = {"about": (300, 237), "controls": (500, 237), "funds": (500, 307), "back": (400, 427),
-          "customers": (300, 367), "final sale": (500, 367)}
-# The customer screen: the picker's four icons, the three answer rows and
-# "Goodbye" (in the place of "Continue").
-CUSTOMER_ICONS = [(524, 500), (590, 500), (656, 500), (722, 500)]
-CUSTOMER_ANSWERS = [(294, 451), (294, 503), (294, 555)]
-CUSTOMER_GOODBYE = (708, 386)
-SUMMARY_DONE = (580, 414)          # the sale summary's "Done"
-
-PROFILES_KEY = 0xA7   # the content key of core/GScramblerKeys.h
-NAME = "Margaux"      # the seeded player's name
 
 
 class Failure(Exception):
     pass
+
+
+DATA_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "src", "800x600")
+
+
+def _picture_sizes():
+    """Width and height of every picture of the demo data by name, from the
+    content tool's lists."""
+    sizes = {}
+    for path in (os.path.join(DATA_SOURCE, "pictures.txt"), os.path.join(DATA_SOURCE, "INTERFACE", "pictures.txt")):
+        with open(path, encoding="utf-8") as lines:
+            for line in lines:
+                words = line.split()
+                if len(words) >= 4 and not words[0].startswith("#") and words[2].isdigit() and words[3].isdigit():
+                    sizes[words[1]] = (int(words[2]), int(words[3]))
+    return sizes
+
+
+_sizes = _picture_sizes()
+
+
+def place(dialog, control):
+    """The middle of a control of a demo dialog, where a click on it lands:
+    its animator's place in the dialog's file and its picture's size (the
+    picture centred on the place where the animator has Align="1")."""
+    root = ElementTree.parse(os.path.join(DATA_SOURCE, "INTERFACE", dialog)).getroot()
+    for element in root.iter("Control"):
+        animator = element.find("Animator")
+        if element.get("Name") != control or animator is None:
+            continue
+        keys = {key.lower(): value for key, value in animator.attrib.items()}
+        x, y = int(keys["pos_x"]), int(keys["pos_y"])
+        if keys.get("align") == "1":
+            return x, y
+        width, height = _sizes[keys["id"].split(",")[0]]
+        return x + width // 2, y + height // 2
+    raise Failure(f"{dialog} has no control {control}")
+
+
+TUTORIAL_BUTTON = place("tutorial_client.xml", "btnDone")  # "OK" of the tutorial pages
+PLAIN_BUTTON = place("try_again.xml", "btnRestart")        # the one button of the other dialogs
+HELP_HEADING = (40, 68, 330, 470)  # rows and columns of the help screen's heading
+STATISTIC_HEADING = (138, 168)     # rows of the won level's statistics heading
+# The store's buttons, the main menu's and those of its hidden menu.
+STORE = {key: place("store.xml", name) for key, name in
+         (("play", "btnPlay"), ("menu", "btnMainMenu"), ("map", "btnMap"), ("bonuses", "btnBonuses"))}
+MENU = {key: place("main_menu.xml", name) for key, name in
+        (("store", "btnStore"), ("upgrades", "btnUpgrades"), ("gem", "btnHidden"))}
+HIDDEN = {key: place("hided_menu.xml", name) for key, name in
+          (("about", "btnOpen"), ("controls", "btnControls"), ("funds", "btnFunds"), ("back", "btnClose"),
+           ("customers", "btnInfo"), ("final sale", "btnFinalSale"))}
+# The customer screen: the picker's four icons, the three answer rows and
+# "Goodbye" (in the place of "Continue").
+CUSTOMER_ICONS = [place("new_customer.xml", f"btnIcon{i}") for i in range(4)]
+CUSTOMER_ANSWERS = [place("new_customer.xml", f"btnAnswer{i}") for i in range(3)]
+CUSTOMER_GOODBYE = place("new_customer.xml", "btnClose")
+SUMMARY_DONE = place("sold.xml", "btnDone")  # the sale summary's "Done"
+
+PROFILES_KEY = 0xA7   # the content key of core/GScramblerKeys.h
+NAME = "Margaux"      # the seeded player's name
 
 
 class Frame:
