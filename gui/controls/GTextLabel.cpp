@@ -118,23 +118,29 @@ void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layo
     if (m_wordWrap && !m_useRows) {
         // Greedy: a line is closed before the word that would make it reach
         // the width; a word wider than the width still gets a line alone.
-        const GArray<GString> words = text.Split(GString(" "));
-        GString current;
+        // A break in the text ends its line there, and the words after it
+        // are measured from the start of the next line.
+        const GArray<GString> paragraphs = text.Split(kLineBreak);
         flowing.Clear();
-        for (uint32_t i = 0; i < words.Count(); ++i) {
-            GString trial = current;
-            trial.Append(words[i]);
-            int w = 0, h = 0;
-            measure(trial, &w, &h);
-            if (w >= m_maxWidth) {
-                flowing.Append(current);
-                flowing.Append(kLineBreak);
-                current.Clear();
+        for (uint32_t p = 0; p < paragraphs.Count(); ++p) {
+            if (p) flowing.Append(kLineBreak);
+            const GArray<GString> words = paragraphs[p].Split(GString(" "));
+            GString current;
+            for (uint32_t i = 0; i < words.Count(); ++i) {
+                GString trial = current;
+                trial.Append(words[i]);
+                int w = 0, h = 0;
+                measure(trial, &w, &h);
+                if (w >= m_maxWidth) {
+                    flowing.Append(current);
+                    flowing.Append(kLineBreak);
+                    current.Clear();
+                }
+                current.Append(words[i]);
+                if (i + 1 < words.Count()) current.AppendChar(u' ');
             }
-            current.Append(words[i]);
-            if (i + 1 < words.Count()) current.AppendChar(u' ');
+            flowing.Append(current);
         }
-        flowing.Append(current);
     }
     const GArray<GString> lines = m_useRows ? m_rows : flowing.Split(kLineBreak);
     for (const GString& line : lines) {

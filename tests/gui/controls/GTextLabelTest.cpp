@@ -141,6 +141,16 @@ TEST_F(TextLabelTest, LineBreaksAndAlignmentsPlaceTheLines) {
     const int h = left->GetImage()->Height();
     EXPECT_EQ(FirstInkColumn(left->GetImage(), half, h), FirstInkColumn(end->GetImage(), half, h));
 
+    // A wrapped text breaks where the text does and measures each of its
+    // lines from the start: lines that fit stay whole.
+    auto plain = Label("Top line\\nAim the shooter", {});
+    Options wrapped;
+    wrapped.wrap = 1;
+    wrapped.maxWidth = plain->GetImage()->Width() + 1;  // the longer line just fits
+    auto broken = Label("Top line\\nAim the shooter", wrapped);
+    EXPECT_EQ(broken->GetImage()->Height(), plain->GetImage()->Height());
+    EXPECT_EQ(Hash(broken->GetImage()), Hash(plain->GetImage()));
+
     // Without a box the text box tells where the rendered text lies.
     const GRect where = left->GetTextBox();
     EXPECT_EQ(where.left, 100);
