@@ -6,6 +6,10 @@
 
 #include "core/GFiles.h"
 
+namespace {
+constexpr std::align_val_t kOwnedBlockAlignment{64};
+}
+
 GImagePlane* GImagePlane::Create(size_t size, uint8_t* block, std::shared_ptr<const void> keeper) {
     GImagePlane* plane = new (std::nothrow) GImagePlane();
     if (!plane) return nullptr;
@@ -27,13 +31,13 @@ bool GImagePlane::Init(size_t size, uint8_t* block, std::shared_ptr<const void> 
         m_keeper = std::move(keeper);
         return true;
     }
-    m_data = new (std::nothrow) uint8_t[size ? size : 1];
+    m_data = new (kOwnedBlockAlignment, std::nothrow) uint8_t[size ? size : 1];
     m_owns = m_data != nullptr;
     return m_data != nullptr;
 }
 
 void GImagePlane::Free() {
-    if (m_owns) delete[] m_data;
+    if (m_owns) ::operator delete[](m_data, kOwnedBlockAlignment);
     m_data = nullptr;
     m_owns = false;
     m_keeper.reset();

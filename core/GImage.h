@@ -22,8 +22,11 @@ public:
 
     // With a block given the plane borrows it, and keeper (when given) keeps
     // the block's owner, a mapped file say, alive as long as the plane is;
-    // otherwise it allocates an owned block of size bytes (not cleared). The
-    // count starts at 0. Returns null when the block cannot be allocated.
+    // otherwise it allocates an owned block of size bytes (not cleared) that
+    // starts on a cache line, so that a copy between two whole planes finds
+    // source and destination at the same place in their lines, as block
+    // copies run fastest. The count starts at 0. Returns null when the block
+    // cannot be allocated.
     static GImagePlane* Create(size_t size, uint8_t* block = nullptr, std::shared_ptr<const void> keeper = nullptr);
     bool Init(size_t size, uint8_t* block = nullptr, std::shared_ptr<const void> keeper = nullptr);
 
