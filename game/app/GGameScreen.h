@@ -16,6 +16,7 @@
 #include "core/GString.h"
 #include "game/app/GFieldEventHandler.h"
 #include "game/app/GTrophyPanel.h"
+#include "game/app/GWonLevel.h"
 #include "game/play/GFieldHost.h"
 #include "gui/GDialog.h"
 
@@ -53,7 +54,7 @@ public:
     static constexpr int kTargetBars = 3;
     static constexpr int kMaxScore = 999999999, kMaxLives = 999;
     // A life for every this many points the score rises past.
-    static constexpr int kLifeEvery = 100000;
+    static constexpr int kLifeEvery = GWonLevel::kScorePerLife;
 
     // Message kinds; kinds 1, 2 and 4 take their text from the dictionary.
     enum MessageKind { kMessageNone = 0, kMessageTryAgain = 1, kMessageGameOver = 2, kMessageTargets = 4,

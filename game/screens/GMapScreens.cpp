@@ -9,6 +9,7 @@
 #include "game/app/GGameScreen.h"
 #include "game/app/GOverButtonAnimators.h"
 #include "game/app/GTrophies.h"
+#include "game/app/GWonLevel.h"
 #include "game/play/GGameField.h"
 #include "game/screens/GScreenParts.h"
 #include "graphics/GBitmapStore.h"
@@ -225,31 +226,19 @@ int GStatisticNormalState::Enter() {
 
     GProfile* profile = root->GetProfile();
     auto* screen = root->GetGameScreen();
-    GGameField* field = screen ? screen->GetGameField() : nullptr;
-    m_bonus = profile->levelBonus;
-    m_levelPoints = profile->levelScore - m_bonus;
-    m_total = profile->score + m_levelPoints;
-    m_percent = 0;
-    m_record = 0;
-    if (field) {
-        const int shots = field->Colours().Shots();
-        if (shots > 0) m_percent = int32_t(field->Colours().Hits() * 100.0 / shots);
-        if (m_percent > 100) m_percent = 100;
-        m_record = field->Colours().LargestExplosion();
+    GLevelCounts counts;
+    if (GGameField* field = screen ? screen->GetGameField() : nullptr) {
+        counts.shots = field->Colours().Shots();
+        counts.hits = field->Colours().Hits();
+        counts.largestExplosion = field->Colours().LargestExplosion();
     }
     m_format = Word("lblStatisticText");
-
-    const int32_t before = profile->score;
-    profile->score += profile->levelScore;
-    root->AddHallOfFameScore(0, profile->name, uint32_t(profile->score < 0 ? 0 : profile->score));
-    // One life per multiple over the level and this screen: when the score
-    // started at 0 the level's own counter has reached this same value and
-    // already gave its life.
-    if (profile->score > 0 && profile->score % kLifeEvery == 0 && before != 0) {
-        ++profile->lives;
-        profile->extraLifeNews = 1;
-    }
-    profile->Save();
+    const GWonLevel won = GWonLevel::Book(*profile, counts, *root->GetHallOfFame(), root->GetLog());
+    m_bonus = won.bonus;
+    m_levelPoints = won.levelPoints;
+    m_total = won.total;
+    m_percent = won.percent;
+    m_record = won.record;
 
     for (int32_t& v : m_shown) v = 0;
     m_shown[5] = m_levelPoints;
@@ -257,12 +246,9 @@ int GStatisticNormalState::Enter() {
     ShowText();
     AttachTrophies(*m_panel);
     GTrophy::AwardForHardLevel(*profile, root, m_panel);
-    if (profile->gameCompleteState == 0 && profile->room == kLastRoom && profile->stage == kLastStage &&
-        profile->level == kLastLevel) {
+    if (won.completesGame)
         if (GBaseControl* next = Find<GBaseControl>("btnContinue"))
             next->SetOnClickCommand("cmDisappearDialog;cmShowDialog(game_complete.xml)");
-        profile->gameCompleteState = 1;
-    }
     return 1;
 }
 

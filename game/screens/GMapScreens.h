@@ -73,15 +73,13 @@ private:
     int32_t m_entered = 0;
 };
 
-// The statistics of a won level.
+// The statistics of a won level (game/app/GWonLevel.h books it), counted
+// up on the screen.
 class GStatisticNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GStatisticNormalState";
     // The sound played while counting.
     static constexpr int kSoundStats = 31;
-    // The level whose win completes the game (room, stage, level from 0).
-    static constexpr int kLastRoom = 9, kLastStage = 2, kLastLevel = 2;
-    static constexpr int kLifeEvery = 100000;
     // The counting steps: the steps in between are pauses.
     enum Step : int16_t {
         kStepPercent = 30,

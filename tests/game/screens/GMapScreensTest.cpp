@@ -16,6 +16,7 @@
 #include "support/PictureHash.h"
 #include "game/app/GHallOfFame.h"
 #include "game/app/GTrophies.h"
+#include "game/app/GWonLevel.h"
 #include "gui/controls/GListBox.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextColumn.h"
@@ -225,9 +226,9 @@ TEST_F(Statistics, OneExtraLifePerMultipleOverTheLevelAndItsStatistics) {
 }
 
 TEST_F(Statistics, TheBookkeepingIsOnDiskAndTheLastLevelCompletesTheGameOnce) {
-    profile->room = GStatisticNormalState::kLastRoom;
-    profile->stage = GStatisticNormalState::kLastStage;
-    profile->level = GStatisticNormalState::kLastLevel;
+    profile->room = GWonLevel::kLastRoom;
+    profile->stage = GWonLevel::kLastStage;
+    profile->level = GWonLevel::kLastLevel;
     GStatisticNormalState* state = Win(Level());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(profile->gameCompleteState, 1);
@@ -246,9 +247,9 @@ TEST_F(Statistics, TheBookkeepingIsOnDiskAndTheLastLevelCompletesTheGameOnce) {
 
     // Won again once complete: the button keeps its command.
     Again();
-    profile->room = GStatisticNormalState::kLastRoom;
-    profile->stage = GStatisticNormalState::kLastStage;
-    profile->level = GStatisticNormalState::kLastLevel;
+    profile->room = GWonLevel::kLastRoom;
+    profile->stage = GWonLevel::kLastStage;
+    profile->level = GWonLevel::kLastLevel;
     profile->gameCompleteState = 2;
     ASSERT_NE(Win(Level()), nullptr);
     EXPECT_EQ(Text(Control("btnContinue")->GetOnClickCommand()), "cmDisappearDialog;cmNextLevel");
