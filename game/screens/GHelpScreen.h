@@ -44,7 +44,6 @@ public:
     int GetPage() const { return m_page; }
     int IsMovieReady() const { return m_movieReady; }
     GFlashPlayerAnimator* GetMovie() const { return m_movie; }
-    GGameFlashPlayerListener& Sink() { return m_sink; }
 
 private:
     // Blanks the movie and hides the current topic.

@@ -16,9 +16,7 @@
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GListBox.h"
-#include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextColumn.h"
-#include "gui/controls/GTextLabel.h"
 
 namespace {
 using namespace ControlKinds;

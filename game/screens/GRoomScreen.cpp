@@ -72,10 +72,8 @@ void GRoomDialog::RequestRepaint(GDialog* closed) {
 }
 
 int GWorkshopBoxesDialog::Create(GGameInterface* root, const char* fileName, int number) {
-    if (!GDialog::Create(root, fileName)) return 0;
-    m_game = root;
-    m_number = number;
-    return 1;
+    (void)number;
+    return GDialog::Create(root, fileName) ? 1 : 0;
 }
 
 // --- The Normal state ---

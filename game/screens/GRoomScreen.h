@@ -50,19 +50,13 @@ private:
     int m_number = 0;
 };
 
-// The workshop boxes of one room ("workshop_boxes.xml"), made by
-// cmWorkshopBoxes with the room's number.
+// The workshop boxes ("workshop_boxes.xml"), made by cmWorkshopBoxes.
 class GWorkshopBoxesDialog : public GDialog {
 public:
     static constexpr const char* kFileName = "workshop_boxes.xml";
 
+    // The number the command passes does not change the boxes.
     int Create(GGameInterface* root, const char* fileName, int number);
-    GGameInterface* GetGameInterface() const { return m_game; }
-    int GetNumber() const { return m_number; }
-
-private:
-    GGameInterface* m_game = nullptr;
-    int m_number = 0;
 };
 
 class GRoomNormalState : public GMovedPanelsNormalState {

@@ -245,41 +245,24 @@ int GAppearStateMovingDown::Enter() {
     if (!m_background) return Finished();
     m_targetRow = int16_t(BackgroundRow());
     InitMotion();
-    m_step = GetStepDelta(m_stepIndex);
     MoveControls(m_startOffset);
     EachControl(m_controls, [](GBaseControl* control) { control->Unfocus(); });
     RenderDialog(m_dialog);
-    m_delay = m_delayReload;
     return 0;
 }
 
 void GAppearStateMovingDown::InitMotion() {
     int distance = BackgroundRow() + BoundsHeight(m_background->GetAnimator());
-    m_stepIndex = 0;
-    m_delayReload = 0;
-    m_stepCount = kStepCount;
-    m_step = StepFor(distance, m_stepCount);
-    distance = m_step * m_stepCount;
+    m_step = StepFor(distance, kStepCount);
+    distance = m_step * kStepCount;
     m_startOffset = int16_t(distance > 0 ? -distance : 0);
-}
-
-int16_t GAppearStateMovingDown::GetStepDelta(int16_t stepIndex) const {
-    (void)stepIndex;
-    return m_step;
 }
 
 int GAppearStateMovingDown::Update() {
     if (!m_background) return 1;
-    if (m_delay > 0) {
-        --m_delay;
-        return 1;
-    }
-    m_delay = m_delayReload;
     const int left = m_targetRow - BackgroundRow();
     if (std::abs(m_step) >= std::abs(left)) m_step = int16_t(left);
     MoveControls(m_step);
-    ++m_stepIndex;
-    m_step = GetStepDelta(m_stepIndex);
     EachControl(m_controls, [](GBaseControl* control) { control->Update(); });
     RenderDialog(m_dialog);
     if (BackgroundRow() == m_targetRow) Finished();
@@ -291,10 +274,7 @@ void GDisappearStateMovingDown::InitMotion() {
     const int height = root && root->GetApplication() ? root->GetApplication()->Height() : kScreenHeight;
     const int distance = height - BackgroundRow();
     m_targetRow = int16_t(height);
-    m_stepIndex = 0;
-    m_delayReload = 0;
-    m_stepCount = kStepCount;
-    m_step = StepFor(distance, m_stepCount);
+    m_step = StepFor(distance, kStepCount);
     m_startOffset = 0;
 }
 

@@ -192,17 +192,11 @@ public:
     int Update() override;
     // Sets the distance, the step and the start offset of the motion.
     virtual void InitMotion();
-    // The step of the given step index; constant.
-    virtual int16_t GetStepDelta(int16_t stepIndex) const;
 
 protected:
-    int16_t m_stepCount = kStepCount;
     int16_t m_startOffset = 0;
     int16_t m_targetRow = 0;
     int16_t m_step = 0;
-    int16_t m_stepIndex = 0;
-    int32_t m_delay = 0;
-    int32_t m_delayReload = 0;
     GBaseControl* m_background = nullptr;
 
     // The background's row now.

@@ -1,5 +1,6 @@
 // The shared screen states: the moving-down appear and disappear, the
-// sliding panels with the priority filter, and the registrations.
+// in-game menu's music, the sliding panels with the priority filter, and the
+// registrations.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
 #include "../app/GameTestSupport.h"
+#include "ScreenGameSupport.h"
 #include "ScreenTestSupport.h"
 
 namespace {
@@ -152,6 +154,29 @@ TEST_F(ScreenStates, WithoutABackgroundTheMotionIsSkipped) {
     Use<GDialogNormalState>(GDialog::kNormal);
     dialog.SetAppear();
     EXPECT_TRUE(dialog.IsNormal());
+}
+
+// The in-game menu leaves with the intro music; the level's own music comes
+// back once the level is on top again.
+using InGameMenu = ScreenGame;
+
+TEST_F(InGameMenu, LeavingItPlaysTheIntroMusicThenTheLevelsOwn) {
+    ASSERT_TRUE(root->IsMusicEnabled());
+    root->PostCommandList("cmShowDialog(local_menu.xml)");
+    ASSERT_TRUE(FramesUntilTop("LocalMenu", 60));
+    GDialog* menu = app->GetTopDialog();
+    for (int i = 0; i < 60 && !menu->IsNormal(); ++i) Frames(1);
+    ASSERT_TRUE(menu->IsNormal());
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicInterface);
+
+    root->PostCommandList("cmDisappearDialog");
+    for (int i = 0; i < 10 && menu->IsNormal(); ++i) Frames(1);
+    ASSERT_TRUE(menu->IsDisappear());
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicIntro);
+
+    ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 60));
+    Frames(1);
+    EXPECT_EQ(root->GetMusicEvent(), GGameInterface::kMusicGame);
 }
 
 TEST_F(ScreenStates, PanelsSlideInFromTheirHeightsAndOutWithCommandsHeldBack) {
