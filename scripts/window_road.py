@@ -52,6 +52,7 @@ STORE_CUSTOMERS, STORE_WORKSHOP = (95, 572), (640, 393)
 UPGRADES_WALLPAPER, UPGRADES_PREVIEW = (121, 244), (490, 522)
 PREVIEW_BUY, QUESTION_BUY = (310, 548), (310, 348)
 CUSTOMER_MENU = (100, 207)
+CUSTOMER_MENU_FACE = 40            # x of the Menu button's face, left of its caption
 WORKSHOP_FIRST_SHOP, WORKSHOP_BACK = (124, 130), (400, 555)
 BOXES_PEARL_RING, BOXES_PRICE = (319, 166), (330, 418, 440, 446)  # where its price shows
 WALLPAPER_POINT = (300, 100)  # the store's wall above the customer's panel
@@ -152,12 +153,13 @@ def send_off(game):
         if shows(frame, "the store"):
             time.sleep(0.8)
             return
+        rows = answer_rows(frame)
         if golden_button(frame.at(CUSTOMER_GOODBYE[0] - 60, CUSTOMER_GOODBYE[1])):
             game.click(*CUSTOMER_GOODBYE)
-        elif golden_button(frame.at(*CUSTOMER_MENU)):
+        elif golden_button(frame.at(CUSTOMER_MENU_FACE, CUSTOMER_MENU[1])):
             game.click(*CUSTOMER_MENU)
-        elif golden_button(frame.at(150, CUSTOMER_ANSWERS[0][1])):
-            game.click(*CUSTOMER_ANSWERS[0])
+        elif rows:
+            game.click(*rows[0])
         game.move(400, 120)  # off the buttons of the store coming back
         time.sleep(1.5)
 
@@ -233,6 +235,12 @@ def golden_button(colour):
     return r > 150 and g > 130 and r > b + 50
 
 
+def answer_rows(frame):
+    """The customer screen's answer rows that show a button, top first (with
+    the picker up the first row stands empty)."""
+    return [at for at in CUSTOMER_ANSWERS if golden_button(frame.at(150, at[1]))]
+
+
 def sell(game):
     """Talks with the customer until she buys the first piece of the picker
     and says goodbye, up to the sale summary. A first visit starts at a
@@ -257,7 +265,7 @@ def sell(game):
             time.sleep(1.5)
             game.shot("42-her-return")
             continue
-        rows = [at for at in CUSTOMER_ANSWERS if golden_button(frame.at(150, at[1]))]
+        rows = answer_rows(frame)
         if offered < 3 and hue_class(frame.at(*PICKER_GEM)) == 0:
             offered += 1
             step(game, CUSTOMER_ICONS[0], None, 1.5)
