@@ -11,9 +11,9 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/start/GGameApplication.h"
 #include "platform/GHeadlessPlatform.h"
 #include "tests/support/ScopedDataFolder.h"
 

@@ -17,11 +17,11 @@
 #include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
 #include "core/GRandom.h"
-#include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GGameField.h"
 #include "game/play/GParticleSystem.h"
+#include "game/start/GGameApplication.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {

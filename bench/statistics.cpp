@@ -14,11 +14,11 @@
 
 #include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
-#include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GGameField.h"
 #include "game/screens/GMapScreens.h"
+#include "game/start/GGameApplication.h"
 #include "gui/GDialog.h"
 #include "platform/GHeadlessPlatform.h"
 

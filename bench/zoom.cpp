@@ -12,9 +12,9 @@
 
 #include "bench/BenchGame.h"
 #include "bench/BenchSupport.h"
-#include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
 #include "game/screens/GZoom.h"
+#include "game/start/GGameApplication.h"
 #include "platform/GHeadlessPlatform.h"
 
 namespace {

@@ -8,42 +8,13 @@
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GLevelList.h"
-#include "game/screens/GRoomScreen.h"
-#include "game/screens/GStoreScreens.h"
-#include "game/screens/GZoom.h"
 #include "gui/GDialog.h"
 #include "gui/GDialogApplication.h"
 #include "platform/GExitCodes.h"
 
 namespace {
 constexpr const char* kTrophyDialog = "trophy_received.xml";
-constexpr const char* kRoomDialog = "room.xml";
-constexpr const char* kWorkshopBoxesDialog = "workshop_boxes.xml";
-constexpr const char* kStoreDialog = "store.xml";
 constexpr const char* kStoryDialog = "story.xml";
-
-// The parameter text of one command, split at ','.
-class Fields {
-public:
-    Fields(GStringSplitter& splitter, const char* text) : m_splitter(splitter), m_text(text) { splitter.Split(text); }
-    // Field i as text; null when the text has no such field.
-    const char* Text(int i) { return m_splitter.GetField(i, m_text); }
-    const char* WholeText() const { return m_text; }
-    // The first n fields as integers; false when one is not there.
-    template <int N>
-    bool Ints(int (&out)[N]) {
-        for (int i = 0; i < N; ++i) {
-            const char* field = Text(i);
-            if (!field) return false;
-            out[i] = StrToInt(field);
-        }
-        return true;
-    }
-
-private:
-    GStringSplitter& m_splitter;
-    const char* m_text;
-};
 
 std::string LoadLevelText(int room, int stage, int level) {
     return "cmLoadLevel(" + std::to_string(room) + "," + std::to_string(stage) + "," + std::to_string(level) + ")";
@@ -58,20 +29,11 @@ void GGameCommandFactory::SetInterface(GInterface* root) {
 }
 
 namespace {
-using Maker = GCommand* (*)(GGameInterface* root, Fields& fields, int& accepted);
-
+using Fields = GCommandFields;
 template <class Command>
-GCommand* Plain(GGameInterface* root, Fields&, int& accepted) {
-    return GCommandFactory::MakeCommand<Command>(accepted, [&](Command& c) { return c.SetParams(root); });
-}
-
+constexpr GGameCommandFactory::Maker Plain = GGameCommandFactory::Plain<Command>;
 template <class Command, int N>
-GCommand* WithInts(GGameInterface* root, Fields& fields, int& accepted) {
-    int values[N] = {};
-    const bool present = fields.Ints(values);
-    return GCommandFactory::MakeCommand<Command>(
-        accepted, [&](Command& c) { return present && c.SetParams(root, values); });
-}
+constexpr GGameCommandFactory::Maker WithInts = GGameCommandFactory::WithInts<Command, N>;
 
 GCommand* LoadResources(GGameInterface* root, Fields& fields, int& accepted) {
     const char* which = fields.Text(0);
@@ -87,20 +49,8 @@ GCommand* Fullscreen(GGameInterface* root, Fields& fields, int& accepted) {
         accepted, [&](GFullscreenCommand& c) { return c.SetParams(application, text); });
 }
 
-GCommand* ZoomTo(GGameInterface* root, Fields& fields, int& accepted) {
-    const std::string from = fields.Text(0) ? fields.Text(0) : "";
-    const char* second = fields.Text(1);
-    const std::string to = second ? second : "";
-    return GCommandFactory::MakeCommand<GZoomToCommand>(
-        accepted, [&](GZoomToCommand& c) { return c.SetParams(root, from.c_str(), to.c_str()); });
-}
-
-struct GameCommandName {
-    const char* name;
-    Maker make;
-};
 // In the order the names are compared.
-const GameCommandName kGameCommands[] = {
+const GGameCommandFactory::Entry kGameCommands[] = {
     {"cmTrophy", WithInts<GTrophyCommand, 1>},
     {"cmLoadLevel", WithInts<GLoadLevelCommand, 3>},
     {"cmLoadResources", LoadResources},
@@ -111,14 +61,10 @@ const GameCommandName kGameCommands[] = {
     {"cmRestartLevel", Plain<GRestartLevelCommand>},
     {"cmRelaxMode", Plain<GRelaxModeCommand>},
     {"cmNextLevel", Plain<GNextLevelCommand>},
-    {"cmShowRoom", WithInts<GShowRoomCommand, 1>},
-    {"cmWorkshopBoxes", WithInts<GWorkshopBoxesCommand, 1>},
     {"GResetOptionsAfterGameOver", Plain<GResetOptionsAfterGameOverCommand>},
-    {"cmZoomTo", ZoomTo},
     {"cmContinueGame", Plain<GContinueGameCommand>},
     {"cmSelectGame", Plain<GSelectGameCommand>},
     {"cmNewGame", Plain<GNewGameCommand>},
-    {"cmShowStore", Plain<GShowStoreCommand>},
     {"cmSetGame", Plain<GSetGameCommand>},
     {"cmSubmitScores", Plain<GSubmitScoresCommand>},
     {"cmClearResultsFame", Plain<GClearResultsFameCommand>},
@@ -126,21 +72,26 @@ const GameCommandName kGameCommands[] = {
 }  // namespace
 
 GCommand* GGameCommandFactory::Create(const char* name, const char* params) {
-    if (GCommand* command = GCommandFactory::Create(name, params)) return command;
-    // A framework command whose parameters it refused keeps that error.
+    return OrFromTable(GCommandFactory::Create(name, params), kGameCommands, name, params);
+}
+
+GCommand* GGameCommandFactory::OrFromTable(GCommand* made, const Entry* begin, const Entry* end, const char* name,
+                                           const char* params) {
+    if (made) return made;
+    // A command whose parameters were refused keeps that error.
     if (std::strcmp(GetError(), "Class not declared") != 0) return nullptr;
     ClearError();
-    const GameCommandName* known = nullptr;
-    for (const GameCommandName& entry : kGameCommands)
-        if (name && std::strcmp(name, entry.name) == 0) {
-            known = &entry;
+    const Entry* known = nullptr;
+    for (const Entry* entry = begin; entry != end; ++entry)
+        if (name && std::strcmp(name, entry->name) == 0) {
+            known = entry;
             break;
         }
     if (!known) {
         SetError("Class not declared");
         return nullptr;
     }
-    Fields fields(m_fields, params);
+    GCommandFields fields(m_fields, params);
     int accepted = 0;
     GCommand* command = known->make(m_game, fields, accepted);
     if (!command) {
@@ -278,36 +229,6 @@ int GNextLevelCommand::Execute() {
     return m_root->PostCommand("cmShowRoom", std::to_string(room).c_str());
 }
 
-namespace {
-// Builds the dialog file into a new dialog of the class (its Create takes
-// the root, the file and the arguments) and pushes it; a dialog that cannot
-// be built is deleted. As any dialog shown, the commands wait while it
-// comes in.
-template <class Dialog, class... Args>
-int PushGameDialog(GGameInterface* root, const char* file, Args... args) {
-    GDialogApplication* application = root ? root->GetApplication() : nullptr;
-    if (!application) return 0;
-    auto* dialog = new (std::nothrow) Dialog;
-    if (!dialog) return 0;
-    if (!dialog->Create(root, file, args...)) {
-        dialog->Detach();
-        delete dialog;
-        application->DialogFailed(file);
-        return 0;
-    }
-    application->PushDialog(dialog);
-    if (dialog->IsAppear() && root->GetCommandInvoker())
-        root->GetCommandInvoker()->EnablePriorityFilter(GCommand::kHighPriority);
-    return 1;
-}
-}  // namespace
-
-int GShowRoomCommand::Execute() { return PushGameDialog<GRoomDialog>(m_root, kRoomDialog, Value(0)); }
-
-int GWorkshopBoxesCommand::Execute() {
-    return PushGameDialog<GWorkshopBoxesDialog>(m_root, kWorkshopBoxesDialog, Value(0));
-}
-
 int GResetOptionsAfterGameOverCommand::Execute() {
     if (!m_root) return 0;
     GProfile* profile = m_root->GetProfile();
@@ -315,26 +236,6 @@ int GResetOptionsAfterGameOverCommand::Execute() {
     profile->beginScore = 0;
     profile->money = 500;
     return profile->Save();
-}
-
-int GZoomToCommand::SetParams(GGameInterface* root, const char* from, const char* to) {
-    m_from = from ? from : "";
-    m_to = to ? to : "";
-    return !m_to.empty() && SetParams(root);
-}
-
-int GZoomToCommand::Execute() {
-    GDialogApplication* application = m_root ? m_root->GetApplication() : nullptr;
-    if (!application) return 0;
-    auto* zoom = new (std::nothrow) GZoomDialog;
-    if (!zoom) return 0;
-    if (!zoom->Create(m_root, GZoomDialog::kFileName, m_from.c_str(), m_to.c_str())) {
-        zoom->Detach();
-        delete zoom;
-        return 0;
-    }
-    application->PushDialog(zoom);
-    return 1;
 }
 
 int GContinueGameCommand::Execute() {
@@ -363,8 +264,6 @@ int GNewGameCommand::Execute() {
     m_root->LoadClients();
     return profile->Save();
 }
-
-int GShowStoreCommand::Execute() { return PushGameDialog<GStoreDialog>(m_root, kStoreDialog); }
 
 int GSetGameCommand::Execute() {
     GGameScreen* screen = GameScreen();

@@ -8,9 +8,14 @@
 // Integer parameters are the comma-separated fields read as decimal
 // numbers; a command whose field is not there is refused with
 // "Invalid parameter".
+//
+// The commands that open the screens' own dialogs are made a layer up, by
+// the start-up's factory (game/start/GScreenCommands.h), which asks this one
+// first.
 #include <string>
 
 #include "core/GArray.h"
+#include "core/GCharHelpers.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GCommandList.h"
@@ -20,10 +25,65 @@ class GGameScreen;
 class GLevelList;
 struct GLevelProgress;
 
+// The parameter text of one command, split at ','.
+class GCommandFields {
+public:
+    GCommandFields(GStringSplitter& splitter, const char* text) : m_splitter(splitter), m_text(text) {
+        splitter.Split(text);
+    }
+    // Field i as text; null when the text has no such field.
+    const char* Text(int i) { return m_splitter.GetField(i, m_text); }
+    const char* WholeText() const { return m_text; }
+    // The first n fields as integers; false when one is not there.
+    template <int N>
+    bool Ints(int (&out)[N]) {
+        for (int i = 0; i < N; ++i) {
+            const char* field = Text(i);
+            if (!field) return false;
+            out[i] = StrToInt(field);
+        }
+        return true;
+    }
+
+private:
+    GStringSplitter& m_splitter;
+    const char* m_text;
+};
+
 class GGameCommandFactory : public GCommandFactory {
 public:
     void SetInterface(GInterface* root) override;
     GCommand* Create(const char* name, const char* params) override;
+
+    // A command name and how its command is made from the parameter fields;
+    // accepted is 0 when the command refused them.
+    using Maker = GCommand* (*)(GGameInterface* root, GCommandFields& fields, int& accepted);
+    struct Entry {
+        const char* name;
+        Maker make;
+    };
+    // Makers of a command without parameters and of one with N integers.
+    template <class Command>
+    static GCommand* Plain(GGameInterface* root, GCommandFields&, int& accepted) {
+        return MakeCommand<Command>(accepted, [&](Command& c) { return c.SetParams(root); });
+    }
+    template <class Command, int N>
+    static GCommand* WithInts(GGameInterface* root, GCommandFields& fields, int& accepted) {
+        int values[N] = {};
+        const bool present = fields.Ints(values);
+        return MakeCommand<Command>(accepted, [&](Command& c) { return present && c.SetParams(root, values); });
+    }
+
+protected:
+    // The command made before when there is one, or null when its name was
+    // known but it was refused; else the command of the table's entry of
+    // that name ("Class not declared" when none has it).
+    template <size_t N>
+    GCommand* OrFromTable(GCommand* made, const Entry (&table)[N], const char* name, const char* params) {
+        return OrFromTable(made, table, table + N, name, params);
+    }
+    GCommand* OrFromTable(GCommand* made, const Entry* begin, const Entry* end, const char* name,
+                          const char* params);
 
 private:
     GGameInterface* m_game = nullptr;
@@ -149,35 +209,10 @@ public:
     int Execute() override;
 };
 
-// Opens "room.xml" for the room.
-class GShowRoomCommand : public GGameIntCommand<1> {
-public:
-    int Execute() override;
-};
-
-// Opens "workshop_boxes.xml" for the number.
-class GWorkshopBoxesCommand : public GGameIntCommand<1> {
-public:
-    int Execute() override;
-};
-
 // Three lives, no begin score and 500 in money, saved.
 class GResetOptionsAfterGameOverCommand : public GGameCommand {
 public:
     int Execute() override;
-};
-
-// Opens "zoom.xml" from one screen to another; the second name is needed.
-class GZoomToCommand : public GGameCommand {
-public:
-    using GGameCommand::SetParams;
-    int SetParams(GGameInterface* root, const char* from, const char* to);
-    int Execute() override;
-    const std::string& From() const { return m_from; }
-    const std::string& To() const { return m_to; }
-
-private:
-    std::string m_from, m_to;
 };
 
 // Posts cmLoadLevel for the level to continue with.
@@ -194,12 +229,6 @@ public:
 };
 
 class GNewGameCommand : public GGameCommand {
-public:
-    int Execute() override;
-};
-
-// Opens "store.xml".
-class GShowStoreCommand : public GGameCommand {
 public:
     int Execute() override;
 };

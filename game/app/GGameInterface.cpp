@@ -7,9 +7,9 @@
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
-#include "game/app/GGameCommands.h"
 #include "game/app/GGameListenerFactory.h"
 #include "graphics/GBitmapStore.h"
+#include "gui/GCommandFactory.h"
 #include "gui/GDialogApplication.h"
 #include "gui/fonts/GBmpFont.h"
 #include "gui/fonts/GFontFamily.h"
@@ -50,8 +50,7 @@ GGameInterface* GGameInterface::Create(GDialogApplication* application) {
     return root;
 }
 
-int GGameInterface::Setup(GDialogApplication* application) {
-    GGameCommandFactory* commands = new (std::nothrow) GGameCommandFactory;
+int GGameInterface::Setup(GDialogApplication* application, GCommandFactory* commands) {
     if (commands) commands->SetInterface(this);
     const int ready = Init(application, commands, new (std::nothrow) GGameListenerFactory(this), nullptr, nullptr);
     if (GInterfaceEventHandler* sounds = new (std::nothrow) GGameInterfaceEventHandler) {

@@ -19,6 +19,7 @@
 #include "game/app/GScoreSubmission.h"
 #include "gui/GInterface.h"
 
+class GCommandFactory;
 class GDialog;
 class GDictionary;
 class GGameScreen;
@@ -44,9 +45,10 @@ public:
     // A new root; the hook OnCreated runs with the application.
     static GGameInterface* Create(GDialogApplication* application);
     virtual void OnCreated(GDialogApplication* application) { (void)application; }
-    // The content set-up; the framework root's result (0 also when the
+    // The content set-up over the command factory the start-up made (the
+    // root deletes it); the framework root's result (0 also when the
     // TrueType fonts cannot be made).
-    int Setup(GDialogApplication* application);
+    int Setup(GDialogApplication* application, GCommandFactory* commands);
     // dict2.xml into the script dictionary and dict.xml into the GUI
     // dictionary, each on its own; 1 when both were read.
     int LoadDictionaries();

@@ -12,10 +12,11 @@
 
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
-#include "game/app/GGameApplication.h"
 #include "game/app/GGameCommands.h"
 #include "game/app/GGameInterface.h"
 #include "game/play/GLevelList.h"
+#include "game/start/GGameApplication.h"
+#include "game/start/GScreenCommands.h"
 #include "gui/GCommand.h"
 #include "gui/GDialog.h"
 #include "platform/GExitCodes.h"

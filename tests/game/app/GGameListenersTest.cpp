@@ -14,6 +14,7 @@
 #include "game/app/GGameListenerFactory.h"
 #include "game/app/GGameListeners.h"
 #include "game/play/GLevelList.h"
+#include "game/start/GScreenCommands.h"
 #include "gui/GCommandFactory.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"

@@ -14,9 +14,9 @@
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GFieldEventHandler.h"
-#include "game/app/GGameCommands.h"
 #include "game/play/GLevelList.h"
 #include "game/screens/GGameAnimators.h"
+#include "game/start/GScreenCommands.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GCommand.h"
@@ -450,7 +450,7 @@ TEST_F(RoomScreen, TheDialogShowsTheMoneyAndDifficultyAndRefreshesTheMoneyWhenAD
 }
 
 TEST_F(RoomScreen, ShowRoomPushesTheRoomDialogWithItsNumber) {
-    GGameCommandFactory factory;
+    GScreenCommandFactory factory;
     factory.SetInterface(Root());
     std::unique_ptr<GCommand> show(factory.Create("cmShowRoom", "1"));
     ASSERT_NE(show, nullptr);

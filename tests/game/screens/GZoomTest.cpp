@@ -8,8 +8,8 @@
 
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
-#include "game/app/GGameCommands.h"
 #include "game/screens/GZoom.h"
+#include "game/start/GScreenCommands.h"
 #include "graphics/GSprite.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"

@@ -1,15 +1,17 @@
-#include "game/app/GGameApplication.h"
+#include "game/start/GGameApplication.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
-#include "game/app/GGameRegistrations.h"
+#include "game/start/GGameRegistrations.h"
+#include "game/start/GScreenCommands.h"
 #include "graphics/GSprite.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GDialog.h"
@@ -40,7 +42,7 @@ int GGameApplication::OnInit() {
     GGameInterface* root = GGameInterface::Create(this);
     if (!root) return 0;
     root->SetInterfaceDir(kInterfaceDir);
-    root->Setup(this);  // what failed inside was reported there
+    root->Setup(this, new (std::nothrow) GScreenCommandFactory);  // what failed inside was reported there
     root->GetProfile()->OpenProfiles();
     root->LoadClients();
     SetInterface(root);  // ours to delete from here on

@@ -1,7 +1,7 @@
 // The game's entry point: the application object, its window and its loop.
 #include <new>
 
-#include "game/app/GGameApplication.h"
+#include "game/start/GGameApplication.h"
 
 namespace {
 GWinApplication* CreateApplication() { return new (std::nothrow) GGameApplication(); }

@@ -1,4 +1,4 @@
-#include "game/app/GGameRegistrations.h"
+#include "game/start/GGameRegistrations.h"
 
 #include <new>
 

@@ -11,13 +11,13 @@
 #include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
-#include "game/app/GGameApplication.h"
 #include "game/app/GGameInterface.h"
+#include "game/start/GGameApplication.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GDialog.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/ScopedDataFolder.h"
-#include "GameTestSupport.h"
+#include "../app/GameTestSupport.h"
 
 namespace {
 

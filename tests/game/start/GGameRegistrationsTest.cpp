@@ -1,7 +1,7 @@
 // The classes a dialog file may name, registered at start-up in their fixed
 // order; a duplicate id is refused and the first creator kept. The editor
 // adds an element of every kind it offers that builds again into the same.
-#include "game/app/GGameRegistrations.h"
+#include "game/start/GGameRegistrations.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoGameSupport.h"
+#include "../app/DemoGameSupport.h"
 #include "core/GXml.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
