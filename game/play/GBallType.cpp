@@ -1,6 +1,7 @@
 #include "game/play/GBallType.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <new>
 
@@ -24,6 +25,14 @@ int LabelBitmap(GXmlNode* element, const char* attribute, GBitmapStore* store, G
     const int index = store->FindBitmap(label.CStr());
     if (index < 0 && log) log->Error("balls.xml: no bitmap %s for %s", label.CStr(), attribute);
     return index;
+}
+
+// The bitmap a frame step from a label's bitmap names, or -1 when the label
+// has none or the step leads off the bitmaps' numbers.
+int FrameAfter(int base, int32_t step) {
+    if (base < 0) return -1;
+    const int64_t frame = int64_t(base) + step;
+    return frame < 0 || frame > INT32_MAX ? -1 : int(frame);
 }
 
 int CountChildren(GXmlNode* parent, const char* name) {
@@ -85,7 +94,7 @@ bool GBallTypeList::Read(GXmlDocument& doc, GBitmapStore* store, GHtmlLog* log) 
         for (int d = 0; d < 3; ++d) {
             const int base = LabelBitmap(e, kDirLabels[d], store, log);
             type.frames[d].Clear();
-            for (uint32_t i = 0; i < steps.Count(); ++i) type.frames[d].PushBack(base < 0 ? -1 : base + steps[i]);
+            for (uint32_t i = 0; i < steps.Count(); ++i) type.frames[d].PushBack(FrameAfter(base, steps[i]));
         }
         type.blick = e->GetAttrInt("blick", -1);
         type.rate = float(double(steps.Count()) * double(speedCoeff) / kTwoPiRadius15);

@@ -129,6 +129,17 @@ TEST_F(BallTest, TheLaterElementOfAColourWinsAndTheSpeedScalesTheRate) {
     EXPECT_EQ(0, factory.GetBallType(0)->rate);
 }
 
+TEST_F(BallTest, AFrameStepOffTheBitmapsNumbersNamesNoBitmap) {
+    ASSERT_TRUE(Load(R"(<balls>
+      <ball color="0" frames="1,2147483647,-2147483648,99999999999" dir0_label="G0" dir1_label="R1" dir2_label="R2"/>
+      <nrot_balls/></balls>)"));
+    const GArray<int32_t>& frames = factory.GetBallType(0)->frames[0];
+    ASSERT_EQ(4u, frames.Count());
+    ASSERT_GT(Index("G0"), 0);
+    EXPECT_EQ(Index("G0") + 1, frames[0]);
+    for (uint32_t i = 1; i < frames.Count(); ++i) EXPECT_EQ(-1, frames[i]) << i;
+}
+
 TEST_F(BallTest, BrokenFilesAreRefused) {
     const char* const bad[] = {
         "<balls><ball",                                                                   // not XML
