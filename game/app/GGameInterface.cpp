@@ -152,8 +152,7 @@ int GGameInterface::ShowTutorial(int event) {
 void GGameInterface::LoadHallOfFame() { m_hallOfFame.Load(GetLog()); }
 
 void GGameInterface::AddHallOfFameScore(int table, const GString& name, uint32_t score) {
-    m_hallOfFame.AddScore(table, name, score);
-    m_hallOfFame.Save(GetLog());
+    m_hallOfFame.AddScoreAndSave(table, name, score, GetLog());
 }
 
 int GGameInterface::GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores) const {

@@ -106,6 +106,12 @@ void GHallOfFame::AddScore(int table, const GString& name, uint32_t score) {
     Insert(table, entry);
 }
 
+bool GHallOfFame::AddScoreAndSave(int table, const GString& name, uint32_t score, GHtmlLog* log,
+                                  const char* folder) {
+    AddScore(table, name, score);
+    return Save(log, folder);
+}
+
 uint32_t GHallOfFame::GetBestScore(const GString& name) const {
     const GString stored = GHallOfFameEntry::StoredName(name);
     uint32_t best = 0;

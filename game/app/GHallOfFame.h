@@ -64,6 +64,8 @@ public:
     // it, else makes a new entry when none has the name. Nothing for an
     // empty name. Does not write the file.
     void AddScore(int table, const GString& name, uint32_t score);
+    // AddScore, then Save: what every finished game or won level does.
+    bool AddScoreAndSave(int table, const GString& name, uint32_t score, GHtmlLog* log, const char* folder = kFolder);
     // The highest score among the entries with the name (cut as stored,
     // case-sensitive); 0 when there is none.
     uint32_t GetBestScore(const GString& name) const;

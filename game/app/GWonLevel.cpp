@@ -14,8 +14,7 @@ GWonLevel GWonLevel::Book(GProfile& profile, const GLevelCounts& counts, GHallOf
 
     const int32_t before = profile.score;
     profile.score += profile.levelScore;
-    fame.AddScore(0, profile.name, uint32_t(profile.score < 0 ? 0 : profile.score));
-    fame.Save(log);
+    fame.AddScoreAndSave(0, profile.name, uint32_t(profile.score < 0 ? 0 : profile.score), log);
     // One life per multiple over the level and its statistics: when the
     // score started at 0 the level's own counter has reached this same value
     // and already gave its life.

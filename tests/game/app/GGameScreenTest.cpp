@@ -17,6 +17,7 @@
 #include "core/GScramblerKeys.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/app/GHallOfFame.h"
 #include "game/app/GOverButtonAnimators.h"
 #include "game/play/GGameField.h"
 #include "game/play/GLevelList.h"
@@ -142,6 +143,7 @@ TEST_F(GameScreen, AMessageWhileOneFadesWaitsAndKindZeroDropsThemAll) {
 
 TEST_F(GameScreen, TryAgainCostsALifeAndGameOverStartsAfreshAtTheEndOfTheFade) {
     StartLevel();
+    Profile()->name = GString("Tester");
     Profile()->lives = 2;
     Profile()->levelScore = 700;
     Profile()->score = 5000;
@@ -160,6 +162,10 @@ TEST_F(GameScreen, TryAgainCostsALifeAndGameOverStartsAfreshAtTheEndOfTheFade) {
     EXPECT_EQ(Text("lblLife"), "0");
     EXPECT_EQ(Profile()->score, 0);
     EXPECT_EQ(Profile()->levelScore, 0);
+    // The finished game's score, the lost level's with it, is kept on disk.
+    GHallOfFame stored;
+    stored.Load(nullptr);
+    EXPECT_EQ(stored.GetBestScore(GString("Tester")), 5700u);
 }
 
 TEST_F(GameScreen, TheLevelLabelCountsRoomsInThreesOfStages) {
