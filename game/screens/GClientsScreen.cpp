@@ -1,16 +1,12 @@
 #include "game/screens/GClientsScreen.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "core/GDictionary.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GKeyCodes.h"
-#include "core/GScramblerKeys.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
 #include "game/screens/GGameAnimators.h"
@@ -19,36 +15,22 @@
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GProgressBar.h"
-#include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 #include "gui/controls/GTtfHtmlBox.h"
 
 namespace {
 
-GString Printf(const char* format, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return GString(text);
-}
-
 void SetCaption(GBaseControl* button, const GString& text) {
-    if (auto* animator = button ? dynamic_cast<GStTtfButtonAnimator*>(button->GetAnimator()) : nullptr)
-        animator->SetText(text);
-}
-
-void SetLabelText(GBaseControl* label, const GString& text) {
-    if (auto* textLabel = dynamic_cast<GTextLabel*>(label)) textLabel->SetText(text);
+    if (auto* animator = GScreenView::AnimatorOf<GStTtfButtonAnimator>(button)) animator->SetText(text);
 }
 
 constexpr std::string_view kTalkEnd = " </BODY>";
+const char* const kClient = "ctClient";
+const char* const kTooltip = "ctToolTip";
 
-void Look(GBaseControl* control, bool normal) {
-    if (!control) return;
-    if (normal)
-        control->Unfocus();
-    else
-        control->Hide();
-}
+std::string Numbered(const char* name, int number) { return name + std::to_string(number); }
+
+using namespace ControlKinds;
 
 }  // namespace
 
@@ -56,14 +38,36 @@ void Look(GBaseControl* control, bool normal) {
 
 GClientsNormalState::GClientsNormalState() { m_talk.SetView(this); }
 
-GGameInterface* GClientsNormalState::Root() const {
-    return m_controls ? dynamic_cast<GGameInterface*>(m_controls->GetInterface()) : nullptr;
-}
-
-GProfile* GClientsNormalState::Profile() const {
-    if (m_profile) return m_profile;
-    GGameInterface* root = Root();
-    return root ? root->GetProfile() : nullptr;
+// The controls lie anywhere in the dialog: a screen made of loose controls
+// serves as well as the demo's panel.
+const GScreenTable& GClientsNormalState::Table() const {
+    static const GScreenTable table = [] {
+        GScreenTable t{{{kClient, kContainer},
+                        {"btnMenu", kButton},
+                        {"btnContinuePlaying", kButton},
+                        {"btnInfo", kButton},
+                        {"btnContinue", kButton},
+                        {"btnClose", kButton},
+                        {"btnLeft", kButton},
+                        {"btnRight", kButton},
+                        {"hbHTML", kHtmlBox},
+                        {"pbRespect", KindOf<GProgressBar>("progress bar")},
+                        {"lblAvatar", kPicture},
+                        {"lblName", kText},
+                        {kTooltip, kContainer},
+                        {"lblToolTip", kAny, kTooltip},
+                        {"lblText", kText, kTooltip},
+                        {"btnTrophyArch", kAny}},
+                       {"sold.xml"}};
+        for (int k = 0; k < kAnswers; ++k) t.controls.push_back({Numbered("btnAnswer", k), kCaption});
+        for (int i = 0; i < kPickerSlots; ++i) {
+            t.controls.push_back({GIconStrip::IconName(i), KindOf<GIconButtonAnimator>("icon button")});
+            t.controls.push_back({Numbered("lblIconBack", i), kPicture});
+            t.controls.push_back({GIconStrip::PriceName(i), kText});
+        }
+        return t;
+    }();
+    return table;
 }
 
 GConversation& GClientsNormalState::Talk() {
@@ -81,8 +85,23 @@ GConversation& GClientsNormalState::Talk() {
     return m_talk;
 }
 
-GBaseControl* GClientsNormalState::Child(const char* name) const {
-    return m_controls ? m_controls->FindControl(name) : nullptr;
+void GClientsNormalState::FindControls() {
+    m_client = Find<GBaseControl>(kClient);
+    m_html = Find<GTtfHtmlBox>("hbHTML");
+    m_continueButton = Find<GBaseControl>("btnContinue");
+    m_closeButton = Find<GBaseControl>("btnClose");
+    m_respect = Find<GProgressBar>("pbRespect");
+    m_menu = Find<GBaseControl>("btnMenu");
+    m_continuePlaying = Find<GBaseControl>("btnContinuePlaying");
+    m_avatar = Find<GBaseControl>("lblAvatar");
+    m_name = Find<GBaseControl>("lblName");
+    m_picker.SetArrows(Find<GBaseControl>("btnLeft"), Find<GBaseControl>("btnRight"));
+    for (int k = 0; k < kAnswers; ++k) m_answers[size_t(k)] = Find<GBaseControl>(Numbered("btnAnswer", k));
+    for (int i = 0; i < kPickerSlots; ++i) {
+        m_icons[size_t(i)] = Find<GBaseControl>(GIconStrip::IconName(i));
+        m_iconBacks[size_t(i)] = Find<GBaseControl>(Numbered("lblIconBack", i));
+        m_prices[size_t(i)] = Find<GBaseControl>(GIconStrip::PriceName(i));
+    }
 }
 
 int GClientsNormalState::Enter() {
@@ -94,56 +113,30 @@ int GClientsNormalState::Enter() {
     m_talk.SetLeaveReason(kLeaveCustomer);
     m_initialised = 1;
     const int result = GMovedPanelsNormalState::Enter();
-    GGameInterface* root = Root();
-    if (GBaseControl* arch = Child("btnTrophyArch"))
-        m_trophies.Attach(arch, root, GTrophyPanel::kStep, GTrophyPanel::kWait);
+    AttachTrophies(m_trophies);
+    m_withWord = Word("lblWith");
+    m_matchWord = Word("lblComp");
+    m_tooltip.Attach(Find<GBaseControl>(kTooltip), Find<GBaseControl>("lblText"), Find<GBaseControl>("lblToolTip"));
 
-    if (GDictionary* dictionary = root ? root->GetDictionary() : nullptr) {
-        m_withWord = dictionary->Lookup(GString("lblWith"));
-        m_matchWord = dictionary->Lookup(GString("lblComp"));
-    }
-    m_fade = kStill;
-    m_tooltipAlpha = m_tooltipWidth = m_tooltipHeight = m_tooltipDelay = 0;
-    if ((m_tooltip = Child("ctToolTip")) != nullptr) {
-        if (GCAnimator* animator = m_tooltip->GetAnimator()) animator->SetAlpha(0);
-        m_tooltipLabel = Child("lblText");
-        if (GBaseControl* frame = Child("lblToolTip"))
-            if (GCAnimator* animator = frame->GetAnimator()) {
-                m_tooltipWidth = animator->GetBounds().Width();
-                m_tooltipHeight = animator->GetBounds().Height();
-            }
-    }
-
-    m_client = Child("ctClient");
+    FindControls();
     if (!m_client || !m_client->GetAnimator()) {
         // Without its panel the screen has nothing to show.
-        if (root) {
+        if (GGameInterface* root = Root()) {
             if (GHtmlLog* log = root->GetLog()) log->Error("The customer screen has no panel \"ctClient\"");
             root->PostCommand("cmDisappearDialog", "");
         }
         return result;
     }
-    m_html = dynamic_cast<GTtfHtmlBox*>(Child("hbHTML"));
     GCAnimator* panel = m_client->GetAnimator();
     m_shownRow = panel->GetPos().y;
     panel->SetPos(panel->GetPos().x, kHiddenRow);
-    m_continueButton = Child("btnContinue");
-    m_closeButton = Child("btnClose");
-    m_respect = Child("pbRespect");
-    if (auto* bar = dynamic_cast<GProgressBar*>(m_respect)) bar->SetRange(0, 100);
-    m_left = Child("btnLeft");
-    m_right = Child("btnRight");
-    m_menu = Child("btnMenu");
-    m_continuePlaying = Child("btnContinuePlaying");
+    if (m_respect) m_respect->SetRange(0, 100);
     // The answers show the customer's texts as they are.
-    for (int k = 0; k < kAnswers; ++k) {
-        const GString name = Printf("btnAnswer%d", k);
-        if (auto* answer = dynamic_cast<GStTtfButtonAnimator*>(
-                Child(name.CStr()) ? Child(name.CStr())->GetAnimator() : nullptr)) {
-            answer->Caption().SetTranslate(0);
-            answer->Edge().SetTranslate(0);
+    for (GBaseControl* answer : m_answers)
+        if (auto* animator = AnimatorOf<GStTtfButtonAnimator>(answer)) {
+            animator->Caption().SetTranslate(0);
+            animator->Edge().SetTranslate(0);
         }
-    }
 
     Talk().Begin();
     FillAnswers(0);
@@ -192,16 +185,16 @@ void GClientsNormalState::LineSpoken() {
     if (GGameInterface* root = Root()) root->PlaySound(kMessageSound, 1);
 }
 
-void GClientsNormalState::ShowPause(bool close) { Look(close ? m_closeButton : m_continueButton, true); }
+void GClientsNormalState::ShowPause(bool close) { Show(close ? m_closeButton : m_continueButton); }
 
 void GClientsNormalState::HidePause() {
-    Look(m_continueButton, false);
-    Look(m_closeButton, false);
+    Hide(m_continueButton);
+    Hide(m_closeButton);
 }
 
 void GClientsNormalState::CustomerComes() {
     if (m_client) m_client->Unfocus();
-    m_pickerOffset = 0;
+    m_picker.SetFirst(0);
     SetNameAvatar();
     SlideIn();
     if (GClientInfo* client = GetClient()) SetRespectBar(client->respect, 0);
@@ -218,32 +211,28 @@ void GClientsNormalState::VisitOver(bool sales) {
     GGameInterface* root = Root();
     if (!root) return;
     root->PostCommand("cmDisappearDialog", "");
-    if (sales) root->PostCommand("cmShowDialog", "sold.xml");
+    if (sales) OpenDialog("sold.xml");
 }
 
 void GClientsNormalState::FillAnswers(int show) { Talk().FillAnswers(show); }
 
 void GClientsNormalState::ShowAnswers(int show) {
-    GBaseControl* buttons[kAnswers];
-    for (int k = 0; k < kAnswers; ++k) {
-        buttons[k] = Child(Printf("btnAnswer%d", k).CStr());
-        SetCaption(buttons[k], m_talk.GetAnswerText(k));
-    }
+    for (int k = 0; k < kAnswers; ++k) SetCaption(m_answers[size_t(k)], m_talk.GetAnswerText(k));
     const int pickerBefore = m_pickerShown;
     for (int k = 0; k < kAnswers; ++k) {
-        if (!buttons[k]) continue;
+        if (!m_answers[size_t(k)]) continue;
         const GString& caption = m_talk.GetAnswerText(k);
         if (caption == GString("%PURPOSE%"))
             ShowJewelIcons(show);
         else if (k == 0)
             ShowJewelIcons(0);
         const bool hide = (show && m_pickerShown && (k == 0 || caption.IsEmpty())) || !show || caption.IsEmpty();
-        Look(buttons[k], !hide);
+        SetShown(m_answers[size_t(k)], !hide);
     }
     // The answers below the picker trade places with the ones beside it.
     if (pickerBefore != m_pickerShown) {
-        GBaseControl* one = buttons[1];
-        GBaseControl* two = buttons[2];
+        GBaseControl* one = m_answers[1];
+        GBaseControl* two = m_answers[2];
         if (one && two && one->GetAnimator() && two->GetAnimator()) {
             const GPoint a = one->GetAnimator()->GetPos(), b = two->GetAnimator()->GetPos();
             one->GetAnimator()->SetPos(b.x, b.y);
@@ -254,7 +243,7 @@ void GClientsNormalState::ShowAnswers(int show) {
 
 void GClientsNormalState::DisableAnswers() {
     for (int k = 0; k < kAnswers; ++k) {
-        GBaseControl* button = Child(Printf("btnAnswer%d", k).CStr());
+        GBaseControl* button = m_answers[size_t(k)];
         if (!button) continue;
         const GString& caption = m_talk.GetAnswerText(k);
         if (caption == GString("%PURPOSE%")) HideJewelIcons();
@@ -267,7 +256,7 @@ void GClientsNormalState::DisableAnswers() {
 
 const GJewelryInfo* GClientsNormalState::PickerJewel(int slot) const {
     GProfile* profile = Profile();
-    const int index = m_pickerOffset + slot;
+    const int index = m_picker.Item(slot);
     if (!profile || index < 0 || index >= int(profile->conversation.Count())) return nullptr;
     return profile->FindJewelry(profile->conversation[uint32_t(index)]);
 }
@@ -277,65 +266,48 @@ void GClientsNormalState::ShowJewelIcons(int show) {
     if (show) m_arrowRepeat = 0;
     GProfile* profile = Profile();
     const int count = profile ? int(profile->conversation.Count()) : 0;
-    if (m_pickerOffset > count - kPickerSlots) m_pickerOffset = count - kPickerSlots;
-    if (m_pickerOffset < 0) m_pickerOffset = 0;
+    m_picker.Clamp(count);
     GGameInterface* root = Root();
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
     const GClientInfo* client = GetClient();
     for (int i = 0; i < kPickerSlots; ++i) {
-        GBaseControl* icon = Child(Printf("btnIcon%d", i).CStr());
-        GBaseControl* back = Child(Printf("lblIconBack%d", i).CStr());
-        GBaseControl* price = Child(Printf("txtPrice%d", i).CStr());
+        GBaseControl* icon = m_icons[size_t(i)];
+        GBaseControl* back = m_iconBacks[size_t(i)];
+        GBaseControl* price = m_prices[size_t(i)];
         const GJewelryInfo* jewel = PickerJewel(i);
         m_iconJewels[size_t(i)] = jewel ? jewel->id : GString();
         m_iconPrices[size_t(i)] = GString();
         if (!jewel) {
             // An empty slot, or a jewel the data does not know: its back only.
-            Look(icon, false);
-            Look(price, false);
-            Look(back, show != 0);
+            Hide(icon);
+            Hide(price);
+            SetShown(back, show != 0);
             continue;
         }
-        if (auto* animator = icon ? dynamic_cast<GIconButtonAnimator*>(icon->GetAnimator()) : nullptr)
+        if (auto* animator = AnimatorOf<GIconButtonAnimator>(icon))
             animator->SetIcon(int16_t(store ? store->FindBitmap(jewel->icon.CStr()) : -1));
         const int discount = client ? std::clamp(int(client->discount), 0, 100) : 0;
-        m_iconPrices[size_t(i)] = Printf("$%d", DiscountedPrice(jewel->price, discount));
-        SetLabelText(price, m_iconPrices[size_t(i)]);
-        Look(icon, show != 0);
-        Look(back, show != 0);
-        Look(price, show != 0);
+        m_iconPrices[size_t(i)] = GString(("$" + std::to_string(DiscountedPrice(jewel->price, discount))).c_str());
+        SetText(price, m_iconPrices[size_t(i)]);
+        SetShown(icon, show != 0);
+        SetShown(back, show != 0);
+        SetShown(price, show != 0);
     }
-    if (show) {
-        for (GBaseControl* arrow : {m_left, m_right})
-            if (arrow && !arrow->IsHover()) arrow->Unfocus();
-        if (count > kPickerSlots) {
-            if (m_left && m_pickerOffset == 0) m_left->Disable();
-            if (m_right && m_pickerOffset + kPickerSlots >= count) m_right->Disable();
-        } else {
-            if (m_left) m_left->Disable();
-            if (m_right) m_right->Disable();
-        }
-    } else {
-        Look(m_left, false);
-        Look(m_right, false);
-    }
-    if (m_fade == kStill) StartTooltipFadeOut();
+    if (show)
+        m_picker.ShowArrows(count, GIconStrip::kDisableArrows, true);
+    else
+        m_picker.HideArrows();
+    if (m_tooltip.GetFade() == kStill) m_tooltip.FadeOut();
 }
 
 void GClientsNormalState::HideJewelIcons() {
     for (int i = 0; i < kPickerSlots; ++i) {
-        GBaseControl* icon = Child(Printf("btnIcon%d", i).CStr());
+        GBaseControl* icon = m_icons[size_t(i)];
         if (icon && !icon->IsHidden()) icon->Disable();
-        if (GBaseControl* price = Child(Printf("txtPrice%d", i).CStr())) price->Disable();
+        Disable(m_prices[size_t(i)]);
     }
-    if (m_left) m_left->Disable();
-    if (m_right) m_right->Disable();
-    if (m_fade == kStill) StartTooltipFadeOut();
-}
-
-void GClientsNormalState::StartTooltipFadeOut() {
-    m_fade = kFadingOut;
-    m_tooltipDelay = 0;
+    m_picker.DisableArrows();
+    if (m_tooltip.GetFade() == kStill) m_tooltip.FadeOut();
 }
 
 void GClientsNormalState::ShowJewelTooltip(int slot) {
@@ -358,59 +330,40 @@ void GClientsNormalState::ShowJewelTooltip(int slot) {
             MatchPercent(*client, profile->FindJewelry(client->wishedJewelry), jewel, m_talk.Random());
         if (percent >= 0) text += " \\n" + std::string(m_matchWord.CStr()) + " " + std::to_string(percent) + "%";
     }
-    m_tooltipText.FromUtf8(text.c_str());
-    GBaseControl* icon = Child(Printf("btnIcon%d", slot).CStr());
-    if (m_tooltip && m_tooltip->GetAnimator() && icon && icon->GetAnimator()) {
-        const GPoint at = icon->GetAnimator()->GetPos();
-        // Above the icon, but never past the screen's right edge.
-        const int x = std::max(0, std::min(int(at.x), kScreenWidth - kTooltipMargin - m_tooltipWidth));
-        m_tooltip->GetAnimator()->SetPos(int16_t(x), int16_t(at.y - m_tooltipHeight));
-    }
-    m_fade = kFadingIn;
-    m_tooltipDelay = m_tooltipAlpha == 0 ? kTooltipDelay : 0;
-    SetLabelText(m_tooltipLabel, m_tooltipText);
-}
-
-void GClientsNormalState::UpdateTooltip() {
-    if (m_tooltipDelay > 0) --m_tooltipDelay;
-    if (m_fade == kFadingIn && m_tooltipDelay == 0) {
-        m_tooltipAlpha = std::min(255, m_tooltipAlpha + kFadeStep);
-        if (m_tooltipAlpha == 255) m_fade = kStill;
-    } else if (m_fade == kFadingOut) {
-        m_tooltipAlpha = std::max(0, m_tooltipAlpha - kFadeStep);
-        if (m_tooltipAlpha == 0) m_fade = kStill;
-    } else {
-        return;
-    }
-    if (m_tooltip && m_tooltip->GetAnimator()) m_tooltip->GetAnimator()->SetAlpha(uint8_t(m_tooltipAlpha));
+    GString shown;
+    shown.FromUtf8(text.c_str());
+    // Above the icon, but never past the screen's right edge.
+    GBaseControl* icon = m_icons[size_t(slot)];
+    const GPoint at = icon && icon->GetAnimator() ? icon->GetAnimator()->GetPos() : GPoint{};
+    const int x = std::max(0, std::min(int(at.x), kScreenWidth - kTooltipMargin - m_tooltip.Width()));
+    m_tooltip.FadeIn(shown, x, at.y - m_tooltip.Height(), kTooltipDelay);
 }
 
 void GClientsNormalState::SetNameAvatar() {
-    Look(m_continueButton, false);
-    Look(m_closeButton, false);
+    Hide(m_continueButton);
+    Hide(m_closeButton);
     GClientInfo* client = GetClient();
     if (!client) return;
     GGameInterface* root = Root();
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
-    if (GBaseControl* avatar = Child("lblAvatar")) {
+    if (m_avatar) {
         const int picture = store ? store->FindBitmap(client->avatar.CStr()) : -1;
-        auto* animator = dynamic_cast<GStStaticLabelAnimator*>(avatar->GetAnimator());
+        auto* animator = AnimatorOf<GStStaticLabelAnimator>(m_avatar);
         if (picture >= 0 && animator) {
             animator->SetFrame(int16_t(picture));
-            avatar->Unfocus();
+            m_avatar->Unfocus();
         } else {
-            avatar->Hide();
+            m_avatar->Hide();
         }
     }
-    SetLabelText(Child("lblName"), client->name);
+    SetText(m_name, client->name);
 }
 
 void GClientsNormalState::SetRespectBar(int respect, int flash) {
-    auto* bar = dynamic_cast<GProgressBar*>(m_respect);
-    if (!bar) return;
-    bar->SetProgress(100 - respect);
+    if (!m_respect) return;
+    m_respect->SetProgress(100 - respect);
     if (flash)
-        if (auto* animator = dynamic_cast<GFlashProgressBarAnimator*>(bar->GetAnimator())) animator->StartFlash(3);
+        if (auto* animator = AnimatorOf<GFlashProgressBarAnimator>(m_respect)) animator->StartFlash(3);
 }
 
 // --- every frame ---
@@ -440,59 +393,66 @@ int GClientsNormalState::Update() {
         Talk().RunQueue();
         if (m_pickerShown) PickerArrows();
         if (before > 0 && m_talk.Queue().empty()) {
-            Look(m_menu, true);
-            Look(m_continuePlaying, true);
+            Show(m_menu);
+            Show(m_continuePlaying);
         }
         if (!m_talk.Queue().empty()) {
-            if (m_menu) m_menu->Disable();
-            if (m_continuePlaying) m_continuePlaying->Disable();
+            Disable(m_menu);
+            Disable(m_continuePlaying);
         }
     }
-    UpdateTooltip();
+    m_tooltip.Update();
     m_trophies.Update();
     return GMovedPanelsNormalState::Update();
 }
 
+// An arrow held down moves the picker a slot a frame, after a short wait.
 void GClientsNormalState::PickerArrows() {
-    if (m_arrowRepeat > 2) {
-        if (m_left && m_left->IsHover() && m_left->IsStatePressed()) {
-            --m_pickerOffset;
-            ShowJewelIcons(1);
-        } else if (m_right && m_right->IsHover() && m_right->IsStatePressed()) {
-            ++m_pickerOffset;
-            ShowJewelIcons(1);
-        }
-    } else {
+    if (m_arrowRepeat <= 2) {
         ++m_arrowRepeat;
+        return;
+    }
+    const auto held = [](const GBaseControl* arrow) { return arrow && arrow->IsHover() && arrow->IsStatePressed(); };
+    if (held(m_picker.Left())) {
+        m_picker.Scroll(-1);
+        ShowJewelIcons(1);
+    } else if (held(m_picker.Right())) {
+        m_picker.Scroll(1);
+        ShowJewelIcons(1);
     }
 }
 
 // --- the player ---
 
+int GClientsNormalState::SlotOf(const GBaseControl* control) const {
+    const auto found = std::find(m_icons.begin(), m_icons.end(), control);
+    return control && found != m_icons.end() ? int(found - m_icons.begin()) : -1;
+}
+
+int GClientsNormalState::AnswerOf(const GBaseControl* control) const {
+    const auto found = std::find(m_answers.begin(), m_answers.end(), control);
+    return control && found != m_answers.end() ? int(found - m_answers.begin()) : -1;
+}
+
 int GClientsNormalState::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
-    const std::string name = std::string(control->GetName().CStr());
-    if (name.rfind("btnAnswer", 0) == 0 && name.size() == 10) {
-        const int k = name[9] - '0';
-        if (k < 0 || k >= kAnswers) return 1;
+    if (const int k = AnswerOf(control); k >= 0) {
         Talk().Answer(k);
         DisableAnswers();
-    } else if (name.rfind("btnIcon", 0) == 0) {
-        const int slot = name.size() == 8 ? name[7] - '0' : -1;
-        GClientInfo* client = GetClient();
-        if (slot < 0 || slot >= kPickerSlots || !client) return 1;
+    } else if (const int slot = SlotOf(control); slot >= 0) {
+        if (!GetClient()) return 1;
         Talk().Offer(m_iconJewels[size_t(slot)]);
         DisableAnswers();
         HideJewelIcons();
-    } else if (name == "btnLeft" || name == "btnRight") {
+    } else if (control == m_picker.Left() || control == m_picker.Right()) {
         m_arrowRepeat = 4;
-    } else if (name == "btnContinue" || name == "btnClose") {
+    } else if (control == m_continueButton || control == m_closeButton) {
         m_talk.Continue();
-    } else if (name == "btnInfo") {
+    } else if (IsNamed(control, "btnInfo")) {
         m_talk.SetLeaveReason(kLeaveInfo);
         SlideOut();
         SetPanelMotion(-1);
-    } else if (name == "btnMenu" || name == "btnContinuePlaying") {
+    } else if (control == m_menu || control == m_continuePlaying) {
         m_talk.SetLeaveReason(kLeaveMenu);
         SlideOut();
         SetPanelMotion(-1);
@@ -504,13 +464,13 @@ int GClientsNormalState::OnPointerMove(int x, int y) {
     const int result = GMovedPanelsNormalState::OnPointerMove(x, y);
     int hovered = -1;
     for (int i = 0; i < kPickerSlots && hovered < 0; ++i) {
-        GBaseControl* icon = Child(Printf("btnIcon%d", i).CStr());
+        const GBaseControl* icon = m_icons[size_t(i)];
         if (icon && !icon->IsHidden() && !icon->IsDisabled() && icon->HitTest(x, y)) hovered = i;
     }
     if (hovered >= 0) {
-        if (m_fade != kFadingIn || m_tooltipText.IsEmpty()) ShowJewelTooltip(hovered);
-    } else if (m_tooltipAlpha > 0 || m_fade == kFadingIn) {
-        StartTooltipFadeOut();
+        if (m_tooltip.GetFade() != kFadingIn || m_tooltip.Text().IsEmpty()) ShowJewelTooltip(hovered);
+    } else if (m_tooltip.Alpha() > 0 || m_tooltip.GetFade() == kFadingIn) {
+        m_tooltip.FadeOut();
     }
     return result;
 }
@@ -521,9 +481,9 @@ int GClientsNormalState::OnMouseWheel(int x, int y, int delta) {
     GProfile* profile = Profile();
     const int count = profile ? int(profile->conversation.Count()) : 0;
     if (delta > 0) {
-        if (m_pickerOffset + kPickerSlots < count) ++m_pickerOffset;
-    } else if (m_pickerOffset > 0) {
-        --m_pickerOffset;
+        if (m_picker.Item(kPickerSlots) < count) m_picker.Scroll(1);
+    } else if (m_picker.First() > 0) {
+        m_picker.Scroll(-1);
     }
     ShowJewelIcons(1);
     return 1;

@@ -14,12 +14,12 @@
 #include "core/GRandom.h"
 #include "core/GString.h"
 #include "game/app/GTrophyPanel.h"
+#include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"
 #include "game/trade/GConversation.h"
 
 class GBaseControl;
-class GGameInterface;
-class GProfile;
+class GProgressBar;
 class GTtfHtmlBox;
 struct GClientInfo;
 struct GJewelryInfo;
@@ -35,13 +35,12 @@ public:
     // The panel's row below the screen, and its step a frame.
     static constexpr int kHiddenRow = 610;
     static constexpr int kSlideStep = 50;
-    static constexpr int kPickerSlots = 4;
+    static constexpr int kPickerSlots = GIconStrip::kSlots;
     static constexpr int kAnswers = GConversation::kAnswers;
     static constexpr int kTooltipDelay = 30;
     // The tooltip stays on the screen, clear of the panel's frame by this
     // much.
     static constexpr int kScreenWidth = 800, kTooltipMargin = 12;
-    static constexpr int kFadeStep = 50;
     static constexpr int kMessageSound = 35;
     enum Leave : int {
         kLeaveCustomer = GConversation::kLeaveCustomer,
@@ -49,12 +48,17 @@ public:
         kLeaveMenu = GConversation::kLeaveMenu
     };
     enum Motion : int { kSlidingOut = 0, kSlidingIn = 1, kAtRest = -1 };
-    enum Fade : int { kStill = 0, kFadingIn = 1, kFadingOut = 2 };
+    enum Fade : int {
+        kStill = GFadingTooltip::kStill,
+        kFadingIn = GFadingTooltip::kFadingIn,
+        kFadingOut = GFadingTooltip::kFadingOut
+    };
 
     GClientsNormalState();
     ~GClientsNormalState() override = default;
 
     GCString GetClassId() const override { return kClassId; }
+    const GScreenTable& Table() const override;
     int Enter() override;
     int OnPointerMove(int x, int y) override;
     int OnMouseWheel(int x, int y, int delta) override;
@@ -79,9 +83,6 @@ public:
     void SlideOut() { m_motion = kSlidingOut; }
     void SetRespectBar(int respect, int flash);
 
-    // The profile the screen works on: the game root's unless one is set
-    // (tests, tools).
-    void SetProfile(GProfile* profile) { m_profile = profile; }
     GConversation& Talk();
     GClientScript& Script() { return m_talk.Script(); }
     GRandom& Random() { return m_talk.Random(); }
@@ -89,7 +90,7 @@ public:
     int GetContinueFlag() const { return m_talk.GetContinueFlag(); }
     int GetMotion() const { return m_motion; }
     int GetLeaveReason() const { return m_talk.GetLeaveReason(); }
-    int GetPickerOffset() const { return m_pickerOffset; }
+    int GetPickerOffset() const { return m_picker.First(); }
     int IsPickerShown() const { return m_pickerShown; }
     const GString& GetTranscript() const { return m_talk.GetTranscript(); }
     const GString& GetLastSpeech() const { return m_talk.GetLastSpeech(); }
@@ -97,9 +98,9 @@ public:
     // What a picker slot offers and the price it shows; empty for none.
     const GString& GetIconJewel(int slot) const { return m_iconJewels[size_t(slot)]; }
     const GString& GetIconPrice(int slot) const { return m_iconPrices[size_t(slot)]; }
-    int GetTooltipAlpha() const { return m_tooltipAlpha; }
-    int GetTooltipFade() const { return m_fade; }
-    const GString& GetTooltipText() const { return m_tooltipText; }
+    int GetTooltipAlpha() const { return m_tooltip.Alpha(); }
+    int GetTooltipFade() const { return m_tooltip.GetFade(); }
+    const GString& GetTooltipText() const { return m_tooltip.Text(); }
     const GString& GetCurrentBlock() const { return m_talk.GetCurrentBlock(); }
     int GetCurrentEntry() const { return m_talk.GetCurrentEntry(); }
     GClientInfo* GetClient() const { return m_talk.GetClient(); }
@@ -113,7 +114,7 @@ private:
     void LineSpoken() override;
     void ShowAnswers(int show) override;
     void ShowPicker(int show) override { ShowJewelIcons(show); }
-    void PickerToStart() override { m_pickerOffset = 0; }
+    void PickerToStart() override { m_picker.SetFirst(0); }
     void ShowPause(bool close) override;
     void HidePause() override;
     void ShowRespect(int respect, int flash) override { SetRespectBar(respect, flash); }
@@ -122,29 +123,35 @@ private:
     void Alert(const char* text, bool close) override;
     void VisitOver(bool sales) override;
 
-    GGameInterface* Root() const;
-    GProfile* Profile() const;
-    GBaseControl* Child(const char* name) const;
+    // Looks up the controls the screen uses, once.
+    void FindControls();
     void PickerArrows();
-    void UpdateTooltip();
-    void StartTooltipFadeOut();
+    // The picker's slot or the answer the control is; -1 for none.
+    int SlotOf(const GBaseControl* control) const;
+    int AnswerOf(const GBaseControl* control) const;
     const GJewelryInfo* PickerJewel(int slot) const;
 
     int m_initialised = 0;
     GBaseControl* m_menu = nullptr;
     GBaseControl* m_continuePlaying = nullptr;
-    GBaseControl* m_respect = nullptr;
+    GProgressBar* m_respect = nullptr;
     GBaseControl* m_client = nullptr;
     int m_motion = kAtRest;
     int m_shownRow = 0;
     GConversation m_talk;
-    int m_pickerOffset = 0;
     int m_pickerShown = 0;
     GBaseControl* m_continueButton = nullptr;
     GBaseControl* m_closeButton = nullptr;
-    GBaseControl* m_left = nullptr;
-    GBaseControl* m_right = nullptr;
+    GBaseControl* m_avatar = nullptr;
+    GBaseControl* m_name = nullptr;
     GTtfHtmlBox* m_html = nullptr;
+    std::array<GBaseControl*, kAnswers> m_answers{};
+    // The picker: its strip with the arrows, and each slot's icon, back and
+    // price.
+    GIconStrip m_picker;
+    std::array<GBaseControl*, kPickerSlots> m_icons{};
+    std::array<GBaseControl*, kPickerSlots> m_iconBacks{};
+    std::array<GBaseControl*, kPickerSlots> m_prices{};
     // What "hbHTML" shows: the earlier lines (UTF-16 units, and the bytes of
     // the page up to their end) and the newest line (UTF-16 units).
     uint32_t m_shownEarlier = 0;
@@ -153,15 +160,7 @@ private:
     // The jewel each picker icon offers.
     std::array<GString, kPickerSlots> m_iconJewels;
     std::array<GString, kPickerSlots> m_iconPrices;
-    GProfile* m_profile = nullptr;
-    GBaseControl* m_tooltipLabel = nullptr;
-    GBaseControl* m_tooltip = nullptr;
-    int m_fade = kStill;
-    int m_tooltipAlpha = 0;
-    int m_tooltipWidth = 0;
-    int m_tooltipHeight = 0;
-    int m_tooltipDelay = 0;
-    GString m_tooltipText;
+    GFadingTooltip m_tooltip;
     int m_arrowRepeat = 0;
     GString m_withWord;
     GString m_matchWord;

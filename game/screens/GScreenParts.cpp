@@ -83,6 +83,11 @@ void GIconStrip::HideArrows() {
         if (arrow) arrow->Hide();
 }
 
+void GIconStrip::DisableArrows() {
+    for (GBaseControl* arrow : {m_left, m_right})
+        if (arrow) arrow->Disable();
+}
+
 // --- times ---
 
 GMinutesSeconds MinutesSeconds(int32_t milliseconds) {

@@ -57,6 +57,8 @@ public:
     static std::string PriceName(int slot) { return "txtPrice" + std::to_string(slot); }
 
     void SetArrows(GBaseControl* left, GBaseControl* right) { m_left = left, m_right = right; }
+    GBaseControl* Left() const { return m_left; }
+    GBaseControl* Right() const { return m_right; }
     // Keeps the first item where the slots stay filled: at most count less
     // the slots, at least 0.
     void Clamp(int count);
@@ -70,6 +72,8 @@ public:
     // pointer keeps its look when keepHovered is set.
     void ShowArrows(int count, Few few, bool keepHovered);
     void HideArrows();
+    // Both arrows disabled, while the items cannot be chosen.
+    void DisableArrows();
 
 private:
     GBaseControl* m_left = nullptr;
