@@ -516,6 +516,25 @@ bool GProfile::IsValidProfileName(const GString& player) {
     return true;
 }
 
+bool GProfile::IsAcceptableNewName(const GString& player) {
+    if (!IsValidProfileName(player)) return false;
+    bool blank = true;
+    for (uint32_t i = 0; i < player.Length() && blank; ++i) blank = player.At(i) <= u' ';
+    return !blank && !ProfileExists(player);
+}
+
+bool GProfile::StartNewPlayer(const GString& player) {
+    if (!IsAcceptableNewName(player)) return false;
+    const uint8_t keptFullScreen = fullScreen, keptSoundOn = soundOn, keptMusicOn = musicOn;
+    const int32_t keptMusicVolume = musicVolume, keptSoundVolume = soundVolume;
+    SelectProfile(player);
+    ResetParams();
+    name = player;
+    fullScreen = keptFullScreen, soundOn = keptSoundOn, musicOn = keptMusicOn;
+    musicVolume = keptMusicVolume, soundVolume = keptSoundVolume;
+    return true;
+}
+
 GLevelProgress* GProfile::GetLevelProgress(int r, int s, int l) {
     if (r < 0 || uint32_t(r) >= progress.Count()) return nullptr;
     auto& stages = progress[uint32_t(r)];

@@ -72,6 +72,14 @@ public:
     bool ProfileExists(const GString& name);
     // A name the player may enter: not empty and without a backslash.
     static bool IsValidProfileName(const GString& name);
+    // A name a new player may take: valid, not blank, and no player has it
+    // yet (letter case aside).
+    bool IsAcceptableNewName(const GString& name);
+    // Selects a new player of the name, who starts from the defaults but
+    // keeps the current player's display and sound options; false, and
+    // nothing changed, for a name IsAcceptableNewName refuses. The caller
+    // saves.
+    bool StartNewPlayer(const GString& name);
     GLevelProgress* GetLevelProgress(int room, int stage, int level);
     int GetCompletedLevelCount() const;
     void CopySettings(const GProfile& other);

@@ -72,13 +72,6 @@ GArray<GString> SplitNames(const GString& list) {
 
 // --- Name entry ---
 
-bool GEnterNameNormalState::IsAcceptableNewName(GProfile& profile, const GString& name) {
-    if (!GProfile::IsValidProfileName(name)) return false;
-    bool blank = true;
-    for (uint32_t i = 0; i < name.Length() && blank; ++i) blank = name.At(i) <= u' ';
-    return !blank && !profile.ProfileExists(name);
-}
-
 namespace {
 // The name box takes the focus and the keys.
 void TypeInto(GControlCollection* controls, GTextEdit* edit) {
@@ -127,14 +120,7 @@ int GEnterNameNormalState::OnControlCommand(GBaseControl* control) {
     if (!root || name.IsEmpty()) return 1;
     GProfile* profile = root->GetProfile();
     // Only a new name: an existing player is never reset from here.
-    if (!IsAcceptableNewName(*profile, name)) return 1;
-    const uint8_t fullScreen = profile->fullScreen, soundOn = profile->soundOn, musicOn = profile->musicOn;
-    const int32_t musicVolume = profile->musicVolume, soundVolume = profile->soundVolume;
-    profile->SelectProfile(name);
-    profile->ResetParams();
-    profile->name = name;
-    profile->fullScreen = fullScreen, profile->soundOn = soundOn, profile->musicOn = musicOn;
-    profile->musicVolume = musicVolume, profile->soundVolume = soundVolume;
+    if (!profile->StartNewPlayer(name)) return 1;
     root->LoadClients();
     profile->Save();
     root->PostCommand("cmDisappearDialog", nullptr);

@@ -11,7 +11,6 @@
 #include "game/screens/GScreenStates.h"
 
 class GListBox;
-class GProfile;
 
 // Name entry ("enter_name.xml"): the typed name becomes a fresh player who
 // keeps the options in force; Enter clicks "btnDone" when it is usable.
@@ -23,10 +22,6 @@ public:
     int Enter() override;
     int OnKeyDown(int key) override;
     int OnControlCommand(GBaseControl* control) override;
-
-    // A name a new player may take: not blank, no backslash, and no player
-    // has it yet (letter case aside).
-    static bool IsAcceptableNewName(GProfile& profile, const GString& name);
 };
 
 // Players ("players.xml"): the names in the list "ctPlayerList", the

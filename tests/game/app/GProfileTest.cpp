@@ -310,6 +310,50 @@ TEST_F(Profiles, DeletingAPlayerSelectsANeighbour) {
     }
 }
 
+TEST_F(Profiles, ANewNameMustHoldMoreThanBlanksNoBackslashAndBeNoPlayersYet) {
+    GProfile p;
+    p.OpenProfiles();
+    p.SelectProfile(GString("Ann"));
+    ASSERT_EQ(p.Save(), 1);
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {{"Bob", true}, {"", false}, {"   ", false}, {"\t", false}, {"a\\b", false},
+                 {"Ann", false}, {"aNN", false}, {" Ann", true}, {"Ann Lee", true}};
+    for (const auto& c : cases) EXPECT_EQ(p.IsAcceptableNewName(GString(c.name)), c.accepted) << c.name;
+}
+
+// A new player begins the game afresh but keeps the screen and sound as the
+// one before had them; a name already taken changes nothing.
+TEST_F(Profiles, ANewPlayerStartsAfreshAndKeepsTheDisplayAndSoundOptions) {
+    GProfile p;
+    p.OpenProfiles();
+    FillPlayer(p);
+    p.SelectProfile(GString("Ann"));
+    p.name = GString("Ann");
+    p.fullScreen = 0, p.soundOn = 0, p.musicOn = 1, p.musicVolume = 7700, p.soundVolume = 1200;
+    p.money = 5, p.lives = 1;
+    ASSERT_EQ(p.Save(), 1);
+
+    EXPECT_FALSE(p.StartNewPlayer(GString("aNN")));
+    EXPECT_EQ(std::string(p.name.CStr()), "Ann");
+    EXPECT_EQ(p.money, 5);
+
+    ASSERT_TRUE(p.StartNewPlayer(GString("Nova")));
+    EXPECT_EQ(std::string(p.name.CStr()), "Nova");
+    EXPECT_EQ(std::string(p.GetDefaultProfileName().CStr()), "Nova");
+    EXPECT_EQ(p.fullScreen, 0);
+    EXPECT_EQ(p.soundOn, 0);
+    EXPECT_EQ(p.musicOn, 1);
+    EXPECT_EQ(p.musicVolume, 7700);
+    EXPECT_EQ(p.soundVolume, 1200);
+    EXPECT_EQ(p.money, 1000);
+    EXPECT_EQ(p.lives, 3);
+    EXPECT_EQ(p.progress.Count(), 0u);
+    // Ann is kept as she was.
+    EXPECT_TRUE(p.ProfileExists(GString("Ann")));
+}
+
 TEST_F(Profiles, TheListShowsEveryNamedPlayerOnItsOwnRow) {
     WriteProfiles(
         "<UserProfiles Default=\"Bo\">"

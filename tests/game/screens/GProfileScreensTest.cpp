@@ -73,17 +73,6 @@ protected:
 
 // --- Name entry ---
 
-TEST_F(ProfileScreens, ANewNameMustHoldMoreThanBlanksNoBackslashAndBeNoPlayersYet) {
-    MakePlayers({"Ann"});
-    const struct {
-        const char* name;
-        bool accepted;
-    } cases[] = {{"Bob", true}, {"", false}, {"   ", false}, {"\t", false}, {"a\\b", false},
-                 {"Ann", false}, {"aNN", false}, {" Ann", true}, {"Ann Lee", true}};
-    for (const auto& c : cases)
-        EXPECT_EQ(GEnterNameNormalState::IsAcceptableNewName(*profile, GString(c.name)), c.accepted) << c.name;
-}
-
 TEST_F(ProfileScreens, EnterClicksDoneOnlyOnceTheListenerEnabledItAndTheNewPlayerKeepsTheOptions) {
     MakePlayers({"Tester"});
     profile->soundVolume = 1200, profile->musicVolume = 7700, profile->fullScreen = 0;
