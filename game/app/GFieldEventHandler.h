@@ -17,7 +17,6 @@
 class GGameInterface;
 class GGameScreen;
 class GLevelList;
-class GProfile;
 class GTrophyPanel;
 
 class GFieldEventHandler : public GFieldEvents {

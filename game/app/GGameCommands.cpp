@@ -3,12 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "core/GCharHelpers.h"
 #include "core/GFiles.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GLevelList.h"
-#include "gui/GDialog.h"
 #include "gui/GDialogApplication.h"
 #include "platform/GExitCodes.h"
 

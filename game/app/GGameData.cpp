@@ -4,7 +4,6 @@
 #include "game/app/GGameData.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>

@@ -6,7 +6,6 @@
 // sold).
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 #include "core/GArray.h"
 #include "core/GString.h"

@@ -20,7 +20,6 @@
 #include "gui/GInterface.h"
 
 class GCommandFactory;
-class GDialog;
 class GDictionary;
 class GGameScreen;
 class GSprite;

@@ -18,7 +18,6 @@
 #include "game/play/GLevelList.h"
 #include "game/play/GParticleSystem.h"
 #include "graphics/GBitmapStore.h"
-#include "gui/GDialogApplication.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GBmpTextAnimators.h"
 #include "gui/controls/GProgressBar.h"

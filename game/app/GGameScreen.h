@@ -9,7 +9,6 @@
 //
 // The game command that makes it keeps it in the GUI root for the whole
 // run; the dialog stack owns it while it is pushed.
-#include <cstdint>
 #include <memory>
 
 #include "core/GArray.h"

@@ -4,13 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/GDictionary.h"
 #include "game/app/GGameInterface.h"
-#include "game/screens/GStoreScreens.h"
 #include "gui/GBaseControl.h"
-#include "gui/GDialog.h"
 #include "gui/controls/GCheckBox.h"
-#include "gui/controls/GTextLabel.h"
 
 namespace {
 constexpr int kEscapeKey = 27;

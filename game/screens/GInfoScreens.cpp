@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GDictionary.h"
 #include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
@@ -10,9 +9,7 @@
 #include "game/play/GLevelList.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
-#include "gui/GDialog.h"
 #include "gui/controls/GStaticLabel.h"
-#include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfHtmlBox.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "game/app/GGameInterface.h"
 #include "game/screens/GScreenStates.h"
 #include "game/trade/GStoreUpgrades.h"
-#include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GProgressBar.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GDictionary.h"
 #include "core/GFiles.h"
 #include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"

@@ -15,7 +15,6 @@
 #include "game/screens/GScreenStates.h"
 
 class GAnimatedOverButtonAnimator;
-class GGameInterface;
 class GProfile;
 struct GTrophyInfo;
 

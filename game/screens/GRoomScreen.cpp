@@ -1,13 +1,10 @@
 #include "game/screens/GRoomScreen.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 
-#include "core/GDictionary.h"
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
-#include "core/GImage.h"
 #include "game/app/GFieldEventHandler.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
@@ -17,11 +14,8 @@
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
-#include "gui/GCommand.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"
-#include "gui/controls/GStaticLabel.h"
-#include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 
 namespace {

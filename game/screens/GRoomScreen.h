@@ -16,9 +16,6 @@
 // GRoomDialog keeps the room number cmShowRoom gave it and shows the money,
 // the difficulty and "Stage: %d" with that number; the money comes back up
 // to date whenever a dialog above it closes (a sale).
-#include <cstdint>
-
-#include "core/GString.h"
 #include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"

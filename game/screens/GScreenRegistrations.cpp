@@ -1,7 +1,5 @@
 #include "game/screens/GScreenRegistrations.h"
 
-#include <new>
-
 #include "game/screens/GClientsScreen.h"
 #include "game/screens/GHelpScreen.h"
 #include "game/screens/GInfoScreens.h"

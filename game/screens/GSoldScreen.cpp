@@ -10,8 +10,6 @@
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
-#include "gui/GDialog.h"
-#include "gui/controls/GTextLabel.h"
 
 namespace {
 

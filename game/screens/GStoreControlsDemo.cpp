@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "core/GImage.h"
 #include "game/screens/GGameAnimators.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GClassRegistry.h"
@@ -12,7 +11,6 @@
 #include "gui/controls/GCheckBox.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GStandardControls.h"
-#include "gui/controls/GTextLabel.h"
 
 namespace {
 
