@@ -348,7 +348,7 @@ int GStBMPTextEditAnimator::LoadXml(GXmlNode* element, GInterface* root) {
     GString text = element->GetAttrString("Text", "");
     if (m_translate && root && root->GetDictionary())
         text = root->GetDictionary()->Lookup(element->GetAttrString("Caption", ""));
-    SetPos(int16_t(keys.position.x), int16_t(keys.position.y));
+    SetPos(keys.position.x, keys.position.y);
     GTextEditBaseAnimator::SetText(text);
     InitCaret(FindNamedBitmap(store, keys.cursor), keys.caretColour);
     SetCaretPos(-1);
@@ -433,7 +433,7 @@ int GTextEditAnimator::LoadXml(GXmlNode* element, GInterface* root) {
     settings.textBox = keys.hasBox ? &keys.box : nullptr;
     // A font that cannot be opened leaves the text undrawn; the edit still works.
     m_label.Init(settings);
-    SetPos(int16_t(keys.position.x), int16_t(keys.position.y));
+    SetPos(keys.position.x, keys.position.y);
     if (m_translate) {
         m_initialText = element->GetAttrString("Text", "");
         SetText(settings.dictionary ? settings.dictionary->Lookup(m_initialText) : m_initialText);
