@@ -127,8 +127,8 @@ void GUpgradeNormalState::FillRows() {
         } else if (const GString* awaited = purchase.Awaited(info)) {
             const GUpgradeInfo* first = profile->FindUpgrade(*awaited);
             note = FormatDictionary(Root(), "txtUpgradeAwaits", {first ? first->name : *awaited});
-        } else if (int64_t(info.price) > int64_t(profile->money)) {
-            note = FormatDictionary(Root(), "txtUpgradeShort", {Money(int64_t(info.price) - int64_t(profile->money))});
+        } else if (const int64_t lacking = purchase.Shortfall(info)) {
+            note = FormatDictionary(Root(), "txtUpgradeShort", {Money(lacking)});
         }
         SetText(Row("txtNote", i), note);
     }

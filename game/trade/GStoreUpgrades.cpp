@@ -1,5 +1,7 @@
 #include "game/trade/GStoreUpgrades.h"
 
+#include <algorithm>
+
 #include "game/app/GGameData.h"
 #include "game/app/GProfile.h"
 
@@ -118,6 +120,10 @@ int64_t GUpgradePurchase::Price() const {
         if (info && !owned) total += info->price;
     }
     return total;
+}
+
+int64_t GUpgradePurchase::Shortfall(const GUpgradeInfo& upgrade) const {
+    return std::max<int64_t>(0, int64_t(upgrade.price) - int64_t(m_profile.money));
 }
 
 bool GUpgradePurchase::CanBuy() const {

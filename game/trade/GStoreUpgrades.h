@@ -68,6 +68,8 @@ public:
     // dependencies that the owned list has and has not bought; none when it
     // waits for nothing.
     const GString* Awaited(const GUpgradeInfo& upgrade) const;
+    // The money the player lacks for the upgrade alone; 0 when it covers it.
+    int64_t Shortfall(const GUpgradeInfo& upgrade) const;
     // The upgrade ticked or not; any other tick of an upgrade not owned
     // goes, and an owned upgrade stays ticked.
     void Tick(const GString& id, bool ticked);

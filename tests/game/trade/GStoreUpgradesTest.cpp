@@ -200,6 +200,18 @@ TEST_F(UpgradePurchase, ThePriceIsTheTickedUpgradesNotOwnedAndTheMoneyMustCoverI
     EXPECT_FALSE(purchase.CanBuy());
 }
 
+TEST_F(UpgradePurchase, TheShortfallIsWhatTheMoneyLacksForOneUpgrade) {
+    const struct {
+        int32_t price, money;
+        int64_t lacking;
+    } cases[] = {{300, 250, 50}, {250, 250, 0}, {100, 250, 0}, {INT32_MAX, -5, int64_t(INT32_MAX) + 5}};
+    for (const auto& c : cases) {
+        profile.upgrades[0].price = c.price;
+        profile.money = c.money;
+        EXPECT_EQ(purchase.Shortfall(profile.upgrades[0]), c.lacking) << c.price << " " << c.money;
+    }
+}
+
 TEST_F(UpgradePurchase, BuyingPaysExactlyAndMakesTheTickOwned) {
     Own("u1");
     purchase.Start(true);
