@@ -7,6 +7,7 @@
 #include "game/app/GTrophies.h"
 #include "game/screens/GGameAnimators.h"
 #include "game/screens/GStoreDressing.h"
+#include "game/trade/GSaleVerdict.h"
 #include "graphics/GBitmapStore.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
@@ -69,15 +70,11 @@ int GSoldNormalState::Enter() {
 
     m_center = Find<GBaseControl>(kCenter);
     m_strip.SetArrows(Find<GBaseControl>("btnLeft"), Find<GBaseControl>("btnRight"));
-    m_takings = 0;
     AttachTrophies(m_trophies);
     GTrophy::AwardForSales(*profile, root, &m_trophies);
     if (profile->GetUpgradesPercent() == 100) Disable(Find<GBaseControl>("btnUpgrade"));
     GTrophy::AwardForMoney(*profile, root, &m_trophies);
-    // A piece that has no definition is left out of the takings, which are
-    // summed in 64 bits: each price may be as large as a price can be.
-    for (const GSoldItem& item : profile->soldToday)
-        if (profile->FindJewelry(item.jewelryId)) m_takings += item.price;
+    m_takings = TakingsToday(*profile);
     m_phase = kTakings;
     m_shown = 0;
     m_target = m_takings;

@@ -215,3 +215,10 @@ bool SellOfferedJewel(GClientInfo& c, GProfile& profile, const GString& otherCus
     profile.Save();
     return sold;
 }
+
+int64_t TakingsToday(const GProfile& profile) {
+    int64_t takings = 0;
+    for (const GSoldItem& item : profile.soldToday)
+        if (FindJewel(profile.jewelry, item.jewelryId)) takings += item.price;
+    return takings;
+}

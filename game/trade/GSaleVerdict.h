@@ -74,3 +74,8 @@ int MatchPercent(const GClientInfo& client, const GJewelryInfo* wished, const GJ
 // profile saved. True when a jewel was sold (its record in item).
 bool SellOfferedJewel(GClientInfo& client, GProfile& profile, const GString& otherCustomer, GInterface* root,
                       GTrophyAnnouncer* announcer, GSoldItem* item = nullptr);
+
+// The day's takings: the prices of the pieces sold today that the jewelry
+// table knows, summed in 64 bits (each price may be as large as a price can
+// be).
+int64_t TakingsToday(const GProfile& profile);

@@ -279,3 +279,15 @@ TEST_F(Sale, AGiftGoesOnTheOtherCustomersList) {
     EXPECT_EQ(other->jewelry[0], GString("ring1"));
     EXPECT_EQ(client.jewelry.Count(), 1u);
 }
+
+// The day's takings count the pieces the table knows, whole in 64 bits.
+TEST_F(Sale, TheTakingsAreTheKnownPiecesPricesSummedWhole) {
+    EXPECT_EQ(TakingsToday(profile), 0);
+    for (const char* id : {"ring1", "ghost", "pearl2"}) {
+        GSoldItem item;
+        item.jewelryId = GString(id);
+        item.price = INT32_MAX;
+        profile.soldToday.PushBack(item);
+    }
+    EXPECT_EQ(TakingsToday(profile), 2 * int64_t(INT32_MAX));
+}
