@@ -34,6 +34,12 @@ void AwardForLevelTime(GProfile& profile, int32_t milliseconds, GInterface* root
     if (IsQuickLevel(milliseconds)) profile.AwardTrophy(kQuickLevel, root, announcer);
 }
 
+void AwardForLastLevelTime(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer) {
+    if (const GLevelProgress* last = profile.GetLevelProgress(profile.room, profile.stage, profile.level))
+        AwardForLevelTime(profile, last->times[profile.difficulty < kHardDifficulty ? profile.difficulty : kHardDifficulty],
+                          root, announcer);
+}
+
 void AwardForSales(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer) {
     if (profile.soldToday.Count() > 0) profile.AwardTrophy(kFirstSale, root, announcer);
 }

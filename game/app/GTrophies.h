@@ -45,6 +45,9 @@ void AwardForMoney(GProfile& profile, GInterface* root, GTrophyAnnouncer* announ
 // time, or its best time).
 void AwardForHardLevel(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer);
 void AwardForLevelTime(GProfile& profile, int32_t milliseconds, GInterface* root, GTrophyAnnouncer* announcer);
+// The same for the level last played, by its recorded time at the player's
+// difficulty (a difficulty past hard reads as hard).
+void AwardForLastLevelTime(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer);
 // The day's sales: at least one piece sold.
 void AwardForSales(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer);
 // The upgrades owned: every interior one (also when the store has none),

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "game/app/GFieldEventHandler.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/app/GRoomProgress.h"
 #include "game/app/GTrophies.h"
 #include "game/play/GLevelList.h"
 #include "game/screens/GGameAnimators.h"
@@ -154,9 +156,7 @@ int GRoomNormalState::Enter() {
 void GRoomNormalState::AwardTrophies(GProfile& profile) {
     GGameInterface* root = Root();
     GTrophy::AwardForJewelry(profile, root, &m_trophies);
-    if (const GLevelProgress* last = profile.GetLevelProgress(profile.room, profile.stage, profile.level))
-        GTrophy::AwardForLevelTime(profile, last->times[profile.difficulty == 0 ? 0 : profile.difficulty == 1 ? 1 : 2],
-                                   root, &m_trophies);
+    GTrophy::AwardForLastLevelTime(profile, root, &m_trophies);
     GTrophy::AwardForMoney(profile, root, &m_trophies);
 }
 
@@ -191,41 +191,27 @@ void GRoomNormalState::InitJewelry() {
         for (int s = 0; s < kStages; ++s) ShowStageLabels(r, s, false);
         return;
     }
-    // The first stage opens when the whole room before it is complete; a
-    // level without a record counts as done.
-    bool open = true;
-    if (r > 0)
-        for (int s = 0; s < levels->GetStageCount(r - 1); ++s)
-            for (int l = 0; l < levels->GetLevelCount(r - 1, s); ++l)
-                if (const GLevelProgress* record = profile->GetLevelProgress(r - 1, s, l); record && !record->done)
-                    open = false;
-    const int stages = levels->GetStageCount(r);
-    for (int s = 0; s < stages; ++s) {
-        if (s >= kStages) {
+    const std::vector<GStageProgress> stages = RoomProgress(*profile, *levels, r);
+    for (size_t s = 0; s < stages.size(); ++s) {
+        if (s >= size_t(kStages)) {
             if (root->GetLog())
-                root->GetLog()->Error("Room %d has %d stages: the room screen shows the first %d", r + 1, stages,
-                                      kStages);
+                root->GetLog()->Error("Room %d has %d stages: the room screen shows the first %d", r + 1,
+                                      int(stages.size()), kStages);
             break;
         }
-        const int n = levels->GetLevelCount(r, s);
-        const int done = FillStage(r, s, open);
-        open = done >= n;
+        FillStage(r, int(s), stages[s]);
     }
-    for (int s = stages; s < kStages; ++s) ShowStageLabels(r, s, false);
+    for (int s = int(stages.size()); s < kStages; ++s) ShowStageLabels(r, s, false);
 }
 
-int GRoomNormalState::FillStage(int r, int s, bool open) {
+void GRoomNormalState::FillStage(int r, int s, const GStageProgress& stage) {
     GGameInterface* root = Root();
     GProfile* profile = root->GetProfile();
     const GLevelList* levels = Levels();
     GBitmapStore* store = root->GetBitmapStore();
-    const int n = levels->GetLevelCount(r, s);
-    int done = 0;
-    for (int l = 0; l < n; ++l)
-        if (const GLevelProgress* record = profile->GetLevelProgress(r, s, l); record && record->done) ++done;
-    const bool shown = done > 0 || open;
-    if (shown)
-        for (int l = 0; l <= done && l < n; ++l) {
+    // The pieces of the levels won, and the empty place of the next one.
+    if (stage.shown)
+        for (int l = 0; l <= stage.won && l < stage.levels; ++l) {
             const GLevelEntry* entry = levels->GetLevel(r, s, l);
             if (!entry || !profile->GetLevelProgress(r, s, l)) continue;
             for (const GString& id : entry->jewelry) {
@@ -261,8 +247,7 @@ int GRoomNormalState::FillStage(int r, int s, bool open) {
                         .c_str());
             }
         }
-    ShowStageLabels(r, s, shown);
-    return done;
+    ShowStageLabels(r, s, stage.shown);
 }
 
 void GRoomNormalState::ShowStageLabels(int r, int s, bool show) {

@@ -25,6 +25,7 @@ class GButton;
 class GGameInterface;
 class GJewelryButtonAnimator;
 class GLevelList;
+struct GStageProgress;
 class GProfile;
 
 class GRoomDialog : public GDialog {
@@ -97,7 +98,7 @@ private:
     void AwardTrophies(GProfile& profile);
     void MakeJewelryButtons();
     // Fills stage s of room r; returns how many of its levels are done.
-    int FillStage(int r, int s, bool open);
+    void FillStage(int r, int s, const GStageProgress& stage);
     void ShowStageLabels(int r, int s, bool show);
     void ShowTooltip(GJewelryButtonAnimator& jewel, int x);
     void HighlightLevel(const GBaseControl* control);

@@ -94,6 +94,31 @@ TEST_F(Trophies, ALevelWonInUnderAMinuteOrOnHardEarnsItsTrophy) {
     }
 }
 
+// The room reads the time of the level last played at the player's
+// difficulty; one past hard reads the hard time.
+TEST_F(Trophies, TheLastLevelsTimeAtThePlayersDifficultyEarnsTheQuickTrophy) {
+    GTrophy::AwardForLastLevelTime(profile, &root, &announcer);  // no record: nothing
+    EXPECT_TRUE(Earned().empty());
+    GLevelProgress record;
+    record.times[0] = 30000, record.times[1] = 90000, record.times[2] = 45000;
+    GArray<GLevelProgress> stage;
+    stage.PushBack(record);
+    GArray<GArray<GLevelProgress>> room;
+    room.PushBack(stage);
+    profile.progress.PushBack(room);
+    profile.room = profile.stage = profile.level = 0;
+    const struct {
+        int difficulty;
+        bool quick;
+    } cases[] = {{0, true}, {1, false}, {2, true}, {7, true}};
+    for (const auto& c : cases) {
+        profile.FindTrophy(GTrophy::kQuickLevel)->earned = 0;
+        profile.difficulty = uint8_t(c.difficulty);
+        GTrophy::AwardForLastLevelTime(profile, &root, &announcer);
+        EXPECT_EQ(profile.FindTrophy(GTrophy::kQuickLevel)->earned, c.quick ? 1 : 0) << c.difficulty;
+    }
+}
+
 TEST_F(Trophies, ThePiecesMadeEarnTheFirstJewelAndWithTheDiamondTheDiamondTrophy) {
     AddJewel("ruby_ring", "g1");
     AddJewel("diamond_ring", GTrophy::kDiamondGem);
