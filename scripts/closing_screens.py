@@ -29,13 +29,15 @@ from road_driver import NAME  # noqa: E402
 # Levels in each stage of the ten rooms of the demo town.
 ROOMS = [[6, 6, 6], [3, 3, 3]] + [[3, 3, 3]] * 8
 LAST = (9, 2, 2)
-STATISTIC_CONTINUE = (400, 417)
-COMPLETE_DONE = (520, 405)
-MENU_TROPHIES, MENU_FAME = (560, 504), (720, 504)
-FAME_CLOSE = (400, 525)
-TROPHIES = [(140 + 130 * (i % 5), 130 + 150 * (i // 5)) for i in range(10)]
-TROPHY_BACK = (400, 565)
-MAP_SHOP_3, MAP_GO = (360, 218), (400, 560)
+STATISTIC_CONTINUE = road.place("statistic.xml", "btnContinue")
+COMPLETE_DONE = road.place("game_complete.xml", "btnDone")
+FINAL_SALE_DONE = road.place("game_complete_full.xml", "btnDone")
+FAME_CLOSE = road.place("hall_of_fame.xml", "btnClose")
+TROPHIES = [road.place("trophy_room.xml", f"lblShelf{i}") for i in range(10)]
+TROPHY_BACK = road.place("trophy_room.xml", "btnBack")
+MAP_SHOP_3, MAP_GO = road.place("map.xml", "rbShop2"), road.place("map.xml", "btnOk")
+CUSTOMERS_NEXT_PAGE = road.place("info.xml", "btnRight")
+GAME_OVER_STORE = road.place("game_over.xml", "btnStore")
 
 
 def progress(done):
@@ -135,12 +137,12 @@ def around_the_store(build, out, first):
                 game.shot("64-game-over")
                 break
             game.close(frame)
-        game.click(*road.PLAIN_BUTTON)
+        game.click(*GAME_OVER_STORE)
         time.sleep(3)
         road.step(game, road.STORE["menu"], None, 2.5)
-        road.step(game, MENU_FAME, "65-hall-of-fame", 2.5)
+        road.step(game, road.MENU["fame"], "65-hall-of-fame", 2.5)
         road.step(game, FAME_CLOSE, None, 2.5)
-        road.step(game, MENU_TROPHIES, None, 1.2)
+        road.step(game, road.MENU["trophies"], None, 1.2)
         time.sleep(2.5)
         game.click(*TROPHIES[0])  # the pointer onto the first trophy, its highlight runs up
         time.sleep(1.5)
@@ -154,11 +156,11 @@ def around_the_store(build, out, first):
         time.sleep(2.5)
         road.step(game, road.MENU["gem"], None)
         road.step(game, road.HIDDEN["customers"], "69-customers-pages", 2)
-        road.step(game, (640, 544), "70-customers-next-page", 1)
+        road.step(game, CUSTOMERS_NEXT_PAGE, "70-customers-next-page", 1)
         game.key("Escape")
         time.sleep(1.8)
         road.step(game, road.HIDDEN["final sale"], "71-final-sale", 2)
-        road.step(game, COMPLETE_DONE, "72-outro", 2.5)
+        road.step(game, FINAL_SALE_DONE, "72-outro", 2.5)
         game.click(400, 300)
         status = game.process.wait(10)
         if status != 0:

@@ -73,9 +73,11 @@ HELP_HEADING = (40, 68, 330, 470)  # rows and columns of the help screen's headi
 STATISTIC_HEADING = (138, 168)     # rows of the won level's statistics heading
 # The store's buttons, the main menu's and those of its hidden menu.
 STORE = {key: place("store.xml", name) for key, name in
-         (("play", "btnPlay"), ("menu", "btnMainMenu"), ("map", "btnMap"), ("bonuses", "btnBonuses"))}
+         (("play", "btnPlay"), ("menu", "btnMainMenu"), ("map", "btnMap"), ("bonuses", "btnBonuses"),
+          ("customers", "btnClients"), ("workshop", "btnWorkshop"))}
 MENU = {key: place("main_menu.xml", name) for key, name in
-        (("store", "btnStore"), ("upgrades", "btnUpgrades"), ("gem", "btnHidden"))}
+        (("store", "btnStore"), ("upgrades", "btnUpgrades"), ("gem", "btnHidden"), ("trophies", "btnTrophies"),
+         ("fame", "btnHallOfFame"))}
 HIDDEN = {key: place("hided_menu.xml", name) for key, name in
           (("about", "btnOpen"), ("controls", "btnControls"), ("funds", "btnFunds"), ("back", "btnClose"),
            ("customers", "btnInfo"), ("final sale", "btnFinalSale"))}

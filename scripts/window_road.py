@@ -30,31 +30,32 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from road_driver import (CUSTOMER_ANSWERS, CUSTOMER_GOODBYE, CUSTOMER_ICONS, HIDDEN, MENU, PANEL,  # noqa: E402
-                         PLAIN_BUTTON, STATISTIC_HEADING, STORE, Failure, Game, arguments, close_sale_summary,
-                         hue_class, near, run, step)
+                         STATISTIC_HEADING, STORE, Failure, Game, arguments, close_sale_summary, hue_class, near,
+                         place, run, step)
 
-LEFT_BUTTON, RIGHT_BUTTON = (290, 415), (510, 415)  # of two-button panels
-STORY_NEXT, STORY_START = (520, 525), (400, 425)
-UPGRADES_BACK = (665, 522)  # the upgrades list's way back to the main menu
-MAP_STORE = (160, 560)      # the map's way back to the store
-ROOM_PIECE = (102, 162)     # the room's first piece
-ROOM_CUSTOMERS = (676, 28)  # "Customers" in the room
+BONUS_BUY, BONUS_DONE = place("bonuses.xml", "btnBuy"), place("bonuses.xml", "btnDone")
+STORY_NEXT, STORY_START = place("story.xml", "btnNext"), place("story.xml", "btnStart")
+UPGRADES_BACK = place("upgrade.xml", "btnBack")  # the upgrades list's way back to the main menu
+MAP_STORE = place("map.xml", "btnStore")         # the map's way back to the store
+LOCAL_MENU_CONTINUE = place("local_menu.xml", "btnContinue")
+ROOM_PIECE = (102, 162)     # the room's first piece, on a cushion the room draws itself
+ROOM_CUSTOMERS = place("room.xml", "btnClients")
 ROOM_CASE, ROOM_CASE_POINTS = (105, 35, 60), [(60, 200), (740, 200)]  # the room's first display case
 TALK_PAGE, TALK_PAGE_POINT = (234, 234, 234), (158, 280)  # the customer's light talk page, left of its text
 PICKER_GEM = (524, 489)     # the red stone of the ring in the picker's first place
-# The trade's way on from the room: its "Store", the store's "Customers" and
-# "Workshop", the upgrades list's second row (the wallpaper) and its
-# "Preview", the preview's and the question's "Buy", the customer screen's
-# "Menu", the workshop's first shop and "Back", and the workshop boxes'
-# pearl ring (the second stage's column).
-ROOM_STORE = (630, 73)
-STORE_CUSTOMERS, STORE_WORKSHOP = (95, 572), (640, 393)
-UPGRADES_WALLPAPER, UPGRADES_PREVIEW = (121, 244), (490, 522)
-PREVIEW_BUY, QUESTION_BUY = (310, 548), (310, 348)
-CUSTOMER_MENU = (100, 207)
+# The trade's way on from the room: its "Store", the upgrades list's second
+# row (the wallpaper) and its "Preview", the preview's and the question's
+# "Buy", the customer screen's "Menu", the workshop's first shop (the first
+# of its stage buttons) and "Back", and the workshop boxes' pearl ring (the
+# second stage's column) and "Back".
+ROOM_STORE = place("room.xml", "btnStore")
+UPGRADES_WALLPAPER, UPGRADES_PREVIEW = place("upgrade.xml", "cbUpgrade1"), place("upgrade.xml", "btnPreview")
+PREVIEW_BUY, QUESTION_BUY = place("preview.xml", "btnBuy"), place("upgrade_alert.xml", "btnBuy")
+CUSTOMER_MENU = place("new_customer.xml", "btnMenu")
 CUSTOMER_MENU_FACE = 40            # x of the Menu button's face, left of its caption
-WORKSHOP_FIRST_SHOP, WORKSHOP_BACK = (124, 130), (400, 555)
-BOXES_PEARL_RING, BOXES_PRICE = (319, 166), (330, 418, 440, 446)  # where its price shows
+WORKSHOP_FIRST_SHOP, WORKSHOP_BACK = place("workshop.xml", "btnStage"), place("workshop.xml", "btnBack")
+BOXES_PEARL_RING, BOXES_BACK = place("workshop_boxes.xml", "lbl_s2j1"), place("workshop_boxes.xml", "btnBack")
+BOXES_PRICE = (330, 418, 440, 446)  # where the pearl ring's price shows
 WALLPAPER_POINT = (300, 100)  # the store's wall above the customer's panel
 
 
@@ -107,8 +108,8 @@ def store_tour(game):
     game.click(*MENU["store"])
     until(game, "the store")
     step(game, STORE["bonuses"], "17-bonuses")
-    step(game, LEFT_BUTTON, "18-bonus-bought")
-    game.click(*RIGHT_BUTTON)
+    step(game, BONUS_BUY, "18-bonus-bought")
+    game.click(*BONUS_DONE)
     until(game, "the store")
     step(game, STORE["map"], "19-zoom-to-the-map", 1.6)
     time.sleep(2.5)
@@ -197,14 +198,14 @@ def trade(game):
     game.shot("57-main-menu-with-the-wallpaper")
     game.click(*MENU["store"])
     until(game, "the store")
-    game.click(*STORE_CUSTOMERS)
+    game.click(*STORE["customers"])
     game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 15, "the next customer")
     time.sleep(1.5)
     game.shot("58-next-customer-in-the-dressed-store")
     if not green(game.grab().at(*WALLPAPER_POINT)):
         raise Failure("the customer's store has no wallpaper")
     send_off(game)
-    game.click(*STORE_WORKSHOP)
+    game.click(*STORE["workshop"])
     until(game, "the workshop")
     game.move(*WORKSHOP_FIRST_SHOP)
     time.sleep(1)
@@ -221,7 +222,7 @@ def trade(game):
     left, top, right, bottom = BOXES_PRICE
     if not game.golden(game.grab(), top, bottom, left, right):
         raise Failure("the workshop boxes show no price")
-    game.click(*WORKSHOP_BACK)
+    game.click(*BOXES_BACK)
     until(game, "the workshop")
     game.click(*WORKSHOP_BACK)
     until(game, "the store")
@@ -326,7 +327,7 @@ def road(game):
                 game.key("Escape")
                 time.sleep(1.2)
                 game.shot("34-level-2-in-game-menu")
-                game.click(*PLAIN_BUTTON[:1], 265)  # "Continue"
+                game.click(*LOCAL_MENU_CONTINUE)
                 time.sleep(1.2)
             time.sleep(0.4)
             continue
