@@ -16,7 +16,8 @@ std::vector<GStageProgress> RoomProgress(GProfile& profile, const GLevelList& le
         GStageProgress stage;
         stage.levels = levels.GetLevelCount(room, s);
         for (int l = 0; l < stage.levels; ++l)
-            if (const GLevelProgress* record = profile.GetLevelProgress(room, s, l); record && record->done) ++stage.won;
+            if (const GLevelProgress* record = profile.GetLevelProgress(room, s, l); record && record->done)
+                ++stage.won;
         stage.shown = stage.won > 0 || open;
         open = stage.won >= stage.levels;
         stages.push_back(stage);

@@ -35,9 +35,9 @@ void AwardForLevelTime(GProfile& profile, int32_t milliseconds, GInterface* root
 }
 
 void AwardForLastLevelTime(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer) {
+    const int difficulty = profile.difficulty < kHardDifficulty ? profile.difficulty : kHardDifficulty;
     if (const GLevelProgress* last = profile.GetLevelProgress(profile.room, profile.stage, profile.level))
-        AwardForLevelTime(profile, last->times[profile.difficulty < kHardDifficulty ? profile.difficulty : kHardDifficulty],
-                          root, announcer);
+        AwardForLevelTime(profile, last->times[difficulty], root, announcer);
 }
 
 void AwardForSales(GProfile& profile, GInterface* root, GTrophyAnnouncer* announcer) {

@@ -287,7 +287,7 @@ void GClientsNormalState::ShowJewelIcons(int show) {
         if (auto* animator = AnimatorOf<GIconButtonAnimator>(icon))
             animator->SetIcon(int16_t(store ? store->FindBitmap(jewel->icon.CStr()) : -1));
         const int discount = client ? std::clamp(int(client->discount), 0, 100) : 0;
-        m_iconPrices[size_t(i)] = GString(("$" + std::to_string(DiscountedPrice(jewel->price, discount))).c_str());
+        m_iconPrices[size_t(i)] = FormatMoney(DiscountedPrice(jewel->price, discount));
         SetText(price, m_iconPrices[size_t(i)]);
         SetShown(icon, show != 0);
         SetShown(back, show != 0);
@@ -323,8 +323,8 @@ void GClientsNormalState::ShowJewelTooltip(int slot) {
         if (g) gems += GString(", ");
         gems += word;
     }
-    std::string text = std::string(profile->GetTypeText(1, jewel->type, GString("a")).CStr()) + " " + std::string(m_withWord.CStr()) + " " +
-                       std::string(gems.CStr());
+    std::string text = std::string(profile->GetTypeText(1, jewel->type, GString("a")).CStr()) + " " +
+                       std::string(m_withWord.CStr()) + " " + std::string(gems.CStr());
     if (!client->wishedJewelry.IsEmpty()) {
         const int percent =
             MatchPercent(*client, profile->FindJewelry(client->wishedJewelry), jewel, m_talk.Random());

@@ -25,8 +25,8 @@ class GButton;
 class GGameInterface;
 class GJewelryButtonAnimator;
 class GLevelList;
-struct GStageProgress;
 class GProfile;
+struct GStageProgress;
 
 class GRoomDialog : public GDialog {
 public:
@@ -97,7 +97,7 @@ private:
     const GLevelList* Levels() const;
     void AwardTrophies(GProfile& profile);
     void MakeJewelryButtons();
-    // Fills stage s of room r; returns how many of its levels are done.
+    // Shows stage s of room r as far as the player has come in it.
     void FillStage(int r, int s, const GStageProgress& stage);
     void ShowStageLabels(int r, int s, bool show);
     void ShowTooltip(GJewelryButtonAnimator& jewel, int x);

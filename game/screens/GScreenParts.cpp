@@ -88,6 +88,14 @@ void GIconStrip::DisableArrows() {
         if (arrow) arrow->Disable();
 }
 
+// --- money ---
+
+GString FormatMoney(int64_t amount) {
+    char text[24];
+    std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(amount));
+    return GString(text);
+}
+
 // --- times ---
 
 GMinutesSeconds MinutesSeconds(int32_t milliseconds) {

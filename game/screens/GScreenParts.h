@@ -87,6 +87,9 @@ struct GMinutesSeconds {
 };
 GMinutesSeconds MinutesSeconds(int32_t milliseconds);
 
+// An amount of money as the screens show it: "$" and the whole number.
+GString FormatMoney(int64_t amount);
+
 // "%.2d:%.2d" minutes and seconds of a time in milliseconds, or the no-time
 // text for 0 and less.
 GString FormatLevelTime(int32_t milliseconds, const GString& none);

@@ -1,7 +1,5 @@
 #include "game/screens/GSoldScreen.h"
 
-#include <cstdio>
-
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GTrophies.h"
@@ -13,12 +11,6 @@
 #include "gui/GCAnimator.h"
 
 namespace {
-
-GString Money(int64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(value));
-    return GString(text);
-}
 
 int Attribute(GBaseControl* control, const char* name, int fallback) {
     GXmlNode* node = control ? control->GetXmlNode() : nullptr;
@@ -82,8 +74,8 @@ int GSoldNormalState::Enter() {
     FillIcons();
     m_total = Find<GBaseControl>("txtTotalValue");
     m_money = Find<GBaseControl>("txtMoneyValue");
-    SetText(m_total, Money(0));
-    SetText(m_money, Money(profile->money - m_takings));
+    SetText(m_total, FormatMoney(0));
+    SetText(m_money, FormatMoney(profile->money - m_takings));
     profile->Save();
     GBaseControl* next = Find<GBaseControl>("btnNewCustomer");
     if (profile->todaysVisitors.Count() == 0) Disable(next);
@@ -116,7 +108,7 @@ void GSoldNormalState::FillIcons() {
         if (jewel) {
             if (auto* animator = AnimatorOf<GIconButtonAnimator>(icon))
                 animator->SetIcon(int16_t(store ? store->FindBitmap(jewel->icon.CStr()) : -1));
-            SetText(price, Money(profile->soldToday[uint32_t(item)].price));
+            SetText(price, FormatMoney(profile->soldToday[uint32_t(item)].price));
             Show(icon);
             Show(price);
             MoveTo(icon, x);
@@ -152,10 +144,10 @@ bool GSoldNormalState::StepTowardsTarget(double step, GBaseControl* label) {
     const double next = m_shown + step;
     if (m_target > next) {
         m_shown = next;
-        SetText(label, Money(int64_t(m_shown)));
+        SetText(label, FormatMoney(int64_t(m_shown)));
         return false;
     }
-    SetText(label, Money(m_target));
+    SetText(label, FormatMoney(m_target));
     return true;
 }
 

@@ -1,12 +1,12 @@
 #include "game/screens/GUpgradeScreens.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
 #include "game/app/GTrophies.h"
+#include "game/screens/GScreenParts.h"
 #include "game/screens/GStoreDressing.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
@@ -14,12 +14,6 @@
 namespace {
 using namespace ControlKinds;
 const char* const kCenter = "ctCenter";
-
-GString Money(int64_t amount) {
-    char text[32];
-    std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(amount));
-    return GString(text);
-}
 
 bool CanBuy(GProfile* profile) { return profile && GUpgradePurchase(*profile).CanBuy(); }
 
@@ -77,7 +71,7 @@ int GUpgradeNormalState::Enter() {
 
     ShowStorePreview();
     FillRows();
-    SetText("lblMyMoney", Money(profile->money));
+    SetText("lblMyMoney", FormatMoney(profile->money));
 
     GBaseControl* preview = Find<GBaseControl>("btnPreview");
     if (preview) {
@@ -118,7 +112,7 @@ void GUpgradeNormalState::FillRows() {
         }
         SetText(Row("txtName", i), info.name);
         SetText(Row("txtDescription", i), info.description);
-        SetText(Row("txtPrice", i), owned ? GString() : Money(info.price));
+        SetText(Row("txtPrice", i), owned ? GString() : FormatMoney(info.price));
         SetShown(Row("lblChecked", i), owned);
         // Why an upgrade cannot be bought yet: the one it waits for, or the
         // money it lacks.
@@ -128,7 +122,7 @@ void GUpgradeNormalState::FillRows() {
             const GUpgradeInfo* first = profile->FindUpgrade(*awaited);
             note = FormatDictionary(Root(), "txtUpgradeAwaits", {first ? first->name : *awaited});
         } else if (const int64_t lacking = purchase.Shortfall(info)) {
-            note = FormatDictionary(Root(), "txtUpgradeShort", {Money(lacking)});
+            note = FormatDictionary(Root(), "txtUpgradeShort", {FormatMoney(lacking)});
         }
         SetText(Row("txtNote", i), note);
     }
@@ -264,7 +258,8 @@ int GUpgradeAlertNormalState::Enter() {
     const int ticked = purchase.TickedIndex();
     if (ticked < 0) return result;
     SetText("lblHeading", FormatDictionary(Root(), "lblBuyUpgrade", {profile->upgrades[uint32_t(ticked)].name}));
-    SetText("lblText", FormatDictionary(Root(), "lblBuyUpgradeText", {Money(purchase.Price()), Money(profile->money)}));
+    SetText("lblText",
+            FormatDictionary(Root(), "lblBuyUpgradeText", {FormatMoney(purchase.Price()), FormatMoney(profile->money)}));
     return result;
 }
 

@@ -1,6 +1,5 @@
 #include "game/screens/GWorkshopScreens.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/GHtmlLog.h"
@@ -137,10 +136,8 @@ int GWorkshopBoxesNormalState::OnPointerMove(int x, int y) {
     const GJewelryInfo* jewel = profile ? profile->FindJewelry(hit->GetName()) : nullptr;
     if (!jewel) return 1;
     const int column = x < kFirstEdge ? 0 : x < kSecondEdge ? 1 : 2;
-    char price[24];
-    std::snprintf(price, sizeof price, "$%d", int(jewel->price));
     GBaseControl* label = Find<GBaseControl>(GIconStrip::PriceName(column));
     Show(label);
-    SetText(label, GString(price));
+    SetText(label, FormatMoney(jewel->price));
     return 1;
 }
