@@ -30,8 +30,9 @@ namespace {
 class XmlDryRun {
 public:
     // False when the text (ending with zero bytes) opens elements deeper than
-    // the limit, gives one element more attributes than the limit or holds
-    // more nodes than the limit.
+    // the limit, gives one element more attributes than the limit, holds
+    // more nodes than the limit or whose nodes' depths add up past the
+    // limit.
     bool WithinLimits(const char* p);
 
 private:

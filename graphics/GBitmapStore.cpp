@@ -405,9 +405,9 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
     m_memCount = memCount < 0 ? 0 : memCount;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
-        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"));
+        Fatal(PackFileName(folder, "bmst.bin") + " not found!");
     if (packEntries == 0 && m_memCount == 0 && loadCount == 0)
-        Fatal(folder ? std::string(folder) + "\\bmst.bin holds no pictures!" : std::string("bmst.bin holds no pictures!"));
+        Fatal(PackFileName(folder, "bmst.bin") + " holds no pictures!");
 
     int entryCount = loadCount > 0 ? 2 * loadCount : packEntries;
     if (entryCount > 32767) entryCount = 32767;
@@ -480,7 +480,7 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
     m_missingAlerted = false;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
-        Fatal(folder ? std::string(folder) + "\\bmst.bin not found!" : std::string("bmst.bin not found!"));
+        Fatal(PackFileName(folder, "bmst.bin") + " not found!");
     if (last < first) last = first + packEntries;
     if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
     FreeRange(first, last + 1);

@@ -10,8 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/GExitCodes.h"
-
 class GSoundDevice;
 
 // Windows virtual-key codes the layer produces and the shell tests.
@@ -26,9 +24,6 @@ constexpr int kMultiply = 0x6A, kAdd = 0x6B, kSubtract = 0x6D, kDecimal = 0x6E, 
 constexpr int kF1 = 0x70;
 constexpr int kNumLock = 0x90, kScroll = 0x91;
 }  // namespace vk
-
-// The exit code of a game whose display went away under it.
-constexpr int kExitDisplayLost = exitcode::kDisplayLost;
 
 enum class GEventType : uint8_t {
     None,
@@ -163,7 +158,7 @@ public:
     // What must be kept when the display goes away under the game (its X
     // server ended): the backend gives up the window, runs the handler once
     // on the thread that noticed, and ends the process at once with
-    // kExitDisplayLost, running no exit handlers (they would wait on the
+    // exitcode::kDisplayLost, running no exit handlers (they would wait on the
     // dead display). The handler saves; it shows nothing. Null for none.
     void SetDisplayLostHandler(std::function<void()> handler) { m_displayLost = std::move(handler); }
 

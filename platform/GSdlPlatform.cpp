@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/GExitCodes.h"
 #include "platform/GSdlX11.h"
 
 namespace {
@@ -53,7 +54,7 @@ GSdlPlatform* g_displayOwner = nullptr;
 int OnXConnectionLost(void*) {
     static std::atomic<bool> entered{false};
     if (!entered.exchange(true) && g_displayOwner) g_displayOwner->DisplayLost();
-    _exit(kExitDisplayLost);
+    _exit(exitcode::kDisplayLost);
 }
 
 // Xlib's own handler of a broken connection calls exit, whose handlers then
@@ -617,7 +618,7 @@ void GSdlPlatform::DisplayLost() {
     m_displayGone = true;
     std::fputs("The display was lost: the game ends.\n", stderr);
     RunDisplayLostHandler();
-    _exit(kExitDisplayLost);
+    _exit(exitcode::kDisplayLost);
 }
 
 void GSdlPlatform::Alert(const char* caption, const char* text) {

@@ -78,7 +78,7 @@ public:
     bool ReadWindow(std::vector<uint8_t>& bgr, int& width, int& height);
 
     // The display went away: nothing more is asked of it, the display-lost
-    // handler runs and the process ends with kExitDisplayLost.
+    // handler runs and the process ends with exitcode::kDisplayLost.
     [[noreturn]] void DisplayLost();
 
     // The size the display shows the window at, where it differs from what

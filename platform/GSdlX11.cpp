@@ -57,7 +57,8 @@ bool WindowSize(SDL_Window* window, int& width, int& height) {
     SDL_SysWMinfo info;
     if (!WindowInfo(window, info)) return false;
     using Geometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-    const auto geometry = reinterpret_cast<Geometry>(XFunction("XGetGeometry"));
+    // Asked often: found once (libX11 is loaded, the window being on X).
+    static const auto geometry = reinterpret_cast<Geometry>(XFunction("XGetGeometry"));
     Window root = 0;
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
@@ -72,7 +73,8 @@ bool PointerInWindow(SDL_Window* window, int& x, int& y) {
     SDL_SysWMinfo info;
     if (!WindowInfo(window, info)) return false;
     using Query = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*);
-    const auto query = reinterpret_cast<Query>(XFunction("XQueryPointer"));
+    // Asked every frame: found once (libX11 is loaded, the window being on X).
+    static const auto query = reinterpret_cast<Query>(XFunction("XQueryPointer"));
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0;
     unsigned buttons = 0;

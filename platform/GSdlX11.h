@@ -1,8 +1,9 @@
 #pragma once
 // What the SDL backend asks of X itself, where SDL does not tell: a broken
 // connection, the size a window is really shown at, where the pointer is
-// over it, and whether the server renders OpenGL on a GPU. The calls go to the libX11 that SDL loaded for
-// its x11 driver; nothing is linked or loaded for them.
+// over it, and whether the server renders OpenGL on a GPU. The calls go to
+// the libX11 that SDL loaded for its x11 driver; nothing is linked or
+// loaded for them.
 #include <cstdint>
 
 struct SDL_Window;

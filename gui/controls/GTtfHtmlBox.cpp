@@ -112,7 +112,7 @@ int GTtfHtmlBox::GetScroll() const {
 int GTtfHtmlBox::ScrollTo(int y) {
     const GStTtfHtmlViewAnimator* animator = m_mainView ? m_mainView->GetHtmlAnimator() : nullptr;
     if (!animator) return 0;
-    m_pendingScroll = std::clamp(y, 0, std::clamp(animator->GetMaxScroll(), 0, INT16_MAX));
+    m_pendingScroll = std::clamp(y, 0, int(ToPosition(animator->GetMaxScroll())));
     m_placingBar = true;
     if (m_scrollBar) m_scrollBar->SetPosition(int16_t(m_pendingScroll));
     m_placingBar = false;

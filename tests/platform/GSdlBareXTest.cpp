@@ -9,18 +9,8 @@
 
 #include "BareXServer.h"
 #include "BlockPicture.h"
+#include "SdlTestSupport.h"
 #include "platform/GSdlPlatform.h"
-
-namespace {
-
-// Lets the game's connection take what X sent it.
-void Drain(GSdlPlatform& platform, std::vector<GPlatformEvent>* out = nullptr) {
-    GPlatformEvent e;
-    while (platform.PollEvent(e))
-        if (out) out->push_back(e);
-}
-
-}  // namespace
 
 // Full screen whether or not somebody carries it out: a window that keeps
 // its 800 x 600 (nobody did) shows the whole picture as it is, one made the
@@ -40,9 +30,7 @@ TEST(BareX, FullScreenPictureAndPointerAgreeWhateverSizeTheWindowGot) {
         SCOPED_TRACE(c.name);
         GSdlPlatform platform;
         ASSERT_TRUE(platform.CreateWindow("Orbanta", BlockPicture::kWidth, BlockPicture::kHeight)) << SDL_GetError();
-        SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
-        for (Uint32 id = 2; !sdlWindow && id < 256; ++id) sdlWindow = SDL_GetWindowFromID(id);
-        const unsigned long window = BareXServer::WindowOf(sdlWindow);
+        const unsigned long window = BareXServer::WindowOf(OnlyWindow());
         ASSERT_NE(0u, window);
         platform.ShowWindow();
         for (int i = 0; i < 500 && !x.Viewable(window); ++i) {

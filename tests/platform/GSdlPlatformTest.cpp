@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BlockPicture.h"
+#include "SdlTestSupport.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ protected:
 
     std::vector<GPlatformEvent> Drain() {
         std::vector<GPlatformEvent> out;
-        GPlatformEvent e;
-        while (platform.PollEvent(e)) out.push_back(e);
+        ::Drain(platform, &out);
         return out;
     }
     static void PushButton(Uint32 type, Uint8 button, int x, int y, Uint32 time) {
@@ -240,12 +240,6 @@ TEST(SdlPresenters, SameWindowPixelsEitherWay) {
     EXPECT_TRUE(shown[0] == shown[1]);
 }
 
-SDL_Window* OnlyWindow() {
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
-    return window;
-}
-
 // In full screen, whatever size the window really got and whichever way the
 // picture goes, the picture shown and the pointer agree: a move over a
 // window pixel lands in the block of the back buffer that the pixel shows.
@@ -287,9 +281,7 @@ TEST(SdlPresenters, FullScreenPictureAndPointerAgree) {
         ASSERT_TRUE(platform.ReadWindow(shown, w, h));
         ASSERT_GE(w, shownWidth);
         ASSERT_GE(h, shownHeight);
-        GPlatformEvent e;
-        while (platform.PollEvent(e)) {
-        }
+        Drain(platform);
         back.ExpectAgreement(shown, w, shownWidth, shownHeight, c.bars, 7, [&](int x, int y, int& cx, int& cy) {
             SDL_Event move{};
             move.type = SDL_MOUSEMOTION;
@@ -297,10 +289,9 @@ TEST(SdlPresenters, FullScreenPictureAndPointerAgree) {
             move.motion.x = x;
             move.motion.y = y;
             SDL_PushEvent(&move);
-            GPlatformEvent moved, rest;
+            GPlatformEvent moved;
             if (!platform.PollEvent(moved) || moved.type != GEventType::MouseMove) return false;
-            while (platform.PollEvent(rest)) {
-            }
+            Drain(platform);
             cx = moved.x, cy = moved.y;
             return true;
         });

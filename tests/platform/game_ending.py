@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "scripts"))
 import road_driver  # noqa: E402
 
-EXIT_DISPLAY_LOST = 3  # kExitDisplayLost of platform/GPlatform.h
+EXIT_DISPLAY_LOST = 3  # exitcode::kDisplayLost of platform/GExitCodes.h
 WITHIN = 5.0           # seconds the game may take to end
 
 
