@@ -11,6 +11,7 @@ seed that player's profile for the scripts that start further on.
 Needs Xvfb, xdotool and ImageMagick's import.
 """
 import colorsys
+import functools
 import os
 import re
 import shutil
@@ -49,12 +50,17 @@ def _picture_sizes():
 _sizes = _picture_sizes()
 
 
+@functools.lru_cache(maxsize=None)
+def _dialog(dialog):
+    """The root element of a demo dialog file, read once."""
+    return ElementTree.parse(os.path.join(DATA_SOURCE, "INTERFACE", dialog)).getroot()
+
+
 def place(dialog, control):
     """The middle of a control of a demo dialog, where a click on it lands:
     its animator's place in the dialog's file and its picture's size (the
     picture centred on the place where the animator has Align="1")."""
-    root = ElementTree.parse(os.path.join(DATA_SOURCE, "INTERFACE", dialog)).getroot()
-    for element in root.iter("Control"):
+    for element in _dialog(dialog).iter("Control"):
         animator = element.find("Animator")
         if element.get("Name") != control or animator is None:
             continue

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libfreetype-dev libtinyxml-dev
+  libsdl2-dev libx11-dev libfreetype-dev libtinyxml-dev
   libvorbis-dev libogg-dev libmad0-dev libjpeg-dev libopenmpt-dev
   fonts-liberation xvfb x11-utils xdotool imagemagick python3
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -228,6 +228,12 @@ int GProfile::LoadUpgrades(int key) {
 
 // --- queries ---
 
+GString GProfile::GetTypeText(int tableId, const GString& key, const GString& attribute,
+                              const GString& fallback) const {
+    const GString text = GetTypeText(tableId, key, attribute);
+    return text.IsEmpty() ? GetTypeText(tableId, key, fallback) : text;
+}
+
 const GNameTableEntry* GProfile::FindNameEntry(int tableId, const GString& key) const {
     for (const GNameTable& table : nameTables) {
         if (table.id != tableId) continue;

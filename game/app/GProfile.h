@@ -96,6 +96,8 @@ public:
     // The attribute of the key's row (empty when the row lacks it); a key
     // that no row names stands for itself, so that no text shows a gap.
     GString GetTypeText(int tableId, const GString& key, const GString& attribute) const;
+    // The same, or the fallback attribute's text when the row has none.
+    GString GetTypeText(int tableId, const GString& key, const GString& attribute, const GString& fallback) const;
     GJewelryInfo* FindJewelry(const GString& id);
     GUpgradeInfo* FindUpgrade(const GString& id);
     GUpgradeState* FindOwnedUpgrade(const GString& id);

@@ -2,8 +2,10 @@
 // The bookkeeping of a won level, done once when its statistics open: the
 // figures the statistics count up, the level's score added to the player's
 // and to the hall of fame, the extra life a round score brings, and the
-// game's completion by its last level. The player is saved at once, so a
-// game closed during the counting has lost nothing.
+// game's completion by its last level. The player is saved at once with
+// the new score and life, so a game closed during the counting keeps them;
+// the game's completion is marked after that save and is written with the
+// next one.
 #include <cstdint>
 
 class GHallOfFame;

@@ -318,12 +318,10 @@ void GClientsNormalState::ShowJewelTooltip(int slot) {
     if (!jewel) return;
     GString gems;
     for (uint32_t g = 0; g < jewel->gems.Count(); ++g) {
-        GString word = profile->GetTypeText(0, jewel->gems[g], GString("t"));
-        if (word.IsEmpty()) word = profile->GetTypeText(0, jewel->gems[g], GString("a"));
         if (g) gems += GString(", ");
-        gems += word;
+        gems += profile->GetTypeText(kTableGems, jewel->gems[g], GString("t"), GString("a"));
     }
-    std::string text = std::string(profile->GetTypeText(1, jewel->type, GString("a")).CStr()) + " " +
+    std::string text = std::string(profile->GetTypeText(kTableTypes, jewel->type, GString("a")).CStr()) + " " +
                        std::string(m_withWord.CStr()) + " " + std::string(gems.CStr());
     if (!client->wishedJewelry.IsEmpty()) {
         const int percent =

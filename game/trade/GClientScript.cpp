@@ -375,9 +375,7 @@ GString GClientScript::Substitute(const GString& kind, const GString& first, con
     }
     // A jewel without that gem or article has no word.
     if (kind == "gh" || kind == "th" || word.IsEmpty()) return GString();
-    GString text = m_profile->GetTypeText(table, word, second);
-    if (text.IsEmpty()) text = m_profile->GetTypeText(table, word, GString("a"));
-    return text;
+    return m_profile->GetTypeText(table, word, second, GString("a"));
 }
 
 void GClientScript::ResetChecks() {

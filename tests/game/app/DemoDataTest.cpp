@@ -1134,9 +1134,12 @@ TEST_F(DemoData, StartUpReadsTheGameDataAndBothDictionaries) {
         SCOPED_TRACE(piece.id.CStr());
         for (const GString* picture : {&piece.icon, &piece.normal, &piece.highlighted, &piece.empty})
             EXPECT_GE(store->FindBitmap(picture->CStr()), 0) << picture->CStr();
+        EXPECT_NE(profile->FindNameEntry(kTableTypes, piece.type), nullptr) << piece.type.CStr();
         EXPECT_FALSE(profile->GetTypeText(kTableTypes, piece.type, GString("Name")).IsEmpty());
-        for (const GString& gem : piece.gems)
+        for (const GString& gem : piece.gems) {
+            EXPECT_NE(profile->FindNameEntry(kTableGems, gem), nullptr) << gem.CStr();
             EXPECT_FALSE(profile->GetTypeText(kTableGems, gem, GString("Name")).IsEmpty()) << gem.CStr();
+        }
     }
     // Every piece a demo level makes is one of them.
     GLevelList levels;

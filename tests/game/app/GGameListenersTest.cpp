@@ -180,9 +180,7 @@ TEST_F(GameListeners, MainMenuPlayContinuesWithTheFirstLevelNotWon) {
 }
 
 TEST_F(GameListeners, ABonusCostsFiftyAndLessOpensTheFundsScreen) {
-    GXmlDocument words;
-    ASSERT_TRUE(words.LoadFromText(GString("<Dict><Row Key=\"lblBonusesText\" Value=\"$%d, %d bonuses\"/></Dict>")));
-    ASSERT_TRUE(Root()->GetDictionary()->Load(words.GetFirstChild("Dict")));
+    Words("<Row Key=\"lblBonusesText\" Value=\"$%d, %d bonuses\"/>");
     GDialog dialog;
     dialog.GetControlCollection()->SetInterface(Root());
     GTextLabel* text = Named<GTextLabel>("lblText");
