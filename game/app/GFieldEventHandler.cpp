@@ -87,11 +87,7 @@ void GFieldEventHandler::OnLevelWon() {
             record->times[profile->difficulty] = screen->GetGameField()->LevelTime();
     }
     if (entry && entry->maxCustomers != -1) profile->maxClients = entry->maxCustomers;
-    // A level that allowed no customers still lets one come: the draw
-    // needs a count of at least one.
-    const int most = profile->maxClients > 0 ? profile->maxClients : 1;
-    profile->todaysVisitors.Clear();
-    profile->PickVisitors(m_random.Next() % most + 1, profile->todaysVisitors);
+    profile->BeginDay(m_random);
     if (screen) screen->ShowMessage(GGameScreen::kMessageNone);
     // The won level is on disk before anything else can happen.
     profile->Save();

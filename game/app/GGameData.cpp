@@ -337,6 +337,10 @@ int GProfile::Draw(int lo, int hi) {
 }
 
 void GProfile::PickVisitors(int maximum, GArray<GString>& ids) {
+    // One generator for the whole pick: generators made one after another
+    // within a millisecond share their seed, and would let every customer
+    // of a day draw the same number.
+    const GRangeRandom draw = m_random ? m_random : MakeRangeRandom();
     int chosen = 0;
     for (uint32_t i = 0; i < clients.Count(); ++i) {
         GClientInfo& c = clients[i];
@@ -355,17 +359,30 @@ void GProfile::PickVisitors(int maximum, GArray<GString>& ids) {
             ++chosen;
             continue;
         }
-        if (chosen < maximum && IsClientAvailable(c, -1) && c.probability >= Draw(1, 100)) {
+        if (chosen < maximum && IsClientAvailable(c, -1) && c.probability >= draw(1, 100)) {
             ids.PushBack(c.id);
             ++chosen;
         }
     }
 }
 
+int GProfile::DrawVisitorCount(GRandom& random) const {
+    const int most = maxClients > 0 ? maxClients : 1;
+    return random.Next() % most + 1;
+}
+
+void GProfile::BeginDay(GRandom& random) {
+    leftToday.Clear();
+    todaysVisitors.Clear();
+    PickVisitors(DrawVisitorCount(random), todaysVisitors);
+}
+
 GClientInfo* GProfile::PickRandomClient() {
     GArray<GClientInfo*> available;
     int64_t sum = 0;
+    const GClientInfo* left = leftToday.IsEmpty() ? nullptr : FindClient(leftToday);
     for (GClientInfo& c : clients) {
+        if (left && c.name == left->name) continue;
         if (!IsClientAvailable(c, -1)) continue;
         available.PushBack(&c);
         sum += c.probability;

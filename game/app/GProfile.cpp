@@ -81,6 +81,7 @@ void GProfile::ResetParams() {
     clients.Clear();
     visitors.Clear();
     todaysVisitors.Clear();
+    leftToday.Clear();
     visitedClients.Clear();
     infos.Clear();
     for (uint8_t& flag : tutorialFlags) flag = 0;
@@ -100,6 +101,7 @@ void GProfile::NewGame() {
     visitors.Clear();
     clients.Clear();
     todaysVisitors.Clear();
+    leftToday.Clear();
     visitedClients.Clear();
     infos.Clear();
     for (GTrophyInfo& trophy : trophies) trophy.earned = trophy.shown = 0;

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/GArray.h"
+#include "core/GRandom.h"
 #include "core/GString.h"
 #include "core/GXml.h"
 #include "game/app/GGameData.h"
@@ -112,6 +113,15 @@ public:
     // progress -1: the current progress index. May lower minLevel.
     bool IsClientAvailable(GClientInfo& client, int progress = -1);
     void PickVisitors(int maximum, GArray<GString>& ids);
+    // How many customers a day may bring: 1 to the store's most customers
+    // (1 when it allows none).
+    int DrawVisitorCount(GRandom& random) const;
+    // A won level begins a new day: today's visitors are picked afresh, up
+    // to a drawn count, and the customer who left last may come again.
+    void BeginDay(GRandom& random);
+    // One customer drawn by probability among those who may come now, but
+    // never the customer who left last (nor one of her name) before the
+    // next day; null when nobody may come.
     GClientInfo* PickRandomClient();
     GClientInfo* GetVisitor(const GString& name);
     int StoreVisitorState(GClientInfo* client);
@@ -156,6 +166,9 @@ public:
     GArray<GClientInfo> clients;
     GArray<GClientInfo> visitors;
     GArray<GString> todaysVisitors;
+    // The customer whose visit ended last, until the next day begins (not
+    // saved).
+    GString leftToday;
     GArray<GString> visitedClients;
     GArray<GInfoEntry> infos;
     uint8_t tutorialFlags[12] = {};

@@ -36,11 +36,11 @@ void VisitorLeft(GProfile& profile, GRandom& random) {
     if (visitors.Count() > 0) {
         gone = visitors[0];
         visitors.Remove(0, 1);
+        profile.leftToday = gone;
     }
     RemoveGoneVisitors(profile);
     if (visitors.Count() > 0) return;
-    const int most = profile.maxClients > 0 ? profile.maxClients : 1;
-    const int count = random.Next() % most + 1;
+    const int count = profile.DrawVisitorCount(random);
     // The customers who came, from the one who has waited longest to the one
     // who just left.
     std::vector<GString> came;

@@ -10,7 +10,8 @@ class GProfile;
 struct GClientInfo;
 
 // The customer who comes in next: the first of today's visitors, or, with
-// none waiting, a customer picked at random, who joins the list. Null when
+// none waiting, a customer picked at random, who joins the list; the
+// customer who left last is not picked before the next won level. Null when
 // nobody may come.
 GClientInfo* NextVisitor(GProfile& profile);
 // Drops from today's visitors every customer the data does not know or who
@@ -24,5 +25,6 @@ void NoteVisit(GProfile& profile, const GString& id);
 // may no longer come too, and an empty list gets the next visitors (up to
 // the store's most customers a day), picked as the day's visitors are, from
 // the customers who never came first, then from those who have waited
-// longest; never the one who just left.
+// longest; never the one who just left, who comes again with the next won
+// level at the earliest.
 void VisitorLeft(GProfile& profile, GRandom& random);

@@ -3,12 +3,16 @@
 // generator, visitor records and trophies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "game/app/GProfile.h"
+#include "platform/GHeadlessPlatform.h"
 #include "support/FileText.h"
 #include "support/ScopedDataFolder.h"
 
@@ -183,6 +187,83 @@ TEST(GameData, DaysVisitorsPutAnInterruptedCustomerFirst) {
     EXPECT_EQ(std::string(ids[0].CStr()), "d");  // beyond the day's maximum
     EXPECT_EQ(std::string(ids[1].CStr()), "a");
     EXPECT_EQ(draws, (std::vector<int>{100}));
+}
+
+// The share of customers picked in the day's visitors, by probability,
+// over picks with the game's own generator seeded from the clock.
+bool DaysVisitorsSpreadByProbability() {
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope(platform);
+    platform.now = 5000;
+    const int probabilities[] = {10, 50, 90}, perProbability = 100, picks = 20;
+    GProfile p;
+    for (int i = 0; i < 3 * perProbability; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        p.clients.PushBack(Client(id.c_str(), id.c_str(), probabilities[i % 3]));
+    }
+    int picked[3] = {};
+    bool spread = true;
+    for (int pick = 0; pick < picks; ++pick) {
+        // Every pick within one millisecond, one pick a millisecond.
+        ++platform.now;
+        GArray<GString> ids;
+        p.PickVisitors(3 * perProbability, ids);
+        int mine[3] = {};
+        for (const GString& id : ids) ++mine[std::atoi(id.CStr() + 1) % 3];
+        for (int k = 0; k < 3; ++k) {
+            if (mine[k] == 0 || mine[k] == perProbability) {
+                std::fprintf(stderr, "pick %d took %d of %d customers of probability %d\n", pick, mine[k],
+                             perProbability, probabilities[k]);
+                spread = false;
+            }
+            picked[k] += mine[k];
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const double share = 100.0 * picked[k] / (perProbability * picks);
+        if (share < probabilities[k] - 10 || share > probabilities[k] + 10) {
+            std::fprintf(stderr, "customers of probability %d came at a share of %.1f\n", probabilities[k], share);
+            spread = false;
+        }
+    }
+    return spread;
+}
+
+TEST(GameData, EachCustomerOfADayDrawsOnHerOwn) {
+    // The game seeds from the clock; a master seed would hand each generator
+    // a seed of its own and hide generators made one after another. The pick
+    // runs in a fresh process that has none.
+    const char* master = std::getenv("ORBANTA_SEED");
+    const std::string saved = master ? master : "";
+    unsetenv("ORBANTA_SEED");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(DaysVisitorsSpreadByProbability() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    if (master) setenv("ORBANTA_SEED", saved.c_str(), 1);
+}
+
+TEST(GameData, ADayBringsOneToTheStoresMostCustomers) {
+    GProfile p;
+    for (const char* id : {"a", "b", "c", "d"}) p.clients.PushBack(Client(id, id, 100));
+    const struct {
+        int maxClients;
+        std::set<int> counts;
+    } cases[] = {{-1, {1}}, {0, {1}}, {1, {1}}, {3, {1, 2, 3}}};
+    for (const auto& c : cases) {
+        p.maxClients = c.maxClients;
+        std::set<int> counts, days;
+        for (uint32_t seed = 0; seed < 200; ++seed) {
+            GRandom random(seed), same(seed);
+            counts.insert(p.DrawVisitorCount(random));
+            // A day brings as many as its count lets come.
+            p.leftToday = S("a");
+            p.todaysVisitors.PushBack(S("gone"));
+            p.BeginDay(same);
+            days.insert(int(p.todaysVisitors.Count()));
+            EXPECT_TRUE(p.leftToday.IsEmpty());
+        }
+        EXPECT_EQ(counts, c.counts) << c.maxClients;
+        EXPECT_EQ(days, c.counts) << c.maxClients;
+    }
 }
 
 TEST(GameData, RandomCustomerByProbability) {

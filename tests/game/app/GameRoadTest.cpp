@@ -269,13 +269,25 @@ TEST_F(GameRoad, TheFirstSaleBuysAnUpgradeThatDressesTheNextCustomersStore) {
     }
 
     // Back through the main menu into the store, whose "Customers" brings
-    // in the one customer who may come, the marble floor behind her.
+    // in nobody: the one customer who may come has just bought, and comes
+    // again with the next won level.
     Frames(30);
     Click("btnBack");
     ASSERT_TRUE(FramesUntilTop("MainMenu", 200));
     Frames(30);
     Click("btnStore");
     ASSERT_TRUE(FramesUntilTop("Store", 200));
+    Frames(30);
+    Click("btnClients");
+    ASSERT_TRUE(FramesUntilTop("NewCustomer", 100));
+    Frames(20);
+    ASSERT_NE(TopState<GClientsNormalState>(), nullptr);
+    EXPECT_EQ(TopState<GClientsNormalState>()->GetClient(), nullptr);
+    Click("btnMenu");
+    ASSERT_TRUE(FramesUntilTop("Store", 200));
+    // A won level begins a new day: she comes, the marble floor behind her.
+    GRandom day(1);
+    profile->BeginDay(day);
     Frames(30);
     Click("btnClients");
     ASSERT_TRUE(FramesUntilTop("NewCustomer", 100));

@@ -58,9 +58,38 @@ TEST_F(Visitors, ACustomerWhoLeftLetsTheOthersHaveTheirTurn) {
     profile.todaysVisitors = Names({"hazel"});
     VisitorLeft(profile, random);
     EXPECT_EQ(List(), "");
-    // With nobody waiting, a customer is picked and joins the list.
-    EXPECT_EQ(std::string(NextVisitor(profile)->id.CStr()), "hazel");
+}
+
+TEST_F(Visitors, TheCustomerWhoLeftComesAgainWithTheNextWonLevelAtTheEarliest) {
+    GClientInfo twin;  // another definition of hazel
+    twin.id = GString("hazel2"), twin.name = GString("hazel"), twin.probability = 100;
+    profile.clients.PushBack(twin);
+    profile.clients[2].maxVisits = 0;  // quill may no longer come
+    // Nobody draws a visit after hazel's: the store's "Customers" picks one
+    // at random, over the whole draw, and never hazel.
+    profile.SetRandom([](int, int hi) { return hi; });
+    profile.clients[1].probability = 99;  // reed
+    profile.todaysVisitors = Names({"hazel"});
+    VisitorLeft(profile, random);
+    ASSERT_EQ(List(), "");
+    for (int r = 0; r < 300; ++r) {
+        profile.SetRandom([r](int lo, int hi) { return lo + r % (hi - lo + 1); });
+        profile.todaysVisitors.Clear();
+        GClientInfo* comes = NextVisitor(profile);
+        ASSERT_NE(comes, nullptr) << r;
+        EXPECT_EQ(std::string(comes->id.CStr()), "reed") << r;
+    }
+    // She alone may come: nobody comes, until a won level begins a new day.
+    profile.clients[1].maxVisits = 0;
+    profile.todaysVisitors.Clear();
+    EXPECT_EQ(NextVisitor(profile), nullptr);
+    EXPECT_EQ(List(), "");
+    profile.SetRandom([](int lo, int) { return lo; });
+    profile.BeginDay(random);
     EXPECT_EQ(List(), "hazel");
+    profile.todaysVisitors.Clear();
+    ASSERT_NE(NextVisitor(profile), nullptr);
+    EXPECT_EQ(std::string(NextVisitor(profile)->name.CStr()), "hazel");
 }
 
 TEST_F(Visitors, TheNextInLineComesAndTheGoneAreDropped) {
