@@ -105,6 +105,7 @@ int GConversation::StartClient(GClientInfo* client, int clearTranscript, int sta
     if (!client || !profile) return 0;
     if (!m_script.StartForClient(client, profile, m_context.interfaceFolder, m_context.scriptDictionary,
                                  ScramblerKeys::kDialogueScript)) {
+        VisitorRefused(*profile, client->id, m_random);
         m_view->Alert("Failed to load NPC data", true);
         return 0;
     }
@@ -115,23 +116,33 @@ int GConversation::StartClient(GClientInfo* client, int clearTranscript, int sta
     if (!start) return 1;
 
     GString block, entry;
+    bool placed = false;
     if (!client->nextPoint.IsEmpty()) {
-        if (clearTranscript) {
+        const GString point = client->nextPoint;
+        client->nextPoint = GString();
+        SplitPoint(point, &block, &entry);
+        placed = m_script.FindEntry(block, entry) >= 0;
+        if (placed && clearTranscript) {
             m_lastSpeech = m_transcript = GString();
             m_talkShown = false;
         }
-        SplitPoint(client->nextPoint, &block, &entry);
-        entry = m_script.GetEntryName(block, m_script.FindEntry(block, entry));
-        client->nextPoint = GString();
+        if (!placed) UnknownPlace(*client, point);
     } else if (!client->savedPoint.IsEmpty()) {
         if (!client->scriptInUse.IsEmpty())
             m_script.LoadSavedFile(m_context.interfaceFolder, ScramblerKeys::kDialogueScript);
         SplitPoint(client->savedPoint, &block, &entry);
-        profile->soldToday = client->sold;
-        m_transcript = client->history;
-        m_view->ShowTalk(m_transcript, m_lastSpeech);
-        m_talkShown = true;
-    } else {
+        placed = m_script.FindEntry(block, entry) >= 0;
+        if (placed) {
+            profile->soldToday = client->sold;
+            m_transcript = client->history;
+            m_view->ShowTalk(m_transcript, m_lastSpeech);
+            m_talkShown = true;
+        } else {
+            UnknownPlace(*client, client->savedPoint);
+            ForgetPlace(*client);
+        }
+    }
+    if (!placed) {
         const int count = m_script.GetEntryCount(GString(GClientScript::kCommonBlock));
         if (count <= 0) {
             char text[300];
@@ -150,6 +161,29 @@ int GConversation::StartClient(GClientInfo* client, int clearTranscript, int sta
     m_continue = 1;
     m_linesAlone = 0;
     return 1;
+}
+
+void GConversation::UnknownPlace(const GClientInfo& client, const GString& point) const {
+    LogOrDefault(m_context.log)
+        .Error("The place %s of %s names no entry of her script %s; her visit starts afresh", point.CStr(),
+               client.name.CStr(), client.scriptInUse.CStr());
+}
+
+void GConversation::ForgetPlace(GClientInfo& client) {
+    const bool otherScript = client.scriptInUse != client.script;
+    client.savedPoint.Clear();
+    client.ResetConversation();
+    client.discount = 0;
+    client.scriptInUse = client.script;
+    // The stored record keeps a place until another one replaces it.
+    if (GProfile* profile = Profile()) {
+        GClientInfo* record = profile->GetVisitor(client.name);
+        if (record && record != &client) {
+            record->savedPoint.Clear();
+            record->ResetConversation();
+        }
+    }
+    if (otherScript) m_script.LoadFile(m_context.interfaceFolder, client.script, ScramblerKeys::kDialogueScript);
 }
 
 void GConversation::PanelOut() {
@@ -172,8 +206,11 @@ void GConversation::PanelOut() {
 GString GConversation::SavedPoint() const {
     GString block = m_block, entry;
     if (!block.IsEmpty()) {
+        // A jump to no entry leaves the talk nowhere to come back to.
+        if (m_entry < 0 || m_entry >= m_script.GetEntryCount(m_block)) return GString();
         entry = m_script.GetEntryName(m_block, m_entry);
-    } else if (!m_queue.empty() && m_queue[0].delay == kPaused && !m_queue[0].prefix.IsEmpty()) {
+    } else if (!m_queue.empty() && m_queue[0].delay == kPaused && !m_queue[0].prefix.IsEmpty() &&
+               m_script.FindEntry(m_queue[0].prefix, m_queue[0].name) >= 0) {
         // Gone before her first line: she comes back to it.
         block = m_queue[0].prefix;
         entry = m_queue[0].name;
@@ -353,11 +390,11 @@ void GConversation::RunCall(size_t index) {
             if (StartClient(other, 0, 0)) {
                 ++other->visits;
                 NoteVisit(*profile, other->id);
+                if (profile->todaysVisitors.Count() > 0)
+                    profile->todaysVisitors[0] = other->id;
+                else
+                    profile->todaysVisitors.Add(other->id);
             }
-            if (profile->todaysVisitors.Count() > 0)
-                profile->todaysVisitors[0] = other->id;
-            else
-                profile->todaysVisitors.Add(other->id);
             FillAnswers(0);
             m_view->ShowPicker(0);
         }

@@ -124,8 +124,10 @@ public:
     GClientInfo* Begin();
     // Sets up a customer's visit: the script, the stock on offer and, with
     // start, where the talk begins (the next point an earlier visit named,
-    // the place an interrupted visit stood, or a random entry of COMMON).
-    // 0 when there is no customer or its script cannot be read.
+    // the place an interrupted visit stood, or a random entry of COMMON; a
+    // place that names no entry of the script is logged and dropped).
+    // 0 when there is no customer or its script cannot be read; a customer
+    // whose script is refused leaves today's visitors (VisitorRefused).
     int StartClient(GClientInfo* client, int clearTranscript, int start);
     // The player comes back from the information pages or from the menu
     // and the levels (the visitors who may no longer come are dropped
@@ -182,8 +184,15 @@ private:
     // "exit": the conversation is over and the panel goes down.
     void CustomerLeaves();
     void EndVisit();
+    // A place (a next point or a saved point) that names no entry of the
+    // script: one log line; the visit starts as one without a place.
+    void UnknownPlace(const GClientInfo& client, const GString& point) const;
+    // Drops the saved place and the talk stored with it, from the customer
+    // and from her stored record, and goes back to her own script.
+    void ForgetPlace(GClientInfo& client);
     // Where an interrupted visit resumes: the entry the talk stands at, or
-    // the first one when none was spoken yet; empty when there is none.
+    // the first one when none was spoken yet; empty when there is none or
+    // it names no entry of the script.
     GString SavedPoint() const;
     void SetInfo(GClientInfo& client, const GString& argument);
 

@@ -66,3 +66,7 @@ void VisitorLeft(GProfile& profile, GRandom& random) {
         if (visitors.Count() > 0 || passed <= least) break;
     }
 }
+
+void VisitorRefused(GProfile& profile, const GString& id, GRandom& random) {
+    if (profile.todaysVisitors.Count() > 0 && profile.todaysVisitors[0] == id) VisitorLeft(profile, random);
+}

@@ -28,3 +28,7 @@ void NoteVisit(GProfile& profile, const GString& id);
 // longest; never the one who just left, who comes again with the next won
 // level at the earliest.
 void VisitorLeft(GProfile& profile, GRandom& random);
+// A customer whose script the game refuses cannot visit: when she is the
+// first of today's visitors she leaves the list as after a visit, so that
+// the next customer can come.
+void VisitorRefused(GProfile& profile, const GString& id, GRandom& random);

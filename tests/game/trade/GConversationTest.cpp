@@ -190,12 +190,66 @@ TEST_F(Conversation, AVisitStartsAtTheNextPointAnEarlierVisitNamed) {
     EXPECT_EQ(Run(2), "back_text ");
     EXPECT_EQ(Text(talk.GetCurrentBlock()), "LATER");
 
-    // A point that names no entry speaks "null".
-    lady->nextPoint = GString("LATER.nosuch.x");
-    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
-    ASSERT_EQ(talk.Queue().size(), 1u);
-    EXPECT_EQ(Text(talk.Queue()[0].name), "null");
-    EXPECT_EQ(Run(1), "null ");
+}
+
+// A place that names no entry of the script (an entry renamed since it was
+// stored) is logged, and the visit starts as one without a place; a talk
+// that stands at no entry stores no place.
+TEST_F(Conversation, APlaceTheScriptLacksIsDroppedAndNeverStored) {
+    GHtmlLog log("conversation.html");
+    GConversationContext context = talk.Context();
+    context.log = &log;
+    talk.SetContext(context);
+    ASSERT_TRUE(WriteScript("lecture.txt", "@COMMON\n#more\nmore_text\n", ScramblerKeys::kDialogueScript));
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text\n*go => TALK.gone\n@TALK\n#here\nhere_text\n");
+    profile.AddVisitedClient(lady->id);
+    const struct {
+        const char* nextPoint;
+        const char* savedPoint;
+        const char* script;
+    } cases[] = {
+        {"LATER.nosuch.x", "", ""},
+        {"TALK.gone", "", ""},
+        {"", "TALK.gone", "lady.txt"},
+        {"", "TALK.here", "lecture.txt"},  // the place stood in another script
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.nextPoint) + c.savedPoint;
+        lady->nextPoint = GString(c.nextPoint);
+        lady->savedPoint = GString(c.savedPoint), lady->scriptInUse = GString(c.script);
+        lady->history = GString("earlier talk");
+        profile.StoreVisitorState(lady);
+        const int errors = log.ErrorCount();
+        ASSERT_EQ(talk.StartClient(lady, 1, 1), 1) << where;
+        ASSERT_EQ(talk.Queue().size(), 1u) << where;
+        EXPECT_EQ(Text(talk.Queue()[0].prefix) + "." + Text(talk.Queue()[0].name), "COMMON.hi") << where;
+        EXPECT_EQ(log.ErrorCount(), errors + 1) << where;
+        EXPECT_TRUE(lady->nextPoint.IsEmpty()) << where;
+        EXPECT_TRUE(lady->savedPoint.IsEmpty()) << where;
+        EXPECT_TRUE(profile.GetVisitor(lady->name)->savedPoint.IsEmpty()) << where;
+        EXPECT_EQ(Text(lady->scriptInUse), "lady.txt") << where;
+        EXPECT_EQ(Run(1), "hi_text ") << where;
+    }
+    const std::string lines = ReadAll("conversation.html");
+    EXPECT_NE(lines.find("The place TALK.gone of Lady Rose names no entry of her script lady.txt"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("The place TALK.here of Lady Rose names no entry of her script lecture.txt"),
+              std::string::npos)
+        << lines;
+
+    // The player answers into the missing entry and leaves for the menu:
+    // no place is stored, on disk neither.
+    talk.FillAnswers(1);
+    talk.Answer(0);
+    Run(3);
+    talk.SetLeaveReason(GConversation::kLeaveMenu);
+    talk.PanelOut();
+    EXPECT_TRUE(lady->savedPoint.IsEmpty());
+    GProfile reread;
+    reread.OpenProfiles();
+    ASSERT_NE(reread.GetVisitor(lady->name), nullptr);
+    EXPECT_TRUE(reread.GetVisitor(lady->name)->savedPoint.IsEmpty());
+    EXPECT_EQ(ReadAll("PROFILES/profiles.xml").find("null"), std::string::npos);
 }
 
 TEST_F(Conversation, AVisitThatEndsIsStoredAndSaved) {
@@ -327,6 +381,30 @@ TEST_F(Conversation, RefusedScriptNamesAreLogged) {
     const std::string lines = ReadAll("conversation.html");
     EXPECT_NE(lines.find("\"../x.txt\" is no plain file name"), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"/etc/passwd\" is no plain file name"), std::string::npos) << lines;
+}
+
+// A customer whose script the game refuses is no longer the first of the
+// day's visitors: the next one comes at the next click.
+TEST_F(Conversation, ARefusedCustomerLetsTheNextOneCome) {
+    profile.clients.Reserve(2);
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text\n");
+    lady->script = GString("missing.txt");
+    GClientInfo* captain = Customer("@COMMON\n#hi\nhi_text\n", "captain.txt");
+    captain->id = GString("c2"), captain->name = GString("Captain Reed");
+    profile.todaysVisitors = Names({"c1", "c2"});
+    EXPECT_EQ(talk.Begin(), lady);
+    EXPECT_NE(view.notes.find("alert+close:Failed to load NPC data"), std::string::npos);
+    EXPECT_EQ(lady->visits, 0);
+    EXPECT_EQ(JoinList(profile.todaysVisitors), "c2");
+    EXPECT_EQ(talk.Begin(), captain);
+    EXPECT_EQ(captain->visits, 1);
+    // Alone in the list, and nobody else may come: the list empties and
+    // she is not picked again before the next won level.
+    captain->maxVisits = 1;
+    profile.todaysVisitors = Names({"c1"});
+    EXPECT_EQ(talk.Begin(), lady);
+    EXPECT_TRUE(profile.todaysVisitors.IsEmpty());
+    EXPECT_EQ(talk.Begin(), nullptr);
 }
 
 TEST_F(Conversation, AScriptWithoutAGreetingIsRefused) {
