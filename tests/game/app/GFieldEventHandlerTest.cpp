@@ -188,8 +188,13 @@ TEST_F(FieldEvents, TheFirstWinBuildsTheProgressTreeAndSavesTheWonLevel) {
     EXPECT_GE(profile->maxClients, 1);
     EXPECT_TRUE(FramesUntilTop("Statistic", 5));
 
-    // A second win keeps the tree and adds nothing twice.
-    events->OnLevelWon();
+    // More wins keep the tree and add nothing twice; each difficulty's win
+    // records its own time, the hard one's too.
+    for (uint8_t difficulty : {0, 2}) {
+        profile->difficulty = difficulty;
+        events->OnLevelWon();
+        EXPECT_EQ(profile->GetLevelProgress(0, 0, 5)->times[difficulty], Field()->LevelTime()) << int(difficulty);
+    }
     EXPECT_EQ(Strings(profile->myJewelry), (std::vector<std::string>{"s1j2", "s1j6"}));
     EXPECT_EQ(int(profile->progress.Count()), Levels()->GetRoomCount());
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TradeTestSupport.h"
 #include "core/GHtmlLog.h"
@@ -171,6 +172,42 @@ TEST_F(Conversation, QueuedCallsTakeTheirDelays) {
         ASSERT_EQ(talk.Queue().size(), 1u) << c.name;
         EXPECT_EQ(talk.Queue()[0].delay, c.delay) << c.name << "(" << c.argument << ")";
         EXPECT_EQ(Text(talk.Queue()[0].argument), c.queuedArgument) << c.name;
+    }
+}
+
+// At most one call runs a frame; a delay counts down only while its call is
+// first in line, and a pause, once on screen, holds the calls behind it
+// until the player goes on.
+TEST_F(Conversation, TheQueueRunsOneCallAFrameAfterItsDelay) {
+    const struct {
+        const char* what;
+        std::vector<GScriptCall> calls;
+        int continueAt;  // the frame before which the player goes on; 0: never
+        std::vector<int> spoken;
+    } cases[] = {
+        {"counted", {Call("say", "3,a"), Call("say", "2,b")}, 0, {4, 7}},
+        {"no delay", {Call("say", "a"), Call("say", "b"), Call("say", "c")}, 0, {1, 2, 3}},
+        {"respect first", {Call("respect", "5"), Call("say", "a")}, 0, {12}},
+        // The pause goes on screen and the call behind it runs in the same
+        // frame; the paused call waits for the player.
+        {"pause", {Call("say", "pause,a"), Call("say", "b"), Call("say", "c")}, 6, {1, 6, 7}},
+        {"pause unanswered", {Call("say", "pause,a"), Call("say", "b"), Call("say", "c")}, 0, {1}},
+    };
+    for (const auto& c : cases) {
+        GConversation fresh;
+        fresh.SetContext(talk.Context());
+        client.respect = 50;
+        fresh.Script().SetClient(&client);
+        fresh.CompileActions(c.calls, 0);
+        std::vector<int> spoken;
+        for (int frame = 1; frame <= 20; ++frame) {
+            if (frame == c.continueAt) fresh.Continue();
+            const size_t before = Text(fresh.GetLastSpeech()).size() + Text(fresh.GetTranscript()).size();
+            fresh.RunQueue();
+            if (Text(fresh.GetLastSpeech()).size() + Text(fresh.GetTranscript()).size() > before)
+                spoken.push_back(frame);
+        }
+        EXPECT_EQ(spoken, c.spoken) << c.what;
     }
 }
 

@@ -235,6 +235,28 @@ TEST_F(Sale, ARichCustomerKeepsTheRestAndAForgetfulOneNoList) {
     EXPECT_TRUE(client.jewelry.IsEmpty());
 }
 
+// A budget the price passes runs out at 0, and money near the largest sum
+// stops there.
+TEST_F(Sale, TheBudgetStopsAt0AndTheMoneyAtItsLargestSum) {
+    const struct {
+        int32_t rich, money;
+        int32_t richAfter, moneyAfter;
+    } cases[] = {
+        {200, 100, 0, 300},
+        {150, 100, 0, 300},
+        {0, INT32_MAX - 150, 0, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX - 200, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        client.offeredJewelry = GString("ring1");
+        profile.myJewelry = Names({"ring1"});
+        client.rich = c.rich, profile.money = c.money;
+        ASSERT_TRUE(SellOfferedJewel(client, profile, GString(), nullptr, nullptr)) << c.rich;
+        EXPECT_EQ(client.rich, c.richAfter) << c.rich << " " << c.money;
+        EXPECT_EQ(profile.money, c.moneyAfter) << c.rich << " " << c.money;
+    }
+}
+
 TEST_F(Sale, AJewelNotInStockSellsNothingButStillSaves) {
     client.offeredJewelry = GString("plain");
     EXPECT_FALSE(SellOfferedJewel(client, profile, GString(), nullptr, nullptr));

@@ -183,7 +183,12 @@ TEST_F(UpgradePurchase, ThePriceIsTheTickedUpgradesNotOwnedAndTheMoneyMustCoverI
     EXPECT_FALSE(purchase.CanBuy());  // nothing ticked
     purchase.Tick(GString("u2"), true);
     EXPECT_EQ(purchase.Price(), 200);
-    EXPECT_TRUE(purchase.CanBuy());
+    // Exactly the price will do.
+    for (int32_t money : {199, 200, 201}) {
+        profile.money = money;
+        EXPECT_EQ(purchase.CanBuy(), money >= 200) << money;
+    }
+    profile.money = 250;
     purchase.Tick(GString("u3"), true);
     EXPECT_EQ(purchase.Price(), 300);
     EXPECT_FALSE(purchase.CanBuy());  // 250 in the purse
