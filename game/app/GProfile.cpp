@@ -1,5 +1,6 @@
 #include "game/app/GProfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -142,7 +143,12 @@ void GProfile::LoadParams(const GString& player) {
     levelScore = p->GetAttrInt("iLevelScores", 0);
     beginLevelScore = p->GetAttrInt("iBeginLevelScores", 0);
     money = p->GetAttrInt("iMoney", 1000);
-    difficulty = uint8_t(p->GetAttrInt("iDifficulty", 0));
+    // Easy, medium or hard: an edited value stands for the nearest of them.
+    const int storedDifficulty = p->GetAttrInt("iDifficulty", 0);
+    difficulty = uint8_t(std::clamp(storedDifficulty, 0, 2));
+    if (difficulty != storedDifficulty && m_log)
+        m_log->Error("The player %s has the difficulty %d, which is read as %d", player.CStr(), storedDifficulty,
+                     int(difficulty));
     maxClients = p->GetAttrInt("iMaxClients", 1);
     gameCompleteState = p->GetAttrInt("iGameCompleteState", 0);
     char key[32];

@@ -22,11 +22,11 @@ GWonLevel GWonLevel::Book(GProfile& profile, const GLevelCounts& counts, GHallOf
         ++profile.lives;
         profile.extraLifeNews = 1;
     }
-    profile.Save();
     if (profile.gameCompleteState == 0 && profile.room == kLastRoom && profile.stage == kLastStage &&
         profile.level == kLastLevel) {
         profile.gameCompleteState = 1;
         won.completesGame = true;
     }
+    profile.Save();
     return won;
 }

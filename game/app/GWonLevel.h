@@ -3,9 +3,8 @@
 // figures the statistics count up, the level's score added to the player's
 // and to the hall of fame, the extra life a round score brings, and the
 // game's completion by its last level. The player is saved at once with
-// the new score and life, so a game closed during the counting keeps them;
-// the game's completion is marked after that save and is written with the
-// next one.
+// the new score, life and completion, so a game closed during the counting
+// keeps them.
 #include <cstdint>
 
 class GHallOfFame;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
@@ -226,6 +227,29 @@ TEST_F(Profiles, NumbersBeyondThirtyTwoBitsHoldAtTheEndsOfTheRange) {
     EXPECT_EQ(lady->sold[2].price, INT32_MIN);
     p.LoadParams(GString("Bea"));
     EXPECT_EQ(p.money, INT32_MIN);
+}
+
+// The difficulty is easy, medium or hard: an edited value is read as the
+// nearest of them, with a line in the log.
+TEST_F(Profiles, AStoredDifficultyIsHeldToEasyMediumOrHard) {
+    const struct {
+        const char* stored;
+        int read;
+        int logged;
+    } cases[] = {{"0", 0, 0}, {"2", 2, 0}, {"3", 2, 1}, {"258", 2, 1}, {"-1", 0, 1}, {"-2147483648", 0, 1}};
+    for (const auto& c : cases) {
+        WriteProfiles((std::string("<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\" iDifficulty=\"") +
+                       c.stored + "\"/></UserProfiles>")
+                          .c_str());
+        GHtmlLog log("profiles.html");
+        GProfile p;
+        p.SetLog(&log);
+        p.OpenProfiles();
+        EXPECT_EQ(int(p.difficulty), c.read) << c.stored;
+        EXPECT_EQ(log.ErrorCount(), c.logged) << c.stored;
+    }
+    EXPECT_NE(FileText("profiles.html").find("The player Ann has the difficulty -2147483648, which is read as 0"),
+              std::string::npos);
 }
 
 TEST_F(Profiles, AnUnreadableFileIsKeptAsideAndNothingIsLost) {

@@ -119,6 +119,10 @@ TEST_F(WonLevel, OnlyTheLastLevelWonForTheFirstTimeCompletesTheGame) {
         profile.gameCompleteState = c.stateBefore;
         EXPECT_EQ(Book(0, 100, 0).completesGame, c.completes);
         EXPECT_EQ(profile.gameCompleteState, c.completes ? 1 : c.stateBefore);
+        // On disk at once: a game closed during the counting stays complete.
+        GProfile disk;
+        disk.OpenProfiles();
+        EXPECT_EQ(disk.gameCompleteState, profile.gameCompleteState);
     }
 }
 
