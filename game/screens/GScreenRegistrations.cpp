@@ -56,6 +56,8 @@ void RegisterScreenStates() {
     states.Register<GIntroWnd>();
     states.Register<GPreloaderWnd>();
 
-    // Beyond the fixed list: the question that names the player to delete.
+    // Beyond the fixed list: the question that names the player to delete,
+    // and the store dressed by the upgrades bought.
     states.Register<GDeletePlayerNormalState>();
+    states.Register<GStoreNormalState>();
 }

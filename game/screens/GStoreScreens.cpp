@@ -25,6 +25,14 @@ const char* const kStoryControls[] = {"lblFinalScreen", "lblInterScreen", "txtIn
                                       "txtWillSign",    "btnNext",        "btnSkip",     "btnStart"};
 }  // namespace
 
+// --- Store ---
+
+int GStoreNormalState::Enter() {
+    const int result = GScreenState<GDialogNormalState>::Enter();
+    if (GProfile* profile = Profile()) DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
+    return result;
+}
+
 // --- Main menu ---
 
 const GScreenTable& GMainMenuNormalState::Table() const {

@@ -9,6 +9,15 @@
 // The dialog of "store.xml" ("Store"), made by cmShowStore.
 class GStoreDialog : public GDialog {};
 
+// The store's Normal state: the framework's, with the store dressed by the
+// upgrades bought on every Enter, as the main menu dresses it.
+class GStoreNormalState : public GScreenState<GDialogNormalState> {
+public:
+    static constexpr const char* kClassId = "GStoreNormalState";
+    GCString GetClassId() const override { return kClassId; }
+    int Enter() override;
+};
+
 // Main menu: greets the player by name and dresses the store by the
 // upgrades bought, on every Enter; every click slides the panels out (the
 // buttons' commands and the menu's listener do the rest), "btnTutorial"

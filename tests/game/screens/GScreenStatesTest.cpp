@@ -295,7 +295,8 @@ TEST_F(ScreenStates, RegisteringAnIdTwiceKeepsTheFirstCreator) {
                                                "GHidedMenuNormalState", "GCreditsNormalState", "GZoomNormalState",
                                                "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
                                                "GTutorialGoalNormalState", "GIntroWnd",
-                                               "GPreloaderWnd", "GDeletePlayerNormalState"}));
+                                               "GPreloaderWnd", "GDeletePlayerNormalState",
+                                               "GStoreNormalState"}));
     states.ClearAll();
 }
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/GDictionary.h"
+#include "core/GImage.h"
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
 #include "game/screens/GStoreDressing.h"
 #include "game/screens/GStoreScreens.h"
+#include "graphics/GBitmapStore.h"
 #include "gui/GCommand.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GBaseGroupControl.h"
@@ -17,6 +19,7 @@
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextLabel.h"
 #include "../app/GameTestSupport.h"
+#include "ScreenGameSupport.h"
 #include "ScreenTestSupport.h"
 
 namespace {
@@ -189,6 +192,50 @@ TEST_F(StoreScreens, TheHiddenMenuSlidesOutOnAnyClick) {
     menu->Enter();
     EXPECT_EQ(menu->OnControlCommand(any), 1);
     EXPECT_EQ(menu->GetPanelMotion(), -1);
+}
+
+// The demo store as a player walks it: store, main menu, store again. With
+// the wallpaper and the flowers bought, each shows the same room.
+using DemoStore = ScreenGame;
+
+TEST_F(DemoStore, TheStoreIsDressedAsTheMainMenuOnTheWayThereAndBack) {
+    for (const char* id : {"u2", "u4"}) {
+        GUpgradeState* owned = profile->FindOwnedUpgrade(GString(id));
+        ASSERT_NE(owned, nullptr) << id;
+        owned->bought = 1;
+    }
+    // The picture's bytes and the decorations shown; whether the wall above
+    // the counter is green.
+    GImage* image = nullptr;
+    auto look = [&] {
+        auto* background = dynamic_cast<GStBackgroundAnimator*>(Control("Background")->GetAnimator());
+        GBitmapSlotTable* slots = root->GetBitmapStore()->GetSlotTable();
+        image = background && slots ? slots->GetImage(background->GetSlot()) : nullptr;
+        std::vector<std::string> out{image ? std::string(reinterpret_cast<const char*>(image->Pixels()),
+                                                         size_t(image->Stride()) * size_t(image->Height()))
+                                           : std::string()};
+        for (const char* name : {"lblPainting", "lblFlowers", "lblRightCabinet", "lblFrontCabinet"})
+            if (GBaseControl* label = Control(name); label && !label->IsHidden()) out.push_back(name);
+        return out;
+    };
+    auto wallpaper = [&] {
+        if (!image || image->Width() <= 300 || image->Height() <= 100) return false;
+        const uint8_t* bgr = image->Pixels() + 100 * image->Stride() + 300 * 3;
+        return bgr[1] > bgr[2] + 30 && bgr[1] > bgr[0];
+    };
+
+    root->PostCommandList("cmShowStore");
+    ASSERT_NE(Opened<GStoreNormalState>("Store"), nullptr);
+    const std::vector<std::string> store = look();
+    EXPECT_TRUE(wallpaper());
+    EXPECT_EQ(std::vector<std::string>(store.begin() + 1, store.end()), std::vector<std::string>{"lblFlowers"});
+    Click("btnMainMenu");
+    ASSERT_NE(Opened<GMainMenuNormalState>("MainMenu"), nullptr);
+    EXPECT_EQ(look(), store);
+    Frames(30);
+    Click("btnStore");
+    ASSERT_NE(Opened<GStoreNormalState>("Store"), nullptr);
+    EXPECT_EQ(look(), store);
 }
 
 }  // namespace

@@ -49,12 +49,13 @@ const std::vector<std::string> kStates = {
     "GZoomNormalState", "GCreditsAppearState", "GInfoNormalState", "GGameCompleteNormalState",
     "GTutorialGoalNormalState", "GIntroWnd", "GPreloaderWnd"};
 // What the project registers beyond them: the older edits read from cfg
-// datasets, the question that names the player to delete, and the states of
-// the controls' and the store controls' demo dialogs.
+// datasets, the question that names the player to delete, the store dressed
+// by the upgrades, and the states of the controls' and the store controls'
+// demo dialogs.
 const std::vector<std::string> kExtraControls = {"GEdit"};
 const std::vector<std::string> kExtraAnimators = {"GEditAnimator", "GEditTextAnimator"};
-const std::vector<std::string> kExtraStates = {"GDeletePlayerNormalState", "GControlsDemoState", "GEditsDemoState",
-                                               "GLegacyDemoState", "GStoreControlsDemoState"};
+const std::vector<std::string> kExtraStates = {"GDeletePlayerNormalState", "GStoreNormalState", "GControlsDemoState",
+                                               "GEditsDemoState", "GLegacyDemoState", "GStoreControlsDemoState"};
 
 std::vector<std::string> Names(const GArray<GString>& list) {
     std::vector<std::string> out;
