@@ -53,8 +53,12 @@ int GRoomDialog::Create(GGameInterface* root, const char* fileName, int number) 
     ShowMoney();
     if (GBaseControl* panel = GetControlCollection()->FindControl("ctTopPanel"))
         SelectDifficulty(panel, root ? root->GetProfile()->difficulty : 0);
-    SetText(GetControlCollection()->FindControl("lblLevel"), Number("Stage: %d", number + 1));
+    ShowRoomNumber(number);
     return 1;
+}
+
+void GRoomDialog::ShowRoomNumber(int room) {
+    SetText(GetControlCollection()->FindControl("lblLevel"), Number("Stage: %d", room + 1));
 }
 
 void GRoomDialog::ShowMoney() {
@@ -178,6 +182,7 @@ void GRoomNormalState::MakeJewelryButtons() {
 
 void GRoomNormalState::InitJewelry() {
     const int r = m_roomIndex;
+    if (auto* room = dynamic_cast<GRoomDialog*>(m_dialog)) room->ShowRoomNumber(r);
     SetUsable(Find<GBaseControl>("btnLeft"), r != 0);
     SetUsable(Find<GBaseControl>("btnRight"), r < m_roomCount - 1);
     for (auto& row : m_buttons)

@@ -14,8 +14,9 @@
 // first entry the customer screen opens, unless the player clicked first.
 //
 // GRoomDialog keeps the room number cmShowRoom gave it and shows the money,
-// the difficulty and "Stage: %d" with that number; the money comes back up
-// to date whenever a dialog above it closes (a sale).
+// the difficulty and "Stage: %d" with the number of the room shown, which
+// follows the arrows; the money comes back up to date whenever a dialog
+// above it closes (a sale).
 #include "game/app/GTrophyPanel.h"
 #include "game/screens/GScreenParts.h"
 #include "game/screens/GScreenStates.h"
@@ -37,6 +38,9 @@ public:
     int Create(GGameInterface* root, const char* fileName, int number);
     // The money again, then the base's repaint.
     void RequestRepaint(GDialog* closed) override;
+    // "lblLevel" names the room shown (counted from 0) as "Stage: %d",
+    // counted from 1.
+    void ShowRoomNumber(int room);
 
     GGameInterface* GetGameInterface() const { return m_game; }
     int GetNumber() const { return m_number; }

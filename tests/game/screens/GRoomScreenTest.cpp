@@ -290,14 +290,17 @@ TEST_F(RoomScreen, TheNextRoomOpensOnlyWhenTheRoomBeforeIsCompleteAndTheArrowsSt
     EXPECT_EQ(LabelText("lblStageNubmer0"), "4");
     EXPECT_EQ(Displays(), (std::vector<std::string>{"00 j6:none/ring_e:cmSetGame;cmLoadLevel(1,0,0);cmDisappearDialog"}));
 
-    // Back to room 0: its first arrow stops; the dialog's label keeps the
-    // number it was made with.
+    // Back to room 0: its first arrow stops; the dialog's label names the
+    // room shown, there and back.
     state->OnControlCommand(Control("btnLeft"));
     EXPECT_EQ(state->GetRoomIndex(), 0);
+    EXPECT_EQ(LabelText("lblLevel"), "Stage: 1");
     EXPECT_TRUE(Control("btnLeft")->IsDisabled());
     EXPECT_FALSE(Control("btnRight")->IsDisabled());
     state->OnControlCommand(Control("btnLeft"));
     EXPECT_EQ(state->GetRoomIndex(), 0);
+    EXPECT_EQ(LabelText("lblLevel"), "Stage: 1");
+    state->OnControlCommand(Control("btnRight"));
     EXPECT_EQ(LabelText("lblLevel"), "Stage: 2");
 }
 
