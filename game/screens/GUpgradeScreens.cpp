@@ -65,8 +65,11 @@ int GUpgradeNormalState::Enter() {
     }
     purchase.Start(afresh);
 
+    // The list opens at the first upgrade not bought; entered again (after
+    // a preview or a purchase) it stays where the player left it, so that
+    // the row just bought stays in view.
     const int count = int(profile->upgrades.Count());
-    if (const int first = purchase.FirstNotOwned(); first >= 0) m_firstRow = first;
+    if (const int first = purchase.FirstNotOwned(); afresh && first >= 0) m_firstRow = first;
     if (count >= kRows && m_firstRow > count - kRows) m_firstRow = count - kRows;
 
     ShowStorePreview();

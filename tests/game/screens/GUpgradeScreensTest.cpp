@@ -9,6 +9,7 @@
 #include "game/app/GProfile.h"
 #include "game/app/GTrophies.h"
 #include "game/screens/GUpgradeScreens.h"
+#include "game/trade/GStoreUpgrades.h"
 #include "gui/GCommand.h"
 #include "gui/GCommandFactory.h"
 #include "gui/GDialog.h"
@@ -233,6 +234,34 @@ TEST_F(UpgradeScreens, TheListStartsAtTheFirstUnboughtAndScrollsWithinTheLastThr
     EXPECT_EQ(Text(2, "txtName%d"), "kept");
 }
 
+// Back from the confirmation (or a preview), the list stays where the
+// player left it: the row just bought stays in view with its bought sign,
+// at the top of the list as further down.
+TEST_F(UpgradeScreens, AfterAPurchaseTheBoughtRowStaysInView) {
+    Upgrades(7);
+    profile->money = 5000;
+    GUpgradeNormalState* list = List();
+    list->Enter();
+    ASSERT_EQ(list->GetFirstRow(), 0);
+    Click(list, 0);
+    ASSERT_TRUE(GUpgradePurchase(*profile).Buy());
+    list->Enter();
+    EXPECT_EQ(list->GetFirstRow(), 0);
+    EXPECT_EQ(Text(0, "txtName%d"), "Name 1");
+    EXPECT_FALSE(Row(0, "lblChecked%d")->IsHidden());
+
+    for (int i = 0; i < 4; ++i) list->OnControlCommand(Find("btnDown"));
+    ASSERT_EQ(list->GetFirstRow(), 4);
+    Click(list, 2);
+    ASSERT_EQ(Ticked(), (std::vector<int>{1, 7}));
+    ASSERT_TRUE(GUpgradePurchase(*profile).Buy());
+    list->Enter();
+    EXPECT_EQ(list->GetFirstRow(), 4);
+    EXPECT_EQ(Text(2, "txtName%d"), "Name 7");
+    EXPECT_FALSE(Row(2, "lblChecked%d")->IsHidden());
+    EXPECT_TRUE(Row(2, "cbUpgrade%d")->IsDisabled());
+}
+
 TEST_F(UpgradeScreens, PreviewOpensTheInteriorOrTheFront) {
     Upgrades(3, 1);
     GUpgradeNormalState* list = List();
@@ -420,8 +449,7 @@ TEST_F(UpgradeDemo, ATickedUpgradeIsPreviewedBoughtAndSaved) {
     // The preview, with nothing left to buy, closes itself.
     ASSERT_TRUE(FramesUntilTop("Upgrade", 200));
     Frames(20);
-    EXPECT_EQ(list->GetFirstRow(), 1);  // from the first upgrade not bought
-    Click("btnUp");
+    EXPECT_EQ(list->GetFirstRow(), 0);  // the row bought stays in view
     EXPECT_TRUE(Control("cbUpgrade0")->IsDisabled());
     EXPECT_FALSE(Control("lblChecked0")->IsHidden());
     EXPECT_EQ(Text(dynamic_cast<GTextLabel*>(Control("lblMyMoney"))->GetText()), "$400");
