@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/GXml.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCAnimator.h"
 #include "gui/controls/GTextLabel.h"
@@ -94,6 +95,25 @@ GString FormatMoney(int64_t amount) {
     char text[24];
     std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(amount));
     return GString(text);
+}
+
+void SetFittedText(GBaseControl* control, const GString& text) {
+    auto* label = dynamic_cast<GTextLabel*>(control);
+    if (!label) return;
+    auto* ttf = dynamic_cast<GStTtfTextLabelAnimator*>(label->GetAnimator());
+    if (ttf && ttf->HasTextBox()) {
+        constexpr int kSmallest = 6;
+        GXmlNode* node = ttf->GetXmlNode();
+        int size = node ? node->GetAttrInt("Fontsize", ttf->GetFontSize()) : ttf->GetFontSize();
+        const int room = ttf->GetTextBox().Width();
+        for (;; --size) {
+            ttf->SetFontSize(int16_t(size));
+            int width = 0, height = 0;
+            ttf->MeasureString(text, &width, &height);
+            if (width <= room || size <= kSmallest) break;
+        }
+    }
+    label->SetText(text);
 }
 
 // --- times ---

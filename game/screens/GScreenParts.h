@@ -90,6 +90,12 @@ GMinutesSeconds MinutesSeconds(int32_t milliseconds);
 // An amount of money as the screens show it: "$" and the whole number.
 GString FormatMoney(int64_t amount);
 
+// The text in the label. A TrueType label with a fixed box (the dialog
+// file's Width and Height) shows it whole: a text wider than the box is
+// drawn a point smaller at a time until it fits (6 points at the least),
+// and a text that fits takes the file's size again.
+void SetFittedText(GBaseControl* label, const GString& text);
+
 // "%.2d:%.2d" minutes and seconds of a time in milliseconds, or the no-time
 // text for 0 and less.
 GString FormatLevelTime(int32_t milliseconds, const GString& none);

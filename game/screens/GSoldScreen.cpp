@@ -1,5 +1,7 @@
 #include "game/screens/GSoldScreen.h"
 
+#include <algorithm>
+
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GTrophies.h"
@@ -20,6 +22,14 @@ int Attribute(GBaseControl* control, const char* name, int fallback) {
 void MoveTo(GBaseControl* control, int x) {
     if (!control || !control->GetAnimator()) return;
     control->GetAnimator()->SetPos(int16_t(x), control->GetAnimator()->GetPos().y);
+}
+
+// The money before the sale, where its count starts: the money less the
+// takings, but never below nothing nor above the money. Takings larger
+// than the money ever was (the money is held at the top of its range, or
+// the sold list comes from a file) start the count from nothing.
+int64_t MoneyBeforeSale(int64_t money, int64_t takings) {
+    return std::min(money, std::max(money - takings, std::min<int64_t>(money, 0)));
 }
 
 using namespace ControlKinds;
@@ -74,8 +84,8 @@ int GSoldNormalState::Enter() {
     FillIcons();
     m_total = Find<GBaseControl>("txtTotalValue");
     m_money = Find<GBaseControl>("txtMoneyValue");
-    SetText(m_total, FormatMoney(0));
-    SetText(m_money, FormatMoney(profile->money - m_takings));
+    SetFittedText(m_total, FormatMoney(0));
+    SetFittedText(m_money, FormatMoney(MoneyBeforeSale(profile->money, m_takings)));
     profile->Save();
     GBaseControl* next = Find<GBaseControl>("btnNewCustomer");
     if (profile->todaysVisitors.Count() == 0) Disable(next);
@@ -108,7 +118,7 @@ void GSoldNormalState::FillIcons() {
         if (jewel) {
             if (auto* animator = AnimatorOf<GIconButtonAnimator>(icon))
                 animator->SetIcon(int16_t(store ? store->FindBitmap(jewel->icon.CStr()) : -1));
-            SetText(price, FormatMoney(profile->soldToday[uint32_t(item)].price));
+            SetFittedText(price, FormatMoney(profile->soldToday[uint32_t(item)].price));
             Show(icon);
             Show(price);
             MoveTo(icon, x);
@@ -144,10 +154,10 @@ bool GSoldNormalState::StepTowardsTarget(double step, GBaseControl* label) {
     const double next = m_shown + step;
     if (m_target > next) {
         m_shown = next;
-        SetText(label, FormatMoney(int64_t(m_shown)));
+        SetFittedText(label, FormatMoney(int64_t(m_shown)));
         return false;
     }
-    SetText(label, FormatMoney(m_target));
+    SetFittedText(label, FormatMoney(m_target));
     return true;
 }
 
@@ -157,7 +167,7 @@ void GSoldNormalState::CountStep(GGameInterface& root, GProfile& profile) {
         if (StepTowardsTarget(double(m_target) * 0.01 * 5, m_total)) {
             m_phase = kMoney;
             m_frames = -kPause;
-            m_shown = double(profile.money - m_takings);
+            m_shown = double(MoneyBeforeSale(profile.money, m_takings));
             m_target = profile.money;
         }
     } else if (StepTowardsTarget(double(m_takings) * 0.05, m_money)) {

@@ -10,6 +10,7 @@
 #include "game/screens/GStoreDressing.h"
 #include "gui/GBaseControl.h"
 #include "gui/GDialog.h"
+#include "gui/controls/GTextLabel.h"
 
 namespace {
 using namespace ControlKinds;
@@ -74,7 +75,7 @@ int GUpgradeNormalState::Enter() {
 
     ShowStorePreview();
     FillRows();
-    SetText("lblMyMoney", FormatMoney(profile->money));
+    SetFittedText(Find<GTextLabel>("lblMyMoney"), FormatMoney(profile->money));
 
     GBaseControl* preview = Find<GBaseControl>("btnPreview");
     if (preview) {
@@ -115,7 +116,7 @@ void GUpgradeNormalState::FillRows() {
         }
         SetText(Row("txtName", i), info.name);
         SetText(Row("txtDescription", i), info.description);
-        SetText(Row("txtPrice", i), owned ? GString() : FormatMoney(info.price));
+        SetFittedText(Row("txtPrice", i), owned ? GString() : FormatMoney(info.price));
         SetShown(Row("lblChecked", i), owned);
         // Why an upgrade cannot be bought yet: the one it waits for, or the
         // money it lacks.

@@ -137,6 +137,8 @@ public:
     void SetMaxWidth(int16_t width) { m_maxWidth = width; }
     int16_t GetMaxWidth() const { return m_maxWidth; }
     int16_t GetFontSize() const { return m_fontSize; }
+    // The size the next SetText renders with.
+    void SetFontSize(int16_t size) { m_fontSize = size; }
     GString GetFontName() const { return m_fontName; }
     GString GetCaption() const { return m_captionKey; }
     GDictionary* GetDictionary() const { return m_dictionary; }

@@ -16,6 +16,7 @@
 #include "gui/controls/GButton.h"
 #include "gui/controls/GTextLabel.h"
 #include "../app/GameTestSupport.h"
+#include "ScreenGameSupport.h"
 #include "ScreenTestSupport.h"
 
 namespace {
@@ -198,17 +199,30 @@ TEST_F(SoldScreen, TheTakingsCountUpInTwentyStepsThenTheMoneyAfterAPause) {
 }
 
 // Prices as large as a price can be: the takings are their whole sum, and
-// the money counts up to what the sale left (held at the top of its range).
+// the money counts up to what the sale left (held at the top of its range)
+// from nothing, not from below it.
 TEST_F(SoldScreen, TheTakingsOfTheLargestPricesAreTheirWholeSum) {
     Sell({{"j0", INT32_MAX}, {"j1", INT32_MAX}});
     profile->money = INT32_MAX;
     dialog.SetNormal();
     EXPECT_EQ(state->GetTakings(), 2 * int64_t(INT32_MAX));
-    EXPECT_EQ(Label("txtMoneyValue"), "$-2147483647");
+    EXPECT_EQ(Label("txtMoneyValue"), "$0");
     for (int i = 0; i < 33; ++i) state->Update();
     EXPECT_EQ(Count("txtTotalValue").back(), "$4294967294");
     EXPECT_EQ(Count("txtMoneyValue").back(), "$2147483647");
     EXPECT_EQ(state->GetPhase(), GSoldNormalState::kDone);
+}
+
+// A sold list saved with prices the money never held: the money's count
+// starts from nothing and ends at the money.
+TEST_F(SoldScreen, TakingsBeyondTheMoneyCountTheMoneyFromNothing) {
+    Sell({{"j0", INT32_MAX}, {"j1", INT32_MAX}});
+    profile->money = 1000;
+    dialog.SetNormal();
+    EXPECT_EQ(Label("txtMoneyValue"), "$0");
+    for (int i = 0; i < 33; ++i) state->Update();
+    EXPECT_EQ(Count("txtTotalValue").back(), "$4294967294");
+    EXPECT_EQ(Count("txtMoneyValue"), std::vector<std::string>{"$1000"});
 }
 
 TEST_F(SoldScreen, TakingsOfNothingMoveOnToTheMoneyAtOnce) {
@@ -286,6 +300,37 @@ TEST_F(SoldScreen, EnteredAgainItKeepsItsCount) {
     EXPECT_EQ(state->GetPhase(), GSoldNormalState::kDone);
     EXPECT_EQ(Label("txtMoneyValue"), "$1500");
     EXPECT_EQ(Label("txtTotalValue"), "$1000");
+}
+
+// The demo summary after a sale of two pieces at the largest price a file
+// can hold: each price fits its column, and the two do not run into each
+// other.
+using SoldDemo = ScreenGame;
+
+TEST_F(SoldDemo, TheLargestPricesFitTheirColumnsSideBySide) {
+    ASSERT_GE(profile->jewelry.Count(), 2u);
+    profile->soldToday.Clear();
+    for (uint32_t i = 0; i < 2; ++i) {
+        GSoldItem sold;
+        sold.jewelryId = profile->jewelry[i].id;
+        sold.price = INT32_MAX;
+        profile->soldToday.PushBack(sold);
+    }
+    ASSERT_NE(Open<GSoldNormalState>("sold.xml", "Sold"), nullptr);
+    Frames(20);
+    int left[2] = {}, width[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* price = dynamic_cast<GTextLabel*>(Control(GIconStrip::PriceName(i).c_str()));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(Text(price->GetText()), "$2147483647");
+        auto* text = dynamic_cast<GStTtfTextLabelAnimator*>(price->GetAnimator());
+        ASSERT_TRUE(text && text->HasTextBox());
+        int height = 0;
+        text->MeasureString(price->GetText(), &width[i], &height);
+        EXPECT_LE(width[i], text->GetTextBox().Width());
+        left[i] = text->GetPos().x + (text->GetTextBox().Width() - width[i]) / 2;  // centred in its box
+    }
+    EXPECT_LE(left[0] + width[0], left[1]);
 }
 
 }  // namespace

@@ -461,4 +461,29 @@ TEST_F(UpgradeDemo, ATickedUpgradeIsPreviewedBoughtAndSaved) {
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }
 
+// The largest price a file can hold stays in the price column, inside the
+// panel, drawn smaller; an ordinary price keeps the file's size.
+TEST_F(UpgradeDemo, TheLargestPriceFitsItsColumnInsideThePanel) {
+    profile->upgrades[0].price = INT32_MAX;
+    ASSERT_NE(Open<GUpgradeNormalState>("upgrade.xml", "Upgrade"), nullptr);
+    Frames(20);
+    auto* price = dynamic_cast<GTextLabel*>(Control("txtPrice0"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(Text(price->GetText()), "$2147483647");
+    auto* text = dynamic_cast<GStTtfTextLabelAnimator*>(price->GetAnimator());
+    ASSERT_TRUE(text && text->HasTextBox());
+    int width = 0, height = 0;
+    text->MeasureString(price->GetText(), &width, &height);
+    EXPECT_LE(width, text->GetTextBox().Width());
+    GPoint panelTopLeft, panelBottomRight;
+    Control("ctCenter")->FindChild("lblPanel")->GetAnimator()->GetBoundsCorners(panelTopLeft, panelBottomRight);
+    EXPECT_LE(text->GetPos().x + text->GetTextBox().Width(), panelBottomRight.x);
+
+    const int16_t fileSize = text->GetFontSize();
+    profile->upgrades[0].price = 600;
+    dynamic_cast<GUpgradeNormalState*>(dialog->GetStateObject(GDialog::kNormal))->FillRows();
+    EXPECT_EQ(Text(price->GetText()), "$600");
+    EXPECT_GT(text->GetFontSize(), fileSize);
+}
+
 }  // namespace
