@@ -1,5 +1,7 @@
 #include "core/GImage.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 #include <new>
 #include <utility>
@@ -7,8 +9,37 @@
 #include "core/GFiles.h"
 
 namespace {
+
 constexpr std::align_val_t kOwnedBlockAlignment{64};
+
+// A block this large (a picture of about 200 x 200 and up) is mapped on its
+// own and unmapped when freed, so that its pages go back to the system at
+// once. From the heap, a freed block of a full-screen picture would stay in
+// the process: the allocator raises its own mapping threshold past the size
+// of a mapped block freed, serves later pictures from the heap, and keeps
+// what they leave between its live blocks. Under AddressSanitizer every
+// block comes from the heap, whose allocator checks each access to it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMappedBlockSize = SIZE_MAX;
+#else
+constexpr size_t kMappedBlockSize = 128 * 1024;
+#endif
+
+// A mapped block starts on a page, and so on a cache line.
+uint8_t* AllocateBlock(size_t size) {
+    if (size < kMappedBlockSize) return new (kOwnedBlockAlignment, std::nothrow) uint8_t[size ? size : 1];
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<uint8_t*>(block);
 }
+
+void FreeBlock(uint8_t* block, size_t size) {
+    if (size < kMappedBlockSize)
+        ::operator delete[](block, kOwnedBlockAlignment);
+    else
+        munmap(block, size);
+}
+
+}  // namespace
 
 GImagePlane* GImagePlane::Create(size_t size, uint8_t* block, std::shared_ptr<const void> keeper) {
     GImagePlane* plane = new (std::nothrow) GImagePlane();
@@ -31,13 +62,13 @@ bool GImagePlane::Init(size_t size, uint8_t* block, std::shared_ptr<const void> 
         m_keeper = std::move(keeper);
         return true;
     }
-    m_data = new (kOwnedBlockAlignment, std::nothrow) uint8_t[size ? size : 1];
+    m_data = AllocateBlock(size);
     m_owns = m_data != nullptr;
     return m_data != nullptr;
 }
 
 void GImagePlane::Free() {
-    if (m_owns) ::operator delete[](m_data, kOwnedBlockAlignment);
+    if (m_owns) FreeBlock(m_data, m_size);
     m_data = nullptr;
     m_owns = false;
     m_keeper.reset();

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "support/HeldMemory.h"
 
 TEST(GImage, PlanesByFormat) {
     struct Case {
@@ -67,4 +72,35 @@ TEST(GImage, NameIsCutAtNineteen) {
     EXPECT_STREQ("abcdefghijklmnopqrs", img.Name());
     img.SetName("abcdefghijklmnopqrstuvwxyz");
     EXPECT_STREQ("abcdefghijklmnopqrs", img.Name());
+}
+
+TEST(GImage, OwnedPlanesStartOnACacheLineAndAreWritableToTheirEnd) {
+    for (auto [w, h] : {std::pair{1, 1}, {13, 7}, {200, 200}, {800, 600}}) {
+        std::unique_ptr<GImage> img(GImage::Create(w, h, 0, 2));
+        ASSERT_TRUE(img) << w;
+        for (GImagePlane* plane : {img->GetPixelPlane(), img->GetAlphaPlane()}) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(plane->Data()) % 64, 0u) << w;
+            std::memset(plane->Data(), 0xA5, plane->Size());
+            EXPECT_EQ(plane->Data()[plane->Size() - 1], 0xA5) << w;
+        }
+    }
+}
+
+// A freed picture as large as the screen gives its pages back, also where
+// the heap would keep a block of its size: after a larger block mapped on
+// its own was freed (from then on the heap serves blocks up to that size)
+// and with a second picture made after it, so that the heap could not shrink
+// past the first.
+TEST(GImage, AFreedScreenPictureGivesItsMemoryBack) {
+    void* volatile large = std::malloc(size_t(4) << 20);
+    std::free(large);
+    const size_t size = GImage::PixelPlaneSize24(800, 600);
+    std::unique_ptr<GImage> first(GImage::Create(800, 600, 0, 0)), second(GImage::Create(800, 600, 0, 0));
+    ASSERT_TRUE(first && second);
+    std::memset(first->Pixels(), 1, size);
+    std::memset(second->Pixels(), 2, size);
+    const int64_t held = int64_t(HeldMemory());
+    ASSERT_GT(held, 0);
+    first.reset();
+    EXPECT_GE(held - int64_t(HeldMemory()), int64_t(size) - 64 * 1024);
 }
