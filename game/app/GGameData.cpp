@@ -425,8 +425,10 @@ int GProfile::StoreVisitorState(GClientInfo* c) {
         visitors.PushBack(GClientInfo());
         record = &visitors[visitors.Count() - 1];
         record->name = c->name;
-        record->savedPoint = c->savedPoint;
     }
+    // A visit that ended leaves no place behind: the customer would come
+    // first every day and take up a finished talk.
+    record->savedPoint = c->savedPoint;
     record->savedId = c->id;
     c->savedId = c->id;
     record->lastFavorite = c->lastFavorite;

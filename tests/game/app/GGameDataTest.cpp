@@ -352,6 +352,15 @@ TEST(GameData, VisitorRecordsCarryACustomerAcrossDays) {
     EXPECT_EQ(again.visits, 2);
     EXPECT_EQ(std::string(again.savedPoint.CStr()), "p7");
     EXPECT_EQ(again.maxPrice, 90);
+    // Her talk ended: no place stays behind, and she is no longer put first.
+    again.savedPoint.Clear();
+    p.StoreVisitorState(&again);
+    EXPECT_EQ(p.RestoreVisitorState(&again), 1);
+    EXPECT_TRUE(again.savedPoint.IsEmpty());
+    p.clients.PushBack(again);
+    GArray<GString> ids;
+    p.PickVisitors(0, ids);
+    EXPECT_TRUE(ids.IsEmpty());
     GClientInfo stranger = Client("x", "Nobody", 50);
     EXPECT_EQ(p.RestoreVisitorState(&stranger), 0);
 }

@@ -318,6 +318,30 @@ TEST_F(Conversation, AVisitThatEndsIsStoredAndSaved) {
     EXPECT_EQ(stored->visits, 1);
 }
 
+// An interrupted visit taken up and finished leaves no place: the next visit
+// starts afresh, after the game is started again too.
+TEST_F(Conversation, AFinishedVisitLeavesNoPlaceBehind) {
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text\n*fine => exit\n");
+    profile.todaysVisitors = Names({"c1"});
+    ASSERT_EQ(talk.Begin(), lady);
+    Run(1);
+    talk.SetLeaveReason(GConversation::kLeaveMenu);
+    talk.PanelOut();
+    ASSERT_EQ(Text(lady->savedPoint), "COMMON.hi");
+    ASSERT_TRUE(talk.ComeBack());
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    Run(1);
+    talk.Answer(0);
+    Run(3);
+    talk.PanelOut();
+    EXPECT_EQ(view.notes, "comes comes down over ");
+    EXPECT_TRUE(profile.GetVisitor(lady->name)->savedPoint.IsEmpty());
+    GProfile reread;
+    reread.OpenProfiles();
+    ASSERT_NE(reread.GetVisitor(lady->name), nullptr);
+    EXPECT_TRUE(reread.GetVisitor(lady->name)->savedPoint.IsEmpty());
+}
+
 TEST_F(Conversation, APlayerWhoLeavesStoresWhereTheTalkStood) {
     GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text\n*fine => COMMON.hi\n");
     ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
