@@ -5,7 +5,13 @@
 // use) and capacity (slots allocated). The first growth allocates 256 slots,
 // each later one doubles the capacity. Indexes are not checked by At; a
 // failed allocation leaves the array as it was (Reserve) or empty
-// (AssignRange, SetSize) and reports nothing.
+// (AssignRange, SetSize).
+//
+// A growth that fails (PushBack, Add, InsertAt on a full array) drops the
+// element, says so with one line in the default log and answers false; the
+// array then stays full and failed (GrowthFailed): further elements that
+// would need a growth are dropped at once, without asking for the same
+// storage again, until Clear, Free or a Reserve that succeeds.
 //
 // The storage is always an array of capacity elements made with new[]:
 // element types with a constructor have every slot default-constructed, and
@@ -18,15 +24,21 @@
 #include <type_traits>
 #include <utility>
 
+// The log line of a growth that failed: the capacity asked for and the size
+// of one element.
+void ReportArrayGrowthFailure(uint64_t capacity, size_t elementSize);
+
 template <class T>
 class GArray {
 public:
     GArray() = default;
     GArray(const GArray& other) { Assign(other); }
     GArray(GArray&& other) noexcept
-        : m_items(other.m_items), m_count(other.m_count), m_capacity(other.m_capacity) {
+        : m_items(other.m_items), m_count(other.m_count), m_capacity(other.m_capacity),
+          m_growthFailed(other.m_growthFailed) {
         other.m_items = nullptr;
         other.m_count = other.m_capacity = 0;
+        other.m_growthFailed = false;
     }
     ~GArray() { Free(); }
 
@@ -40,6 +52,7 @@ public:
             std::swap(m_items, other.m_items);
             std::swap(m_count, other.m_count);
             std::swap(m_capacity, other.m_capacity);
+            std::swap(m_growthFailed, other.m_growthFailed);
         }
         return *this;
     }
@@ -49,13 +62,20 @@ public:
         delete[] m_items;
         m_items = nullptr;
         m_count = m_capacity = 0;
+        m_growthFailed = false;
     }
     // Count 0; storage and capacity kept.
-    void Clear() { m_count = 0; }
+    void Clear() {
+        m_count = 0;
+        m_growthFailed = false;
+    }
 
     uint32_t Count() const { return m_count; }
     uint32_t Capacity() const { return m_capacity; }
     bool IsEmpty() const { return m_count == 0; }
+    // Whether an element was dropped because the array could not grow (see
+    // above).
+    bool GrowthFailed() const { return m_growthFailed; }
 
     // Address of element i; i must be below Count.
     T* At(uint32_t i) { return m_items + i; }
@@ -67,27 +87,24 @@ public:
     const T* begin() const { return m_items; }
     const T* end() const { return m_items + m_count; }
 
-    // Appends one element, growing first when the array is full. When the
-    // growth fails the element is dropped and the array stays as it was.
-    void PushBack(const T& value) {
-        if (m_count == m_capacity) {
-            PushBackGrowing(T(value));  // value may live in the storage that growing frees
-            return;
-        }
+    // Appends one element, growing first when the array is full. False when
+    // the growth fails: the element is dropped and the array stays as it was.
+    bool PushBack(const T& value) {
+        if (m_count == m_capacity)
+            return PushBackGrowing(T(value));  // value may live in the storage that growing frees
         T* items = m_items;  // read before the store, which may alias the fields
         const uint32_t count = m_count;
         items[count] = value;
         m_count = count + 1;
+        return true;
     }
-    void PushBack(T&& value) {
-        if (m_count == m_capacity) {
-            PushBackGrowing(T(std::move(value)));
-            return;
-        }
+    bool PushBack(T&& value) {
+        if (m_count == m_capacity) return PushBackGrowing(T(std::move(value)));
         m_items[m_count++] = std::move(value);
+        return true;
     }
-    void Add(const T& value) { PushBack(value); }
-    void Add(T&& value) { PushBack(std::move(value)); }
+    bool Add(const T& value) { return PushBack(value); }
+    bool Add(T&& value) { return PushBack(std::move(value)); }
 
     // Reallocates to exactly n slots (256 for 0), keeping the first
     // min(count, n) elements; always reallocates. Returns false, with the
@@ -102,6 +119,7 @@ public:
         m_items = items;
         m_count = keep;
         m_capacity = n;
+        m_growthFailed = false;
         return true;
     }
 
@@ -120,17 +138,15 @@ public:
     void Remove(uint32_t index, uint32_t n) { RemoveRange(index, n); }
 
     // Inserts value so that it lands at index; at or past the end it appends.
-    // When the growth fails the element is dropped.
-    void InsertAt(const T& value, uint32_t index) {
-        if (index >= m_count) {
-            PushBack(value);
-            return;
-        }
+    // False when the growth fails: the element is dropped.
+    bool InsertAt(const T& value, uint32_t index) {
+        if (index >= m_count) return PushBack(value);
         T copy(value);  // value may be one of the elements that move
-        if (m_count == m_capacity && !Grow()) return;
+        if (m_count == m_capacity && !Grow()) return false;
         MoveItems(m_items + index + 1, m_items + index, m_count - index);
         m_items[index] = std::move(copy);
         ++m_count;
+        return true;
     }
 
     // Index of the first element equal to value among first..last (last
@@ -225,14 +241,21 @@ public:
 private:
     static constexpr uint32_t kFirstCapacity = 256;
 
-    // Doubles the capacity (the first growth gives 256 slots).
+    // Doubles the capacity (the first growth gives 256 slots). A failure is
+    // logged once; after it the array does not ask again.
     bool Grow() {
-        if (m_capacity > UINT32_MAX / 2) return false;
-        return Reserve(m_capacity * 2);
+        if (m_growthFailed) return false;
+        const uint64_t wanted = m_capacity ? uint64_t(m_capacity) * 2 : kFirstCapacity;
+        if (wanted <= UINT32_MAX && Reserve(uint32_t(wanted))) return true;
+        m_growthFailed = true;
+        ReportArrayGrowthFailure(wanted, sizeof(T));
+        return false;
     }
 
-    [[gnu::noinline]] void PushBackGrowing(T&& value) {
-        if (Grow()) m_items[m_count++] = std::move(value);
+    [[gnu::noinline]] bool PushBackGrowing(T&& value) {
+        if (!Grow()) return false;
+        m_items[m_count++] = std::move(value);
+        return true;
     }
 
     // Plain elements are copied bit for bit, as assignment would copy them.
@@ -252,4 +275,5 @@ private:
     T* m_items = nullptr;
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;
+    bool m_growthFailed = false;
 };

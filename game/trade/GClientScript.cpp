@@ -30,18 +30,16 @@ int FindChar(const GString& text, char16_t c, uint32_t from) {
     return -1;
 }
 
-// Every piece between the separators, empty ones included.
-std::vector<GString> SplitAll(const GString& text, char16_t separator) {
-    std::vector<GString> pieces;
-    uint32_t start = 0;
-    for (;;) {
-        const int at = FindChar(text, separator, start);
-        if (at < 0) break;
-        pieces.push_back(Sub(text, start, uint32_t(at)));
-        start = uint32_t(at) + 1;
+// Calls visit(start, end) for every non-empty piece of text[from, to)
+// between the separators, in order, until it answers false.
+template <class Visit>
+void ForEachPiece(const GString& text, uint32_t from, uint32_t to, char16_t separator, Visit visit) {
+    uint32_t start = from;
+    for (uint32_t i = from; i <= to; ++i) {
+        if (i < to && text.At(i) != separator) continue;
+        if (i > start && !visit(start, i)) return;
+        start = i + 1;
     }
-    pieces.push_back(Sub(text, start, text.Length()));
-    return pieces;
 }
 
 // The player's name as text of the conversation's markup: it cannot open a
@@ -263,9 +261,22 @@ GString GClientScript::Expand(const GString& text, bool quiet) {
             chosen += Sub(text, i + 1, n);
             break;
         }
-        const GArray<GString> alternatives = Sub(text, i + 1, uint32_t(close)).Split(GString("|"));
-        // A choice of nothing but empty alternatives yields nothing.
-        if (!alternatives.IsEmpty()) chosen += alternatives[uint32_t(m_random.NextBelow(int32_t(alternatives.Count())))];
+        // The alternatives are counted and the drawn one is copied, so a
+        // choice costs no more than its own text whatever it holds. A
+        // choice of nothing but empty alternatives yields nothing.
+        int32_t count = 0;
+        ForEachPiece(text, i + 1, uint32_t(close), u'|', [&](uint32_t, uint32_t) {
+            ++count;
+            return true;
+        });
+        if (count > 0) {
+            int32_t drawn = m_random.NextBelow(count);
+            ForEachPiece(text, i + 1, uint32_t(close), u'|', [&](uint32_t from, uint32_t to) {
+                if (drawn-- > 0) return true;
+                chosen += Sub(text, from, to);
+                return false;
+            });
+        }
         i = uint32_t(close);
     }
 
@@ -290,8 +301,12 @@ GString GClientScript::Expand(const GString& text, bool quiet) {
             arguments = Sub(chosen, uint32_t(open) + 1, end);
             i = end;
         }
-        const std::vector<GString> pieces = SplitAll(arguments, u',');
-        out += Substitute(kind, pieces[0], pieces.size() == 2 ? pieces[1] : GString(), quiet);
+        // The first argument before the first comma; the second after it
+        // when there is exactly one comma.
+        const int comma = FindChar(arguments, u',', 0);
+        const bool two = comma >= 0 && FindChar(arguments, u',', uint32_t(comma) + 1) < 0;
+        out += Substitute(kind, comma < 0 ? arguments : Sub(arguments, 0, uint32_t(comma)),
+                          two ? Sub(arguments, uint32_t(comma) + 1, arguments.Length()) : GString(), quiet);
     }
     return out;
 }

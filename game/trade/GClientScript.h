@@ -100,6 +100,8 @@ public:
     // second]" substitutions: &player, &client, &p / &ph (price, and the
     // price bounds), &g / &gh (gem), &t / &th (type), &i / &d (articles).
     // Outside quiet mode the gem, type and price mentions set the checks.
+    // Neither pass copies more than one piece of the text at a time, so a
+    // choice of millions of alternatives costs no more than its characters.
     GString Expand(const GString& text, bool quiet);
     void ResetChecks();
     // respect += amount, within 0..100.

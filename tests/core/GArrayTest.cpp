@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedDataFolder.h"
+#include "support/ScopedProgramLog.h"
+
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -55,12 +58,15 @@ std::string InsertedAt(uint32_t index) {
 struct Failing {
     int value = 0;
     static bool fail;
+    static int asked;  // allocations asked for
     static void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+        ++asked;
         return fail ? nullptr : ::operator new[](size, std::nothrow);
     }
     static void operator delete[](void* p) noexcept { ::operator delete[](p); }
 };
 bool Failing::fail = false;
+int Failing::asked = 0;
 
 }  // namespace
 
@@ -234,8 +240,8 @@ TEST(GArray, FailedAllocationsNeverWrite) {
     a.PushBack(Failing{1});
     a.PushBack(Failing{2});
     Failing::fail = true;
-    a.PushBack(Failing{3});  // full, growth fails: dropped
-    a.InsertAt(Failing{4}, 0);
+    EXPECT_FALSE(a.PushBack(Failing{3}));  // full, growth fails: dropped
+    EXPECT_FALSE(a.InsertAt(Failing{4}, 0));
     EXPECT_FALSE(a.Reserve(100));
     ASSERT_EQ(2u, a.Count());
     EXPECT_EQ(2u, a.Capacity());
@@ -246,4 +252,38 @@ TEST(GArray, FailedAllocationsNeverWrite) {
     EXPECT_EQ(0u, a.Count());
     EXPECT_EQ(0u, a.Capacity());
     Failing::fail = false;
+}
+
+TEST(GArray, AFailedGrowthIsLoggedOnceAndNotAskedForAgain) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    ScopedProgramLog log("array.html");
+    GArray<Failing> a;
+    a.Reserve(1);
+    EXPECT_TRUE(a.PushBack(Failing{1}));
+    EXPECT_FALSE(a.GrowthFailed());
+    Failing::fail = true;
+    Failing::asked = 0;
+    // A caller that goes on pushing (a loop over a huge text) no longer asks
+    // for the storage it could not get.
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_FALSE(a.PushBack(Failing{2}));
+        ASSERT_FALSE(a.InsertAt(Failing{3}, 0));
+    }
+    EXPECT_EQ(Failing::asked, 1);
+    EXPECT_EQ(log.Log().ErrorCount(), 1);
+    EXPECT_TRUE(a.GrowthFailed());
+    ASSERT_EQ(a.Count(), 1u);
+    EXPECT_EQ(a[0].value, 1);
+
+    // Moved, the array keeps its failure; emptied, it may grow again.
+    GArray<Failing> b(std::move(a));
+    EXPECT_TRUE(b.GrowthFailed());
+    EXPECT_FALSE(a.GrowthFailed());
+    Failing::fail = false;
+    b.Clear();
+    EXPECT_FALSE(b.GrowthFailed());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(b.PushBack(Failing{i}));
+    EXPECT_EQ(b.Count(), 3u);
+    EXPECT_EQ(log.Log().ErrorCount(), 1);
 }

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -137,6 +142,46 @@ TEST_F(ClientScript, ChoicesDrawOneAlternative) {
         {"(one) and (two)", "one and two"},
     };
     for (const auto& c : cases) EXPECT_EQ(Expand(c.text), c.out) << c.text;
+}
+
+// A dictionary text may be tens of megabytes: what it holds costs no more
+// than its own characters. The child process runs with an address space of
+// what it already has plus 96 MB; 2 million choices or arguments, held one
+// object each, would take more than that.
+TEST_F(ClientScript, AHugeTextCostsNoMoreThanItsCharacters) {
+    constexpr int kPieces = 2000000;
+    std::string choice = "(", arguments = "&client[";
+    for (int i = 0; i < kPieces; ++i) {
+        choice += std::to_string(i) + "|";
+        arguments += ",a";
+    }
+    choice += ")";
+    arguments += "]";
+    const GString choiceText(choice.c_str()), argumentsText(arguments.c_str());
+    choice.clear(), choice.shrink_to_fit(), arguments.clear(), arguments.shrink_to_fit();
+    GSubtractiveRandom expected;
+    expected.Seed(7);
+    const std::string drawn = std::to_string(expected.NextBelow(kPieces));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(96) << 20);
+        const rlimit space = {limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(3);
+        const bool chose = script.Expand(choiceText, true) == GString(drawn.c_str());
+        const bool named = script.Expand(argumentsText, true) == GString("Lady Rose");
+        _exit((chose ? 0 : 1) | (named ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the wrong alternative, 2: the wrong substitution, 3: no limit set";
 }
 
 TEST_F(ClientScript, EntriesAnswersAndActionsComeFromTheBlocks) {
