@@ -5,7 +5,9 @@
 // The customer dialogue scripts, read with the game's own parser.
 // check fails (1) when a block the customer screen speaks from is missing
 // or empty (COMMON, HAVE_PURPOSE, NO_RESPECT and every verdict), when a jump
-// or a "next_point" names an entry the script lacks, or when a text key
+// or a "next_point" names an entry the script lacks (a script that
+// customers turn to with "file" only: the scripts of those customers,
+// where their next visits start), or when a text key
 // (entries, answers, "say" and "message") is not a key of dict2.xml; it
 // also refuses a dictionary text with "@", "#" or "*", which the script
 // parser reads as markers. It also fails on a circle of entries that jump
@@ -17,7 +19,12 @@
 // beside the script names (read with the dictionary's key). Every script
 // is read as the game reads it: plain names of the script's folder only, no
 // larger than a script may be and within the bounds of what it may hold, or
-// the check fails. dump prints the blocks; write scrambles a plain script with the dialogue scripts' key.
+// the check fails. A jump without a block goes on in the block of the
+// customer's last line with answers: from an entry of a block the screen
+// speaks itself (a verdict, HAVE_PURPOSE, NO_RESPECT) that has no answers of
+// its own, that is every block from which a verdict may be asked (an entry
+// with the answer "%PURPOSE%" or an answer that calls "answer"), and each
+// of them must have the entry. dump prints the blocks; write scrambles a plain script with the dialogue scripts' key.
 // Keys are named as in core/GScramblerKeys.h or given as numbers; 0 (the
 // default) reads plain files.
 #include <cstdint>
@@ -145,14 +152,15 @@ public:
             const std::vector<GScriptEntry>* entries = m_blocks.Find(GString(block));
             if (!entries || entries->empty()) Fail(std::string("the block ") + block + " is missing or empty");
         }
+        m_asking = AskingBlocks(m_blocks);
         for (const GScriptBlocks::Block& block : m_blocks.All()) {
             for (const GScriptEntry& entry : block.entries) {
                 const std::string where = std::string(block.name.CStr()) + "." + entry.name.CStr();
                 Key(entry.text, where);
-                CheckActions(entry.actions, block.name, where);
+                CheckActions(entry.actions, CurrentBlocks(entry, block.name), where);
                 for (const GScriptAnswer& answer : entry.answers) {
                     Key(answer.text, where + " (answer)");
-                    CheckActions(answer.actions, block.name, where + " (answer)");
+                    CheckActions(answer.actions, {block.name}, where + " (answer)");
                 }
                 if (IsVerdict(block.name) && !GVerdict::MayPraise(block.name)) NoPraise(entry, where);
             }
@@ -170,6 +178,30 @@ private:
         for (const char* verdict : GVerdict::kAll)
             if (block == verdict) return true;
         return false;
+    }
+    // The blocks from which a verdict may be asked: those with an entry
+    // that shows the picker or has an answer that asks for one.
+    static std::vector<GString> AskingBlocks(const GScriptBlocks& blocks) {
+        std::vector<GString> asking;
+        for (const GScriptBlocks::Block& block : blocks.All()) {
+            bool asks = false;
+            for (const GScriptEntry& entry : block.entries)
+                for (const GScriptAnswer& answer : entry.answers) {
+                    asks = asks || answer.text == "%PURPOSE%";
+                    for (const GScriptAction& action : answer.actions)
+                        for (const GScriptCall& call : action.calls) asks = asks || call.name == "answer";
+                }
+            if (asks) asking.push_back(block.name);
+        }
+        return asking;
+    }
+    // The blocks a jump without a block from the entry's own actions may go
+    // to: the entry's block, unless the screen speaks the entry itself
+    // without making its block current.
+    std::vector<GString> CurrentBlocks(const GScriptEntry& entry, const GString& block) const {
+        const bool spoken = IsVerdict(block) || block == "NO_RESPECT";
+        if ((spoken && entry.answers.empty()) || block == "HAVE_PURPOSE") return m_asking;
+        return {block};
     }
     // What a verdict's entry says (its text, its answers, the texts of
     // "say" and "message") holds no high praise.
@@ -221,10 +253,41 @@ private:
                 for (const GScriptEntry& e : b.entries) names.insert(EntryName(b.name, e.name));
         if (!names.count(EntryName(block, name))) Fail(where + ": no entry " + block.CStr() + "." + name.CStr());
     }
+    // A next visit starts in the customer's own script: this one, or for a
+    // script that customers only turn to with "file", each of theirs.
+    void NextPoint(const GString& block, const GString& name, const std::string& where) {
+        const std::string self = m_path.substr(Folder(m_path).size());
+        bool own = false;
+        for (const auto& entry : m_clientScripts) own = own || entry.second == self;
+        std::vector<const GScriptBlocks*> starts;
+        if (!own) {
+            for (const auto& entry : m_clientScripts) {
+                const GScriptBlocks* other = Other(entry.second);
+                if (other && TurnsTo(*other, self)) starts.push_back(other);
+            }
+        }
+        if (starts.empty()) starts = {&m_blocks};
+        for (const GScriptBlocks* blocks : starts) Target(*blocks, block, name, where);
+    }
+    static bool TurnsTo(const GScriptBlocks& blocks, const std::string& file) {
+        auto turns = [&](const GScriptActionList& actions) {
+            for (const GScriptAction& action : actions)
+                for (const GScriptCall& call : action.calls)
+                    if (call.name == "file" && call.argument == GString(file.c_str())) return true;
+            return false;
+        };
+        for (const GScriptBlocks::Block& b : blocks.All())
+            for (const GScriptEntry& e : b.entries) {
+                if (turns(e.actions)) return true;
+                for (const GScriptAnswer& a : e.answers)
+                    if (turns(a.actions)) return true;
+            }
+        return false;
+    }
     static std::string EntryName(const GString& block, const GString& name) {
         return std::string(block.CStr()) + '\n' + name.CStr();
     }
-    void CheckActions(const GScriptActionList& actions, const GString& block, const std::string& where) {
+    void CheckActions(const GScriptActionList& actions, const std::vector<GString>& current, const std::string& where) {
         const GScriptBlocks* target = &m_blocks;
         for (const GScriptAction& action : actions) {
             for (const GScriptCall& call : action.calls) {
@@ -242,11 +305,15 @@ private:
                 } else if (call.name == "next_point") {
                     const GArray<GString> parts = call.argument.Split(GString("."));
                     if (parts.Count() != 2) Fail(where + ": next_point needs a block and an entry");
-                    else Target(m_blocks, parts[0], parts[1], where);
+                    else NextPoint(parts[0], parts[1], where);
                 } else if (call.name == "say" || call.name == "message") {
                     Key(AfterComma(call.argument, call.argument), where + " (" + call.name.CStr() + ")");
                 } else if (IsJump(call.name)) {
-                    Target(*target, call.prefix.IsEmpty() ? block : call.prefix, call.name, where);
+                    if (!call.prefix.IsEmpty()) {
+                        Target(*target, call.prefix, call.name, where);
+                    } else {
+                        for (const GString& block : current) Target(*target, block, call.name, where);
+                    }
                 }
             }
         }
@@ -272,7 +339,7 @@ private:
     // when one of its actions waits for the player whichever alternative is
     // drawn.
     static void Edges(const std::map<std::string, size_t>& first, size_t verdict, const GScriptEntry& entry,
-                      const GString& block, Node& node) {
+                      const std::vector<GString>& current, Node& node) {
         for (const GScriptAction& action : entry.actions) {
             bool all = !action.calls.empty();
             for (const GScriptCall& call : action.calls) all = all && Pauses(call);
@@ -285,8 +352,11 @@ private:
                 if (call.name == "answer") {
                     node.next.push_back(verdict);
                 } else if (IsJump(call.name)) {
-                    const auto it = first.find(EntryName(call.prefix.IsEmpty() ? block : call.prefix, call.name));
-                    if (it != first.end()) node.next.push_back(it->second);
+                    const std::vector<GString> blocks = call.prefix.IsEmpty() ? current : std::vector<GString>{call.prefix};
+                    for (const GString& block : blocks) {
+                        const auto it = first.find(EntryName(block, call.name));
+                        if (it != first.end()) node.next.push_back(it->second);
+                    }
                 }
             }
         }
@@ -308,7 +378,7 @@ private:
         const size_t verdict = nodes.size();
         nodes.push_back(Node{"(a verdict)", {}, 0, 0});
         for (size_t i = 0; i < verdict; ++i) {
-            Edges(first, verdict, *entries[i].first, entries[i].second, nodes[i]);
+            Edges(first, verdict, *entries[i].first, CurrentBlocks(*entries[i].first, entries[i].second), nodes[i]);
             for (const char* name : GVerdict::kAll)
                 if (entries[i].second == name) nodes[verdict].next.push_back(i);
         }
@@ -356,6 +426,7 @@ private:
     std::set<std::string> m_keys;
     std::map<std::string, GString> m_values;
     std::map<std::string, std::string> m_clientScripts;
+    std::vector<GString> m_asking;
     bool m_ok = true;
 };
 

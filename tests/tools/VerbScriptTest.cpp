@@ -68,6 +68,12 @@ TEST(ToolScript, CheckPassesAWholeScriptAndNamesWhatIsWrong) {
         "#a\nline => (a|exit)\n",
     };
     for (const char* common : wrong) EXPECT_EQ(Check(Script(common)), 1) << common;
+    // A script that a customer only turns to with "file": her next visit
+    // starts in her own script, which must have the entry.
+    WriteText("other.txt", "@X\n#there\nline => file(s.txt)\n");
+    EXPECT_EQ(Check(Script("#a\nline => next_point(X.there)\n")), 0);
+    EXPECT_EQ(Check(Script("#a\nline => next_point(COMMON.a)\n")), 1);
+    WriteText("other.txt", "@X\n#there\nline\n");
     // A circle with a pause in it waits for the player each time round.
     EXPECT_EQ(Check(Script("#a\nline => COMMON.b\n#b\nline => say(pause,yes); a\n")), 0);
     EXPECT_EQ(Check(Script("#a\nline => COMMON.b; exit(pause)\n#b\nline => a\n*yes\n")), 0);
@@ -75,6 +81,15 @@ TEST(ToolScript, CheckPassesAWholeScriptAndNamesWhatIsWrong) {
     std::string greedy = Script("#a\nline\n");
     greedy.replace(greedy.find("@GREEDY\n#e\nline => exit"), 26, "@GREEDY\n#e\nline => answer");
     EXPECT_EQ(Check(greedy), 1);
+    // A verdict's jump without a block goes on in the block the offer was
+    // made from: every block that asks for a verdict needs that entry.
+    WriteDictionary("<Row Key=\"%PURPOSE%\" Value=\"%PURPOSE%\"/>");
+    std::string back = Script("#a\nline => B.x\n@B\n#x\nline\n*%PURPOSE%\n#again\nline\n");
+    back.replace(back.find("@NO_MATCH_TYPE\n#e\nline => exit"), 30, "@NO_MATCH_TYPE\n#e\nline => again");
+    EXPECT_EQ(Check(back), 0);
+    EXPECT_EQ(Check(back + "@C\n#y\nline\n*yes => answer\n"), 1);  // C asks too and has no "again"
+    EXPECT_EQ(Check(back + "@C\n#y\nline\n*yes => answer\n#again\nline\n"), 0);
+    WriteDictionary();
     // The game's own rules for what it reads: plain names of the script's
     // folder only (a script that is there, one folder up, is not followed),
     // no larger than a script may be, within its bounds.

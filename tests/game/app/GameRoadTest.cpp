@@ -303,14 +303,15 @@ TEST_F(GameRoad, TheFirstSaleBuysAnUpgradeThatDressesTheNextCustomersStore) {
         EXPECT_EQ(disk->FindOwnedUpgrade(GString("u1"))->bought, 1);
     }
 
-    // Her greeting for a returning customer waits only for the player:
-    // "Menu" is usable and leaves for the store, her visit kept there.
+    // Her greeting for a returning customer who has bought a piece for the
+    // wedding waits only for the player: "Menu" is usable and leaves for the
+    // store, her visit kept there.
     Frames(40);
     EXPECT_TRUE(visit->Queue().empty());
     ASSERT_FALSE(app->GetTopDialog()->GetControlCollection()->FindControl("btnMenu")->IsDisabled());
     Click("btnMenu");
     ASSERT_TRUE(FramesUntilTop("Store", 200));
-    EXPECT_EQ(next->savedPoint, GString("TALK.greet"));
+    EXPECT_EQ(next->savedPoint, GString("WEDDING.greet"));
     EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << FileText(GHtmlLog::kDefaultName);
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }

@@ -5,13 +5,17 @@
 // texts fit it whatever is offered, before or after the customer says what
 // she wants (no praise for a piece that does not match, no word left
 // empty); a first visit starts with the customer's introduction and every
-// later one with her greeting for a returning customer; and no answer that
-// asks the customer something is met by a question of hers.
+// later one with her greeting for a returning customer; no answer that
+// asks the customer something is met by a question of hers; every reply is
+// reached only from the line it answers, in the order it was said; and a
+// wish once fulfilled is not told again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +235,140 @@ TEST_F(DemoScripts, NoQuestionOfThePlayerIsMetByAQuestion) {
                     }
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// The line that leads to a call: the answer's text for an answer's calls;
+// for an entry's own calls, the block's name when the screen speaks it
+// after an offer (the verdicts), else the entry's text.
+struct Jump {
+    std::string from;     // the line
+    std::string where;    // file, block and entry, for the message
+    GScriptCall call;
+    bool last = false;    // the last action of its list
+};
+
+std::vector<Jump> Calls(const std::string& file, const GScriptBlocks& blocks) {
+    std::vector<Jump> out;
+    auto add = [&](const GScriptActionList& actions, const std::string& from, const std::string& where) {
+        for (size_t a = 0; a < actions.size(); ++a)
+            for (const GScriptCall& call : actions[a].calls) out.push_back({from, where, call, a + 1 == actions.size()});
+    };
+    for (const GScriptBlocks::Block& block : blocks.All()) {
+        const bool verdict = std::find_if(std::begin(GVerdict::kAll), std::end(GVerdict::kAll), [&](const char* v) {
+                                 return block.name == v;
+                             }) != std::end(GVerdict::kAll);
+        for (const GScriptEntry& entry : block.entries) {
+            const std::string where = file + " " + block.name.CStr() + "." + entry.name.CStr();
+            add(entry.actions, verdict ? block.name.CStr() : entry.text.CStr(), where);
+            for (const GScriptAnswer& answer : entry.answers) add(answer.actions, answer.text.CStr(), where + " answer");
+        }
+    }
+    return out;
+}
+
+bool WaitsForThePlayer(const GScriptCall& call) {
+    const std::string argument = call.argument.CStr();
+    return argument == "pause" || argument.rfind("pause,", 0) == 0;
+}
+
+}  // namespace
+
+TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
+    // The entries that answer one kind of line, by name, and the lines (or
+    // the verdicts) that may lead to them.
+    const std::set<std::string> failedOffer = {"ALREADY_BOUGHT", "NO_MATCH_ANYTHING", "NO_MATCH_TYPE", "NO_MATCH_GEM",
+                                               "NO_MATCH_GEM_SMALL", "NO_MATCH_PRICE", "NO_MATCH_PRICE_LOW"};
+    std::set<std::string> again = failedOffer;
+    again.insert("g_no_discount");
+    const std::map<std::string, std::set<std::string>> replies = {
+        {"again", again},                        // "Have you something else?": only after an offer
+        {"after", {"MATCH_ALL", "MATCH_FAVORITE"}},  // thanks: only after a sale
+        {"haggle", {"GREEDY"}},
+        // What she wants: when asked, or when a story or small talk of hers
+        // comes to it.
+        {"wish", {"hz_ask", "cp_ask", "qu_ask", "ve_ask", "an_ask", "qu_enough", "hz_weather", "ve_flattered",
+                  "cp_prize", "qu_lecture2", "qu_hello"}},
+        {"look", {"g_look"}},
+        {"more", {"g_more"}},
+        {"weather", {"g_weather"}},
+        {"flattered", {"g_flatter"}},
+        {"joined", {"an_call"}},
+        {"story", {"cp_tale"}},
+        {"lecture", {"qu_ask_gems"}},
+        {"lecture2", {"qu_more"}},
+    };
+    int checked = 0;
+    for (const auto& file : fs::directory_iterator("800x600/INTERFACE/SCRIPTS")) {
+        if (file.path().extension() != ".txt") continue;
+        GClientScript script;
+        const std::string name = file.path().filename().string();
+        ASSERT_EQ(script.LoadFile(GString(kInterface), GString(name.c_str()), ScramblerKeys::kDialogueScript), 1);
+        for (const Jump& jump : Calls(name, script.GetBlocks())) {
+            // The walk of the call queue passes a call that waits for the
+            // player and runs what follows it first.
+            if (WaitsForThePlayer(jump.call)) {
+                EXPECT_TRUE(jump.last) << jump.where << ": " << jump.call.name.CStr() << "(" << jump.call.argument.CStr()
+                                       << ") waits for the player, and the calls after it come first";
+            }
+            const auto reply = replies.find(jump.call.name.CStr());
+            if (reply == replies.end()) continue;
+            ++checked;
+            EXPECT_TRUE(reply->second.count(jump.from))
+                << jump.where << ": \"" << dictionary.Lookup(GString(jump.from.c_str())).CStr() << "\" ("
+                << jump.from << ") is answered by the entry " << jump.call.name.CStr();
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
+
+TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
+    // From her first visit on, each sale leads the customer to the next part
+    // of her story: a greeting that she comes back to until she buys, and a
+    // wish never told before, one for each favourite; after the last she
+    // wishes for nothing and is shown nothing.
+    auto pointOf = [](const GScriptEntry& entry) {
+        for (const GScriptAction& action : entry.actions)
+            for (const GScriptCall& call : action.calls)
+                if (call.name == "next_point") return std::string(call.argument.CStr());
+        return std::string();
+    };
+    for (GClientInfo& client : profile.clients) {
+        SCOPED_TRACE(client.name.CStr());
+        GClientScript script;
+        ASSERT_EQ(script.LoadFile(GString(kInterface), client.script, ScramblerKeys::kDialogueScript), 1);
+        const GScriptBlocks& blocks = script.GetBlocks();
+        auto entry = [&](const std::string& point) -> const GScriptEntry* {
+            const size_t dot = point.find('.');
+            const std::vector<GScriptEntry>* entries = blocks.Find(GString(point.substr(0, dot).c_str()));
+            if (!entries || dot == std::string::npos) return nullptr;
+            for (const GScriptEntry& e : *entries)
+                if (e.name == GString(point.substr(dot + 1).c_str())) return &e;
+            return nullptr;
+        };
+        std::string greeting = pointOf(*entry("COMMON.hello"));
+        std::set<std::string> wishes;
+        for (uint32_t sales = 0;; ++sales) {
+            SCOPED_TRACE(greeting);
+            const GScriptEntry* greet = entry(greeting);
+            ASSERT_NE(greet, nullptr);
+            EXPECT_EQ(pointOf(*greet), greeting);
+            const std::string part = greeting.substr(0, greeting.find('.'));
+            const GScriptEntry* wish = entry(part + ".wish");
+            if (sales == client.favorites.Count()) {
+                EXPECT_EQ(wish, nullptr);
+                for (const GScriptEntry& e : *blocks.Find(GString(part.c_str())))
+                    for (const GScriptAnswer& answer : e.answers) EXPECT_NE(answer.text, GString("%PURPOSE%"));
+                break;
+            }
+            ASSERT_NE(wish, nullptr);
+            EXPECT_TRUE(wishes.insert(wish->text.CStr()).second) << wish->text.CStr() << " told again";
+            const GScriptEntry* after = entry(part + ".after");
+            ASSERT_NE(after, nullptr);
+            greeting = pointOf(*after);
         }
     }
 }
