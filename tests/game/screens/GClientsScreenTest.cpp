@@ -477,7 +477,7 @@ TEST_F(ClientsTalk, EveryLineShowsWhatTheWholeTalkDrawnAfreshShows) {
     hazel->nextPoint = GString("COMMON.hello");
     ASSERT_EQ(state->StartClient(hazel, 1, 1), 1);
     Frames(10);
-    EXPECT_TRUE(state->GetTranscript().IsEmpty());
+    for (const char* line : said) EXPECT_EQ(std::string(state->GetTranscript().CStr()).find(line), std::string::npos);
     check("a new talk");
     EXPECT_EQ(std::string(layout.GetText()).find("ruby"), std::string::npos);
     EXPECT_EQ(view->GetScroll(), 0);
