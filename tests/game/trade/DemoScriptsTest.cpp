@@ -8,7 +8,10 @@
 // later one with her greeting for a returning customer; no answer that
 // asks the customer something is met by a question of hers; every reply is
 // reached only from the line it answers, in the order it was said; and a
-// wish once fulfilled is not told again.
+// wish once fulfilled is not told again; and the talk's fonts draw every
+// character of the texts.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "core/GDictionary.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
+#include "game/app/GGameData.h"
 #include "game/trade/GClientScript.h"
 #include "game/trade/GConversation.h"
 #include "game/trade/GSaleVerdict.h"
@@ -371,4 +375,29 @@ TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
             greeting = pointOf(*after);
         }
     }
+}
+
+TEST_F(DemoScripts, TheTalksFontsDrawEveryCharacterOfTheTexts) {
+    const std::string data = DemoDataFolder("TIMES.TTF");
+    ASSERT_FALSE(data.empty());
+    GXmlDocument rows;
+    ASSERT_TRUE(rows.Load("800x600/INTERFACE/SCRIPTS/dict2.xml", ScramblerKeys::kDictionary));
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    // The customer's and the player's lines, and the narration.
+    for (const char* font : {"TIMES.TTF", "TIMESI.TTF"}) {
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(library, (data + "/" + font).c_str(), 0, &face), 0) << font;
+        int texts = 0;
+        ForEachChildElement(rows.GetFirstChild("Dictionary"), "Row", [&](GXmlNode* row) {
+            const GString text = row->GetAttrString("Value", "");
+            ++texts;
+            for (uint32_t i = 0; i < text.Length(); ++i)
+                EXPECT_NE(FT_Get_Char_Index(face, FT_ULong(text.At(i))), 0u)
+                    << font << " has no glyph for U+" << std::hex << int(text.At(i)) << " in " << text.CStr();
+        });
+        EXPECT_GT(texts, 100);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
 }
