@@ -6,6 +6,7 @@
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
+#include "core/GImage.h"
 #include "core/GKeyCodes.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GProfile.h"
@@ -15,6 +16,7 @@
 #include "graphics/GBitmapStore.h"
 #include "gui/GDialog.h"
 #include "gui/controls/GProgressBar.h"
+#include "gui/controls/GTextLabel.h"
 #include "gui/controls/GTtfButton.h"
 #include "gui/controls/GTtfHtmlBox.h"
 
@@ -95,6 +97,8 @@ void GClientsNormalState::FindControls() {
     m_continuePlaying = Find<GBaseControl>("btnContinuePlaying");
     m_avatar = Find<GBaseControl>("lblAvatar");
     m_name = Find<GBaseControl>("lblName");
+    m_tooltipText = Find<GBaseControl>("lblText");
+    m_tooltipFrame = Find<GBaseControl>("lblToolTip");
     m_picker.SetArrows(Find<GBaseControl>("btnLeft"), Find<GBaseControl>("btnRight"));
     for (int k = 0; k < kAnswers; ++k) m_answers[size_t(k)] = Find<GBaseControl>(Numbered("btnAnswer", k));
     for (int i = 0; i < kPickerSlots; ++i) {
@@ -297,7 +301,8 @@ void GClientsNormalState::ShowJewelIcons(int show) {
         m_picker.ShowArrows(count, GIconStrip::kDisableArrows, true);
     else
         m_picker.HideArrows();
-    if (m_tooltip.GetFade() == kStill) m_tooltip.FadeOut();
+    // A picker that goes takes its tooltip along, also one still coming in.
+    if (!show || m_tooltip.GetFade() == kStill) m_tooltip.FadeOut();
 }
 
 void GClientsNormalState::HideJewelIcons() {
@@ -307,7 +312,9 @@ void GClientsNormalState::HideJewelIcons() {
         Disable(m_prices[size_t(i)]);
     }
     m_picker.DisableArrows();
-    if (m_tooltip.GetFade() == kStill) m_tooltip.FadeOut();
+    // No piece can be chosen now: the tooltip goes, also one still coming in
+    // (the pointer rested on the piece only for a moment before the click).
+    m_tooltip.FadeOut();
 }
 
 void GClientsNormalState::ShowJewelTooltip(int slot) {
@@ -335,6 +342,14 @@ void GClientsNormalState::ShowJewelTooltip(int slot) {
     const GPoint at = icon && icon->GetAnimator() ? icon->GetAnimator()->GetPos() : GPoint{};
     const int x = std::max(0, std::min(int(at.x), kScreenWidth - kTooltipMargin - m_tooltip.Width()));
     m_tooltip.FadeIn(shown, x, at.y - m_tooltip.Height(), kTooltipDelay);
+    // The frame has room for the match's line: a text without it stands in
+    // the frame's middle rather than over an empty second line.
+    auto* label = AnimatorOf<GStTtfTextLabelAnimator>(m_tooltipText);
+    GCAnimator* frame = m_tooltipFrame ? m_tooltipFrame->GetAnimator() : nullptr;
+    if (label && label->GetImage() && frame) {
+        const GRect box = frame->GetBounds();
+        label->SetPos(label->GetPos().x, int16_t(box.top + (box.Height() - label->GetImage()->Height()) / 2));
+    }
 }
 
 void GClientsNormalState::SetNameAvatar() {

@@ -161,6 +161,9 @@ private:
     std::array<GString, kPickerSlots> m_iconJewels;
     std::array<GString, kPickerSlots> m_iconPrices;
     GFadingTooltip m_tooltip;
+    // The tooltip's text and its frame.
+    GBaseControl* m_tooltipText = nullptr;
+    GBaseControl* m_tooltipFrame = nullptr;
     int m_arrowRepeat = 0;
     GString m_withWord;
     GString m_matchWord;

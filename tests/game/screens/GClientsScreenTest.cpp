@@ -27,6 +27,8 @@
 #include "ScreenTestSupport.h"
 #include "gui/controls/GTtfHtmlBox.h"
 #include "gui/controls/GTtfHtmlView.h"
+#include "gui/controls/GTextLabel.h"
+#include "core/GImage.h"
 #include "gui/markup/GHtmlLayout.h"
 #include "support/PictureHash.h"
 
@@ -254,6 +256,33 @@ TEST_F(ClientsPicker, AHeldArrowStepsEveryFourthFrameToTheLastFour) {
     EXPECT_FALSE(Find("btnIcon2")->IsHidden());
     state->ShowJewelIcons(0);
     EXPECT_TRUE(Find("btnIcon2")->IsHidden());
+}
+
+// The tooltip goes with the picker: when a piece is offered or the picker
+// goes, whether the tooltip stood or was still waiting to come in.
+TEST_F(ClientsPicker, TheTooltipGoesWithThePickerEvenBeforeItCameIn) {
+    const struct {
+        const char* how;
+        int wait;  // frames of the pointer on the icon
+        void (GClientsNormalState::*end)();
+    } cases[] = {{"offered at once", 2, &GClientsNormalState::HideJewelIcons},
+                 {"offered", GClientsNormalState::kTooltipDelay + 10, &GClientsNormalState::HideJewelIcons},
+                 {"picker gone at once", 2, nullptr},
+                 {"picker gone", GClientsNormalState::kTooltipDelay + 10, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        state->ShowJewelIcons(1);
+        state->ShowJewelTooltip(0);
+        for (int i = 0; i < c.wait; ++i) state->Update();
+        EXPECT_EQ(state->GetTooltipAlpha(), c.wait > GClientsNormalState::kTooltipDelay ? 255 : 0);
+        if (c.end)
+            (state->*c.end)();
+        else
+            state->ShowJewelIcons(0);
+        for (int i = 0; i < GClientsNormalState::kTooltipDelay + 10; ++i) state->Update();
+        EXPECT_EQ(state->GetTooltipAlpha(), 0);
+        EXPECT_EQ(state->GetTooltipFade(), GClientsNormalState::kStill);
+    }
 }
 
 TEST_F(ClientsPicker, APlayerWhoLeavesStoresWhereTheTalkStoodAndComesBackThere) {
@@ -519,3 +548,29 @@ TEST_F(ClientsTalk, ThePickersTooltipStaysOnTheScreenAboveEveryIcon) {
     }
 }
 
+
+// After a sale she wishes for nothing more: the tooltip's text is one line
+// without the match, and stands in the middle of the frame, as the two
+// lines do, not over an empty second line.
+TEST_F(ClientsTalk, ATooltipWithOrWithoutTheMatchStandsInTheMiddleOfItsFrame) {
+    auto* state = OpenForHazel();
+    ASSERT_NE(state, nullptr);
+    profile->conversation.Clear();
+    profile->conversation.PushBack(profile->jewelry[0].id);
+    state->ShowJewelIcons(1);
+    Frames(30);
+    auto* text = dynamic_cast<GStTtfTextLabelAnimator*>(Control("lblText")->GetAnimator());
+    GCAnimator* frame = Control("lblToolTip")->GetAnimator();
+    ASSERT_NE(text, nullptr);
+    for (bool wish : {true, false}) {
+        SCOPED_TRACE(wish);
+        hazel->wishedJewelry = wish ? profile->jewelry[0].id : GString();
+        state->ShowJewelTooltip(0);
+        const std::string shown = Text(state->GetTooltipText());
+        EXPECT_EQ(shown.find("\\n") != std::string::npos, wish) << shown;
+        ASSERT_NE(text->GetImage(), nullptr);
+        const GRect box = frame->GetBounds();
+        const int middle = text->GetPos().y + text->GetImage()->Height() / 2;
+        EXPECT_NEAR(middle, box.top + box.Height() / 2, 1);
+    }
+}
