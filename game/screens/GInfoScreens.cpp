@@ -53,6 +53,8 @@ int GInfoNormalState::Enter() {
                     break;
                 }
     const int count = InfoCount();
+    // With no page, the box of the talks says that nothing is known yet.
+    if (m_html) m_html->SetTextScrollToEnd(NothingKnown());
     if (count && m_page < count) ShowInfo(m_page);
     if (m_page == 0 || count == 0) Disable(Find<GBaseControl>("btnLeft"));
     if (m_page == count - 1 || count == 0) Disable(Find<GBaseControl>("btnRight"));
@@ -68,16 +70,28 @@ void GInfoNormalState::ShowInfo(int index) {
     if (!visitor) return;
     SetText(m_info, entry.text);
     if (m_html) {
-        GString text("<BODY> ");
-        text += visitor->history;
-        text += " </BODY>";
-        m_html->SetTextScrollToEnd(text);
+        // A customer on her first visit has no talks kept yet.
+        if (visitor->history.IsEmpty()) {
+            m_html->SetTextScrollToEnd(NothingKnown());
+        } else {
+            GString text("<BODY> ");
+            text += visitor->history;
+            text += " </BODY>";
+            m_html->SetTextScrollToEnd(text);
+        }
     }
     SetText(m_name, visitor->name);
     // A customer whose definition is gone keeps the picture shown.
     const GClientInfo* client = profile->FindClient(visitor->savedId);
     if (client && root->GetBitmapStore() && m_avatar)
         m_avatar->SetFrame(int16_t(root->GetBitmapStore()->FindBitmap(client->avatar.CStr(), 0, -1)));
+}
+
+GString GInfoNormalState::NothingKnown() const {
+    GString text("<BODY> <P A=C><F I=1>");
+    text += Word(kNothingKnown);
+    text += "</F></P> </BODY>";
+    return text;
 }
 
 int GInfoNormalState::OnControlCommand(GBaseControl* control) {

@@ -15,6 +15,8 @@ class GTtfHtmlBox;
 class GInfoNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GInfoNormalState";
+    // The dictionary's text for a page with no talks kept (or no page).
+    static constexpr const char* kNothingKnown = "lblNothingKnown";
     GCString GetClassId() const override { return kClassId; }
     const GScreenTable& Table() const override;
     int Enter() override;
@@ -25,6 +27,8 @@ public:
 
 private:
     int InfoCount() const;
+    // The talks' box saying that nothing is known yet.
+    GString NothingKnown() const;
 
     GTtfHtmlBox* m_html = nullptr;
     GBaseControl* m_name = nullptr;

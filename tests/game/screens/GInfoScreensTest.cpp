@@ -14,6 +14,9 @@
 #include "core/GDictionary.h"
 #include "graphics/GSprite.h"
 #include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfHtmlBox.h"
+#include "gui/controls/GTtfHtmlView.h"
+#include "gui/markup/GHtmlLayout.h"
 
 namespace {
 
@@ -106,6 +109,35 @@ TEST_F(InfoPages, WithoutInfosOrWithOneBothArrowsAreOff) {
         EXPECT_EQ(Arrows(), Pair(false, false));
         Again();
     }
+}
+
+// A customer on her first visit has no talks kept yet, and with no page at
+// all nothing is known either: the talks' box says so instead of standing
+// empty, and a page with talks shows them again.
+TEST_F(InfoPages, AFirstVisitOrNoPageSaysThatNothingIsKnownYet) {
+    const std::string nothing = Text(root->GetDictionary()->Lookup(GString(GInfoNormalState::kNothingKnown)));
+    ASSERT_NE(nothing, GInfoNormalState::kNothingKnown);  // the demo dictionary has it
+    auto talks = [&] {
+        auto* box = dynamic_cast<GTtfHtmlBox*>(Child("hbHTML"));
+        return box ? std::string(box->GetMainView()->GetLayout()->GetText()) : std::string("(none)");
+    };
+    GInfoNormalState* state = Open<GInfoNormalState>("info.xml", "Info");
+    ASSERT_NE(state, nullptr);
+    EXPECT_NE(talks().find(nothing), std::string::npos) << talks();
+    Again();
+
+    AddInfo("Ann");
+    AddInfo("Ben");
+    profile->clients[1].history = GString();  // Ben comes for the first time
+    profile->todaysVisitors.PushBack(GString("c1"));
+    state = Open<GInfoNormalState>("info.xml", "Info");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(Label("lblName"), "Ben");
+    EXPECT_NE(talks().find(nothing), std::string::npos) << talks();
+    state->OnControlCommand(Child("btnLeft"));
+    EXPECT_EQ(talks(), "<BODY> Talked with Ann </BODY>");
+    state->OnControlCommand(Child("btnRight"));
+    EXPECT_NE(talks().find(nothing), std::string::npos) << talks();
 }
 
 TEST_F(InfoPages, AVisitorWithoutARecordOrADefinitionKeepsThePage) {
