@@ -21,7 +21,8 @@
 //   beat       a lit sphere that swells and shrinks back, in frames= pictures
 //              of consecutive slots, named <name>, <name>_1, ...; size= is
 //              the sphere's diameter at rest (the first frame, the same as a
-//              ball of that size), swell= the percent it grows by; colour=
+//              ball of that size), swell= the percent it grows by; colour=;
+//              shape=heart beats a lit heart as wide as that sphere instead
 //   gem        a cut stone seen from above; colour=
 //   check      six pictures in consecutive slots for a check box or radio
 //              button: unchecked normal, hover, pressed, then checked
@@ -325,21 +326,63 @@ void DrawBall(const Spec& spec, Canvas& canvas) {
     PaintBall(Colour(spec.Rgb("colour", 0xE03030)), std::min(spec.width, spec.height) / 2.0 - 1.5, canvas);
 }
 
-// The frames of a beat: the sphere grows along half a sine and shrinks back.
-bool DrawBeat(const Spec& spec, GBitmapPackWriter& writer, std::string* error) {
-    const int frames = spec.Int("frames", 8);
+// A heart as wide as a sphere of the radius, in the middle of the canvas,
+// lit from the upper left like the balls: two round lobes with a notch
+// between them, and the lines from each lobe down to its point.
+void PaintHeart(const Rgba& base, double radius, Canvas& canvas) {
+    // In units of the half width, v upwards: the lobes' circles, the point,
+    // and where the line from the point touches the right lobe.
+    const double lobeU = 0.48, lobeV = 0.38, lobe = 0.52, pointV = -1;
+    const double toPointU = -lobeU, toPointV = pointV - lobeV, reach = std::hypot(toPointU, toPointV);
+    const double turn = std::acos(lobe / reach);
+    const double touchU = lobeU + lobe * (toPointU * std::cos(turn) - toPointV * std::sin(turn)) / reach;
+    const double touchV = lobeV + lobe * (toPointU * std::sin(turn) + toPointV * std::cos(turn)) / reach;
+    // How far (u, v) lies left of the line from a to b.
+    const auto leftOf = [](double u, double v, double au, double av, double bu, double bv) {
+        return ((bu - au) * (v - av) - (bv - av) * (u - au)) / std::hypot(bu - au, bv - av);
+    };
+    const double cx = canvas.w / 2.0, cy = canvas.h / 2.0;
+    canvas.Paint([&](double x, double y) {
+        // The heart is 1.9 half widths high, from its point to its lobes' tops.
+        const double u = std::fabs(x - cx) / radius, v = (cy - y) / radius - 0.05;
+        // How far inside: within a lobe, or within the part between the
+        // lobes' centres and the point.
+        const double inLobe = lobe - std::hypot(u - lobeU, v - lobeV);
+        const double inBody = std::min({leftOf(u, v, 0, pointV, touchU, touchV),
+                                        leftOf(u, v, touchU, touchV, lobeU, lobeV), lobeV - v});
+        const double inside = std::max(inLobe, inBody);
+        if (inside < 0) return Rgba{};
+        const double depth = std::min(1.0, inside / 0.3);
+        const double light = std::sqrt(1 - (1 - depth) * (1 - depth));
+        const double left = (x - cx) / radius;
+        const double spot = std::pow(std::max(0.0, 1 - std::hypot(left + 0.6, v - 0.55) * 2.2), 2);
+        const Rgba c = Scale(base, 0.3 + 0.75 * light);
+        return Mix(c, Colour(0xFFFFFF), std::min(1.0, spot * 1.2));
+    });
+}
+
+// The frames of a beat: the sphere (or heart) grows along half a sine and
+// shrinks back.
+bool DrawBeat(const ToolPictureSpec& picture, GBitmapPackWriter& writer, std::string* error) {
+    const int frames = picture.Int("frames", 8);
     if (frames < 1 || frames > 99) {
         *error = "a beat has 1 to 99 frames";
         return false;
     }
-    const Rgba base = Colour(spec.Rgb("colour", 0xE03030));
-    const double rest = spec.Int("size", std::min(spec.width, spec.height)) / 2.0 - 1.5;
-    const double widest = std::min(spec.width, spec.height) / 2.0 - 1.0;
-    const double swell = spec.Int("swell", 15) / 100.0, pi = std::acos(-1.0);
+    const std::string shape = picture.Option("shape", "ball");
+    if (shape != "ball" && shape != "heart") {
+        *error = "a beat is a ball or a heart, not '" + shape + "'";
+        return false;
+    }
+    const auto paint = shape == "heart" ? PaintHeart : PaintBall;
+    const Rgba base = Colour(picture.Rgb("colour", 0xE03030));
+    const double rest = picture.Int("size", std::min(picture.width, picture.height)) / 2.0 - 1.5;
+    const double widest = std::min(picture.width, picture.height) / 2.0 - 1.0;
+    const double swell = picture.Int("swell", 15) / 100.0, pi = std::acos(-1.0);
     for (int i = 0; i < frames; ++i) {
-        Canvas canvas(spec.width, spec.height);
-        PaintBall(base, std::min(widest, rest * (1 + swell * std::sin(pi * i / frames))), canvas);
-        const std::string name = i ? spec.name + "_" + std::to_string(i) : spec.name;
+        Canvas canvas(picture.width, picture.height);
+        paint(base, std::min(widest, rest * (1 + swell * std::sin(pi * i / frames))), canvas);
+        const std::string name = i ? picture.name + "_" + std::to_string(i) : picture.name;
         if (!AddPicture(writer, name, name + "_m", canvas, error)) return false;
     }
     return true;

@@ -25,6 +25,14 @@ std::string FontFolder() {
     return "";
 }
 
+// The pictures of a manifest drawn into a pack in the current folder, read
+// back; null when the tool fails.
+std::unique_ptr<GBitmapStore> DrawnPack(const std::string& manifest) {
+    WriteText("pictures.txt", manifest);
+    if (RunTool({"drawui", "pictures.txt", "pack", "images", "."}) != 0) return nullptr;
+    return std::unique_ptr<GBitmapStore>(GBitmapStore::Create("pack", 4, 0));
+}
+
 TEST(ToolDrawUi, DrawsButtonLooksIntoConsecutiveSlotsAndBackgroundsIntoDataFiles) {
     const std::string fonts = FontFolder();
     if (fonts.empty()) GTEST_SKIP() << "no Liberation fonts";
@@ -65,11 +73,9 @@ TEST(ToolDrawUi, DrawsButtonLooksIntoConsecutiveSlotsAndBackgroundsIntoDataFiles
 TEST(ToolDrawUi, ABeatSwellsFromABallAtRestAndBackInConsecutiveSlots) {
     ScopedDataFolder folder;
     ASSERT_TRUE(folder.Ok());
-    WriteText("pictures.txt",
-              "beat heart 32 32 size=26 swell=20 frames=4 colour=E03A30\n"
-              "ball still 26 26 colour=E03A30\n");
-    ASSERT_EQ(RunTool({"drawui", "pictures.txt", "pack", "images", "."}), 0);
-    std::unique_ptr<GBitmapStore> store(GBitmapStore::Create("pack", 4, 0));
+    std::unique_ptr<GBitmapStore> store = DrawnPack(
+        "beat heart 32 32 size=26 swell=20 frames=4 colour=E03A30\n"
+        "ball still 26 26 colour=E03A30\n");
     ASSERT_NE(store, nullptr);
     const int first = store->FindBitmap("heart");
     ASSERT_GE(first, 0);
@@ -105,6 +111,44 @@ TEST(ToolDrawUi, ABeatSwellsFromABallAtRestAndBackInConsecutiveSlots) {
         }
 }
 
+// The HUD's lives are a heart, never to be taken for a ball: a notch
+// between its lobes at the top, a point at the bottom, and it beats too.
+TEST(ToolDrawUi, AHeartBeatHasANotchBetweenItsLobesAndAPointBelow) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    std::unique_ptr<GBitmapStore> store = DrawnPack(
+        "beat heart 32 32 size=24 swell=15 frames=3 colour=E03A30 shape=heart\n"
+        "beat round 32 32 size=24 swell=15 frames=1 colour=E03A30\n");
+    ASSERT_NE(store, nullptr);
+    const GImage* heart = store->GetBitmap(store->FindBitmap("heart"));
+    const GImage* swollen = store->GetBitmap(store->FindBitmap("heart_1"));
+    const GImage* ball = store->GetBitmap(store->FindBitmap("round"));
+    ASSERT_TRUE(heart && swollen && ball && heart->Alpha() && swollen->Alpha() && ball->Alpha());
+    // The pack's alpha plane is the mask: 0 opaque, 255 clear.
+    auto opaque = [](const GImage* image, int x, int y) { return image->Alpha()[size_t(y) * 32 + size_t(x)] < 128; };
+    // A row through the top of the lobes: the ball is solid across the
+    // middle, the heart clear there and solid either side.
+    EXPECT_TRUE(opaque(ball, 16, 7));
+    EXPECT_FALSE(opaque(heart, 16, 7));
+    EXPECT_TRUE(opaque(heart, 11, 7));
+    EXPECT_TRUE(opaque(heart, 21, 7));
+    // Low down the heart narrows to its point where the ball is still wide.
+    EXPECT_TRUE(opaque(ball, 8, 21));
+    EXPECT_FALSE(opaque(heart, 8, 21));
+    EXPECT_TRUE(opaque(heart, 16, 24));
+    // Lit, not flat: its highlight on the left lobe is lighter than its
+    // body.
+    const uint8_t* lit = heart->Pixels() + 9 * heart->Stride() + 9 * 3;
+    const uint8_t* body = heart->Pixels() + 16 * heart->Stride() + 20 * 3;
+    EXPECT_GT(lit[0] + lit[1] + lit[2], body[0] + body[1] + body[2]);
+    int covered[2] = {};
+    for (int i = 0; i < 32 * 32; ++i) {
+        covered[0] += 255 - heart->Alpha()[i];
+        covered[1] += 255 - swollen->Alpha()[i];
+    }
+    EXPECT_LT(covered[0], covered[1]);
+}
+
 TEST(ToolDrawUi, RefusesABadLineAndWritesNoPack) {
     const std::string fonts = FontFolder();
     if (fonts.empty()) GTEST_SKIP() << "no Liberation fonts";
@@ -117,6 +161,7 @@ TEST(ToolDrawUi, RefusesABadLineAndWritesNoPack) {
         "button b 40 20 caption=Hi font=missing.ttf",        // no such font
         "ball a_name_of_twenty_c 10 10",                     // too long for the pack
         "beat b 10 10 frames=0",                             // a beat without frames
+        "beat b 10 10 shape=star",                           // a beat of no shape it knows
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
