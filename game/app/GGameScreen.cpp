@@ -420,6 +420,7 @@ int GGameScreen::LoadLevel(int room, int stage, int level, int keepScores) {
     profile->extraLifeNews = 0;
     // A level's start shows its score as it stands: no life for it.
     m_shownScore = profile->levelScore;
+    m_bonusCounted = 0;
     SetScores(profile->levelScore);
     ShowMessage(kMessageNone);
     if (m_life) m_life->SetVisible(1);
@@ -501,7 +502,22 @@ void GGameScreen::SetScores(int scores) {
             SetLives(profile->lives, 1);
         }
     }
-    m_scores->SetText(Number(scores));
+    ShowScore();
+}
+
+void GGameScreen::ShowBonusCounted(int counted) {
+    m_bonusCounted = counted;
+    ShowScore();
+}
+
+int GGameScreen::ShownScore() const {
+    const int bonus = m_root ? int(m_root->GetProfile()->levelBonus) : 0;
+    const int held = bonus > m_bonusCounted ? bonus - m_bonusCounted : 0;
+    return m_shownScore > held ? m_shownScore - held : 0;
+}
+
+void GGameScreen::ShowScore() {
+    if (m_scores) m_scores->SetText(Number(ShownScore()));
 }
 
 void GGameScreen::SetLives(int lives, int animate) {

@@ -99,8 +99,15 @@ public:
     int LoadPreviousLevel();
 
     void ShowMessage(int kind, const GString* text = nullptr);
-    // The HUD score; a rise past a multiple of kLifeEvery grants a life.
+    // The level's score; a rise past a multiple of kLifeEvery grants a life.
+    // The HUD shows it less the end bonus of a won level that the
+    // statistics have not counted up yet.
     void SetScores(int scores);
+    // How much of the end bonus the statistics have counted: the HUD
+    // counts with them.
+    void ShowBonusCounted(int counted);
+    // The score the HUD shows.
+    int ShownScore() const;
     void SetLives(int lives, int animate);
     // "room x 3 + stage + 1 - level + 1".
     void SetLevelNumber(int room, int stage, int level);
@@ -153,6 +160,7 @@ private:
     void StepMessage();
     void StepTutorials();
     void RemovePoolFromScreen();
+    void ShowScore();
 
     GFlashProgressBarAnimator* m_bars[kTargetBars] = {};
     GTextLabel* m_barLabels[kTargetBars] = {};
@@ -184,7 +192,9 @@ private:
     GTrophyPanel m_trophies;
     int m_jewelryEffectsMade = 0;
     GArray<GTutorialEvent> m_tutorials;
-    // The score the HUD showed last, for the life granted on a rise past a
+    // The level's score set last, for the life granted on a rise past a
     // multiple of kLifeEvery.
     int m_shownScore = 0;
+    // The part of the level's end bonus the statistics have counted up.
+    int m_bonusCounted = 0;
 };

@@ -308,6 +308,8 @@ int GStatisticNormalState::Update() {
                 m_step = m_bonus < 1 ? kStepDone : kStepBonus + 1;
             }
             ShowText();
+            // The level's score in the HUD counts with the bonus here.
+            if (auto* screen = root->GetGameScreen()) screen->ShowBonusCounted(m_shown[4]);
             break;
         }
         default:

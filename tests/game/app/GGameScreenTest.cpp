@@ -267,6 +267,29 @@ TEST_F(GameScreen, ALifeForEachRisePastAHundredThousandAndNoneFromALoad) {
     EXPECT_EQ(Text("lblScores"), "0");
 }
 
+// A won level's closing explosions pay its end bonus: the score and its
+// life take it at once, the HUD only as the statistics count it up.
+TEST_F(GameScreen, TheEndBonusShowsInTheHudOnlyAsTheStatisticsCountIt) {
+    StartLevel();
+    Profile()->lives = 3;
+    screen->SetScores(99900);
+    Profile()->levelBonus = 300;
+    screen->SetScores(100200);
+    EXPECT_EQ(Profile()->lives, 4);
+    struct Case {
+        int counted;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "99900"}, {150, "100050"}, {300, "100200"}, {400, "100200"}}) {
+        screen->ShowBonusCounted(c.counted);
+        EXPECT_EQ(Text("lblScores"), c.shown) << c.counted;
+    }
+    // The next level counts from nothing held.
+    StartLevel();
+    screen->SetScores(50);
+    EXPECT_EQ(Text("lblScores"), "50");
+}
+
 TEST_F(GameScreen, TheTargetBarsShowWhatIsStillNeededAndALevelWithFourTargetsIsRefused) {
     StartLevel();
     EXPECT_EQ(Text("lblColor0"), "12");

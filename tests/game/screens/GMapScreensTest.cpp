@@ -14,6 +14,7 @@
 #include "support/FileText.h"
 #include "core/GDibImage.h"
 #include "support/PictureHash.h"
+#include "game/app/GGameScreen.h"
 #include "game/app/GHallOfFame.h"
 #include "game/app/GTrophies.h"
 #include "game/app/GWonLevel.h"
@@ -139,6 +140,40 @@ TEST_F(Statistics, CountsUpAccuracyTimeRecordAndBonusFrameByFrameWithTheStatsSou
     // The sound plays while counting, from step 30 on.
     for (size_t f = paused; f < steps.size(); ++f) EXPECT_TRUE(sounding[f]) << f;
     EXPECT_EQ(state->GetStep(), GStatisticNormalState::kStepDone);
+}
+
+// The HUD under the panel shows the level's points as the panel counts
+// them: without the end bonus, which the closing explosions paid, until the
+// bonus counts up, and never ahead of the panel.
+TEST_F(Statistics, TheHudsScoreCountsWithThePanelsLevelPoints) {
+    const Level level;  // L = 2000 before its bonus of 500
+    GGameScreen* screen = root->GetGameScreen();
+    ASSERT_NE(screen, nullptr);
+    auto* hud = dynamic_cast<GTextLabel*>(screen->GetControlCollection()->FindControl("lblScores"));
+    ASSERT_NE(hud, nullptr);
+    profile->levelBonus = level.bonus;
+    screen->SetScores(level.levelScore);  // as the level's explosions left it
+    EXPECT_EQ(Text(hud->GetText()), "2000");
+    GStatisticNormalState* state = Win(level);
+    ASSERT_NE(state, nullptr);
+    std::vector<std::string> texts;
+    std::vector<int> huds;
+    while (state->GetStep() < GStatisticNormalState::kStepDone && texts.size() < 500) {
+        Frames(1);
+        texts.push_back(Shown());
+        huds.push_back(std::stoi(Text(hud->GetText())));
+    }
+    int risen = 0;
+    for (size_t f = 0; f < texts.size(); ++f) {
+        const int points = std::stoi(texts[f].substr(texts[f].find("Level points: ") + 14));
+        EXPECT_EQ(huds[f], points) << f;
+        risen += f > 0 && huds[f] > huds[f - 1];
+    }
+    EXPECT_GT(risen, 5);  // counted, not jumped
+    EXPECT_EQ(huds.back(), 2500);
+    // The next level starts the HUD afresh.
+    Again();
+    EXPECT_EQ(Text(hud->GetText()), "0");
 }
 
 TEST_F(Statistics, StepsWhoseValueIsZeroAreSkipped) {
