@@ -6,8 +6,9 @@
 The game runs once to the store, where it writes its first player; that
 player is then given a name, the marble floor, the chandeliers and both
 cabinets, four pieces in stock, and the first customer waiting with her
-greeting. The game runs again into the store, opens the customer screen,
-looks at the store behind her page, asks what she wants, looks at a piece
+greeting. The game runs again into the store, opens the customer screen
+(where the first customer's tutorial comes over her and is closed), looks
+at the store behind her page, asks what she wants, looks at a piece
 in the picker and at the last one by the screen's right edge, offers her
 the ruby ring, sees the verdict, the sale and her goodbye, and the sale
 summary, whose "Done" leads back to the store.
@@ -71,6 +72,12 @@ def visit(game):
     time.sleep(0.15)
     game.shot("61-customer-panel-sliding-up")
     time.sleep(2)
+    frame = game.grab()
+    if game.dialog(frame) == "tutorial":
+        # She asks for a piece: a player's first customer brings the page
+        # that tells how to offer one.
+        game.shot("62-first-customer-tutorial")
+        game.close(frame)
     game.shot("62-customer-greets")
     # Her page: the panel goes down and the dressed store shows behind it.
     road.step(game, ABOUT, "62-dressed-store-behind-her-page", 2)

@@ -430,23 +430,12 @@ def step(game, at, name=None, wait=1.6):
         game.shot(name)
 
 
-def close_sale_summary(game, tutorial=None, counted=None):
-    """Once the sale summary has counted: the first sale's tutorial, which
-    comes over it for a player who has not seen it, closed with its OK
-    (screenshot tutorial before); the summary again (screenshot counted),
-    its trophy gone, and "Done"."""
-    try:
-        game.wait(lambda: game.dialog(game.grab()) == "tutorial", 8, "the first sale's tutorial")
-        time.sleep(0.8)
-        if tutorial:
-            game.shot(tutorial)
-        game.click(*TUTORIAL_BUTTON)
-        time.sleep(2)
-    except Failure:
-        pass  # seen before
+def close_sale_summary(game, counted=None):
+    """Once the sale summary has counted its takings into the money, some
+    six seconds (screenshot counted): "Done"."""
+    time.sleep(6)
     if counted:
         game.shot(counted)
-    time.sleep(3)
     step(game, SUMMARY_DONE, None, 2.5)
 
 

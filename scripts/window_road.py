@@ -7,9 +7,9 @@ the upgrades and the map, the bonuses); the story and a new player's room;
 the first level won by a player that reads the screen and aims the shooter
 with xdotool, with the level's goal, the help screen its tutorial opens
 (closed by Escape) and a look at the in-game menu; the statistics; the room
-with the piece made and its times, the door bell, a customer who buys it,
-the sale summary counting with the first sale's tutorial over it, and the
-room with the new money; the money spent in the upgrades (the wallpaper
+with the piece made and its times, the door bell, a customer who asks for
+a piece with the first customer's tutorial over her, and buys it, the sale
+summary counting, and the room with the new money; the money spent in the upgrades (the wallpaper
 ticked, previewed, confirmed and bought), the main menu and the next
 customer in the store dressed with it, the workshop with the first shop's
 box open and the workshop boxes with a jewel's price; the next level lost
@@ -121,10 +121,10 @@ def store_tour(game):
 
 def room_and_sale(game):
     """The room after the first won level: its piece lit, the level's times
-    under the pointer; the door bell brings the day's customer in, who is
-    offered the piece, buys it and says goodbye; the summary counts the
-    takings into the money, the first sale's tutorial comes over it, and
-    "Done" returns to the room with the new money."""
+    under the pointer; the door bell brings the day's customer in, who asks
+    for a piece (the first customer's tutorial comes over her), is offered
+    the piece, buys it and says goodbye; the summary counts the takings into
+    the money, and "Done" returns to the room with the new money."""
     # The bell rings about three seconds after the room opens.
     game.wait(lambda: all(near(game.grab().at(*at), ROOM_CASE, 12) for at in ROOM_CASE_POINTS), 15, "the room")
     game.shot("40-room-with-the-piece-made")
@@ -138,7 +138,7 @@ def room_and_sale(game):
     sell(game)
     time.sleep(0.3)
     game.shot("45-sale-summary-counting")
-    close_sale_summary(game, "46-first-sale-tutorial", "47-sale-summary-counted")
+    close_sale_summary(game, "47-sale-summary-counted")
     game.shot("48-room-with-the-new-money")
 
 
@@ -253,7 +253,13 @@ def sell(game):
         if time.time() > end:
             raise Failure("no sale within 120 s")
         frame = game.grab()
-        if game.dialog(frame) is not None:
+        kind = game.dialog(frame)
+        if kind == "tutorial" and not sold:
+            # She asks for a piece: the first customer's tutorial over her.
+            game.shot("42-first-customer-tutorial")
+            game.close(frame)
+            continue
+        if kind is not None:
             return  # the sale summary
         if not near(frame.at(*TALK_PAGE_POINT), TALK_PAGE, 12):
             # The room: the bell rings again, or "Customers" calls her.

@@ -266,12 +266,16 @@ const GJewelryInfo* GClientsNormalState::PickerJewel(int slot) const {
 }
 
 void GClientsNormalState::ShowJewelIcons(int show) {
+    const bool opens = show && !m_pickerShown;
     m_pickerShown = show;
     if (show) m_arrowRepeat = 0;
     GProfile* profile = Profile();
     const int count = profile ? int(profile->conversation.Count()) : 0;
     m_picker.Clamp(count);
     GGameInterface* root = Root();
+    // The first customer who asks for a piece brings the page that tells
+    // how to offer one, over her panel.
+    if (opens && root && GetClient()) root->ShowTutorial(kTutorialCustomer);
     GBitmapStore* store = root ? root->GetBitmapStore() : nullptr;
     const GClientInfo* client = GetClient();
     for (int i = 0; i < kPickerSlots; ++i) {

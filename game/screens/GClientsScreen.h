@@ -42,6 +42,8 @@ public:
     // much.
     static constexpr int kScreenWidth = 800, kTooltipMargin = 12;
     static constexpr int kMessageSound = 35;
+    // The tutorial of the first customer, raised when she asks for a piece.
+    static constexpr int kTutorialCustomer = 4;
     enum Leave : int {
         kLeaveCustomer = GConversation::kLeaveCustomer,
         kLeaveInfo = GConversation::kLeaveInfo,

@@ -172,7 +172,6 @@ void GSoldNormalState::CountStep(GGameInterface& root, GProfile& profile) {
         }
     } else if (StepTowardsTarget(double(m_takings) * 0.05, m_money)) {
         m_phase = kDone;
-        if (root.ShowTutorial(kTutorialSale)) SetPanelMotion(-1);
         GTrophy::AwardForMoney(profile, &root, &m_trophies);
     }
     if (!root.IsSoundPlaying(kSoundMoney)) root.PlaySound(kSoundMoney, 1);

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kClassId = "GSoldNormalState";
     static constexpr int kIcons = GIconStrip::kSlots;
     static constexpr int kSoundMoney = 32;
+    // The first customer's tutorial (the customer screen raises it when she
+    // asks for a piece): a sale marks it as no longer needed.
     static constexpr int kTutorialSale = 4;
     // The pause before the count and between its two parts, in frames.
     static constexpr int kPause = 30;

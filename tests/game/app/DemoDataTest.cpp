@@ -179,6 +179,13 @@ protected:
         ASSERT_NE(*state, nullptr);
         ASSERT_NE((*state)->GetClient(), nullptr);
         Frames(20);
+        // A new player's first customer asks for a piece with the page
+        // that tells how to offer one over her; Escape closes it.
+        if (TopName() == "Tutorial_client") {
+            Key(kVirtualKeyEscape);
+            FramesUntilTop("NewCustomer", 40);
+        }
+        ASSERT_EQ(TopName(), "NewCustomer");
         EXPECT_EQ((*state)->GetMotion(), GClientsNormalState::kAtRest);
     }
     // The centre of a control's bounds.

@@ -549,6 +549,28 @@ TEST_F(ClientsTalk, ThePickersTooltipStaysOnTheScreenAboveEveryIcon) {
 }
 
 
+// The first customer's tutorial ("Show a piece...") comes while she is
+// there and asks for a piece, over her panel with the picker up, and once.
+TEST_F(ClientsTalk, TheFirstCustomersTutorialComesWhenSheAsksForAPiece) {
+    profile->tutorialFlags[GProfile::kFlagTutorialsOn] = 1;
+    profile->tutorialFlags[GClientsNormalState::kTutorialCustomer] = 0;
+    auto* state = OpenForHazel();
+    ASSERT_NE(state, nullptr);
+    // Her greeting asks: the picker comes up and the page over it.
+    ASSERT_TRUE(FramesUntilTop("Tutorial_client", 60));
+    EXPECT_TRUE(state->IsPickerShown());
+    EXPECT_NE(state->GetClient(), nullptr);
+    EXPECT_EQ(state->GetMotion(), GClientsNormalState::kAtRest);
+    EXPECT_EQ(profile->tutorialFlags[GClientsNormalState::kTutorialCustomer], 1);
+    root->PostCommandList("cmCloseTop");
+    ASSERT_TRUE(FramesUntilTop("NewCustomer", 30));
+    // The picker shown again brings it no more.
+    state->ShowJewelIcons(0);
+    state->ShowJewelIcons(1);
+    Frames(10);
+    EXPECT_EQ(TopName(), "NewCustomer");
+}
+
 // After a sale she wishes for nothing more: the tooltip's text is one line
 // without the match, and stands in the middle of the frame, as the two
 // lines do, not over an empty second line.
