@@ -132,7 +132,11 @@ def room_and_sale(game):
     time.sleep(0.4)
     game.shot("41-room-level-times")
     game.move(400, 580)  # off the pieces: a click would play a level
-    game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 20, "the door bell's customer")
+    def customer_in():
+        # Her talk page, or the first customer's tutorial over it.
+        frame = game.grab()
+        return near(frame.at(*TALK_PAGE_POINT), TALK_PAGE, 12) or game.dialog(frame) == "tutorial"
+    game.wait(customer_in, 20, "the door bell's customer")
     time.sleep(1.5)
     game.shot("42-door-bell-customer")
     sell(game)
