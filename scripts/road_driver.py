@@ -14,7 +14,9 @@ import colorsys
 import functools
 import os
 import re
+import select
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -131,40 +133,61 @@ def hue_class(rgb):
     return c
 
 
-def display_files(display):
-    """The lock file and the socket an X server keeps for a display ":n"."""
-    n = display.lstrip(":")
-    return [f"/tmp/.X{n}-lock", f"/tmp/.X11-unix/X{n}"]
+def display_socket(display):
+    """The socket file an X server listens on for a display ":n"."""
+    return f"/tmp/.X11-unix/X{display.lstrip(':')}"
 
 
-def start_display(first=90):
-    """Starts Xvfb (1024 x 768, 24 bits) on the first free display from
-    :first on and waits until it answers; returns the process, with its
-    display name as .display."""
-    display = next((f":{n}" for n in range(first, 400)
-                    if not any(os.path.exists(f) for f in display_files(f":{n}"))), None)
-    if not display:
-        raise Failure("no free display")
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    xvfb.display, xvfb.answered = display, False
-    env = dict(os.environ, DISPLAY=display)
+def answers(socket_file):
+    """Whether a server listens on a Unix socket file."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+        try:
+            client.connect(socket_file)
+            return True
+        except OSError:
+            return False
+
+
+def start_display():
+    """Starts Xvfb (1024 x 768, 24 bits) on a display it picks and claims
+    itself: with -displayfd the server binds the first display that no
+    server holds and writes its number to a pipe once it takes clients, so
+    that scripts started in the same moment never share a display. Returns
+    the process and its display name (also its .display)."""
+    number, write = os.pipe()
     try:
-        Game.wait(lambda: xvfb.poll() is None and
-                  subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10, "the X display")
-    except Failure:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except BaseException:
+        os.close(number)
+        raise
+    finally:
+        os.close(write)
+    xvfb.display = None
+    try:
+        text, end = b"", time.time() + 10
+        while not text.endswith(b"\n"):
+            if not select.select([number], [], [], max(0, end - time.time()))[0]:
+                raise Failure("waited 10 s for the X display")
+            chunk = os.read(number, 16)
+            if not chunk:
+                raise Failure(f"Xvfb ended with {xvfb.wait()} before it gave a display")
+            text += chunk
+    except BaseException:
         stop_display(xvfb)
         raise
-    xvfb.answered = True
-    return xvfb, display
+    finally:
+        os.close(number)
+    xvfb.display = ":" + text.decode().strip()
+    return xvfb, xvfb.display
 
 
 def stop_display(xvfb):
     """Ends an Xvfb started by start_display as a server is meant to end, by
-    SIGTERM, so that it removes its lock file and socket itself; one that
-    does not end within seconds is killed, and the files of a server that
-    ran (not those of another server whose display it lost) are removed
-    here."""
+    SIGTERM, so that it removes its socket itself; one that does not end
+    within seconds is killed. The socket file a killed server leaves behind
+    is removed unless a server answers on it (another server may have
+    taken the display since)."""
     if not xvfb:
         return
     if xvfb.poll() is None:
@@ -174,11 +197,12 @@ def stop_display(xvfb):
         except subprocess.TimeoutExpired:
             xvfb.kill()
             xvfb.wait()
-    if not xvfb.answered:
+    if not xvfb.display:
         return
-    for f in display_files(xvfb.display):
+    left = display_socket(xvfb.display)
+    if os.path.exists(left) and not answers(left):
         try:
-            os.remove(f)
+            os.remove(left)
         except FileNotFoundError:
             pass
 
@@ -237,14 +261,25 @@ class Game:
         self.inner = ((width - self.box[0]) // 2, (height - self.box[1]) // 2)  # in the window
         self.origin = (int(values["X"]) + self.inner[0], int(values["Y"]) + self.inner[1])  # on the screen
 
-    def stop(self):
+    def stop(self, failed=False):
+        """Ends the game and its display and removes the copy of the data
+        folder. The log of a failed run is kept first: the game's log is
+        copied into the out folder as failure-log.html, and its place
+        printed."""
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         stop_display(self.xvfb)
         self.xvfb = None
-        if getattr(self, "data", None):
-            shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
+        if not getattr(self, "data", None):
+            return
+        log = os.path.join(self.data, "Orbanta.html")
+        if failed and os.path.exists(log):
+            kept = os.path.join(self.out, "failure-log.html")
+            shutil.copyfile(log, kept)
+            print("the game's log:", kept, file=sys.stderr, flush=True)
+        shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
+        self.data = None
 
     # --- looking and acting --------------------------------------------
     def crop(self):
@@ -441,15 +476,18 @@ def close_sale_summary(game, counted=None):
 
 def run(game, steps, failed="failed:"):
     """Runs steps(); a Failure takes a last screenshot and exits with 1.
-    The game and its display are stopped in any case."""
+    The game and its display are stopped in any case, and the game's log
+    kept unless the steps came through."""
+    done = False
     try:
         steps()
+        done = True
     except Failure as failure:
         game.shot("failure")
         print(failed, failure, file=sys.stderr)
         sys.exit(1)
     finally:
-        game.stop()
+        game.stop(failed=not done)
 
 
 def arguments(script):
@@ -475,8 +513,9 @@ def first_player(build, out):
     """The profiles file the game writes for a first player who types the
     name NAME into the name entry and goes into the store."""
     game = Game(build, out)
-    game.start()
+    done = False
     try:
+        game.start()
         time.sleep(2)
         game.key("Return")
         game.wait_dialog(40, "the name entry")
@@ -487,9 +526,14 @@ def first_player(build, out):
         game.key("Escape")  # the store's Escape ends the game
         game.process.wait(10)
         with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
-            return f.read()
+            profiles = f.read()
+        done = True
+        return profiles
+    except Failure:
+        game.shot("failure")
+        raise
     finally:
-        game.stop()
+        game.stop(failed=not done)
 
 
 def seeded(profiles, attributes=None, sections=None, bought=(), more=None):

@@ -104,7 +104,7 @@ def main():
             shutil.copytree(os.path.join(folder, "data"), data,
                             ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
             programs.append((name, [os.path.join(folder, "orbanta")], data))
-        xvfb, display = road_driver.start_display(130)
+        xvfb, display = road_driver.start_display()
         env = dict(os.environ, DISPLAY=display, LD_PRELOAD=shim, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         times = {name: [] for name, _, _ in programs}

@@ -21,7 +21,9 @@ step goes into the output folder.
 
 Needs Xvfb, xdotool and ImageMagick's import. The game runs on a copy of the
 build's data folder, so the profiles and the log it writes stay out of the
-build. Exits with 1 when a step does not come within its time.
+build. Exits with 1 when a step does not come within its time, leaving the
+last screenshot (failure.png) and the game's log (failure-log.html) in the
+output folder.
 """
 import os
 import subprocess

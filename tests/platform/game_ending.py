@@ -26,7 +26,7 @@ WITHIN = 5.0           # seconds the game may take to end
 
 def run(build, ending):
     """Starts the game, ends it the given way; returns a list of faults."""
-    xvfb, display = road_driver.start_display(200)
+    xvfb, display = road_driver.start_display()
     work = tempfile.mkdtemp(prefix="orbanta-ending-")
     game = None
     try:
