@@ -67,24 +67,50 @@ cpu_step "sanitizer tests"
 if [ "$fuzz" = ON ]; then
   echo "== fuzz targets"
   runs="$root/build-asan/fuzz-runs"
+  # The script and XML targets take inputs up to their readers' size caps,
+  # far longer than a short run grows its inputs: inputs at the caps are
+  # made for the run (too large to keep in the tree) and each is run once.
+  seeds="$runs/seeds"
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  "$root/build-asan/fuzz/seeds_near_caps" "$seeds"
   # Each target runs on one core: as many run at once as there are jobs.
   fuzz_one() {
-    local target=$1 name corpus log
+    local target=$1 name corpus log at_caps seconds=${ORBANTA_FUZZ_SECONDS:-20} start longest=""
     name=$(basename "$target")
     corpus="$root/fuzz/corpus/${name#fuzz_}"
+    at_caps="$seeds/${name#fuzz_}"
     mkdir -p "$runs/corpus/$name"
     local args=("$runs/corpus/$name")
     [ -d "$corpus" ] && args+=("$corpus")
     # The whole output goes to a log and the failing input to fuzz-runs/,
     # so a crash shows its report and leaves nothing in the source tree.
     log="$runs/$name.log"
-    if ! "$target" -max_total_time="${ORBANTA_FUZZ_SECONDS:-20}" -print_final_stats=0 \
-        -artifact_prefix="$runs/$name-" "${args[@]}" >"$log" 2>&1; then
+    : >"$log"
+    crashed() {
       { echo "-- $name"; grep -v -E '^#[0-9]+' "$log" | tail -n 60 || true
         echo "$name found a crash (full output: $log)"; } >&2
+    }
+    # The inputs at the caps run first, in the target's time; they stay out
+    # of its corpus, where inputs that take seconds each would take most of
+    # the short run from the small ones. (Without the leak check, which runs
+    # an input again after the first one's set-up.)
+    if [ -d "$at_caps" ]; then
+      start=$SECONDS
+      if ! "$target" -detect_leaks=0 -artifact_prefix="$runs/$name-" "$at_caps"/* >>"$log" 2>&1; then
+        crashed
+        return 1
+      fi
+      seconds=$((seconds - (SECONDS - start)))
+      [ "$seconds" -ge 5 ] || seconds=5
+      longest=" (first inputs at the caps, up to $(stat -c %s "$at_caps"/* | sort -n | tail -n 1) bytes)"
+    fi
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=0 \
+        -artifact_prefix="$runs/$name-" "${args[@]}" >>"$log" 2>&1; then
+      crashed
       return 1
     fi
-    echo "-- $name: $(tail -n 1 "$log")"
+    echo "-- $name: $(tail -n 1 "$log")$longest"
   }
   failed=0 running=0
   for target in "$root"/build-asan/fuzz/fuzz_*; do
@@ -100,6 +126,7 @@ if [ "$fuzz" = ON ]; then
     wait -n || failed=1
     running=$((running - 1))
   done
+  rm -rf "$seeds"
   [ "$failed" -eq 0 ] || exit 1
   cpu_step "fuzz targets"
 fi
