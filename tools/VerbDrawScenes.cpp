@@ -219,10 +219,14 @@ void Map(Canvas& c) {
         const double x = 60 + t * 680, y = 470 + 40 * std::sin(t * 7);
         Disc(c, x, y, 9, Colour(0x6A9AC8, 0.9));
     }
+    // The road bends out to the right between the top row and the bottom
+    // row, so that it keeps clear of the name under the shop at the bend.
     const double shops[10][2] = {{110, 150}, {230, 110}, {360, 170}, {480, 120}, {620, 160},
-                                 {680, 280}, {540, 330}, {400, 290}, {260, 340}, {130, 300}};
-    for (int i = 0; i + 1 < 10; ++i)
-        Line(c, shops[i][0], shops[i][1], shops[i + 1][0], shops[i + 1][1], 7, Colour(0xA07848, 0.85));
+                                 {680, 280}, {540, 330}, {400, 305}, {260, 340}, {130, 300}};
+    const double road[11][2] = {{110, 150}, {230, 110}, {360, 170}, {480, 120}, {620, 160}, {700, 200},
+                                {680, 280}, {540, 330}, {400, 305}, {260, 340}, {130, 300}};
+    for (int i = 0; i + 1 < 11; ++i)
+        Line(c, road[i][0], road[i][1], road[i + 1][0], road[i + 1][1], 7, Colour(0xA07848, 0.85));
     for (int i = 0; i < 10; ++i) {
         const double x = shops[i][0], y = shops[i][1];
         Box(c, x - 22, y - 10, x + 22, y + 22, Colour(0xE8D8B8), Colour(0xC8B090));
