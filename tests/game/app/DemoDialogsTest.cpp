@@ -1,33 +1,40 @@
 // Every dialog file of the demo data against the game that reads it: each
 // command its command lists name is one the game's command factory makes,
 // with the parameters it reads; each control stands inside the panel or
-// picture under it, each text fits where it stands at the game's fonts, no
-// picture hides a text, and captions of a row share their baseline.
+// picture under it, clear of a panel's frame, each text fits where it
+// stands at the game's fonts, no picture hides a text, captions of a row
+// share their baseline, a dialog opened over another hides the texts
+// beneath its panels, and the editor's state picker shows every name whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "DemoGameSupport.h"
+#include "support/FileText.h"
 #include "core/GCfg.h"
 #include "core/GFiles.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
+#include "game/app/GGameListeners.h"
 #include "game/screens/GGameAnimators.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
 #include "gui/GBaseControl.h"
 #include "gui/GCommandFactory.h"
+#include "gui/GClassRegistry.h"
 #include "gui/GCommandList.h"
 #include "gui/controls/GBaseGroupControl.h"
 #include "gui/controls/GBmpTextAnimators.h"
@@ -126,9 +133,11 @@ protected:
 // Ink: the pixels of a text that are mostly covered.
 constexpr int kInk = 127;
 // A panel's body: the pixels that hide at least three quarters of what is
-// behind them; its frame, this wide, is no place for text or controls.
+// behind them; its frame, this wide, is no place for text or controls, and
+// what lies on the panel keeps this gap clear of the frame.
 constexpr int kBody = 63;
 constexpr int kFrame = 5;
+constexpr int kGap = 2;
 
 // Where a sprite's picture stands on the screen and the part of it that
 // shows: the pixels at least as opaque as the limit (the alpha plane counts
@@ -175,7 +184,37 @@ std::string Text(const GRect& r) {
 struct Panel {
     const GImage* image = nullptr;
     Shown shown;
+    // The panel's outline: the first and last pixel of each row and of each
+    // column of the picture that hides what is behind it (-1, -2 where none
+    // does), so that a lighter line inside the frame still counts as the
+    // panel's.
+    std::vector<int> rowFirst, rowLast, columnFirst, columnLast;
 };
+
+Panel Outlined(const GImage* image, const Shown& shown) {
+    Panel panel{image, shown, {}, {}, {}, {}};
+    const int width = image->Width(), height = image->Height();
+    panel.rowFirst.assign(size_t(height), -1), panel.rowLast.assign(size_t(height), -2);
+    panel.columnFirst.assign(size_t(width), -1), panel.columnLast.assign(size_t(width), -2);
+    const uint8_t* alpha = image->Alpha();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (alpha && alpha[size_t(y) * size_t(width) + size_t(x)] > kBody) continue;
+            if (panel.rowFirst[size_t(y)] < 0) panel.rowFirst[size_t(y)] = x;
+            panel.rowLast[size_t(y)] = x;
+            if (panel.columnFirst[size_t(x)] < 0) panel.columnFirst[size_t(x)] = y;
+            panel.columnLast[size_t(x)] = y;
+        }
+    return panel;
+}
+
+// Whether the screen's pixel lies within the panel's outline.
+bool WithinOutline(const Panel& panel, int x, int y) {
+    x -= panel.shown.whole.left, y -= panel.shown.whole.top;
+    if (x < 0 || y < 0 || x >= panel.image->Width() || y >= panel.image->Height()) return false;
+    return panel.rowFirst[size_t(y)] <= x && x <= panel.rowLast[size_t(y)] && panel.columnFirst[size_t(x)] <= y &&
+           y <= panel.columnLast[size_t(x)];
+}
 
 // The pixels of the picture inside r that hide what is behind them.
 int OpaqueWithin(const Panel& panel, const GRect& r) {
@@ -189,15 +228,60 @@ int OpaqueWithin(const Panel& panel, const GRect& r) {
     return count;
 }
 
+// The framed panels of the demo data: the pictures its manifests draw as
+// the content tool's "panel" kind, by name.
+const std::set<std::string>& FramedPanels() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> found;
+        const char* data = std::getenv("ORBANTA_TEST_DATA");
+        const std::string folder = std::string(data ? data : ".") + "/../../data/src/800x600/";
+        for (const std::string& manifest : {folder + "pictures.txt", folder + "INTERFACE/pictures.txt"}) {
+            std::istringstream lines(FileText(manifest));
+            std::string kind, name, rest;
+            while (lines >> kind) {
+                if (kind == "panel" && lines >> name) found.insert(name);
+                std::getline(lines, rest);
+            }
+        }
+        return found;
+    }();
+    return names;
+}
+
+// Whether the panel holds r inside its frame. On a framed panel r keeps
+// off the curve of a rounded corner (every pixel within kFrame of r lies
+// within the panel's outline), and r, or the box of the text r is the ink
+// of, keeps a clear gap from the frame's straight edges. On any other
+// picture r stays inside the picture's opaque part less its edge.
+bool Framed(const Panel& panel) {
+    const char* name = panel.image->Name();
+    return name && FramedPanels().count(name);
+}
+
+bool Holds(const Panel& panel, const GRect& r, const GRect* box) {
+    if (!Framed(panel)) return Inside(r, Shrunk(panel.shown.opaque, kFrame));
+    if (!Inside(box ? *box : r, Shrunk(panel.shown.opaque, kFrame + kGap))) return false;
+    const GRect around = Shrunk(r, -kFrame);
+    for (int y = around.top; y <= around.bottom; ++y)
+        for (int x = around.left; x <= around.right; ++x)
+            if (!WithinOutline(panel, x, y)) return false;
+    return true;
+}
+
 // A text, a button or a box sits on the last panel or picture drawn under
-// it whose frame holds it; it hangs over the edge of no picture drawn
-// after that one. Where it meets no picture it is free.
-void ExpectOnItsPanels(const std::vector<Panel>& panels, const GRect& r, const std::string& what) {
+// it that holds it; it hangs over the edge of no picture drawn after that
+// one. Where it meets no picture it is free. A text's box, where given,
+// keeps its gap from a frame as its ink does.
+void ExpectOnItsPanels(const std::vector<Panel>& panels, const GRect& r, const std::string& what,
+                       const GRect* box = nullptr) {
     for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
-        const GRect body = Shrunk(panel->shown.opaque, kFrame);
-        if (Inside(r, body)) return;
+        if (Holds(*panel, r, box)) return;
         if (OpaqueWithin(*panel, r) > 0)
-            ADD_FAILURE() << what << " " << Text(r) << " passes the panel " << panel->image->Name() << " " << Text(body);
+            ADD_FAILURE() << what << " " << Text(r) << (box ? " in its box " + Text(*box) : std::string())
+                          << " passes the panel " << panel->image->Name() << " "
+                          << Text(Shrunk(panel->shown.opaque, kFrame))
+                          << (Framed(*panel) ? " or comes within " + std::to_string(kGap) + " pixels of its frame"
+                                             : std::string());
     }
 }
 
@@ -412,7 +496,7 @@ TEST_F(DemoDialogs, EveryControlADialogShowsStandsInsideThePanelOrPictureUnderIt
                     if (Area(under.shown.opaque) > Area(shown.opaque)) larger.push_back(under);
                 if (!Overhangs(built.file, control) && !ShownApart(built.file, control))
                     ExpectOnItsPanels(larger, shown.opaque, where);
-                panels.push_back({store->GetBitmap(panel->GetSprite()->BitmapIndex()), shown});
+                panels.push_back(Outlined(store->GetBitmap(panel->GetSprite()->BitmapIndex()), shown));
                 continue;
             }
             if (auto* bar = dynamic_cast<GStProgressBarAnimator*>(animator)) {
@@ -443,7 +527,7 @@ TEST_F(DemoDialogs, EveryControlADialogShowsStandsInsideThePanelOrPictureUnderIt
                 const Shown ink = PlaceShown(store, box->Caption().GetSprite(), kInk);
                 if (!ink.any) continue;
                 ++texts;
-                ExpectOnItsPanels(panels, ink.opaque, where + " \"" + box->GetText().CStr() + "\"");
+                ExpectOnItsPanels(panels, ink.opaque, where + " \"" + box->GetText().CStr() + "\"", &ink.whole);
                 continue;
             }
             if (auto* edit = dynamic_cast<GTextEditBaseAnimator*>(animator)) {
@@ -493,7 +577,7 @@ TEST_F(DemoDialogs, EveryControlADialogShowsStandsInsideThePanelOrPictureUnderIt
                     continue;
                 }
             }
-            ExpectOnItsPanels(panels, ink.opaque, where + " \"" + text + "\"");
+            ExpectOnItsPanels(panels, ink.opaque, where + " \"" + text + "\"", &ink.whole);
         }
     });
     EXPECT_GT(dialogs, 20);
@@ -664,4 +748,115 @@ TEST_F(DemoTrophyNews, OpensOverTheLevelAndCloseLeadsBack) {
     Click("btnOk");
     EXPECT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 120)) << TopName();
     EXPECT_TRUE(platform.alerts.empty());
+}
+
+// The interface editor's state picker shows every registered dialog state's
+// name whole on its row.
+TEST_F(DemoDialogs, TheStatePickerShowsEveryStateNameWhole) {
+    GDialog picker;
+    ASSERT_TRUE(picker.Create(root, "ied_states.xml"));
+    std::vector<GBaseControl*> controls;
+    GControlCollection* collection = picker.GetControlCollection();
+    for (int i = 0; i < collection->Count(); ++i) Flatten(collection->At(i), &controls);
+    GStTtfTextColumnAnimator* column = nullptr;
+    for (GBaseControl* control : controls)
+        if (control->GetName() == GString("colNames"))
+            column = dynamic_cast<GStTtfTextColumnAnimator*>(control->GetAnimator());
+    ASSERT_NE(column, nullptr);
+    GArray<GString> ids;
+    GStateRegistry::Instance().GetClassIds(ids);
+    ASSERT_GT(ids.Count(), 20u);
+    for (const GString& id : ids) {
+        int width = 0, height = 0;
+        column->MeasureString(id, &width, &height);
+        EXPECT_LE(width, column->GetTextArea().Width()) << id.CStr();
+    }
+    picker.Detach();
+}
+
+// A dialog that opens over another hides the texts of the one beneath
+// wherever its panels lie over them: a panel that lets a little of what is
+// behind it through would show those texts through its own.
+TEST_F(DemoDialogs, ADialogOpenedOverAnotherHidesTheTextsBeneathItsPanels) {
+    // Which dialog opens over which: a command list that shows a dialog
+    // without closing its own, and the screens that open one themselves.
+    std::set<std::pair<std::string, std::string>> stacked = {
+        {"bonuses.xml", GBonusesStoreListener::kFundsDialog}};
+    int dialogs = 0;
+    std::vector<CommandList> lists;
+    CollectDemoCommandLists(&lists, &dialogs);
+    GCommandListParser parser;
+    for (const CommandList& list : lists) {
+        const std::string file = list.where.substr(0, list.where.find_first_of(" /"));
+        parser.Parse(list.text.c_str());
+        bool closed = false;
+        for (int i = 0; i < parser.GetCommandCount(); ++i) {
+            const std::string name = parser.GetName(i, list.text.c_str());
+            const char* given = parser.GetParams();
+            const std::string params = given ? given : "";
+            if (name == "cmDisappearDialog" || name == "cmCloseDialog" || name == "cmCloseTop") closed = true;
+            if (name == "cmShowDialog" && !closed && params != file) stacked.insert({file, params});
+        }
+    }
+    ASSERT_GT(stacked.size(), 5u);
+    GBitmapStore* store = root->GetBitmapStore();
+    GClipArray* sprites = root->GetClipArray();
+    for (const auto& [beneath, over] : stacked) {
+        SCOPED_TRACE(over + " over " + beneath);
+        GDialog under, top;
+        if (!under.Create(root, beneath.c_str())) continue;  // a cfg dialog
+        std::vector<GBaseControl*> texts;
+        GControlCollection* collection = under.GetControlCollection();
+        for (int i = 0; i < collection->Count(); ++i) Flatten(collection->At(i), &texts);
+        const int first = sprites->Count();
+        ASSERT_TRUE(top.Create(root, over.c_str()));
+        const int end = sprites->Count();
+        std::vector<GBaseControl*> controls;
+        for (int i = 0; i < top.GetControlCollection()->Count(); ++i) Flatten(top.GetControlCollection()->At(i), &controls);
+        // The panels of the dialog on top, outlined.
+        std::map<const GSprite*, Panel> panels;
+        for (GBaseControl* control : controls)
+            if (auto* panel = dynamic_cast<GStStaticLabelAnimator*>(control->GetAnimator()))
+                if (const Shown shown = PlaceShown(store, panel->GetSprite(), kBody); shown.any)
+                    panels[panel->GetSprite()] = Outlined(store->GetBitmap(panel->GetSprite()->BitmapIndex()), shown);
+        // A pixel of a panel's body, within its frame.
+        const auto body = [](const Panel& panel, int x, int y) {
+            for (int dy = -kFrame; dy <= kFrame; dy += kFrame)
+                for (int dx = -kFrame; dx <= kFrame; dx += kFrame)
+                    if (!WithinOutline(panel, x + dx, y + dy)) return false;
+            return true;
+        };
+        for (GBaseControl* control : texts) {
+            const GSprite* text = TextSprite(control);
+            const GImage* ink = text ? store->GetBitmap(text->BitmapIndex()) : nullptr;
+            if (!ink || !ink->Alpha()) continue;
+            GRect at;
+            GScreen::PlaceSprite(*text, *ink, at);
+            int through = 0;
+            for (int y = std::max<int>(at.top, 0); y <= std::min<int>(at.bottom, 599); ++y)
+                for (int x = std::max<int>(at.left, 0); x <= std::min<int>(at.right, 799); ++x) {
+                    if (ink->Alpha()[size_t(y - at.top) * ink->Width() + size_t(x - at.left)] > kInk) continue;
+                    bool hidden = false, veiled = false;
+                    for (int index = first; index < end; ++index) {
+                        const GSprite* sprite = *sprites->At(index);
+                        const GImage* picture = store->GetBitmap(sprite->BitmapIndex());
+                        if (!picture) continue;
+                        GRect place;
+                        GScreen::PlaceSprite(*sprite, *picture, place);
+                        if (!place.Contains(x, y)) continue;
+                        const uint8_t* alpha = picture->Alpha();
+                        const uint8_t a =
+                            alpha ? alpha[size_t(y - place.top) * picture->Width() + size_t(x - place.left)] : 0;
+                        if (a == 0 && sprite->alpha == 255) hidden = true;
+                        else if (a <= kBody && panels.count(sprite) && body(panels[sprite], x, y)) veiled = true;
+                    }
+                    if (veiled && !hidden) ++through;
+                }
+            if (through > 0)
+                ADD_FAILURE() << beneath << " " << control->GetName().CStr() << " " << Text(at) << ": " << through
+                              << " pixels of ink show through a panel of " << over;
+        }
+        top.Detach();
+        under.Detach();
+    }
 }
