@@ -21,8 +21,9 @@
 
 namespace {
 
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
 // The editor window (ied_editor.xml).
-constexpr int kLeft = 20, kTop = 20, kRight = 779, kBottom = 579;
+constexpr int kLeft = 10, kTop = 10, kRight = 789, kBottom = 589;
 constexpr int kTreeIcons = 26;  // imgIcon0 ..
 constexpr int kIndent = 14;     // pixels a level of the tree
 constexpr int kIconWidth = 17;  // the icon and the gap before the text
@@ -371,11 +372,26 @@ GArray<GInterfaceEditorView::PopupColumn> GInterfaceEditorView::PopupColumns() c
         column.top = kBarBottom;
         columns.Add(column);
     } else if (m_context.open) {
+        // The first list opens at the pointer; each further list beside the
+        // row that opened it, on its right, or on its left where the screen
+        // has no room; each is raised as far as its length asks.
+        // Once a list has opened on the left, the next ones go on that way.
+        int left = std::max(0, std::min(m_context.x, kScreenWidth - kPopupWidth)), top = m_context.y;
+        bool leftwards = false;
         for (int level = 0; level <= m_context.level; ++level) {
             PopupColumn column;
             column.items = ContextItems(level, m_context.list);
-            column.left = m_context.x + level * kPopupWidth;
-            column.top = ColumnTop(column.items);
+            if (level > 0) {
+                const PopupColumn& parent = columns[uint32_t(level - 1)];
+                const int opener = OpenerRow(parent.items, level == 2 ? m_context.list : 0);
+                leftwards = parent.left - kPopupWidth >= 0 &&
+                            (leftwards || parent.left + 2 * kPopupWidth > kScreenWidth);
+                left = leftwards ? parent.left - kPopupWidth
+                                 : std::min(parent.left + kPopupWidth, kScreenWidth - kPopupWidth);
+                top = parent.top + std::max(0, opener) * kRow;
+            }
+            column.left = left;
+            column.top = ColumnTop(column.items, top);
             columns.Add(column);
         }
     }
@@ -630,11 +646,9 @@ int GInterfaceEditorView::OnRButtonDown(int x, int y) {
         if (treeRow >= 0 && treeRow < int(tree.Count())) {
             m_editor.Select(tree[uint32_t(treeRow)].element);
             m_attrSelected = -1;
-            // Three columns side by side, kept on screen; each column opens
-            // at the pointer's height, raised as far as its length asks.
             m_context = Popup();
             m_context.open = true;
-            m_context.x = std::max(0, std::min(x, 800 - 3 * kPopupWidth));
+            m_context.x = x;
             m_context.y = y;
         } else if (attrRow >= 0 && attrRow < int(attributes.Count())) {
             m_attrSelected = attrRow;
@@ -660,6 +674,15 @@ int GInterfaceEditorView::OnMouseWheel(int x, int y, int delta) {
     };
     if (TopPart() == kPickerPart) {
         scroll(Column(kPickerPart, "colNames"));
+    } else if (TopPart() == kMenuPart) {
+        // A list longer than the screen scrolls under the pointer.
+        for (int i = 0; i < kPopupColumns; ++i) {
+            const std::string name = "colMenu" + std::to_string(i);
+            GBaseTextColumn* column = Column(kMenuPart, name.c_str());
+            auto* text = column && !column->IsHidden() ? dynamic_cast<GStTtfTextColumnAnimator*>(column->GetAnimator())
+                                                       : nullptr;
+            if (text && text->GetTextArea().Contains(x, y)) scroll(column);
+        }
     } else if (TopPart() == kEditorPart && m_editRow < 0) {
         if (x < WindowRect().left + (WindowRect().right - WindowRect().left) / 4 + 10) {
             scroll(Column(kEditorPart, "colTree"));
@@ -668,7 +691,6 @@ int GInterfaceEditorView::OnMouseWheel(int x, int y, int delta) {
             scroll(Column(kEditorPart, "colValue"));
         }
     }
-    (void)y;
     Sync();
     return 1;
 }
@@ -867,16 +889,33 @@ GArray<GInterfaceEditorView::MenuItem> GInterfaceEditorView::ContextItems(int le
     return items;
 }
 
-int GInterfaceEditorView::ColumnTop(const GArray<MenuItem>& items) const {
-    return std::max(0, std::min(m_context.y, 600 - int(items.Count()) * kRow));
+int GInterfaceEditorView::ColumnTop(const GArray<MenuItem>& items, int y) {
+    return std::max(0, std::min(y, kScreenHeight - int(items.Count()) * kRow));
+}
+
+int GInterfaceEditorView::OpenerRow(const GArray<MenuItem>& items, int submenu) {
+    for (uint32_t i = 0; i < items.Count(); ++i)
+        if (items[i].submenu == submenu) return int(i);
+    return -1;
+}
+
+int GInterfaceEditorView::ColumnUnder(const GArray<PopupColumn>& columns, int x, int y) {
+    for (int i = std::min(int(columns.Count()), kPopupColumns) - 1; i >= 0; --i) {
+        const PopupColumn& column = columns[uint32_t(i)];
+        const int rows = std::min(int(column.items.Count()), kScreenHeight / kRow);
+        if (x >= column.left && x < column.left + kPopupWidth && y >= column.top && y < column.top + rows * kRow)
+            return i;
+    }
+    return -1;
 }
 
 void GInterfaceEditorView::PopupHover(int x, int y) {
     const GArray<PopupColumn> columns = PopupColumns();
+    const int under = ColumnUnder(columns, x, y);
     for (uint32_t i = 0; i < columns.Count() && i < kPopupColumns; ++i) {
         GBaseTextColumn* column = Column(kMenuPart, ("colMenu" + std::to_string(i)).c_str());
         if (!column) continue;
-        const int row = RowAt(kMenuPart, ("colMenu" + std::to_string(i)).c_str(), x, y);
+        const int row = int(i) == under ? RowAt(kMenuPart, ("colMenu" + std::to_string(i)).c_str(), x, y) : -1;
         const bool lit = row >= 0 && row < int(columns[i].items.Count()) && columns[i].items[uint32_t(row)].enabled;
         if (SelectRow(column, lit ? row : -1)) column->Refresh();
     }
@@ -884,9 +923,11 @@ void GInterfaceEditorView::PopupHover(int x, int y) {
 
 int GInterfaceEditorView::PopupClick(int x, int y) {
     const GArray<PopupColumn> columns = PopupColumns();
-    for (uint32_t level = 0; level < columns.Count(); ++level) {
+    const int under = ColumnUnder(columns, x, y);
+    if (under >= 0) {
+        const uint32_t level = uint32_t(under);
         const int hit = RowAt(kMenuPart, ("colMenu" + std::to_string(level)).c_str(), x, y);
-        if (hit < 0 || hit >= int(columns[level].items.Count())) continue;
+        if (hit < 0 || hit >= int(columns[level].items.Count())) return 1;
         const MenuItem& item = columns[level].items[uint32_t(hit)];
         if (!item.enabled) return 1;
         if (item.submenu >= 0 && m_context.open) {

@@ -131,9 +131,15 @@ private:
     GString Text(const char* key) const;
     GArray<MenuItem> BarItems(int menu) const;
     GArray<MenuItem> ContextItems(int level, int list) const;
-    // Where a column of the context menu starts: at the pointer, raised so
-    // that it ends on screen (a column taller than the screen starts at 0).
-    int ColumnTop(const GArray<MenuItem>& items) const;
+    // Where a column of the context menu that would start at row y starts:
+    // raised so that it ends on screen (a column taller than the screen
+    // starts at 0).
+    static int ColumnTop(const GArray<MenuItem>& items, int y);
+    // The row of the item that opens the sub-list, -1 when none does.
+    static int OpenerRow(const GArray<MenuItem>& items, int submenu);
+    // The column of the pop-up whose rows lie under the point, the one
+    // drawn last where columns overlap; -1 when none.
+    static int ColumnUnder(const GArray<PopupColumn>& columns, int x, int y);
     int PopupClick(int x, int y);
     void PopupHover(int x, int y);
 

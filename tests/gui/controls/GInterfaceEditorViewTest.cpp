@@ -94,6 +94,14 @@ protected:
             if (tree[i].element->GetAttrString("Name", "") == name) return int(i);
         return -1;
     }
+    // The row of the control types' list that shows the type.
+    int TypeRow(const char* type) const {
+        GArray<GString> types;
+        view->Editor().GetControlTypes(types);
+        for (uint32_t i = 0; i < types.Count(); ++i)
+            if (types[i] == type) return int(i);
+        return -1;
+    }
     int AttributeRow(const char* name) const {
         const auto& rows = view->Editor().GetAttributes();
         for (uint32_t i = 0; i < rows.Count(); ++i)
@@ -220,9 +228,7 @@ TEST_F(EditorViewTest, TheContextMenuAddsAControlThroughItsColumns) {
     Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu1", 0));  // "Элемент управления"
     GArray<GString> types;
     view->Editor().GetControlTypes(types);
-    int index = -1;
-    for (uint32_t i = 0; i < types.Count(); ++i)
-        if (types[i] == "TESTBUTTON") index = int(i);
+    const int index = TypeRow("TESTBUTTON");
     ASSERT_LE(0, index);
     GBaseTextColumn* classes = Column(GInterfaceEditorView::kMenuPart, "colMenu2");
     ASSERT_EQ(int(types.Count()), classes->GetItemCount());
@@ -250,6 +256,58 @@ TEST_F(EditorViewTest, TheContextMenuAddsAControlThroughItsColumns) {
     ASSERT_FALSE(kinds->IsHidden());
     EXPECT_LT(TopOf(kinds), low.y);
     EXPECT_EQ(600, TopOf(kinds) + kinds->GetItemCount() * GInterfaceEditorView::kRow);
+}
+
+// Opened at the tree's right end, the menu's lists stay on the screen: a
+// list opens beside the row that opened it, on the left of its parent where
+// the screen has no room on the right, and where it lies over another list
+// it takes the pointer.
+TEST_F(EditorViewTest, TheContextMenusListsOpenLeftwardsWhereTheScreenEnds) {
+    app->OnChar('q');
+    app->OnUpdate(30);
+    const GRect tree =
+        dynamic_cast<GStTtfTextColumnAnimator*>(Column(GInterfaceEditorView::kEditorPart, "colTree")->GetAnimator())
+            ->GetTextArea();
+    const GPoint at(int16_t(tree.right - 2), RowPoint(GInterfaceEditorView::kEditorPart, "colTree", 0).y);
+    RightClick(at);
+    ASSERT_TRUE(view->ContextMenuOpen());
+    constexpr int kWidth = GInterfaceEditorView::kPopupWidth, kRow = GInterfaceEditorView::kRow;
+    const auto left = [&](int i) {
+        return int(dynamic_cast<GStTtfTextColumnAnimator*>(
+                       Column(GInterfaceEditorView::kMenuPart, ("colMenu" + std::to_string(i)).c_str())->GetAnimator())
+                       ->GetPos()
+                       .x);
+    };
+    const auto onScreen = [&](int i) {
+        GBaseTextColumn* column = Column(GInterfaceEditorView::kMenuPart, ("colMenu" + std::to_string(i)).c_str());
+        EXPECT_FALSE(column->IsHidden()) << i;
+        EXPECT_GE(left(i), 0) << i;
+        EXPECT_LE(left(i) + kWidth, 800) << i;
+        EXPECT_GE(TopOf(column), 0) << i;
+        EXPECT_LE(TopOf(column) + column->GetItemCount() * kRow, 600) << i;
+    };
+    Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu0", 0));  // "Добавить"
+    GBaseTextColumn* kinds = Column(GInterfaceEditorView::kMenuPart, "colMenu1");
+    Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu1", 2));  // "Пользовательские данные"
+    for (int i = 0; i < 3; ++i) onScreen(i);
+    EXPECT_EQ(at.x, left(0));
+    EXPECT_EQ(left(0) + kWidth, left(1));  // room on the right
+    EXPECT_EQ(left(1) - kWidth, left(2));  // none: on the left, over the first list
+    EXPECT_EQ(TopOf(kinds) + 2 * kRow, TopOf(Column(GInterfaceEditorView::kMenuPart, "colMenu2")));
+
+    // The control types' list, beside its row, over the first list: a click
+    // on one of its rows adds that control.
+    Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu1", 0));  // "Элемент управления"
+    GBaseTextColumn* classes = Column(GInterfaceEditorView::kMenuPart, "colMenu2");
+    EXPECT_EQ(TopOf(kinds), TopOf(classes));
+    EXPECT_EQ(left(0), left(2));
+    const int index = TypeRow("TESTBUTTON");
+    ASSERT_LE(0, index);
+    const uint32_t rows = view->Editor().GetTree().Count();
+    Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu2", index));
+    EXPECT_FALSE(view->ContextMenuOpen());
+    ASSERT_EQ(rows + 1, view->Editor().GetTree().Count());
+    EXPECT_EQ(GString("TESTBUTTON"), view->Editor().GetSelected()->GetAttrString("Type", ""));
 }
 
 // A click on a value edits it in place; Enter sets the attribute, Escape
