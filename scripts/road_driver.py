@@ -78,7 +78,7 @@ def place(dialog, control):
 TUTORIAL_BUTTON = place("tutorial_client.xml", "btnDone")  # "OK" of the tutorial pages
 PLAIN_BUTTON = place("try_again.xml", "btnRestart")        # the one button of the other dialogs
 HELP_HEADING = (40, 68, 330, 470)  # rows and columns of the help screen's heading
-STATISTIC_HEADING = (145, 175)     # rows of the won level's statistics heading
+STATISTIC_HEADING = (148, 178)     # rows of the won level's statistics heading
 # The store's buttons, the main menu's and those of its hidden menu.
 STORE = {key: place("store.xml", name) for key, name in
          (("play", "btnPlay"), ("menu", "btnMainMenu"), ("map", "btnMap"), ("bonuses", "btnBonuses"),
