@@ -46,7 +46,7 @@ void LogRefusedPath(const char* name) {
     static thread_local bool logging = false;
     if (logging) return;
     logging = true;
-    GDefaultHtmlLog::Instance().Error("The path %s leads outside the data folder; refused", name);
+    GDefaultHtmlLog::Instance().Error("The path %s leads outside the data folder; refused", ShownPath(name).c_str());
     logging = false;
 }
 
@@ -271,15 +271,19 @@ void ResetBaseFolder() { g_baseFolder.clear(); }
 
 void ConfinePathsToDataFolder(bool confined) { g_confined = confined; }
 
-std::string ResolvePath(const char* name) {
-    std::string given = g_baseFolder + (name ? name : "");
+std::string ShownPath(const std::string& name) {
     std::string path;
-    path.reserve(given.size());
-    for (char c : given) {
+    path.reserve(name.size());
+    for (char c : name) {
         if (c == '\\') c = '/';
         if (c == '/' && !path.empty() && path.back() == '/') continue;
         path += c;
     }
+    return path;
+}
+
+std::string ResolvePath(const char* name) {
+    const std::string path = ShownPath(g_baseFolder + (name ? name : ""));
     if (g_confined && LeavesDataFolder(path)) {
         LogRefusedPath(name ? name : "");
         return std::string();
@@ -326,7 +330,7 @@ char* ReadWholeFile(const char* name, size_t* outSize) {
     const size_t length = static_cast<size_t>(st.st_size);
     if (length > kMaxWholeFileSize) {
         GDefaultHtmlLog::Instance().Error("The file %s holds %zu bytes, more than the %zu MB a data file may have; "
-                                          "not read", name, length, kMaxWholeFileSize >> 20);
+                                          "not read", ShownPath(name).c_str(), length, kMaxWholeFileSize >> 20);
         fclose(file);
         if (outSize) *outSize = length;
         return nullptr;
@@ -516,7 +520,7 @@ long RecordFileSize(int number, const char* subfolder) { return FileSize(RecordF
 
 int WriteRecordFileShared(int number, const void* data, size_t size, const char* subfolder) {
     if (WriteRecord(number, data, size, subfolder)) return 1;
-    ShowAlert(Format("%s: Error in WriteFile!", RecordFileName(number, subfolder)).c_str());
+    ShowAlert(Format("%s: Error in WriteFile!", ShownPath(RecordFileName(number, subfolder))).c_str());
     return 0;
 }
 
@@ -524,20 +528,21 @@ int ReadRecordFileChecked(int number, void* buffer, size_t size, const char* sub
     const std::string name = RecordFileName(number, subfolder);
     FILE* file = OpenFile(name.c_str(), "rb");
     if (!file) return 0;
+    const std::string shown = ShownPath(name);
     struct stat st;
     const bool longer = fstat(fileno(file), &st) == 0 && static_cast<unsigned long long>(st.st_size) > size;
-    if (longer) ShowAlert(Format("WARNING! Incorrect version file %s!\nFile size is more then buffer's size!", name).c_str());
+    if (longer) ShowAlert(Format("WARNING! Incorrect version file %s!\nFile size is more then buffer's size!", shown).c_str());
     if (size) std::memset(buffer, 0, size);
     const size_t got = ReadUpTo(file, buffer, size);
     fclose(file);
     XorRecord(static_cast<uint8_t*>(buffer), got, number);
     if (got == 0 && size > 0) {
-        ShowAlert(Format("File %s cannot be read! ReadFile function: 0 bytes read", name).c_str());
+        ShowAlert(Format("File %s cannot be read! ReadFile function: 0 bytes read", shown).c_str());
         return 0;
     }
     // An older, shorter record: what is there is read, the rest stays zero.
     if (got < size)
-        ShowAlert(Format("WARNING! Incorrect version file %s!\nFile size is less then buffer's size!", name).c_str());
+        ShowAlert(Format("WARNING! Incorrect version file %s!\nFile size is less then buffer's size!", shown).c_str());
     return 1;
 }
 

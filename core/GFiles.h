@@ -26,6 +26,9 @@ void ResetBaseFolder();
 // component is refused with a log line: the result is empty, and every open
 // of it fails.
 std::string ResolvePath(const char* name);
+// A name as log lines and alerts show it: '/' between folders ('\\' taken
+// for one), never two in a row. The resolver reads names the same way.
+std::string ShownPath(const std::string& name);
 // Whether the refusal above applies (it does unless turned off). The
 // content tool turns it off: its paths come from the one who runs it.
 void ConfinePathsToDataFolder(bool confined);

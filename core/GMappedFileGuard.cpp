@@ -151,8 +151,9 @@ int GMappedFileGuard::Report() {
     std::string first;
     {
         std::lock_guard<std::mutex> lock(g_reportLock);
-        for (const std::string& name : cut) {
-            if (!g_reported.insert(name).second) continue;
+        for (const std::string& cutName : cut) {
+            if (!g_reported.insert(cutName).second) continue;
+            const std::string name = ShownPath(cutName);
             GDefaultHtmlLog::Instance().Error(
                 "The file %s was cut short while the game was using it; what it lacks shows blank", name.c_str());
             if (first.empty()) first = name;

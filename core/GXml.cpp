@@ -519,12 +519,14 @@ bool GXmlDocument::SetAttrFloatList(const char* name, const GArray<float>& value
 
 bool LoadXmlLogged(GXmlDocument& document, const char* fileName, int key, GHtmlLog* log) {
     if (document.Load(fileName, key)) return true;
-    LogOrDefault(log).Error("Cannot read %s: %s", fileName ? fileName : "", document.LoadError().c_str());
+    LogOrDefault(log).Error("Cannot read %s: %s", ShownPath(fileName ? fileName : "").c_str(),
+                            document.LoadError().c_str());
     return false;
 }
 
 GXmlNode* RootElementLogged(GXmlDocument& document, const char* name, const char* fileName, GHtmlLog* log) {
     if (GXmlNode* root = document.GetFirstChild(name)) return root;
-    LogOrDefault(log).Error("%s holds no %s element: nothing of it is read", fileName ? fileName : "", name);
+    LogOrDefault(log).Error("%s holds no %s element: nothing of it is read", ShownPath(fileName ? fileName : "").c_str(),
+                            name);
     return nullptr;
 }

@@ -350,21 +350,22 @@ int GBitmapStore::ReadPack(const char* folder, int fileCount, std::vector<Entry>
         const std::string name = PackFileName(folder, file);
         const long fileSize = FileSize(name.c_str());
         if (fileSize < 0)
-            Fatal("Cannot open file " + (nameFileInAlert || !folder ? name : std::string(folder)));
+            Fatal("Cannot open file " + ShownPath(nameFileInAlert || !folder ? name : std::string(folder)));
+        const std::string shown = ShownPath(name);
         if (fileSize == 0) {
-            if (count < capacity) Log().Error("Bitmap pack %s is empty", name.c_str());
+            if (count < capacity) Log().Error("Bitmap pack %s is empty", shown.c_str());
             continue;
         }
         const PackFileBytes data(name.c_str());
         if (!data.Bytes()) {
-            Log().Error("Bitmap pack %s cannot be read", name.c_str());
+            Log().Error("Bitmap pack %s cannot be read", shown.c_str());
             continue;
         }
-        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), data.Reach(), name.c_str(), entries, capacity,
+        count = ParseDataFile(data.Bytes(), data.Size(), data.Mapping(), data.Reach(), shown.c_str(), entries, capacity,
                               *decoder, jpegBuffer.get());
         if (count >= capacity && d + 1 < fileCount) {
             Log().Error("Bitmap pack %s: the entry table is full; later data files are left out",
-                        folder ? folder : ".");
+                        ShownPath(folder ? folder : ".").c_str());
             break;
         }
     }
@@ -405,9 +406,9 @@ void GBitmapStore::Load(const char* folder, int memCount, int loadCount) {
     m_memCount = memCount < 0 ? 0 : memCount;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
-        Fatal(PackFileName(folder, "bmst.bin") + " not found!");
+        Fatal(ShownPath(PackFileName(folder, "bmst.bin")) + " not found!");
     if (packEntries == 0 && m_memCount == 0 && loadCount == 0)
-        Fatal(PackFileName(folder, "bmst.bin") + " holds no pictures!");
+        Fatal(ShownPath(PackFileName(folder, "bmst.bin")) + " holds no pictures!");
 
     int entryCount = loadCount > 0 ? 2 * loadCount : packEntries;
     if (entryCount > 32767) entryCount = 32767;
@@ -480,7 +481,7 @@ int GBitmapStore::LoadRange(const char* folder, int first, int last) {
     m_missingAlerted = false;
     int fileCount = 0, packEntries = 0;
     if (!ReadIndex(folder, &fileCount, &packEntries))
-        Fatal(PackFileName(folder, "bmst.bin") + " not found!");
+        Fatal(ShownPath(PackFileName(folder, "bmst.bin")) + " not found!");
     if (last < first) last = first + packEntries;
     if (last >= m_fixedSlotCount) last = m_fixedSlotCount - 1;
     FreeRange(first, last + 1);

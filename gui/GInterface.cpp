@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/GDictionary.h"
+#include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "graphics/GBitmapStore.h"
@@ -64,7 +65,7 @@ int GInterface::Init(GDialogApplication* application, GCommandFactory* commandFa
     if (!m_bitmapStore) {
         if (m_log)
             m_log->Error("Graphics resources initialization failed. Path=%s, MemCount=%d, LoadCount=%d",
-                         kDefaultFolder, kBitmapMemCount, kBitmapLoadCount);
+                         ShownPath(kDefaultFolder).c_str(), kBitmapMemCount, kBitmapLoadCount);
         return 0;
     }
     m_clipArray = CreateClipArray(kClipCount);

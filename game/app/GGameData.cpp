@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/GDictionary.h"
+#include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
@@ -152,11 +153,12 @@ void GProfile::LogUnnamedWords(const char* path) const {
                                             {kTableArticlesIn, "ArticlesIn", "article", &GJewelryInfo::articlesIn},
                                             {kTableArticlesDe, "ArticlesDe", "article", &GJewelryInfo::articlesDe}};
     std::set<std::string> logged;
+    const std::string shown = ShownPath(path ? path : "");
     const auto check = [&](int32_t table, const char* section, const char* what, const GString& word,
                            const GJewelryInfo& piece) {
         if (word.IsEmpty() || FindNameEntry(table, word)) return;
         if (!logged.insert(std::string(section) + ":" + word.CStr()).second) return;
-        LogOrDefault(m_log).Error("%s: the %s %s of %s has no row in %s; its id stands for its name", path, what,
+        LogOrDefault(m_log).Error("%s: the %s %s of %s has no row in %s; its id stands for its name", shown.c_str(), what,
                                   word.CStr(), piece.id.CStr(), section);
     };
     for (const GJewelryInfo& piece : jewelry) {
@@ -213,7 +215,8 @@ int GProfile::LoadUpgrades(int key) {
         upgrade.price = e->GetAttrInt("Price", 0);
         if (upgrade.price < 0) {
             // Bought, it would pay the player.
-            LogOrDefault(m_log).Error("%s: the upgrade %s has a negative price, %d; it is taken as 0", kUpgradesFile,
+            LogOrDefault(m_log).Error("%s: the upgrade %s has a negative price, %d; it is taken as 0",
+                                      ShownPath(kUpgradesFile).c_str(),
                                       upgrade.id.CStr(), upgrade.price);
             upgrade.price = 0;
         }

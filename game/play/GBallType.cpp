@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GXml.h"
 #include "graphics/GBitmapStore.h"
@@ -52,7 +53,7 @@ void GBallTypeList::Free() {
 bool GBallTypeList::Load(const char* fileName, GBitmapStore* store, GHtmlLog* log) {
     GXmlDocument doc;
     if (!doc.Load(fileName, 0)) {
-        if (log) log->Error("Cannot load %s", fileName);
+        if (log) log->Error("Cannot load %s", ShownPath(fileName ? fileName : "").c_str());
         return false;
     }
     return Read(doc, store, log);

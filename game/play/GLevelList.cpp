@@ -37,13 +37,15 @@ bool GLevelList::Load() {
     GXmlDocument doc;
     if (!LoadXmlLogged(doc, kLevelsFile, ScramblerKeys::kLevelXml, nullptr)) return false;
     if (!ReadLevels(&doc)) {
-        GDefaultHtmlLog::Instance().Error("Cannot read %s: its list of levels is missing or incomplete", kLevelsFile);
+        GDefaultHtmlLog::Instance().Error("Cannot read %s: its list of levels is missing or incomplete",
+                                          ShownPath(kLevelsFile).c_str());
         return false;
     }
     GXmlDocument defaults;
     if (!LoadXmlLogged(defaults, kDefaultsFile, ScramblerKeys::kLevelXml, nullptr)) return false;
     if (!ReadDefaults(&defaults)) {
-        GDefaultHtmlLog::Instance().Error("Cannot read %s: its level defaults are incomplete", kDefaultsFile);
+        GDefaultHtmlLog::Instance().Error("Cannot read %s: its level defaults are incomplete",
+                                          ShownPath(kDefaultsFile).c_str());
         return false;
     }
     return true;

@@ -149,7 +149,7 @@ GParticleFxDesc* GParticleFxLibrary::GetDesc(int32_t id) {
     if (path.empty())
         Log().Error("Particle effect %d: the file name is longer than %zu characters", int(id), kMaxPath);
     else if (!doc.Load(path.c_str(), ScramblerKeys::kParticleEffect))
-        Log().Error("Particle effect %s: the file is missing or unreadable", path.c_str());
+        Log().Error("Particle effect %s: the file is missing or unreadable", ShownPath(path).c_str());
     else
         d = ReadDesc(id, doc, path.c_str());
     // A file that cannot be used stays so until the folder is set again:

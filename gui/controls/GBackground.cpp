@@ -8,6 +8,7 @@
 
 #include "core/GCfg.h"
 #include "core/GCharHelpers.h"
+#include "core/GFiles.h"
 #include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "core/GRandom.h"
@@ -78,7 +79,7 @@ int GStBackgroundAnimator::LoadImage(int16_t number, const char* folder) {
         m_loadKind = kLoadNone;
         if (slot >= 0) m_store->FreeBitmap(slot);
         GDefaultHtmlLog::Instance().Error("Background picture Data%d.dat in %s cannot be read", int(number),
-                                          folder && *folder ? folder : ".");
+                                          ShownPath(folder && *folder ? folder : ".").c_str());
         return 0;
     }
     m_slot = int16_t(slot);

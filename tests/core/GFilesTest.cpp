@@ -75,6 +75,28 @@ TEST_F(FilesTest, ResolverMatchesSeparatorsAndCase) {
     EXPECT_STREQ("<Dialog/>", text.get());
 }
 
+// Names in log lines and alerts: '/' alone between folders, as the resolver
+// reads them, and the refusal's line shows its name so.
+TEST_F(FilesTest, ShownPathsHaveOneKindOfSeparatorAndNoneDoubled) {
+    const struct {
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"800x600\\GAME\\\\bmdt0.bin", "800x600/GAME/bmdt0.bin"},
+        {"800x600\\INTERFACE\\/Data111.dat", "800x600/INTERFACE/Data111.dat"},
+        {"PROFILES//profiles.xml", "PROFILES/profiles.xml"},
+        {"\\\\server\\x", "/server/x"},
+        {"folder\\", "folder/"},
+        {"plain.txt", "plain.txt"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, ShownPath(c.given)) << c.given;
+
+    ScopedProgramLog programLog("game.html");
+    EXPECT_EQ("", ResolvePath("inner\\\\..\\/outside.txt"));
+    EXPECT_NE(std::string::npos, Get("game.html").find("The path inner/../outside.txt leads outside"));
+}
+
 // Names come from data files and command parameters: none may lead out of
 // the data folder, and each refusal leaves a line in the log.
 TEST_F(FilesTest, ResolverRefusesAbsoluteNamesAndParentComponents) {

@@ -665,9 +665,9 @@ TEST_F(BitmapStoreHostileTest, ACutDataFileIsLoggedOnceWithWhereItEnds) {
         int images;
         std::string line;
     } cases[] = {
-        {entry + 10, 1, "cut\\bmdt0.bin is cut short: entry 1 at byte 42 runs past its end (52 bytes)"},
-        {2 * entry + 31, 2, "cut\\bmdt0.bin is cut short: entry 2 at byte 84 runs past its end (115 bytes)"},
-        {0, 0, "cut\\bmdt0.bin is empty"},
+        {entry + 10, 1, "cut/bmdt0.bin is cut short: entry 1 at byte 42 runs past its end (52 bytes)"},
+        {2 * entry + 31, 2, "cut/bmdt0.bin is cut short: entry 2 at byte 84 runs past its end (115 bytes)"},
+        {0, 0, "cut/bmdt0.bin is empty"},
     };
     ScopedProgramLog programLog("game.html");
     for (const auto& c : cases) {

@@ -31,9 +31,12 @@ TEST_F(CutDataFile, TheLevelGoesOnWhenItsPackIsCutShortUnderIt) {
     Frames(60);
     EXPECT_EQ(TopName(), GGameApplication::kGameScreenName);
     ASSERT_EQ(platform.alerts.size(), 1u);
-    EXPECT_NE(platform.alerts[0].find("bmdt0.bin was cut short while the game was using it"), std::string::npos)
+    // The pack's name as the game built it ("800x600\\GAME\\" and "\\bmdt0.bin"),
+    // shown with one kind of separator.
+    EXPECT_NE(platform.alerts[0].find("The file 800x600/GAME/bmdt0.bin was cut short while the game was using it"),
+              std::string::npos)
         << platform.alerts[0];
-    EXPECT_NE(FileText(GHtmlLog::kDefaultName).find("bmdt0.bin was cut short"), std::string::npos);
+    EXPECT_NE(FileText(GHtmlLog::kDefaultName).find("800x600/GAME/bmdt0.bin was cut short"), std::string::npos);
 }
 
 }  // namespace

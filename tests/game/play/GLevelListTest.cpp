@@ -219,7 +219,7 @@ TEST_F(LevelListTest, LoadFailsOnMissingRequiredParts) {
         EXPECT_FALSE(fresh.Load()) << c.text;
         const std::string text = FileText("game.html");
         const std::string otherFile = std::string(c.file) == "levels.xml" ? "leveld.xml" : "levels.xml";
-        EXPECT_NE(text.find(std::string("LEVELS\\") + c.file + ": "), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("LEVELS/") + c.file + ": "), std::string::npos) << text;
         EXPECT_EQ(text.find(otherFile), std::string::npos) << text;
         if (c.text.empty()) {
             EXPECT_NE(text.find(": missing"), std::string::npos) << text;
