@@ -25,7 +25,7 @@ int GTtfFontFamily::Load(const char* name, GBitmapStore* store, const char* cons
         GTtfFont* font = new (std::nothrow) GTtfFont();
         int opened = -1;
         for (int index = 7; font && index >= 0 && opened < 0; --index)
-            if (font->OpenFace(name, index)) opened = index;
+            if (font->OpenFace(name, index, index == 0)) opened = index;
         if (font && opened < 0) {
             delete font;
             font = nullptr;
@@ -38,7 +38,8 @@ int GTtfFontFamily::Load(const char* name, GBitmapStore* store, const char* cons
     for (int s = 0; s < kStyleCount; ++s) {
         const GCString file = StyleFileName(name, suffixes ? suffixes[s] : "");
         GTtfFont* font = new (std::nothrow) GTtfFont();
-        if (font && font->OpenFace(file.CStr(), 0)) {
+        // A family has few of its styles: only its regular face is missed.
+        if (font && font->OpenFace(file.CStr(), 0, s == 0)) {
             font->SetBitmapStore(store);
             last = s;
         } else {

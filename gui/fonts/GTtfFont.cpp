@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sys/stat.h>
 
 #include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "core/GImage.h"
 #include "core/GScrambler.h"
 #include "graphics/GBitmapStore.h"
@@ -62,6 +64,21 @@ std::string SystemFontPath(const char* fileName) {
         }
     }
     return std::string();
+}
+
+// A font that cannot be used leaves every text drawn with it blank: the log
+// says so once for each file and trouble, and the first such trouble of the
+// run is alerted.
+void ReportFontTrouble(const std::string& fileName, const char* trouble, int error) {
+    static std::set<std::string> reported;
+    static bool alerted = false;
+    const std::string shown = ShownPath(fileName);
+    if (!reported.insert(shown + '\n' + trouble).second) return;
+    const std::string code = error ? " (FreeType error " + std::to_string(error) + ")" : std::string();
+    GDefaultHtmlLog::Instance().Error("TrueType font %s %s%s", shown.c_str(), trouble, code.c_str());
+    if (alerted) return;
+    alerted = true;
+    ShowAlert(("The font " + shown + " " + trouble + ". Texts drawn with it do not show.").c_str());
 }
 
 // Turns an 8-bit grey or 1-bit monochrome bitmap into rows of 8-bit
@@ -163,29 +180,38 @@ void GTtfFont::CloseFace() {
     m_fontData.reset();
 }
 
-int GTtfFont::OpenFace(const char* fileName, int faceIndex) {
+int GTtfFont::OpenFace(const char* fileName, int faceIndex, bool reportFailure) {
     if (!g_library || !fileName) return 0;
     CloseFace();
+    m_fileName = fileName;
     const std::string candidates[2] = {DataFontPath(fileName), SystemFontPath(fileName)};
+    bool found = false;
     for (const std::string& path : candidates) {
         if (path.empty()) continue;
+        found = true;
         m_lastError = FT_New_Face(g_library, path.c_str(), faceIndex, &m_face);
         if (!m_lastError) return 1;
         m_face = nullptr;
     }
+    if (reportFailure) ReportFontTrouble(m_fileName, found ? "cannot be opened" : "is missing", found ? m_lastError : 0);
     return 0;
 }
 
 int GTtfFont::OpenFaceFromPack(const char* fileName, uint8_t key, int faceIndex) {
     if (!g_library || !fileName) return 0;
     CloseFace();
+    m_fileName = fileName;
     size_t size = 0;
     m_fontData.reset(ReadWholeFile(fileName, &size));
-    if (!m_fontData) return 0;
+    if (!m_fontData) {
+        ReportFontTrouble(m_fileName, "is missing", 0);
+        return 0;
+    }
     DescrambleData(m_fontData.get(), nullptr, uint32_t(size), key);
     m_lastError = FT_New_Memory_Face(g_library, reinterpret_cast<const FT_Byte*>(m_fontData.get()), FT_Long(size), faceIndex, &m_face);
     if (!m_lastError) return 1;
     m_face = nullptr;
+    ReportFontTrouble(m_fileName, "cannot be opened", m_lastError);
     CloseFace();
     return 0;
 }
@@ -235,7 +261,11 @@ const GTtfFont::Glyph* GTtfFont::GetGlyph(SizeCache& cache, char16_t character) 
     if (glyph.state != Glyph::kUnknown) return glyph.state == Glyph::kLoaded ? &glyph : nullptr;
 
     glyph.state = Glyph::kFailed;
-    if (!SetFaceSize(cache.size) || !LoadGlyph(character)) return nullptr;
+    if (!SetFaceSize(cache.size)) return nullptr;
+    if (!LoadGlyph(character)) {
+        ReportFontTrouble(m_fileName, "has glyphs that cannot be loaded", m_lastError);
+        return nullptr;
+    }
     const FT_GlyphSlot slot = m_face->glyph;
     glyph.left = int16_t(slot->bitmap_left);
     glyph.top = int16_t(slot->bitmap_top);

@@ -43,9 +43,13 @@ public:
     // Opens the face from the data folder (the name resolved without regard
     // to case), else from the system's fonts through the alias table of
     // well-known font file names. 1 when a face is open; 0 with none open.
-    int OpenFace(const char* fileName, int faceIndex);
+    // A font file that is missing or cannot be opened leaves a line in the
+    // log (once a file), and the first font trouble of the run an alert,
+    // unless the caller only tries whether the file is there.
+    int OpenFace(const char* fileName, int faceIndex, bool reportFailure = true);
     // Opens a scrambled font file: read whole, descrambled with key, kept
-    // in memory while the face lives. 1 when a face is open.
+    // in memory while the face lives. 1 when a face is open; a failure is
+    // reported as above.
     int OpenFaceFromPack(const char* fileName, uint8_t key, int faceIndex);
 
     // Width = sum of the advances; height = lowest glyph bottom measured from
@@ -63,7 +67,9 @@ public:
                      int x, int y);
 
     // Loads and renders one character into the face's glyph slot. 1 when
-    // loaded; 0 on a FreeType error (kept as the last error).
+    // loaded; 0 on a FreeType error (kept as the last error). Measuring and
+    // drawing report a glyph that cannot be loaded as a font that cannot be
+    // opened is reported.
     int LoadGlyph(char16_t character);
 
     // Writes the colour (0x00RRGGBB, blue first) and the transparency
@@ -93,6 +99,7 @@ private:
     void Measure(SizeCache& cache, const char16_t* text, int* width, int* height);
 
     FT_FaceRec_* m_face = nullptr;
+    std::string m_fileName;  // as the caller named it, for the log
     GFontStyle m_style;
     int m_lastError = 0;
     int m_faceSize = 0;  // the size last set on the face; 0 when none

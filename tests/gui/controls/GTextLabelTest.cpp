@@ -330,8 +330,10 @@ TEST_F(TextLabelTest, DialogLabelsFromXmlAndTheLegacyLabelRefusal) {
     EXPECT_FALSE(free->HasTextBox());
     EXPECT_EQ(free->GetText(), GString("Free"));
 
-    // No alert in another language: a log line, and a label without an animator.
-    EXPECT_TRUE(platform.alerts.empty());
+    // No alert in another language: a log line, and a label without an
+    // animator. The one alert is the missing font's.
+    ASSERT_EQ(platform.alerts.size(), 1u);
+    EXPECT_NE(platform.alerts[0].find("NOSUCHFONT.TTF is missing"), std::string::npos) << platform.alerts[0];
     EXPECT_TRUE(LogHas("GStTextLabelAnimator cannot be loaded from XML"));
     auto* old = static_cast<GTextLabel*>(Control(dialog, "lblOld"));
     EXPECT_EQ(old->GetAnimator(), nullptr);

@@ -18,7 +18,12 @@
 #include "core/GScrambler.h"
 #include "core/GScramblerKeys.h"
 #include "gui/fonts/BmpFontTestSupport.h"
+#include "gui/fonts/GFontFamily.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/FileText.h"
 #include "support/OutsidePaths.h"
+#include "support/ScopedDataFolder.h"
+#include "support/ScopedProgramLog.h"
 
 namespace {
 constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
@@ -229,5 +234,69 @@ TEST(TtfFontFiles, WindowsNamesFallBackToTheirSystemStandIns) {
     EXPECT_STREQ(font.GetFace()->family_name, "Liberation Serif");
     EXPECT_EQ(font.OpenFace("TIMESu.TTF", 0), 0);
     EXPECT_FALSE(font.HasFace());
+}
+
+// The font's bytes with every byte of its glyph outlines spoiled: the face
+// opens, no glyph loads.
+std::string SpoiledOutlines(std::string font) {
+    auto at = [&](size_t i, int bytes) {
+        uint32_t v = 0;
+        for (int b = 0; b < bytes; ++b) v = v << 8 | uint8_t(font[i + size_t(b)]);
+        return v;
+    };
+    for (uint32_t t = 0; t < at(4, 2); ++t) {
+        const size_t record = 12 + 16 * size_t(t);
+        if (font.compare(record, 4, "glyf") == 0) font.replace(at(record + 8, 4), at(record + 12, 4), at(record + 12, 4), '\x7F');
+    }
+    return font;
+}
+
+// A font that cannot be used leaves its texts blank: the log names its file
+// (with '/' between folders) once for each trouble, and only the first
+// trouble of the run is alerted. Styles a family lacks are no trouble.
+TEST(TtfFontFiles, AFontThatCannotBeUsedIsLoggedByNameAndAlertedOnce) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    OutsidePaths outside;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    ScopedProgramLog log("log.html");
+    ASSERT_EQ(CreateFolder("Fonts"), 1);
+    const std::string sans = FileText(kSans);
+    ASSERT_FALSE(sans.empty());
+    const std::string garbage(4096, 'x');
+    ASSERT_EQ(WriteWholeFile("Fonts/GARBAGE.TTF", garbage.data(), garbage.size()), 1);
+    const std::string spoiled = SpoiledOutlines(sans);
+    ASSERT_EQ(WriteWholeFile("Fonts/SPOILED.TTF", spoiled.data(), spoiled.size()), 1);
+
+    GTtfFontFamily family;
+    family.Load("ARIAL.TTF", nullptr, GTtfFontManager::kStyleSuffixes, 0);  // no "u" styles anywhere
+    ASSERT_NE(family.GetFont(0), nullptr);
+    EXPECT_TRUE(platform.alerts.empty());
+
+    GTtfFont missing, unreadable;
+    EXPECT_EQ(missing.OpenFace("Fonts\\\\NOSUCH.TTF", 0), 0);
+    EXPECT_EQ(missing.OpenFace("Fonts\\NOSUCH.TTF", 0), 0);
+    EXPECT_EQ(unreadable.OpenFace("Fonts/GARBAGE.TTF", 0), 0);
+    ASSERT_EQ(platform.alerts.size(), 1u);
+    EXPECT_NE(platform.alerts[0].find("Fonts/NOSUCH.TTF"), std::string::npos) << platform.alerts[0];
+
+    GTtfFont broken;
+    ASSERT_EQ(broken.OpenFace("Fonts/SPOILED.TTF", 0), 1);
+    int w = 0, h = 0;
+    broken.MeasureString(u"Hg", 12, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(platform.alerts.size(), 1u);
+
+    const std::string text = FileText("log.html");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Fonts/NOSUCH.TTF is missing"), 1u) << text;
+    EXPECT_EQ(count("Fonts/GARBAGE.TTF cannot be opened"), 1u) << text;
+    EXPECT_EQ(count("Fonts/SPOILED.TTF has glyphs that cannot be loaded"), 1u) << text;
+    EXPECT_EQ(count("ARIAL"), 0u) << text;
 }
 }  // namespace
