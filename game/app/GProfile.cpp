@@ -397,6 +397,12 @@ bool GProfile::WriteFile() {
     }
     if (m_document.Save(kFileName, ScramblerKeys::kProfiles)) return true;
     if (m_log) m_log->Error("Cannot write the profiles file %s", kFileName);
+    if (!m_writeFailureAlerted) {
+        m_writeFailureAlerted = true;
+        ShowAlert((std::string("The game cannot save the players in ") + kFileName +
+                   " (the disk may be full). What you do from now on may be lost when the game ends.")
+                      .c_str());
+    }
     return false;
 }
 

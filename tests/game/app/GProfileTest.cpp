@@ -18,6 +18,8 @@
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
+#include "platform/GHeadlessPlatform.h"
+#include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
 #include "support/Unprivileged.h"
 
@@ -393,6 +395,33 @@ TEST_F(Profiles, TheListShowsEveryNamedPlayerOnItsOwnRow) {
     EXPECT_FALSE(GProfile::IsValidProfileName(GString("A\\nB")));
     EXPECT_FALSE(GProfile::IsValidProfileName(GString()));
     EXPECT_TRUE(GProfile::IsValidProfileName(GString("Ann Lee")));
+}
+
+// A full disk: every save fails and says so, the player is told once in the
+// run, and the file on disk stays as the last save that was made left it.
+TEST_F(Profiles, AFailedSaveIsAlertedOnceInTheRunAndKeepsTheOldFile) {
+    {
+        GProfile p;
+        FillPlayer(p);
+        ASSERT_EQ(p.Save(), 1);
+    }
+    const std::string before = FileText(GProfile::kFileName);
+    const int code = ExitCodeWithFileLimit(64, [] {
+        GHeadlessPlatform platform;
+        GHeadlessPlatform::Scope scope{platform};
+        GProfile p;
+        p.OpenProfiles();
+        p.money = 5;
+        if (p.Save() != 0) return 10;
+        if (platform.alerts.size() != 1) return 11;
+        if (platform.alerts[0].find("PROFILES/profiles.xml") == std::string::npos) return 12;
+        p.money = 6;
+        p.SelectProfile(GString("Bo"));
+        if (p.Save() != 0) return 13;
+        return platform.alerts.size() == 1 ? 0 : 14;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(FileText(GProfile::kFileName), before);
 }
 
 TEST_F(Profiles, AKilledSaveNeverLeavesABrokenFile) {
