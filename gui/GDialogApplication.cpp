@@ -257,6 +257,12 @@ void GDialogApplication::WriteClipboard() {
 
 void GDialogApplication::DialogFailed(const char* file) { m_failedDialog = GString(file ? file : ""); }
 
+GString GDialogApplication::TakeFailedDialog() {
+    GString failed = m_failedDialog;
+    m_failedDialog = GString();
+    return failed;
+}
+
 void GDialogApplication::CloseWhenEmpty() {
     if (GetDialogCount() == 0) Close();
 }

@@ -100,6 +100,9 @@ public:
     // exit code 1, rather than closing as if all went well or staying a
     // black window.
     void DialogFailed(const char* file);
+    // That file, and no longer kept: the one who takes it tells the player.
+    // Empty when no dialog failed since the last push.
+    GString TakeFailedDialog();
 
     // The interface editor (owned): once set, F12 attaches it to the top
     // dialog and detaches it again; while it is attached the pointer and the

@@ -1,9 +1,15 @@
 #include "game/screens/GStoreScreens.h"
 
+#include <string>
+
+#include "core/GFiles.h"
+#include "core/GHtmlLog.h"
 #include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/screens/GStoreDressing.h"
 #include "gui/GBaseControl.h"
+#include "gui/GDialogApplication.h"
+#include "gui/GInterface.h"
 #include "gui/controls/GTextLabel.h"
 
 namespace {
@@ -41,6 +47,7 @@ const GScreenTable& GMainMenuNormalState::Table() const {
 }
 
 int GMainMenuNormalState::Enter() {
+    m_leaving = false;
     const int result = GMovedPanelsNormalState::Enter();
     GGameInterface* root = Root();
     if (!root) return result;
@@ -54,7 +61,28 @@ int GMainMenuNormalState::OnControlCommand(GBaseControl* control) {
     if (IsNamed(control, "btnTutorial"))
         if (GGameInterface* root = Root()) root->SetHelpMode(0);
     SetPanelMotion(-1);
+    m_leaving = true;
     return 1;
+}
+
+int GMainMenuNormalState::Update() {
+    // The panels were out by the last frame, so the click's commands have
+    // run since; the menu still on top means the dialog they should have
+    // shown could not be built.
+    const bool out = m_leaving && GetPanelMotion() == 0;
+    const int result = GMovedPanelsNormalState::Update();
+    GDialogApplication* application = out && m_dialog && m_dialog->GetInterface()
+                                          ? m_dialog->GetInterface()->GetApplication()
+                                          : nullptr;
+    if (!application || application->GetTopDialog() != m_dialog) return result;
+    const GString failed = application->TakeFailedDialog();
+    if (failed.IsEmpty()) return result;
+    const std::string file = ShownPath(std::string(m_dialog->GetInterface()->GetInterfaceDir().CStr()) + failed.CStr());
+    LogOrDefault(m_dialog->GetInterface()->GetLog()).Error("Cannot show the dialog %s over the main menu", file.c_str());
+    ShowAlert(("The dialog " + file + " cannot be shown: its file cannot be read.").c_str());
+    m_leaving = false;
+    SetPanelMotion(1);
+    return result;
 }
 
 // --- Bonuses store ---

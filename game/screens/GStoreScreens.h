@@ -21,14 +21,20 @@ public:
 // Main menu: greets the player by name and dresses the store by the
 // upgrades bought, on every Enter; every click slides the panels out (the
 // buttons' commands and the menu's listener do the rest), "btnTutorial"
-// sets the help screen to its default page first.
+// sets the help screen to its default page first. A dialog the click
+// should have opened over the menu that cannot be built is alerted, naming
+// its file, and the panels slide back in.
 class GMainMenuNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GMainMenuNormalState";
     GCString GetClassId() const override { return kClassId; }
     const GScreenTable& Table() const override;
     int Enter() override;
+    int Update() override;
     int OnControlCommand(GBaseControl* control) override;
+
+private:
+    bool m_leaving = false;  // the panels went out for a click
 };
 
 // Bonuses store: "lblText" tells the money and the bonuses bought (the

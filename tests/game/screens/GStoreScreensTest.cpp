@@ -2,11 +2,15 @@
 // welcome, the bonuses store's text, the story's pages and the hidden menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/GDictionary.h"
+#include "core/GFiles.h"
 #include "core/GImage.h"
+#include "core/GScrambler.h"
+#include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GGameInterface.h"
 #include "game/screens/GStoreDressing.h"
@@ -21,8 +25,21 @@
 #include "../app/GameTestSupport.h"
 #include "ScreenGameSupport.h"
 #include "ScreenTestSupport.h"
+#include "support/FileText.h"
 
 namespace {
+
+std::string Repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+std::string Attributes(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=\"1\"";
+    return out;
+}
 
 GUpgradeInfo Upgrade(const char* id, const char* value, const char* image, int background = 0) {
     GUpgradeInfo info;
@@ -236,6 +253,57 @@ TEST_F(DemoStore, TheStoreIsDressedAsTheMainMenuOnTheWayThereAndBack) {
     Click("btnStore");
     ASSERT_NE(Opened<GStoreNormalState>("Store"), nullptr);
     EXPECT_EQ(look(), store);
+}
+
+// The main menu over the demo game, its options dialog the test's own file.
+class MainMenuOverGame : public ScreenGame {
+protected:
+    static constexpr const char* kOptions = "800x600/INTERFACE/options.xml";
+    void PrepareFolder() override {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::read_symlink(kOptions);
+        fs::remove(kOptions);
+        fs::copy_file(source, kOptions);
+        plain = FileText(kOptions);
+        ScrambleData(plain.data(), nullptr, uint32_t(plain.size()), ScramblerKeys::kDialogXml);
+    }
+    void WriteOptions(std::string bytes) {
+        ScrambleData(bytes.data(), nullptr, uint32_t(bytes.size()), ScramblerKeys::kDialogXml);
+        ASSERT_EQ(WriteWholeFile(kOptions, bytes.data(), bytes.size()), 1);
+    }
+    std::string plain;  // the demo's options dialog as text
+};
+
+TEST_F(MainMenuOverGame, ADialogThatCannotBeReadIsAlertedAndTheMenuComesBack) {
+    auto* menu = Open<GMainMenuNormalState>("main_menu.xml", "MainMenu");
+    ASSERT_NE(menu, nullptr);
+    Frames(20);
+    const int rest = menu->Bottom().current;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"cut", plain.substr(0, plain.size() / 2)},
+        {"nested", "<Dialog Name=\"Options\">" + Repeated("<a>", 10000) + Repeated("</a>", 10000) + "</Dialog>"},
+        {"over the limits", "<Dialog Name=\"Options\"><a" + Attributes(2000) + "/></Dialog>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.alerts.clear();
+        WriteOptions(c.text);
+        Click("btnOptions");
+        Frames(60);  // out, the command, and in again
+        ASSERT_EQ(TopName(), "MainMenu");
+        ASSERT_EQ(platform.alerts.size(), 1u);
+        EXPECT_NE(platform.alerts[0].find("800x600/INTERFACE/options.xml"), std::string::npos) << platform.alerts[0];
+        EXPECT_EQ(menu->GetPanelMotion(), 0);
+        EXPECT_EQ(menu->Bottom().current, rest);
+    }
+    // The menu stays usable: its options open once the file is sound again.
+    WriteOptions(plain);
+    Click("btnOptions");
+    EXPECT_TRUE(FramesUntilTop("Options", 60));
+    EXPECT_EQ(platform.alerts.size(), 1u);
 }
 
 }  // namespace
