@@ -31,6 +31,17 @@ const GScreenTable& OptionsTable() {
     return table;
 }
 
+// The Appear state sets the same controls wherever the dialog holds them,
+// in "ctCenter" or not.
+const GScreenTable& OptionsAnywhereTable() {
+    static const GScreenTable table = [] {
+        GScreenTable anywhere = OptionsTable();
+        for (GScreenControl& control : anywhere.controls) control.within = nullptr;
+        return anywhere;
+    }();
+    return table;
+}
+
 // The options' controls take the profile's values: volumes 0..10000 show
 // as 0..100; the sound and music boxes are checked while those are on (the
 // options listener stores the boxes on "btnDone").
@@ -225,7 +236,7 @@ int GOptionsNormalState::OnControlCommand(GBaseControl* control) {
     return 1;
 }
 
-const GScreenTable& GOptionsAppearState::Table() const { return OptionsTable(); }
+const GScreenTable& GOptionsAppearState::Table() const { return OptionsAnywhereTable(); }
 
 int GOptionsAppearState::Enter() {
     GDialogNormalStateEx::Enter();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GScramblerKeys.h"
+#include "core/GXml.h"
 #include "gui/controls/GListBox.h"
 #include "gui/controls/GSliderBar.h"
 #include "gui/controls/GTextColumn.h"
@@ -313,6 +315,28 @@ TEST_F(ProfileScreens, SoundOrMusicTurnedOffStaysOffAfterARestart) {
         EXPECT_TRUE(root->IsSoundEnabled());
         EXPECT_TRUE(root->IsMusicEnabled());
     }
+}
+
+// An options dialog that holds its controls without the "ctCenter" panel:
+// the Appear state still gives them the profile's values.
+TEST_F(ProfileScreens, OptionsOutsideTheCentrePanelStillShowTheVolumes) {
+    MakePlayers({"Tester"});
+    profile->soundVolume = 4000, profile->musicVolume = 3050, profile->fullScreen = 1;
+    GXmlDocument document;
+    ASSERT_TRUE(document.LoadFromText(GString(
+        "<Dialog Name=\"FlatOptions\" StateAppear=\"GOptionsAppearState\" StateNormal=\"GOptionsNormalState\">"
+        "<Control Type=\"SLIDER\" Name=\"slSound\" Min=\"0\" Max=\"100\">"
+        "<Animator Class=\"GStSliderBarAnimator\" ID=\"sld_track,sld_thumb\" Pos_x=\"360\" Pos_y=\"207\"/></Control>"
+        "<Control Type=\"SLIDER\" Name=\"slMusic\" Min=\"0\" Max=\"100\">"
+        "<Animator Class=\"GStSliderBarAnimator\" ID=\"sld_track,sld_thumb\" Pos_x=\"360\" Pos_y=\"257\"/></Control>"
+        "<Control Type=\"CHECKBOX\" Name=\"cbFullscreen\">"
+        "<Animator Class=\"GStCheckBoxAnimator\" ID=\"chk_box\" Pos_x=\"150\" Pos_y=\"300\"/></Control>"
+        "</Dialog>")));
+    ASSERT_TRUE(document.Save("800x600/INTERFACE/flat_options.xml", ScramblerKeys::kDialogXml));
+    Open("flat_options.xml", "FlatOptions");
+    EXPECT_EQ(As<GSliderBar>("slSound")->GetPosition(), 40);
+    EXPECT_EQ(As<GSliderBar>("slMusic")->GetPosition(), 30);
+    EXPECT_TRUE(Control("cbFullscreen")->IsSelected());
 }
 
 // --- Credits ---
