@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "core/GAddressSanitizer.h"
 #include "core/GFiles.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr std::align_val_t kOwnedBlockAlignment{64};
 // of a mapped block freed, serves later pictures from the heap, and keeps
 // what they leave between its live blocks. Under AddressSanitizer every
 // block comes from the heap, whose allocator checks each access to it.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORBANTA_ADDRESS_SANITIZER
 constexpr size_t kMappedBlockSize = SIZE_MAX;
 #else
 constexpr size_t kMappedBlockSize = 128 * 1024;
