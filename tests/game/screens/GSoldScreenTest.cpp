@@ -303,8 +303,7 @@ TEST_F(SoldScreen, EnteredAgainItKeepsItsCount) {
 }
 
 // The demo summary after a sale of two pieces at the largest price a file
-// can hold: each price fits its column, and the two do not run into each
-// other.
+// can hold: each price fits its column, and a gap stays between the two.
 using SoldDemo = ScreenGame;
 
 TEST_F(SoldDemo, TheLargestPricesFitTheirColumnsSideBySide) {
@@ -330,7 +329,7 @@ TEST_F(SoldDemo, TheLargestPricesFitTheirColumnsSideBySide) {
         EXPECT_LE(width[i], text->GetTextBox().Width());
         left[i] = text->GetPos().x + (text->GetTextBox().Width() - width[i]) / 2;  // centred in its box
     }
-    EXPECT_LE(left[0] + width[0], left[1]);
+    EXPECT_LE(left[0] + width[0] + 4, left[1]);  // a gap between them
 }
 
 }  // namespace
