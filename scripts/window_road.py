@@ -58,7 +58,7 @@ CUSTOMER_MENU_FACE = 40            # x of the Menu button's face, left of its ca
 WORKSHOP_FIRST_SHOP, WORKSHOP_BACK = place("workshop.xml", "btnStage"), place("workshop.xml", "btnBack")
 BOXES_PEARL_RING, BOXES_BACK = place("workshop_boxes.xml", "lbl_s2j1"), place("workshop_boxes.xml", "btnBack")
 BOXES_PRICE = (330, 418, 440, 446)  # where the pearl ring's price shows
-WALLPAPER_POINT = (300, 100)  # the store's wall above the customer's panel
+WALLPAPER_POINT = (300, 100)  # the store's wall, above the customer's panel too
 
 
 def green(colour, by=30):
@@ -204,6 +204,8 @@ def trade(game):
     game.shot("57-main-menu-with-the-wallpaper")
     game.click(*MENU["store"])
     until(game, "the store")
+    if not green(game.grab().at(*WALLPAPER_POINT)):
+        raise Failure("the store has no wallpaper")
     game.click(*STORE["customers"])
     game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 15, "the next customer")
     time.sleep(1.5)
