@@ -2,7 +2,8 @@
 // Parts that several screens show alike: the tooltip that fades in and out
 // (the room's level times, the customer's jewel description), the strip of
 // icons with an arrow each way (the sale summary's jewels sold, the
-// customer's jewel picker) and the minutes and seconds of a time.
+// customer's jewel picker), money as the screens write it, a text fitted
+// to its label's box, and the minutes and seconds of a time.
 #include <cstdint>
 #include <string>
 

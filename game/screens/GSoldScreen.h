@@ -8,8 +8,8 @@
 //
 // The count starts 31 frames after the first entry and steps every second
 // frame while the panels rest: 5 % of the takings a step, a pause of 30
-// frames, then the money from what it was before the sale in steps of 5 %
-// of the takings. Entered again (after a dialog above it closed), the
+// frames, then the money from what it was before the sale (never less than
+// nothing) in steps of 5 % of the takings. Entered again (after a dialog above it closed), the
 // summary slides its panels in and keeps its count.
 #include <cstdint>
 
