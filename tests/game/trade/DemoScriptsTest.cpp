@@ -318,6 +318,11 @@ TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
                 EXPECT_TRUE(jump.last) << jump.where << ": " << jump.call.name.CStr() << "(" << jump.call.argument.CStr()
                                        << ") waits for the player, and the calls after it come first";
             }
+            // What the store learns of a customer is noted once, where she
+            // first tells it: a note made on every visit would pile up.
+            if (jump.call.name == "set_info") {
+                EXPECT_NE(jump.where.find(" COMMON."), std::string::npos) << jump.where << ": set_info outside COMMON";
+            }
             const auto reply = replies.find(jump.call.name.CStr());
             if (reply == replies.end()) continue;
             ++checked;
