@@ -80,6 +80,7 @@ int GZoomToCommand::Execute() {
     if (!zoom->Create(m_root, GZoomDialog::kFileName, m_from.c_str(), m_to.c_str())) {
         zoom->Detach();
         delete zoom;
+        application->DialogFailed(GZoomDialog::kFileName);
         return 0;
     }
     application->PushDialog(zoom);

@@ -146,7 +146,7 @@ TEST_F(GameStart, AFirstDialogThatCannotBeReadAlertsAndEndsWithExitCode1) {
         EXPECT_EQ(platform.alerts.back(), "Cannot initialize the application! Please reinstall.");
     }
 }
-// A dialog that cannot be built once the intro has gone, or a first dialog
+// A dialog or a zoom that cannot be built once the intro has gone, or a first dialog
 // that is missing, leaves the stack empty: that alerts and ends the game with
 // exit code 1, not with 0 as if the player had quit, nor in a black window.
 TEST_F(GameStart, AStackEmptiedByADialogThatCannotBeBuiltAlertsAndEndsWithExitCode1) {
@@ -164,6 +164,15 @@ TEST_F(GameStart, AStackEmptiedByADialogThatCannotBeBuiltAlertsAndEndsWithExitCo
     app->Run();
     EXPECT_EQ(app->ExitCode(), 1);
     EXPECT_EQ(platform.alerts, std::vector<std::string>{"Cannot show the dialog preloader.xml! Please reinstall."});
+
+    // A zoom that cannot be built, as when the main menu leaves for it.
+    app.reset();
+    Start();
+    app->GetInterface()->PostCommandList("cmZoomTo(intro.xml,preloader.xml);cmDisappearDialog(Intro)");
+    platform.alerts.clear();
+    app->Run();
+    EXPECT_EQ(app->ExitCode(), 1);
+    EXPECT_EQ(platform.alerts, std::vector<std::string>{"Cannot show the dialog zoom.xml! Please reinstall."});
 
     ASSERT_EQ(0, std::remove("800x600/INTERFACE/intro.xml"));
     platform.alerts.clear();
