@@ -323,7 +323,8 @@ uint32_t GStTtfTextColumnAnimator::GetLineColor(int line) const {
 
 void GStTtfTextColumnAnimator::SetRowGreyed(int row, bool greyed) {
     if (row < 0 || row > 0x7FFF) return;
-    while (int(m_greyed.Count()) <= row) m_greyed.Add(0);
+    while (int(m_greyed.Count()) <= row)
+        if (!m_greyed.Add(0)) return;  // no memory for the row: it stays as it was
     m_greyed[uint32_t(row)] = greyed ? 1 : 0;
 }
 
