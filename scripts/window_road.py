@@ -175,7 +175,8 @@ def trade(game):
     """From the room with the new money: the store, the main menu and the
     upgrades, where the wallpaper is ticked, looked at in the preview,
     confirmed and bought; back in the main menu and through the store to
-    the next customer, whose store has the new wallpaper; the workshop with
+    the customer screen, dressed with the new wallpaper, where nobody comes
+    before the next won level; the workshop with
     the first shop's box open on its gem (its first level is won), and the
     workshop boxes with a jewel's price; back to the store, and Play into
     the room."""
@@ -206,12 +207,18 @@ def trade(game):
     until(game, "the store")
     if not green(game.grab().at(*WALLPAPER_POINT)):
         raise Failure("the store has no wallpaper")
+    # The one customer who may come has just bought: she comes again with
+    # the next won level, and nobody else stands at the counter meanwhile.
     game.click(*STORE["customers"])
-    game.wait(lambda: near(game.grab().at(*TALK_PAGE_POINT), TALK_PAGE, 12), 15, "the next customer")
-    time.sleep(1.5)
-    game.shot("58-next-customer-in-the-dressed-store")
-    if not green(game.grab().at(*WALLPAPER_POINT)):
-        raise Failure("the customer's store has no wallpaper")
+    game.wait(lambda: golden_button(game.grab().at(CUSTOMER_MENU_FACE, CUSTOMER_MENU[1])), 15,
+              "the customer screen's Menu")
+    time.sleep(3)
+    frame = game.grab()
+    game.shot("58-nobody-comes-before-the-next-won-level")
+    if near(frame.at(*TALK_PAGE_POINT), TALK_PAGE, 12):
+        raise Failure("the customer who has just bought came again before the next won level")
+    if not green(frame.at(*WALLPAPER_POINT)):
+        raise Failure("the customer screen's store has no wallpaper")
     send_off(game)
     game.click(*STORE["workshop"])
     until(game, "the workshop")
