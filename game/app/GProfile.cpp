@@ -255,7 +255,12 @@ void GProfile::ReadClient(GXmlNode* c, GClientInfo& client, bool definition) {
     client.history = c->GetAttrString("iHistory", "");
     client.purchases = c->GetAttrInt("iBuyCount", 0);
     client.savedPoint = c->GetAttrString("iSavedPoint", "");
-    client.discount = c->GetAttrInt("iDiscount", 0);
+    // A discount past a hundred percent would sell at a loss to the player.
+    const int discount = c->GetAttrInt("iDiscount", 0);
+    client.discount = std::clamp(discount, 0, 100);
+    if (client.discount != discount)
+        LogOrDefault(m_log).Error("The saved discount of %s, %d%%, is outside 0 to 100; it is taken as %d%%",
+                                  client.name.CStr(), discount, client.discount);
     client.jewelry = SplitList(c->GetAttrString("iJewelry", ""));
     client.ResetConversation();
     if (client.savedPoint.IsEmpty()) return;

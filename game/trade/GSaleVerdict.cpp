@@ -1,5 +1,6 @@
 #include "game/trade/GSaleVerdict.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -181,7 +182,8 @@ bool SellOfferedJewel(GClientInfo& c, GProfile& profile, const GString& otherCus
         const GString id = jewel->id;
         GSoldItem item;
         item.jewelryId = id;
-        item.price = DiscountedPrice(jewel->price, c.discount);
+        // A sale never takes money from the player.
+        item.price = std::max(0, DiscountedPrice(jewel->price, c.discount));
         profile.soldToday.PushBack(item);
         if (soldItem) *soldItem = item;
         // The budget runs out at 0, as the script's "rich" leaves it.

@@ -254,6 +254,34 @@ TEST_F(Profiles, AStoredDifficultyIsHeldToEasyMediumOrHard) {
               std::string::npos);
 }
 
+// A stored discount is a percentage: past a hundred a sale would take the
+// player's money. An edited one is held to 0..100 with a line in the log.
+TEST_F(Profiles, AStoredDiscountIsHeldToNoneToAHundredPercent) {
+    const struct {
+        const char* stored;
+        int read;
+        int logged;
+    } cases[] = {{"0", 0, 0}, {"40", 40, 0}, {"100", 100, 0}, {"150", 100, 1}, {"-5", 0, 1}, {"2147483647", 100, 1}};
+    for (const auto& c : cases) {
+        WriteProfiles((std::string("<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\">"
+                                   "<Clients Visitors=\"c1\"><Client iSavedId=\"c1\" iName=\"Lady\" "
+                                   "iSavedPoint=\"p2\" iDiscount=\"") +
+                       c.stored + "\"/></Clients></Profile></UserProfiles>")
+                          .c_str());
+        GHtmlLog log("profiles.html");
+        GProfile p;
+        p.SetLog(&log);
+        p.OpenProfiles();
+        const GClientInfo* lady = p.GetVisitor(GString("Lady"));
+        ASSERT_NE(lady, nullptr) << c.stored;
+        EXPECT_EQ(lady->discount, c.read) << c.stored;
+        EXPECT_EQ(log.ErrorCount(), c.logged) << c.stored;
+    }
+    EXPECT_NE(FileText("profiles.html")
+                  .find("The saved discount of Lady, 2147483647%, is outside 0 to 100; it is taken as 100%"),
+              std::string::npos);
+}
+
 TEST_F(Profiles, AnUnreadableFileIsKeptAsideAndNothingIsLost) {
     CreateFolder("PROFILES");
     const std::string damaged = "<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\" iMoney=\"9";

@@ -257,6 +257,26 @@ TEST_F(Sale, TheBudgetStopsAt0AndTheMoneyAtItsLargestSum) {
     }
 }
 
+// A sale never books a negative price: a discount past a hundred percent
+// (a record edited by hand) or a jewel without a price sells for $0.
+TEST_F(Sale, ASaleNeverTakesThePlayersMoney) {
+    profile.jewelry.PushBack(Jewel("unpriced", "ring", {}, {}, -1, false));
+    const struct {
+        const char* jewel;
+        int discount;
+    } cases[] = {{"ring1", 150}, {"ring1", 100}, {"ring1", INT32_MAX}, {"unpriced", 0}};
+    for (const auto& c : cases) {
+        client.offeredJewelry = GString(c.jewel);
+        profile.myJewelry = Names({c.jewel});
+        client.discount = c.discount, profile.money = 100;
+        GSoldItem item;
+        ASSERT_TRUE(SellOfferedJewel(client, profile, GString(), nullptr, nullptr, &item)) << c.jewel;
+        EXPECT_EQ(item.price, 0) << c.jewel << " " << c.discount;
+        EXPECT_EQ(profile.soldToday[profile.soldToday.Count() - 1].price, 0) << c.jewel << " " << c.discount;
+        EXPECT_EQ(profile.money, 100) << c.jewel << " " << c.discount;
+    }
+}
+
 TEST_F(Sale, AJewelNotInStockSellsNothingButStillSaves) {
     client.offeredJewelry = GString("plain");
     EXPECT_FALSE(SellOfferedJewel(client, profile, GString(), nullptr, nullptr));
