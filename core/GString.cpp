@@ -315,6 +315,13 @@ void GString::Erase(uint32_t position, uint32_t n) {
     SetLength(m_length - n);
 }
 
+bool GString::CutTo(uint32_t most) {
+    if (m_length <= most) return false;
+    const uint32_t kept = most > 0 && IsHighSurrogate(m_chars[most - 1]) ? most - 1 : most;
+    *this = Substring(0, kept);
+    return true;
+}
+
 int GString::ReplaceAll(const GString& pattern, const GString& replacement) {
     if (&pattern == this || &replacement == this) {
         const GString p(pattern), r(replacement);

@@ -100,6 +100,9 @@ public:
     // Removes n code units from position; the string is cut at position when
     // position + n passes the end; nothing when position is at or past the end.
     void Erase(uint32_t position, uint32_t n);
+    // Keeps at most the first most code units, never the first half of a
+    // surrogate pair alone, in storage of the size kept; true when it cut.
+    bool CutTo(uint32_t most);
     // Replaces every occurrence of pattern, searching on after each inserted
     // replacement (so a replacement that holds the pattern cannot loop).
     // Returns -1.

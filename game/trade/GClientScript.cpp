@@ -1,5 +1,6 @@
 #include "game/trade/GClientScript.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -18,10 +19,20 @@ constexpr int kLowestRespect = 5, kRestoredRespect = 50;
 // comes back at this progress index.
 constexpr int kLatestReturn = 93, kNeverReturn = 1000;
 
+// How much of a text a log line quotes.
+constexpr uint32_t kShownChars = 48;
+
 int Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
 
 GString Sub(const GString& text, uint32_t from, uint32_t to) {
     return from < to ? text.Substring(from, to - from) : GString();
+}
+
+// At most kShownChars of text[from, to), as a log line quotes it.
+GString Quoted(const GString& text, uint32_t from, uint32_t to) {
+    GString quoted = Sub(text, from, uint32_t(std::min<uint64_t>(to, uint64_t(from) + kShownChars + 1)));
+    quoted.CutTo(kShownChars);
+    return quoted;
 }
 
 int FindChar(const GString& text, char16_t c, uint32_t from) {
@@ -247,18 +258,41 @@ int GClientScript::GetAnswerActions(std::vector<GScriptCall>& out, const GString
 // --- the conversation ---
 
 GString GClientScript::Expand(const GString& text, bool quiet) {
+    // What is left out past kMostExpandedChars, and a substitution refused,
+    // are each logged once for the text, with its start and what was cut.
+    bool cutLogged = false, refusalLogged = false;
+    auto logCut = [&](const GString& at) {
+        if (cutLogged) return;
+        cutLogged = true;
+        LogOrDefault(m_log).Error("The talk's text \"%s\" grows past %u characters%s%s; what follows is left out",
+                                  Quoted(text, 0, text.Length()).CStr(), kMostExpandedChars,
+                                  at.IsEmpty() ? "" : " at the substitution &", Quoted(at, 0, at.Length()).CStr());
+    };
+    auto full = [](const GString& built, uint32_t more) {
+        return uint64_t(built.Length()) + more > kMostExpandedChars;
+    };
+
     // Pass 1: "(a|b|c)" becomes one of its non-empty alternatives, drawn.
     GString chosen;
     const uint32_t n = text.Length();
     for (uint32_t i = 0; i < n; ++i) {
         const char16_t c = text.At(i);
         if (c != u'(' || i + 1 == n) {
+            if (full(chosen, 1)) {
+                logCut(GString());
+                break;
+            }
             chosen.AppendChar(c);
             continue;
         }
         const int close = FindChar(text, u')', i + 1);
         if (close < 0) {
-            chosen += Sub(text, i + 1, n);
+            const GString rest = Sub(text, i + 1, n);
+            if (full(chosen, rest.Length())) {
+                logCut(GString());
+                break;
+            }
+            chosen += rest;
             break;
         }
         // The alternatives are counted and the drawn one is copied, so a
@@ -273,9 +307,13 @@ GString GClientScript::Expand(const GString& text, bool quiet) {
             int32_t drawn = m_random.NextBelow(count);
             ForEachPiece(text, i + 1, uint32_t(close), u'|', [&](uint32_t from, uint32_t to) {
                 if (drawn-- > 0) return true;
-                chosen += Sub(text, from, to);
+                if (full(chosen, to - from))
+                    logCut(GString());
+                else
+                    chosen += Sub(text, from, to);
                 return false;
             });
+            if (cutLogged) break;
         }
         i = uint32_t(close);
     }
@@ -286,9 +324,14 @@ GString GClientScript::Expand(const GString& text, bool quiet) {
     for (uint32_t i = 0; i < m; ++i) {
         const char16_t c = chosen.At(i);
         if (c != u'&') {
+            if (full(out, 1)) {
+                logCut(GString());
+                break;
+            }
             out.AppendChar(c);
             continue;
         }
+        const uint32_t at = i;
         const int open = FindChar(chosen, u'[', i + 1);
         GString kind, arguments;
         if (open < 0) {
@@ -301,12 +344,26 @@ GString GClientScript::Expand(const GString& text, bool quiet) {
             arguments = Sub(chosen, uint32_t(open) + 1, end);
             i = end;
         }
-        // The first argument before the first comma; the second after it
-        // when there is exactly one comma.
+        // The first argument before the comma, the second after it; a
+        // substitution of more than two arguments is malformed and yields
+        // nothing.
         const int comma = FindChar(arguments, u',', 0);
-        const bool two = comma >= 0 && FindChar(arguments, u',', uint32_t(comma) + 1) < 0;
-        out += Substitute(kind, comma < 0 ? arguments : Sub(arguments, 0, uint32_t(comma)),
-                          two ? Sub(arguments, uint32_t(comma) + 1, arguments.Length()) : GString(), quiet);
+        if (comma >= 0 && FindChar(arguments, u',', uint32_t(comma) + 1) >= 0) {
+            if (!refusalLogged) {
+                refusalLogged = true;
+                LogOrDefault(m_log).Error("The substitution \"%s\" was refused: it takes at most two arguments",
+                                          Quoted(chosen, at, i < m ? i + 1 : m).CStr());
+            }
+            continue;
+        }
+        const GString word = Substitute(kind, comma < 0 ? arguments : Sub(arguments, 0, uint32_t(comma)),
+                                        comma < 0 ? GString() : Sub(arguments, uint32_t(comma) + 1, arguments.Length()),
+                                        quiet);
+        if (full(out, word.Length())) {
+            logCut(kind);
+            break;
+        }
+        out += word;
     }
     return out;
 }

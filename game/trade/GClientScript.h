@@ -101,8 +101,14 @@ public:
     // price bounds), &g / &gh (gem), &t / &th (type), &i / &d (articles).
     // Outside quiet mode the gem, type and price mentions set the checks.
     // Neither pass copies more than one piece of the text at a time, so a
-    // choice of millions of alternatives costs no more than its characters.
+    // choice of millions of alternatives costs no more than its characters,
+    // and neither builds more than kMostExpandedChars: what would pass it,
+    // and all that follows, is left out with one log line that names the
+    // substitution where it stopped. A substitution of more than two
+    // arguments yields nothing, with one log line for the text.
     GString Expand(const GString& text, bool quiet);
+    // A line of talk holds a few hundred characters.
+    static constexpr uint32_t kMostExpandedChars = 65536;
     void ResetChecks();
     // respect += amount, within 0..100.
     void AddRespect(int amount);

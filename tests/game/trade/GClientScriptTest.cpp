@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "TradeTestSupport.h"
@@ -175,13 +176,65 @@ TEST_F(ClientScript, AHugeTextCostsNoMoreThanItsCharacters) {
         const rlimit space = {limit, limit};
         if (pages == 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(3);
         const bool chose = script.Expand(choiceText, true) == GString(drawn.c_str());
-        const bool named = script.Expand(argumentsText, true) == GString("Lady Rose");
+        // More than two arguments: refused, yielding nothing.
+        const bool named = script.Expand(argumentsText, true).IsEmpty();
         _exit((chose ? 0 : 1) | (named ? 0 : 2));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the wrong alternative, 2: the wrong substitution, 3: no limit set";
+}
+
+// Whatever the substitutions give, an expanded text stops at its bound:
+// what would pass it is left out, with one log line that names where.
+TEST_F(ClientScript, AnExpandedTextStopsAtItsBoundWithOneLogLine) {
+    ScopedDataFolder folder;
+    constexpr uint32_t kMost = GClientScript::kMostExpandedChars;
+    client.name = GString(std::string(1000, 'N').c_str());
+    std::string names, plain(kMost + 10, 'a'), choice = "(" + std::string(kMost + 10, 'c') + "|" +
+                                                         std::string(kMost + 10, 'c') + ")";
+    for (int i = 0; i < 1000; ++i) names += "&client[] ";
+    const struct {
+        std::string text;
+        uint32_t length;
+        const char* logged;
+    } cases[] = {
+        // 65 names and their blanks fit; the 66th name does not.
+        {names, 65 * 1001, "grows past 65536 characters at the substitution &amp;client; what follows is left out"},
+        {plain, kMost, "grows past 65536 characters; what follows"},
+        {"ab" + choice + "cd", 2, "grows past 65536 characters; what follows"},
+        {"x &t[ring1] (y) &client[]", 1009, nullptr},
+    };
+    GHtmlLog log("script.html");
+    script.SetLog(&log);
+    for (const auto& c : cases) {
+        const int errors = log.ErrorCount();
+        const GString out = script.Expand(GString(c.text.c_str()), true);
+        EXPECT_EQ(out.Length(), c.length) << c.text.substr(0, 40);
+        EXPECT_EQ(log.ErrorCount() - errors, c.logged ? 1 : 0) << c.text.substr(0, 40);
+        size_t size = 0;
+        const std::unique_ptr<char[]> written(ReadWholeFile("script.html", &size));
+        ASSERT_TRUE(written || !c.logged);
+        if (c.logged) {
+            EXPECT_NE(std::string(written.get(), size).find(c.logged), std::string::npos) << c.logged;
+        }
+    }
+}
+
+// "&p[-1,300,x]" is no price with a lower bound of 300: a substitution of
+// more than two arguments is malformed, yields nothing and sets nothing,
+// with one log line for the text.
+TEST_F(ClientScript, ASubstitutionOfMoreThanTwoArgumentsIsRefused) {
+    client.minPrice = 10, client.maxPrice = 900;
+    const int errors = GDefaultHtmlLog::Instance().ErrorCount();
+    EXPECT_EQ(Expand("(&p[-1,300,x]) and &t[pearl2,pl,x] &g[ring1,,] for &client[a,b,c]. &t[ring1,pl]"),
+                     " and   for . rings");
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
+    EXPECT_EQ(client.minPrice, 10);
+    EXPECT_EQ(client.maxPrice, 900);
+    EXPECT_EQ(client.checkPrice + client.checkGem, 0);
+    EXPECT_EQ(client.wishedJewelry, GString("ring1"));  // only the last, well-formed one
 }
 
 TEST_F(ClientScript, EntriesAnswersAndActionsComeFromTheBlocks) {
