@@ -194,6 +194,9 @@ int GProfile::LoadClients(const char* path, int key) {
     ForEachChildElement(root, "Client", [&](GXmlNode* e) {
         GClientInfo client;
         ReadClient(e, client, true);
+        if (client.name.CutTo(kLongestClientName))
+            LogOrDefault(m_log).Error("%s: a customer's name is longer than %u characters and was cut to \"%s\"",
+                                      ShownPath(path).c_str(), kLongestClientName, client.name.CStr());
         RestoreVisitorState(&client);
         clients.PushBack(client);
     });

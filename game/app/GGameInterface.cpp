@@ -29,8 +29,16 @@ std::string InFolder(const GString& folder, const char* name) { return std::stri
 // false, with a log line, when the file holds none.
 bool ReadDictionary(GXmlDocument& document, const std::string& fileName, GDictionary* dictionary, GHtmlLog* log) {
     GXmlNode* rows = RootElementLogged(document, "Dictionary", fileName.c_str(), log);
-    if (rows) dictionary->Load(rows);
-    return rows != nullptr;
+    if (!rows) return false;
+    GString firstCut;
+    const uint32_t most = GGameInterface::kLongestDictionaryText;
+    if (const uint32_t cut = dictionary->Load(rows, most, &firstCut)) {
+        firstCut.CutTo(64);
+        LogOrDefault(log).Error(
+            "%s: %u texts are longer than %u characters and were cut to that, the first under the key \"%s\"",
+            ShownPath(fileName.c_str()).c_str(), cut, most, firstCut.CStr());
+    }
+    return true;
 }
 }  // namespace
 

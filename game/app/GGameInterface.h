@@ -49,8 +49,11 @@ public:
     // TrueType fonts cannot be made).
     int Setup(GDialogApplication* application, GCommandFactory* commands);
     // dict2.xml into the script dictionary and dict.xml into the GUI
-    // dictionary, each on its own; 1 when both were read.
+    // dictionary, each on its own; 1 when both were read. A text longer than
+    // kLongestDictionaryText is cut to it, with one log line for the file.
     int LoadDictionaries();
+    // A line of talk or a caption holds a few hundred characters.
+    static constexpr uint32_t kLongestDictionaryText = 16384;
     int LoadClients();
     int LoadInterfaceResources();
     int LoadGameResources();

@@ -89,7 +89,10 @@ public:
     // --- game data (loaders: 1 on success) ---
     int LoadJewelry(const char* path, int key);
     int LoadTrophies(const char* path, int key);
+    // A customer's Name longer than kLongestClientName is cut to it, with a
+    // log line: her name is spoken, shown and stored with every visit.
     int LoadClients(const char* path, int key);
+    static constexpr uint32_t kLongestClientName = 128;
     int LoadUpgrades(int key);
 
     // The key's row of a name table of "jewelry.xml", or null.

@@ -86,6 +86,27 @@ TEST(GameData, AFileWithoutItsRootElementIsLogged) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+// A customer's name is spoken, shown and stored with every visit: one past
+// its bound is cut, with one log line, and keeps its visitor record.
+TEST(GameData, ACustomersNameIsCutToItsBound) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    constexpr uint32_t kLongest = GProfile::kLongestClientName;
+    const std::string longName(1 << 20, 'N');
+    WriteText("clients.xml", "<Clients><Client ID=\"c1\" Name=\"" + longName +
+                                 "\"/><Client ID=\"c2\" Name=\"" + std::string(kLongest, 'M') + "\"/></Clients>");
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);
+    ASSERT_EQ(p.clients.Count(), 2u);
+    EXPECT_EQ(std::string(p.clients[0].name.CStr()), std::string(kLongest, 'N'));
+    EXPECT_EQ(p.clients[1].name.Length(), kLongest);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(FileText("game.html").find("a customer's name is longer than 128 characters and was cut to \"NNN"),
+              std::string::npos);
+}
+
 // Gems, types and articles that pieces name but no table row describes are
 // logged once each, and stand for themselves in every text made of them
 // rather than leaving a gap ("Did you know that  are older...").

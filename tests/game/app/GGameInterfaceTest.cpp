@@ -111,6 +111,31 @@ TEST_F(GameRoot, ADictionaryWithoutItsRootElementIsLogged) {
     EXPECT_EQ(std::string(root.GetDictionary()->Lookup(GString("k")).CStr()), "v");
 }
 
+// A dictionary text is a line of talk or a caption: one past its bound is
+// cut, never inside a character, with one log line for the file.
+TEST_F(GameRoot, ADictionaryTextPastItsBoundIsCutWithOneLogLine) {
+    root.SetInterfaceDir("INTERFACE\\");
+    constexpr uint32_t kLongest = GGameInterface::kLongestDictionaryText;
+    // U+1F48E takes two UTF-16 units: the cut falls between them.
+    const std::string gem = std::string(kLongest - 1, 'a') + "\xF0\x9F\x92\x8E" + "bb";
+    WriteContent("INTERFACE/dict.xml", "<Dictionary><Row Key=\"k\" Value=\"v\"/></Dictionary>");
+    const std::string rows = "<Row Key=\"hi\" Value=\"Hello\"/><Row Key=\"gem\" Value=\"" + gem +
+                             "\"/><Row Key=\"big\" Value=\"" + std::string(1 << 20, 'x') + "\"/>";
+    WriteContent("INTERFACE/SCRIPTS/dict2.xml", ("<Dictionary>" + rows + "</Dictionary>").c_str());
+    const int errors = root.GetLog()->ErrorCount();
+    EXPECT_EQ(root.LoadDictionaries(), 1);
+    EXPECT_EQ(root.GetLog()->ErrorCount(), errors + 1);
+    EXPECT_NE(FileText(root.GetLog()->FileName())
+                  .find("dict2.xml: 2 texts are longer than 16384 characters and were cut to that, "
+                        "the first under the key \"gem\""),
+              std::string::npos);
+    const GDictionary& talk = *root.GetScriptDictionary();
+    EXPECT_EQ(std::string(talk.Lookup(GString("gem")).CStr()), std::string(kLongest - 1, 'a'));
+    EXPECT_EQ(talk.Lookup(GString("big")).Length(), kLongest);
+    EXPECT_EQ(std::string(talk.Lookup(GString("hi")).CStr()), "Hello");
+    EXPECT_EQ(std::string(root.GetDictionary()->Lookup(GString("k")).CStr()), "v");
+}
+
 TEST_F(GameRoot, HallOfFameListsTenAndSubmitsTheBest) {
     root.AddHallOfFameScore(0, GString("Ann"), 300);
     GArray<GString> names, scores;
