@@ -27,6 +27,20 @@ void SetCaption(GBaseControl* button, const GString& text) {
 }
 
 constexpr std::string_view kTalkEnd = " </BODY>";
+
+// Where the page's earlier lines start: at the first while the talk fits
+// the box's bound, else at the first line that leaves half of it for the
+// newest lines.
+uint32_t TalkShownFrom(const GString& earlier, uint32_t newest) {
+    constexpr uint32_t kMost = GClientsNormalState::kMostTalkChars;
+    if (uint64_t(earlier.Length()) + newest <= kMost) return 0;
+    const uint32_t keep = newest < kMost / 2 ? kMost / 2 - newest : 0;
+    const uint32_t from = earlier.Length() - std::min(keep, earlier.Length());
+    // Every line ends with "<BR>"; one that ends right before from counts.
+    static const GString kLineEnd("<BR>");
+    const int end = earlier.Find(kLineEnd, from - std::min(from, kLineEnd.Length()));
+    return end < 0 ? earlier.Length() : uint32_t(end) + kLineEnd.Length();
+}
 const char* const kClient = "ctClient";
 const char* const kTooltip = "ctToolTip";
 
@@ -165,7 +179,12 @@ void GClientsNormalState::CompileActions(const std::vector<GScriptCall>& calls, 
 // the line it fades.
 void GClientsNormalState::ShowTalk(const GString& earlier, const GString& newest) {
     if (!m_html) return;
-    const std::string head = std::string("<BODY> ") + earlier.CStr(), line = newest.CStr();
+    m_talkFrom = TalkShownFrom(earlier, newest.Length());
+    GString said = newest;
+    said.CutTo(kMostTalkChars);
+    const std::string head = std::string("<BODY> ") +
+                             earlier.Substring(m_talkFrom, earlier.Length() - m_talkFrom).CStr(),
+                      line = said.CStr();
     const std::string_view pieces[] = {head, line, kTalkEnd};
     m_html->ReplaceEndScrollToEnd(0, pieces, 3);
     m_shownEarlier = earlier.Length();
@@ -176,7 +195,10 @@ void GClientsNormalState::ShowTalk(const GString& earlier, const GString& newest
 void GClientsNormalState::AddToTalk(const GString& earlier, const GString& newest) {
     if (!m_html) return;
     // The earlier lines shown stay; the newest one shown moved into them.
-    if (earlier.Length() != m_shownEarlier + m_shownNewest) return ShowTalk(earlier, newest);
+    // A talk past the bound is shown afresh from a later line.
+    if (earlier.Length() != m_shownEarlier + m_shownNewest ||
+        uint64_t(earlier.Length() - m_talkFrom) + newest.Length() > kMostTalkChars)
+        return ShowTalk(earlier, newest);
     const std::string moved = earlier.Substring(m_shownEarlier, m_shownNewest).CStr(), line = newest.CStr();
     const std::string_view pieces[] = {moved, line, kTalkEnd};
     m_html->ReplaceEndScrollToEnd(m_shownPageBytes, pieces, 3);

@@ -38,6 +38,9 @@ public:
     static constexpr int kPickerSlots = GIconStrip::kSlots;
     static constexpr int kAnswers = GConversation::kAnswers;
     static constexpr int kTooltipDelay = 30;
+    // "hbHTML" lays out at most this much of the talk (UTF-16 units); past
+    // it the oldest lines leave the page until half of it is left.
+    static constexpr uint32_t kMostTalkChars = 262144;
     // The tooltip stays on the screen, clear of the panel's frame by this
     // much.
     static constexpr int kScreenWidth = 800, kTooltipMargin = 12;
@@ -155,8 +158,10 @@ private:
     std::array<GBaseControl*, kPickerSlots> m_iconBacks{};
     std::array<GBaseControl*, kPickerSlots> m_prices{};
     // What "hbHTML" shows: the earlier lines (UTF-16 units, and the bytes of
-    // the page up to their end) and the newest line (UTF-16 units).
+    // the page up to their end) from unit m_talkFrom on, and the newest line
+    // (UTF-16 units).
     uint32_t m_shownEarlier = 0;
+    uint32_t m_talkFrom = 0;
     uint32_t m_shownPageBytes = 0;
     uint32_t m_shownNewest = 0;
     // The jewel each picker icon offers.

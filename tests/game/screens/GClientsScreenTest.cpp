@@ -512,6 +512,57 @@ TEST_F(ClientsTalk, EveryLineShowsWhatTheWholeTalkDrawnAfreshShows) {
     EXPECT_EQ(view->GetScroll(), 0);
 }
 
+// The talk box lays out no more than its bound, however long the talk: a
+// stored talk of megabytes, and one that grows line by line past it, show
+// their newest lines, from the start of a line, with the newest one whole.
+TEST_F(ClientsTalk, TheTalkBoxLaysOutNoMoreThanItsBound) {
+    constexpr size_t kMost = GClientsNormalState::kMostTalkChars;
+    auto* state = OpenForHazel();
+    ASSERT_NE(state, nullptr);
+    Frames(20);
+    auto* box = dynamic_cast<GTtfHtmlBox*>(Control("hbHTML"));
+    ASSERT_NE(box, nullptr);
+    const GHtmlLayout& layout = *box->GetMainView()->GetLayout();
+    auto check = [&](const std::string& when) {
+        Frames(1);
+        const std::string page = layout.GetText(), transcript = Text(state->GetTranscript()),
+                          newest = Text(state->GetLastSpeech()), head = "<BODY> ", end = " </BODY>";
+        ASSERT_LE(page.size(), head.size() + kMost + end.size()) << when;
+        ASSERT_EQ(page.compare(0, head.size(), head), 0) << when;
+        ASSERT_EQ(page.substr(page.size() - end.size()), end) << when;
+        const std::string shown = page.substr(head.size(), page.size() - head.size() - end.size());
+        // The newest line as spoken (it fades when the next one comes), after
+        // the earlier lines that the page has room for.
+        const size_t split = newest.empty() ? shown.size() : shown.rfind("<F ");
+        ASSERT_NE(split, std::string::npos) << when;
+        EXPECT_EQ(Text(FadedSpeechMarkup(GString(shown.substr(split).c_str()))), newest) << when;
+        const std::string earlier = shown.substr(0, split);
+        EXPECT_GT(earlier.size(), kMost / 4) << when;
+        EXPECT_EQ(earlier.compare(0, 3, "<F "), 0) << when;
+        ASSERT_GE(transcript.size(), earlier.size()) << when;
+        EXPECT_EQ(transcript.compare(transcript.size() - earlier.size(), earlier.size(), earlier), 0) << when;
+    };
+
+    // A stored talk of 4 MB.
+    std::string stored;
+    const std::string line = "<F c=6b6b6b s=12 n=TIMES.TTF> Hazel Brook: " + std::string(40000, 'w') + "</F><BR>";
+    while (stored.size() < (size_t(4) << 20)) stored += line;
+    hazel->history = GString(stored.c_str());
+    hazel->savedPoint = GString("COMMON.hello");
+    hazel->nextPoint.Clear();
+    profile->StoreVisitorState(hazel);
+    ASSERT_EQ(state->StartClient(hazel, 0, 1), 1);
+    ASSERT_GT(state->GetTranscript().Length(), stored.size() - 1);
+    check("a stored talk");
+
+    // A talk that grows by long lines.
+    const std::string said(30000, 's');
+    for (int i = 0; i < 40; ++i) {
+        state->Talk().AppendSpeech(GString("Hazel Brook"), GString(said.c_str()), kSpeakerCustomer);
+        check("line " + std::to_string(i));
+    }
+}
+
 // The picker's tooltip stands above the icon under the pointer, wholly on
 // the screen for every slot, the rightmost ones included.
 TEST_F(ClientsTalk, ThePickersTooltipStaysOnTheScreenAboveEveryIcon) {
