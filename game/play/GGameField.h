@@ -169,6 +169,7 @@ private:
     int m_closingCountdown = 0;
     int m_wonFrames = 0;
     int16_t m_pendingStartEffects = 0;
+    bool m_startOwed = false;
     // ==== the level's rules: chain motion, shots and matching, bonuses,
     // ==== the per-frame update (GGameFieldMotion.cpp and its neighbours)
 public:
@@ -331,6 +332,11 @@ private:
     void LaunchIndicators(const GLevelTarget& target, int fromX, int fromY);
 
     void ResetLevelCounters();
+    // The start's show: the jewels' sparkles, unless the screen already made
+    // them, and the pulse of every indicator of a real colour. A level set
+    // up under another dialog owes it until the screen comes on top, so
+    // that its targets look the same however it was started.
+    void ShowStart();
     // Balls that reached the last segment fall into the hole; the lids open
     // as the heads come near; an overflowing hole loses the level.
     void StepHoles();

@@ -41,7 +41,9 @@ int GGameField::Update() {
     // 1. The shooter's aim effect rests outside play.
     if (m_state != kStatePlaying) m_gun.SetSparkle(0);
     // 2. The start ends once the jewelry effects and the indicators' start
-    // animations are over.
+    // animations are over; a level set up under another dialog plays them
+    // now that the screen is on top.
+    if (m_state == kStateSetUp && m_startOwed && m_host->IsOnTop()) ShowStart();
     if (m_state == kStateSetUp && m_pendingStartEffects <= 0) {
         bool pulsing = false;
         for (int i = 0; i < m_indicators.Count() && !pulsing; ++i) pulsing = m_indicators.At(i)->IsPulsing();
@@ -149,14 +151,10 @@ void GGameField::SetState(int state) {
             m_particles->SetEnabled(0);
             m_particles->SetEnabled(1);
         }
-        if (m_host->IsOnTop()) {
-            m_pendingStartEffects = 0;
-            CreateJewelryEffects();
-            for (int i = 0; i < m_indicators.Count(); ++i)
-                if (IsTargetColour(m_indicators.At(i)->GetColor())) m_indicators.At(i)->StartPulse();
-            int x, y;
-            if (m_host->GetCursorPos(x, y)) m_gun.OnPointerMove(x, y);
-        }
+        // Nothing the last start waited for holds this one up.
+        m_pendingStartEffects = 0;
+        m_startOwed = true;
+        if (m_host->IsOnTop()) ShowStart();
         m_gun.LoadBalls();
         break;
     }
@@ -186,6 +184,16 @@ void GGameField::SetState(int state) {
         m_state = state;
         break;
     }
+}
+
+void GGameField::ShowStart() {
+    m_startOwed = false;
+    // The screen makes the sparkles itself the first time it is uncovered.
+    if (m_pendingStartEffects <= 0) CreateJewelryEffects();
+    for (int i = 0; i < m_indicators.Count(); ++i)
+        if (IsTargetColour(m_indicators.At(i)->GetColor())) m_indicators.At(i)->StartPulse();
+    int x, y;
+    if (m_host->GetCursorPos(x, y)) m_gun.OnPointerMove(x, y);
 }
 
 void GGameField::ExplodePredator(GBallChain* chain) {

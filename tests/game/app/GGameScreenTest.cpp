@@ -2,7 +2,8 @@
 // queue and the kinds that end in a restart or a game over; the level
 // number; tutorials counted down; lives for a score that rises past a
 // multiple of 100000; a level with more targets than the HUD has bars; the
-// heart that beats when a life is lost or a level load brings one.
+// heart that beats when a life is lost or a level load brings one; a level
+// that looks the same when it starts again.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -17,10 +18,13 @@
 #include "core/GScramblerKeys.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
+#include "game/app/GFieldEventHandler.h"
 #include "game/app/GHallOfFame.h"
 #include "game/app/GOverButtonAnimators.h"
 #include "game/play/GGameField.h"
+#include "game/play/GGameSpritePool.h"
 #include "game/play/GLevelList.h"
+#include "game/play/GTargetIndicator.h"
 #include "game/start/GGameApplication.h"
 #include "graphics/GBitmapStore.h"
 #include "graphics/GScreen.h"
@@ -398,6 +402,66 @@ TEST_F(GameScreen, ALevelBackgroundThatCannotBeReadLeavesTheScreenBlack) {
         for (int x : {0, 400, 799})
             for (int c = 0; c < 3; ++c) EXPECT_EQ(image->Pixels()[y * image->Stride() + x * 3 + c], 0);
     EXPECT_NE(FileText(GHtmlLog::kDefaultName).find("cannot be read"), std::string::npos);
+}
+
+// A level looks the same at each of its starts: lost and started again
+// from the "Try again" page, which still covers the screen while the level
+// is set up under it, its target indicators play their start as at the
+// first start and end hidden, and the picture where they lie is the same.
+TEST_F(GameScreen, ALevelStartedAgainUnderTheTryAgainPageLooksAsAtItsFirstStart) {
+    struct Indicator {
+        int visible, frame, alpha;
+        bool operator==(const Indicator& o) const {
+            return visible == o.visible && frame == o.frame && alpha == o.alpha;
+        }
+    };
+    struct Look {
+        std::vector<Indicator> indicators;
+        std::vector<uint8_t> pixels;  // where the indicators lie
+        int startFrames = 0;
+    };
+    GBitmapStore* store = root->GetBitmapStore();
+    const auto look = [&](Look& out) {
+        // The start plays out: the chains come once it is over.
+        while (Field()->GetState() == GGameField::kStateSetUp && out.startFrames < 300) Frames(1), ++out.startFrames;
+        ASSERT_EQ(Field()->GetState(), GGameField::kStatePlaying);
+        screen->RepaintDirty(1);
+        GDibImage* back = app->GetBackBuffer();
+        back->Lock();
+        for (int i = 0; i < Field()->IndicatorCount(); ++i) {
+            const GTargetIndicator* indicator = Field()->Indicator(i);
+            const GPoolSprite* sprite = indicator->Sprite();
+            ASSERT_NE(sprite, nullptr);
+            out.indicators.push_back({sprite->visible, sprite->BitmapIndex(), sprite->alpha});
+            const GImage* idle = store->GetBitmap(indicator->GetIdleBitmap());
+            ASSERT_NE(idle, nullptr);
+            GRect at;  // the idle ring's place, whatever the sprite shows
+            GScreen::PlaceSprite(*sprite, *idle, at);
+            for (int y = at.top; y <= at.bottom; ++y)
+                out.pixels.insert(out.pixels.end(), back->Pixels() + y * back->Stride() + at.left * 3,
+                                  back->Pixels() + y * back->Stride() + (at.right + 1) * 3);
+        }
+        back->Unlock();
+    };
+    Profile()->lives = 3;
+    ASSERT_EQ(screen->LoadLevel(0, 1, 0, 0), 1);  // 2-1: two targets on a grey field
+    ASSERT_TRUE(Levels()->GetLevelData()->GetGreyFlag());
+    Look first;
+    ASSERT_NO_FATAL_FAILURE(look(first));
+    ASSERT_EQ(first.indicators.size(), 2u);
+    EXPECT_GT(first.startFrames, 40);  // the indicators pulsed
+    for (const Indicator& indicator : first.indicators) EXPECT_EQ(indicator.visible, 0);
+
+    root->PostCommandList(GFieldEventHandler::kTryAgainCommands);
+    ASSERT_TRUE(FramesUntilTop("TryAgain", 120)) << TopName();
+    Frames(40);  // its panel has come in
+    Click("btnRestart");
+    ASSERT_TRUE(FramesUntilTop(GGameApplication::kGameScreenName, 120)) << TopName();
+    Look again;
+    ASSERT_NO_FATAL_FAILURE(look(again));
+    EXPECT_GT(again.startFrames, 40);
+    EXPECT_TRUE(again.indicators == first.indicators);
+    EXPECT_TRUE(again.pixels == first.pixels);
 }
 
 }  // namespace
