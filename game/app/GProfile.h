@@ -183,8 +183,9 @@ private:
     // unnamed one; null when neither exists.
     GXmlNode* FindProfileElement(GXmlNode* root, const GString& name);
     // Writes the document whole; never while an unreadable file could not
-    // be moved out of the way. The first write of the run that fails is
-    // alerted as well as logged: the screens go on as if the save was made.
+    // be moved out of the way. The first write of this profile that fails
+    // is alerted as well as logged (the game keeps one profile for its whole
+    // run): the screens go on as if the save was made.
     bool WriteFile();
     // Moves a profiles file that is there but cannot be read or parsed to
     // the first free "profiles.xml.damaged[N]", logs it and tells the

@@ -66,18 +66,25 @@ std::string SystemFontPath(const char* fileName) {
     return std::string();
 }
 
+GFontTroubles* g_troubles = nullptr;  // the scope's record, while one lives
+
+// The record of the run when no scope puts another in place.
+GFontTroubles& Troubles() {
+    static GFontTroubles run;
+    return g_troubles ? *g_troubles : run;
+}
+
 // A font that cannot be used leaves every text drawn with it blank: the log
-// says so once for each file and trouble, and the first such trouble of the
-// run is alerted.
+// says so once for each file and trouble, and the record's first trouble is
+// alerted.
 void ReportFontTrouble(const std::string& fileName, const char* trouble, int error) {
-    static std::set<std::string> reported;
-    static bool alerted = false;
+    GFontTroubles& troubles = Troubles();
     const std::string shown = ShownPath(fileName);
-    if (!reported.insert(shown + '\n' + trouble).second) return;
+    if (!troubles.reported.insert(shown + '\n' + trouble).second) return;
     const std::string code = error ? " (FreeType error " + std::to_string(error) + ")" : std::string();
     GDefaultHtmlLog::Instance().Error("TrueType font %s %s%s", shown.c_str(), trouble, code.c_str());
-    if (alerted) return;
-    alerted = true;
+    if (troubles.alerted) return;
+    troubles.alerted = true;
     ShowAlert(("The font " + shown + " " + trouble + ". Texts drawn with it do not show.").c_str());
 }
 
@@ -362,6 +369,10 @@ void GTtfFont::BlitGlyph(GImage* image, const FT_Bitmap_& bitmap, int x, int y, 
     if (!ToCoverage(bitmap, coverage.data())) return;
     BlitCoverage(image, coverage.data(), int(bitmap.width), int(bitmap.rows), x, y, color);
 }
+
+GFontTroubles::Scope::Scope() : m_previous(g_troubles) { g_troubles = &m_record; }
+
+GFontTroubles::Scope::~Scope() { g_troubles = m_previous; }
 
 std::string FindFontFile(const char* fileName) {
     if (!fileName) return std::string();

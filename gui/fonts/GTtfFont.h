@@ -7,6 +7,7 @@
 // coverage), so a text drawn again on the next frame costs no FreeType call.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,29 @@ private:
     GBitmapStore* m_store = nullptr;
     std::unique_ptr<char[]> m_fontData;  // a face opened from memory reads it
     std::vector<std::unique_ptr<SizeCache>> m_sizes;
+};
+
+// The font trouble reported so far: each file's trouble is logged once, and
+// only the first trouble is alerted. The run keeps one record; a scope puts a
+// fresh one in place for its life and the one before back after it, so that
+// a test sees the alert of its own first trouble.
+struct GFontTroubles {
+    std::set<std::string> reported;  // the file as shown, '\n', the trouble
+    bool alerted = false;
+
+    class Scope;
+};
+
+class GFontTroubles::Scope {
+public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    GFontTroubles m_record;
+    GFontTroubles* m_previous;
 };
 
 // Where a font file the data names is found: the data-folder path with its

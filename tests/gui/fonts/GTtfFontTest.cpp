@@ -253,13 +253,15 @@ std::string SpoiledOutlines(std::string font) {
 
 // A font that cannot be used leaves its texts blank: the log names its file
 // (with '/' between folders) once for each trouble, and only the first
-// trouble of the run is alerted. Styles a family lacks are no trouble.
+// trouble (of the test's record) is alerted. Styles a family lacks are no
+// trouble.
 TEST(TtfFontFiles, AFontThatCannotBeUsedIsLoggedByNameAndAlertedOnce) {
     ScopedDataFolder folder;
     ASSERT_TRUE(folder.Ok());
     OutsidePaths outside;
     GHeadlessPlatform platform;
     GHeadlessPlatform::Scope scope{platform};
+    GFontTroubles::Scope troubles;
     ScopedProgramLog log("log.html");
     ASSERT_EQ(CreateFolder("Fonts"), 1);
     const std::string sans = FileText(kSans);
