@@ -74,18 +74,41 @@ GFontTroubles& Troubles() {
     return g_troubles ? *g_troubles : run;
 }
 
-// A font that cannot be used leaves every text drawn with it blank: the log
-// says so once for each file and trouble, and the record's first trouble is
-// alerted.
-void ReportFontTrouble(const std::string& fileName, const char* trouble, int error) {
+// A font that cannot be used leaves every text drawn with it blank, or drawn
+// in the stand-in font when one is named: the log says so once for each
+// file and trouble, and the record's first trouble is alerted.
+void ReportFontTrouble(const std::string& fileName, const char* trouble, int error, const char* standIn = nullptr) {
     GFontTroubles& troubles = Troubles();
     const std::string shown = ShownPath(fileName);
     if (!troubles.reported.insert(shown + '\n' + trouble).second) return;
     const std::string code = error ? " (FreeType error " + std::to_string(error) + ")" : std::string();
-    GDefaultHtmlLog::Instance().Error("TrueType font %s %s%s", shown.c_str(), trouble, code.c_str());
+    const std::string instead = standIn ? std::string(", drawn in ") + standIn + " instead" : std::string();
+    GDefaultHtmlLog::Instance().Error("TrueType font %s %s%s%s", shown.c_str(), trouble, code.c_str(), instead.c_str());
     if (troubles.alerted) return;
     troubles.alerted = true;
-    ShowAlert(("The font " + shown + " " + trouble + ". Texts drawn with it do not show.").c_str());
+    const std::string outcome = standIn ? std::string("Texts drawn with it use ") + standIn + " instead."
+                                        : std::string("Texts drawn with it do not show.");
+    ShowAlert(("The font " + shown + " " + trouble + ". " + outcome).c_str());
+}
+
+constexpr const char* kEmptyLetters = "has letters with no shape";
+
+// Whether the face draws text: a file whose glyph table is cut short or
+// whose glyph offsets point past it opens, and loads every glyph without an
+// error as an empty outline. A few printable letters tell (a space is empty
+// in every font). A face that maps none of them or has no outlines is taken
+// as it is, and so is one whose letters fail to load: drawing reports that.
+bool DrawsLetters(FT_Face face) {
+    if (!FT_IS_SCALABLE(face)) return true;
+    bool mapped = false;
+    for (const char letter : {'A', 'a', 'e', '0'}) {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(letter));
+        if (index == 0) continue;
+        mapped = true;
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return true;
+        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points > 0) return true;
+    }
+    return !mapped;
 }
 
 // Turns an 8-bit grey or 1-bit monochrome bitmap into rows of 8-bit
@@ -191,16 +214,32 @@ int GTtfFont::OpenFace(const char* fileName, int faceIndex, bool reportFailure) 
     if (!g_library || !fileName) return 0;
     CloseFace();
     m_fileName = fileName;
+    // The data folder's file first; the system's stand-in when that is
+    // missing, cannot be opened or draws no letters.
     const std::string candidates[2] = {DataFontPath(fileName), SystemFontPath(fileName)};
     bool found = false;
+    bool empty = false;
     for (const std::string& path : candidates) {
         if (path.empty()) continue;
         found = true;
         m_lastError = FT_New_Face(g_library, path.c_str(), faceIndex, &m_face);
-        if (!m_lastError) return 1;
-        m_face = nullptr;
+        if (m_lastError) {
+            m_face = nullptr;
+        } else if (DrawsLetters(m_face)) {
+            if (empty) ReportFontTrouble(m_fileName, kEmptyLetters, 0, m_face->family_name);
+            return 1;
+        } else {
+            empty = true;
+            CloseFace();
+        }
     }
-    if (reportFailure) ReportFontTrouble(m_fileName, found ? "cannot be opened" : "is missing", found ? m_lastError : 0);
+    // A file that opens but draws nothing is reported although the caller
+    // only tried whether it is there: it is there, and broken.
+    if (empty) {
+        ReportFontTrouble(m_fileName, kEmptyLetters, 0);
+    } else if (reportFailure) {
+        ReportFontTrouble(m_fileName, found ? "cannot be opened" : "is missing", found ? m_lastError : 0);
+    }
     return 0;
 }
 
@@ -216,9 +255,9 @@ int GTtfFont::OpenFaceFromPack(const char* fileName, uint8_t key, int faceIndex)
     }
     DescrambleData(m_fontData.get(), nullptr, uint32_t(size), key);
     m_lastError = FT_New_Memory_Face(g_library, reinterpret_cast<const FT_Byte*>(m_fontData.get()), FT_Long(size), faceIndex, &m_face);
-    if (!m_lastError) return 1;
-    m_face = nullptr;
-    ReportFontTrouble(m_fileName, "cannot be opened", m_lastError);
+    if (!m_lastError && DrawsLetters(m_face)) return 1;
+    if (m_lastError) m_face = nullptr;
+    ReportFontTrouble(m_fileName, m_face ? kEmptyLetters : "cannot be opened", m_lastError);
     CloseFace();
     return 0;
 }

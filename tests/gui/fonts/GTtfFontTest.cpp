@@ -236,18 +236,31 @@ TEST(TtfFontFiles, WindowsNamesFallBackToTheirSystemStandIns) {
     EXPECT_FALSE(font.HasFace());
 }
 
+uint32_t BigEndian(const std::string& bytes, size_t at, int count) {
+    uint32_t v = 0;
+    for (int b = 0; b < count; ++b) v = v << 8 | uint8_t(bytes[at + size_t(b)]);
+    return v;
+}
+
+void PutBigEndian(std::string& bytes, size_t at, int count, uint32_t v) {
+    for (int b = count - 1; b >= 0; --b, v >>= 8) bytes[at + size_t(b)] = char(v & 0xFF);
+}
+
+// Where the table directory's record of that table starts; npos without one.
+size_t TableRecord(const std::string& font, const char* tag) {
+    for (uint32_t t = 0; t < BigEndian(font, 4, 2); ++t) {
+        const size_t record = 12 + 16 * size_t(t);
+        if (font.compare(record, 4, tag) == 0) return record;
+    }
+    return std::string::npos;
+}
+
 // The font's bytes with every byte of its glyph outlines spoiled: the face
 // opens, no glyph loads.
 std::string SpoiledOutlines(std::string font) {
-    auto at = [&](size_t i, int bytes) {
-        uint32_t v = 0;
-        for (int b = 0; b < bytes; ++b) v = v << 8 | uint8_t(font[i + size_t(b)]);
-        return v;
-    };
-    for (uint32_t t = 0; t < at(4, 2); ++t) {
-        const size_t record = 12 + 16 * size_t(t);
-        if (font.compare(record, 4, "glyf") == 0) font.replace(at(record + 8, 4), at(record + 12, 4), at(record + 12, 4), '\x7F');
-    }
+    const size_t record = TableRecord(font, "glyf");
+    const uint32_t length = BigEndian(font, record + 12, 4);
+    font.replace(BigEndian(font, record + 8, 4), length, length, '\x7F');
     return font;
 }
 
@@ -300,5 +313,95 @@ TEST(TtfFontFiles, AFontThatCannotBeUsedIsLoggedByNameAndAlertedOnce) {
     EXPECT_EQ(count("Fonts/GARBAGE.TTF cannot be opened"), 1u) << text;
     EXPECT_EQ(count("Fonts/SPOILED.TTF has glyphs that cannot be loaded"), 1u) << text;
     EXPECT_EQ(count("ARIAL"), 0u) << text;
+}
+
+// Fonts that open and load every glyph without an error, each glyph an
+// empty outline: their glyph table lies past their end, one way or another.
+std::string LocaPastTheEnd(std::string font) {
+    const size_t head = BigEndian(font, TableRecord(font, "head") + 8, 4);
+    const size_t maxp = BigEndian(font, TableRecord(font, "maxp") + 8, 4);
+    const size_t loca = BigEndian(font, TableRecord(font, "loca") + 8, 4);
+    const bool longOffsets = BigEndian(font, head + 50, 2) != 0;
+    for (uint32_t g = 0; g <= BigEndian(font, maxp + 4, 2); ++g) {
+        if (longOffsets) PutBigEndian(font, loca + 4 * g, 4, 0x10000000);
+        else PutBigEndian(font, loca + 2 * g, 2, 0xFFFF);
+    }
+    return font;
+}
+
+std::string GlyfPastTheEnd(std::string font) {
+    PutBigEndian(font, TableRecord(font, "glyf") + 8, 4, uint32_t(font.size() + 4096));
+    return font;
+}
+
+std::string CutInTheGlyf(std::string font) {
+    font.resize(BigEndian(font, TableRecord(font, "glyf") + 8, 4) + 100);
+    return font;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+size_t InkedPixels(GTtfFont& font, const char16_t* text) {
+    std::unique_ptr<GImage> image = TextImage(80, 30);
+    font.DrawString(text, image.get(), 12, 0xFFFFFF, 2, 2);
+    return size_t(std::count_if(image->Alpha(), image->Alpha() + 80 * 30, [](uint8_t a) { return a != 255; }));
+}
+
+// A font file whose letters come out empty is broken, not quiet: the log
+// names it once, the first such trouble is alerted, and the system's
+// stand-in for its name draws the texts; with no stand-in it does not open.
+// A font's empty space and the styles a family lacks are no trouble.
+TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
+    const std::string sans = FileText(kSans);
+    for (const char* table : {"head", "maxp", "loca", "glyf"}) ASSERT_NE(TableRecord(sans, table), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"loca past the end", LocaPastTheEnd(sans)},
+        {"glyf past the end", GlyfPastTheEnd(sans)},
+        {"cut in the glyf", CutInTheGlyf(sans)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedDataFolder folder;
+        ASSERT_TRUE(folder.Ok());
+        GHeadlessPlatform platform;
+        GHeadlessPlatform::Scope scope{platform};
+        GFontTroubles::Scope troubles;
+        ScopedProgramLog log("log.html");
+        ASSERT_EQ(CreateFolder("Fonts"), 1);
+        ASSERT_EQ(WriteWholeFile("Fonts/GOOD.TTF", sans.data(), sans.size()), 1);
+        ASSERT_EQ(WriteWholeFile("Fonts/ARIAL.TTF", c.bytes.data(), c.bytes.size()), 1);
+        ASSERT_EQ(WriteWholeFile("Fonts/ODD.TTF", c.bytes.data(), c.bytes.size()), 1);
+
+        GTtfFont good;
+        ASSERT_EQ(good.OpenFace("Fonts/GOOD.TTF", 0), 1);
+        EXPECT_EQ(InkedPixels(good, u"  "), 0u);
+        EXPECT_GT(InkedPixels(good, u"Hg"), 0u);
+        GTtfFontFamily family;
+        family.Load("Fonts/GOOD.TTF", nullptr, GTtfFontManager::kStyleSuffixes, 0);
+        EXPECT_TRUE(platform.alerts.empty());
+
+        GTtfFont arial, again, odd;
+        ASSERT_EQ(arial.OpenFace("Fonts/ARIAL.TTF", 0), 1);
+        EXPECT_GT(InkedPixels(arial, u"Hg"), 0u);
+        ASSERT_EQ(again.OpenFace("Fonts\\ARIAL.TTF", 0), 1);
+        EXPECT_EQ(odd.OpenFace("Fonts/ODD.TTF", 0), 0);
+        EXPECT_FALSE(odd.HasFace());
+        ASSERT_EQ(platform.alerts.size(), 1u);
+        EXPECT_NE(platform.alerts[0].find("Fonts/ARIAL.TTF"), std::string::npos) << platform.alerts[0];
+        EXPECT_NE(platform.alerts[0].find("Liberation Sans instead"), std::string::npos) << platform.alerts[0];
+
+        const std::string text = FileText("log.html");
+        EXPECT_EQ(Occurrences(text, "Fonts/ARIAL.TTF has letters with no shape, drawn in Liberation Sans"), 1u) << text;
+        EXPECT_EQ(Occurrences(text, "Fonts/ODD.TTF has letters with no shape"), 1u) << text;
+        EXPECT_EQ(Occurrences(text, "GOOD"), 0u) << text;
+    }
 }
 }  // namespace
