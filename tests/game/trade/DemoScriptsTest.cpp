@@ -8,13 +8,17 @@
 // later one with her greeting for a returning customer; no answer that
 // asks the customer something is met by a question of hers; every reply is
 // reached only from the line it answers, in the order it was said; and a
-// wish once fulfilled is not told again; and the talk's fonts draw every
-// character of the texts.
+// wish once fulfilled is not told again; every sentence starts with a
+// capital, an offer's article agrees with the piece offered, two lines of
+// a customer in a row do not open with the same word, and a dash is not
+// written as a hyphen; and the talk's fonts draw every character of the
+// texts.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -37,6 +41,25 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kInterface = "800x600\\INTERFACE\\";
+
+// Where a sentence of the text starts with a small letter, or npos: the
+// text's first letter, and the first after ".", "!" or "?" (an ellipsis
+// may go on with its sentence).
+size_t SmallSentenceStart(const std::string& s) {
+    bool start = true;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isalnum(c)) {
+            if (start && std::islower(c)) return i;
+            start = false;
+        } else if (c == '!' || c == '?') {
+            start = true;
+        } else if (c == '.') {
+            start = !(i >= 2 && s[i - 1] == '.' && s[i - 2] == '.');
+        }
+    }
+    return std::string::npos;
+}
 
 class DemoScripts : public ::testing::Test {
 protected:
@@ -68,10 +91,100 @@ protected:
         EXPECT_EQ(s.find_first_of("&[]|"), std::string::npos) << where << ": " << s;
         EXPECT_EQ(s.find("  "), std::string::npos) << where << ": " << s;
         EXPECT_NE(s, "null") << where;
+        EXPECT_EQ(SmallSentenceStart(s), std::string::npos) << where << ": a sentence starts in lower case: " << s;
     }
 };
 
+// The words of a line in lower case without the marks around them; a word
+// followed by a mark that ends a clause closes its phrase.
+struct LineWord {
+    std::string text;
+    bool closes = false;
+};
+
+std::vector<LineWord> LineWords(const std::string& line) {
+    std::vector<LineWord> out;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        const std::string token = line.substr(at, end - at);
+        at = end + 1;
+        LineWord word;
+        for (char c : token)
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'')
+                word.text += char(std::tolower(static_cast<unsigned char>(c)));
+        if (word.text.empty()) continue;
+        size_t last = token.size();
+        while (last > 0 && !std::isalnum(static_cast<unsigned char>(token[last - 1]))) --last;
+        word.closes = token.find_first_of(",.;:!?)", last) != std::string::npos;
+        out.push_back(word);
+    }
+    return out;
+}
+
+// What is wrong with the articles of a line that names a piece by its word
+// (plural: the word names a pair or a set, as "earrings"), or empty: "a",
+// "an", "this", "that" or "another" do not go before a plural word, unless
+// the phrase counts pairs ("a pair of earrings"), nor "these" or "those"
+// before a singular one; and "a" goes before a consonant, "an" before a
+// vowel.
+std::string ArticleDisagreement(const std::string& line, const std::string& noun, bool plural) {
+    static const std::set<std::string> singular = {"a", "an", "this", "that", "another", "one", "each", "every"};
+    static const std::set<std::string> several = {"these", "those"};
+    static const std::set<std::string> neutral = {"the", "my", "your", "her", "his", "our", "their"};
+    const std::vector<LineWord> words = LineWords(line);
+    auto vowel = [](char c) { return std::string("aeiou").find(c) != std::string::npos; };
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].text == "a" && vowel(words[i + 1].text[0])) return "\"a\" before \"" + words[i + 1].text + "\"";
+        if (words[i].text == "an" && !vowel(words[i + 1].text[0]) && words[i + 1].text[0] != 'h')
+            return "\"an\" before \"" + words[i + 1].text + "\"";
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].text != noun) continue;
+        for (size_t j = i; j-- > 0 && !words[j].closes;) {
+            const std::string& d = words[j].text;
+            if (!singular.count(d) && !several.count(d) && !neutral.count(d)) continue;
+            const bool pairs = j + 2 < i && words[j + 1].text == "pair" && words[j + 2].text == "of";
+            if (plural && singular.count(d) && !pairs) return "\"" + d + "\" before the plural \"" + noun + "\"";
+            if (!plural && (several.count(d) || pairs)) return "\"" + d + "\" before the singular \"" + noun + "\"";
+            break;
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
+
+TEST(DemoScriptLines, TheChecksOfALineCatchWhatReadsWrong) {
+    struct Case {
+        const char* line;
+        const char* noun;
+        bool plural;
+        bool agrees;
+    } cases[] = {
+        {"May I show you a fine ring?", "ring", false, true},
+        {"May I show you a fine earrings?", "earrings", true, false},
+        {"May I show you this earrings?", "earrings", true, false},
+        {"May I show you a pair of fine earrings?", "earrings", true, true},
+        {"Perhaps the earrings will please you?", "earrings", true, true},
+        {"You show me a pair of earrings, but that is not what I asked for.", "earrings", true, true},
+        {"I want a ring. These earrings are pretty.", "earrings", true, true},
+        {"Look at these ring.", "ring", false, false},
+        {"I hoped for a emerald ring.", "ring", false, false},
+        {"An ring for you?", "ring", false, false},
+        {"I have an hour, and an amethyst ring.", "ring", false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArticleDisagreement(c.line, c.noun, c.plural).empty(), c.agrees) << c.line;
+    struct Start {
+        const char* line;
+        bool small;
+    } starts[] = {{"a pair of earrings? No.", true},     {"$250? That is more than I can spend.", false},
+                  {"Well... That is not it.", false},     {"I did not come for this... but I will take it.", false},
+                  {"Hmm. have you more?", true},          {"Ahoy! what a store.", true},
+                  {"(Oh, it is perfect!) I will take it.", false}};
+    for (const Start& s : starts) EXPECT_EQ(SmallSentenceStart(s.line) != std::string::npos, s.small) << s.line;
+}
 
 TEST_F(DemoScripts, EveryCustomerTalksLegibly) {
     ASSERT_GE(profile.clients.Count(), 5u);
@@ -153,6 +266,9 @@ TEST_F(DemoScripts, EachVerdictSaysWhatFitsIt) {
             if (wish >= 0) script.GetEntryText(GString("TALK"), script.FindEntry(GString("TALK"), GString("wish")), true);
             const GClientInfo asked = client;
             for (const GJewelryInfo& jewel : profile.jewelry) {
+                // The piece's word, and whether it names a pair or a set.
+                const std::string piece = profile.GetTypeText(kTableTypes, jewel.type, GString("a")).CStr();
+                const bool plural = profile.GetTypeText(kTableTypes, jewel.type, GString("pl")) == GString(piece.c_str());
                 for (int draw = 0; draw < 3; ++draw) {
                     client.CopyConversation(asked);
                     client.currentPatience = client.patience;
@@ -166,6 +282,10 @@ TEST_F(DemoScripts, EachVerdictSaysWhatFitsIt) {
                                                       (wish < 0 ? "nothing" : client.favorites[uint32_t(wish)].CStr());
                             const GString said = script.GetEntryText(name, e, true);
                             const std::string key = script.GetBlocks().Find(name)->at(size_t(e)).text.CStr();
+                            EXPECT_EQ(SmallSentenceStart(said.CStr()), std::string::npos)
+                                << where << ": a sentence starts in lower case: " << said.CStr();
+                            const std::string wrong = ArticleDisagreement(said.CStr(), piece, plural);
+                            EXPECT_TRUE(wrong.empty()) << where << ": " << wrong << " in " << said.CStr();
                             const GClientInfo before = client;
                             for (const std::string& substitution : Substitutions(dictionary.Lookup(GString(key.c_str())).CStr())) {
                                 if (Wordless(substitution)) continue;
@@ -255,6 +375,13 @@ struct Jump {
     bool last = false;    // the last action of its list
 };
 
+// A block that the customer screen speaks after an offer.
+bool IsVerdict(const GString& block) {
+    return std::find_if(std::begin(GVerdict::kAll), std::end(GVerdict::kAll), [&](const char* v) {
+               return block == v;
+           }) != std::end(GVerdict::kAll);
+}
+
 std::vector<Jump> Calls(const std::string& file, const GScriptBlocks& blocks) {
     std::vector<Jump> out;
     auto add = [&](const GScriptActionList& actions, const std::string& from, const std::string& where) {
@@ -262,9 +389,7 @@ std::vector<Jump> Calls(const std::string& file, const GScriptBlocks& blocks) {
             for (const GScriptCall& call : actions[a].calls) out.push_back({from, where, call, a + 1 == actions.size()});
     };
     for (const GScriptBlocks::Block& block : blocks.All()) {
-        const bool verdict = std::find_if(std::begin(GVerdict::kAll), std::end(GVerdict::kAll), [&](const char* v) {
-                                 return block.name == v;
-                             }) != std::end(GVerdict::kAll);
+        const bool verdict = IsVerdict(block.name);
         for (const GScriptEntry& entry : block.entries) {
             const std::string where = file + " " + block.name.CStr() + "." + entry.name.CStr();
             add(entry.actions, verdict ? block.name.CStr() : entry.text.CStr(), where);
@@ -380,6 +505,89 @@ TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
             greeting = pointOf(*after);
         }
     }
+}
+
+namespace {
+
+// The words a text may open with, normalised so that "Hmm." and "Hm,"
+// count as one: the first word of the text, or of each wording of a choice
+// that opens it.
+std::set<std::string> Openings(const std::string& text) {
+    std::vector<std::string> starts;
+    if (!text.empty() && text[0] == '(') {
+        const size_t close = text.find(')');
+        const std::string choice = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        for (size_t at = 0; at <= choice.size();) {
+            const size_t bar = std::min(choice.find('|', at), choice.size());
+            starts.push_back(choice.substr(at, bar - at));
+            at = bar + 1;
+        }
+    } else {
+        starts.push_back(text);
+    }
+    std::set<std::string> out;
+    for (const std::string& start : starts) {
+        const std::vector<LineWord> words = LineWords(start);
+        if (words.empty()) continue;
+        std::string word;
+        for (char c : words[0].text)
+            if (word.empty() || word.back() != c) word += c;
+        out.insert(word);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DemoScripts, TwoLinesOfACustomerInARowOpenDifferently) {
+    // An entry that goes straight on to another entry: the customer says
+    // both lines one after the other. A verdict's jump names an entry of the
+    // part of her story she is in, so every block that has one.
+    int pairs = 0;
+    for (const auto& file : fs::directory_iterator("800x600/INTERFACE/SCRIPTS")) {
+        if (file.path().extension() != ".txt") continue;
+        GClientScript script;
+        const std::string name = file.path().filename().string();
+        ASSERT_EQ(script.LoadFile(GString(kInterface), GString(name.c_str()), ScramblerKeys::kDialogueScript), 1);
+        const GScriptBlocks& blocks = script.GetBlocks();
+        for (const GScriptBlocks::Block& block : blocks.All()) {
+            const bool verdict = IsVerdict(block.name);
+            for (const GScriptEntry& entry : block.entries) {
+                const std::string first = dictionary.Lookup(entry.text).CStr();
+                for (const GScriptAction& action : entry.actions) {
+                    for (const GScriptCall& call : action.calls) {
+                        std::vector<const GScriptBlocks::Block*> targets;
+                        for (const GScriptBlocks::Block& other : blocks.All())
+                            if (call.prefix.IsEmpty() ? (verdict || &other == &block) : other.name == call.prefix)
+                                targets.push_back(&other);
+                        for (const GScriptBlocks::Block* target : targets) {
+                            for (const GScriptEntry& next : target->entries) {
+                                if (next.name != call.name) continue;
+                                ++pairs;
+                                const std::string second = dictionary.Lookup(next.text).CStr();
+                                for (const std::string& word : Openings(first))
+                                    EXPECT_EQ(Openings(second).count(word), 0u)
+                                        << name << " " << block.name.CStr() << "." << entry.name.CStr() << " then "
+                                        << target->name.CStr() << "." << next.name.CStr() << ": \"" << first
+                                        << "\" and \"" << second << "\" both open with \"" << word << "\"";
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(pairs, 50);
+}
+
+TEST_F(DemoScripts, ADashIsNotWrittenAsAHyphen) {
+    GXmlDocument rows;
+    ASSERT_TRUE(rows.Load("800x600/INTERFACE/SCRIPTS/dict2.xml", ScramblerKeys::kDictionary));
+    ForEachChildElement(rows.GetFirstChild("Dictionary"), "Row", [&](GXmlNode* row) {
+        const std::string text = row->GetAttrString("Value", "").CStr();
+        EXPECT_EQ(text.find(" - "), std::string::npos) << row->GetAttrString("Key", "").CStr() << ": " << text;
+        EXPECT_EQ(text.find("--"), std::string::npos) << row->GetAttrString("Key", "").CStr() << ": " << text;
+    });
 }
 
 TEST_F(DemoScripts, TheTalksFontsDrawEveryCharacterOfTheTexts) {
