@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/app/GDictionaryFormat.h"
+#include "game/app/GGameData.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GGameScreen.h"
 #include "game/play/GLevelData.h"
@@ -68,7 +69,8 @@ void GInfoNormalState::ShowInfo(int index) {
     const GInfoEntry entry = profile->infos[uint32_t(index)];
     const GClientInfo* visitor = profile->GetVisitor(entry.name);
     if (!visitor) return;
-    SetText(m_info, entry.text);
+    // The notes are kept as one text, separated by ";": each gets a line.
+    SetText(m_info, JoinList(SplitList(entry.text, ";"), "\\n"));
     if (m_html) {
         // A customer on her first visit has no talks kept yet.
         if (visitor->history.IsEmpty()) {

@@ -90,6 +90,23 @@ TEST_F(InfoPages, OpenOnTheWaitingCustomersPageAndTurnWithinTheInfos) {
     EXPECT_TRUE(platform.alerts.empty());
 }
 
+// A customer's notes are kept as one text, separated by ";": the page
+// shows each on a line of its own, and their box ends inside the panel's
+// frame (the panel's picture has a shadow margin and a gold frame of some
+// 14 pixels inside its edge).
+TEST_F(InfoPages, EachNoteShowsOnALineOfItsOwnInsideThePanel) {
+    GInfoEntry entry;
+    entry.name = GString("Ann");
+    entry.text = GString("Her daughter is getting married;The baker's wife from across the square");
+    profile->infos.PushBack(entry);
+    ASSERT_NE(Open<GInfoNormalState>("info.xml", "Info"), nullptr);
+    EXPECT_EQ(Label("lblInfo"), "Her daughter is getting married\\nThe baker's wife from across the square");
+    const GRect panel = Child("lblPanel")->GetAnimator()->GetBounds();
+    auto* notes = dynamic_cast<GStTtfTextLabelAnimator*>(Child("lblInfo")->GetAnimator());
+    ASSERT_TRUE(notes && notes->HasTextBox());
+    EXPECT_LE(notes->GetPos().x + notes->GetTextBox().Width() - 1, panel.right - 14);
+}
+
 TEST_F(InfoPages, WithoutInfosOrWithOneBothArrowsAreOff) {
     const struct {
         int infos;
