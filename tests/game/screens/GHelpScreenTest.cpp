@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "gui/GCommand.h"
 #include "gui/controls/GCheckBox.h"
 #include "gui/controls/GTextLabel.h"
+#include "game/trade/GClientScript.h"
 #include "../app/DemoGameSupport.h"
 
 namespace {
@@ -305,6 +308,78 @@ TEST_F(HelpScreen, EveryFSCommandOfTheMovieSetsItsLabels) {
     // "Dialogs" 4 is four lines of the dictionary's texts.
     EXPECT_EQ(std::count(four.begin(), four.end(), '\\'), 3);
     EXPECT_TRUE(state->IsMovieReady());
+}
+
+// The lines a wrapping label lays a text out in: a line is closed before
+// the word that would make it reach the label's width.
+int WrappedLines(const GStTtfTextLabelAnimator& label, const std::string& text) {
+    int lines = 1;
+    std::string line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        int width = 0, height = 0;
+        label.MeasureString(GString((line + word).c_str()), &width, &height);
+        if (width >= label.GetMaxWidth() && !line.empty()) {
+            ++lines;
+            line.clear();
+        }
+        line += word + " ";
+    }
+    return lines;
+}
+
+// The selling page shows a moment of a customer's talk as the customer
+// screen has it: the name of a customer of the store, a line of hers, and
+// the answers her script offers after that line, the picker among them;
+// not numbered, as the screen never numbers them. Every line of the page
+// ends inside the panel.
+TEST_F(HelpScreen, TheSellingPageShowsATalkAsTheCustomerScreenHasIt) {
+    Open(0);
+    Click("cbHowToSellJewels");
+    ASSERT_TRUE(Shown("ctHowToSellJewels"));
+    ASSERT_EQ(root->LoadClients(), 1);
+    GClientInfo* customer = nullptr;
+    for (GClientInfo& client : profile->clients)
+        if (Text("lblJane") == client.name.CStr()) customer = &client;
+    ASSERT_NE(customer, nullptr) << "\"" << Text("lblJane") << "\" is no customer of the store";
+    GClientScript script;
+    ASSERT_EQ(script.StartForClient(customer, profile, root, ScramblerKeys::kDialogueScript), 1);
+    const std::string line = Text("lblDialod3_1");
+    const std::vector<std::string> answers = {Text("lblYesMayIHelpYou"), Text("lblWeReNotOpenYet"), "%PURPOSE%"};
+    int moments = 0;
+    for (const GScriptBlocks::Block& block : script.GetBlocks().All())
+        for (int e = 0; e < int(block.entries.size()); ++e) {
+            if (std::string(script.GetEntryText(block.name, e, true).CStr()).find(line) == std::string::npos) continue;
+            std::vector<std::string> offered;
+            for (int a = 0; a < script.GetAnswerCount(block.name, e); ++a)
+                offered.push_back(script.GetAnswerText(block.name, e, a, true).CStr());
+            moments += std::all_of(answers.begin(), answers.end(), [&](const std::string& answer) {
+                return std::find(offered.begin(), offered.end(), answer) != offered.end();
+            });
+        }
+    EXPECT_GT(moments, 0) << "no line of " << customer->name.CStr() << " says \"" << line << "\" with the answers \""
+                          << answers[0] << "\" and \"" << answers[1] << "\" and the picker";
+
+    const GBaseControl* panel = Control("lblPanel");
+    ASSERT_NE(panel, nullptr);
+    const GRect frame = panel->GetAnimator()->GetBounds();
+    for (const char* name : {"lblJane", "lblDialod3_1", "lblYesMayIHelpYou", "lblWeReNotOpenYet",
+                             "lblUnfortunatelyWeHaveNothing", "lblNext", "lblRightText3_1", "lblRightText3_2",
+                             "lblRightText3_3", "lblRightText3_4", "lblRightText3_5", "lblRightText3_6"}) {
+        SCOPED_TRACE(name);
+        const std::string text = Text(name);
+        EXPECT_FALSE(text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[0])) && text[1] == '.') << text;
+        // The panel's picture has a shadow margin and a gold frame of some
+        // 14 pixels inside its edge.
+        ASSERT_TRUE(Shown(name));
+        auto* label = dynamic_cast<GStTtfTextLabelAnimator*>(Control(name)->GetAnimator());
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->GetPos().x + label->GetTextBox().Width() - 1, frame.right - 14) << text;
+        // A wrapped text has the lines it needs in its box.
+        if (label->GetWordWrap() && label->HasTextBox()) {
+            EXPECT_LE(WrappedLines(*label, text) * label->GetFixedHeight(), label->GetTextBox().Height()) << text;
+        }
+    }
 }
 
 TEST_F(HelpScreen, TheFirstTutorialEventsOpenTheHelpOnTheirPage) {
