@@ -4,7 +4,8 @@
 The game runs with ORBANTA_EDITOR=1 to the main menu, where F12 attaches
 the editor: the Upgrades button is dragged with its tip; a double click
 opens the editor window on it (the tree and its attributes); the button's
-caption is edited; a control is added from the tree's menu; the bitmap
+caption is edited; a control is added from the tree's menu, which then
+lists the animator classes the new control may take; the bitmap
 browser shows a preview and the state picker the registered states; the
 menu bar opens its "Диалог" drop-down; Save builds the dialog again from
 the file, and the menu opened anew shows the
@@ -27,9 +28,11 @@ import road_driver as road  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAIN_MENU = os.path.join(ROOT, "data", "src", "800x600", "INTERFACE", "main_menu.xml")
 # The editor window's lists (data/src/800x600/INTERFACE/ied_editor.xml) and
-# its pop-up menus' width (ied_menu.xml).
+# its pop-up menus' widths (ied_menu.xml): the lists, and the wider list of
+# classes, which opens beside its list where the screen has room, else as
+# far right as the screen lets it.
 TREE_X, ROW, TREE_TOP, LIST_TOP = 60, 18, 106, 126
-NAME_X, VALUE_X, POPUP_WIDTH = 300, 500, 230
+NAME_X, VALUE_X, POPUP_WIDTH, CLASS_WIDTH = 300, 500, 230, 340
 VISIBLE_ROWS = 25
 # The pickers (ied_browser.xml, ied_states.xml): their list and Cancel.
 PICK_LIST_X, PICK_TOP, PICK_CANCEL = 180, 130, (627, 482)
@@ -61,6 +64,17 @@ def list_y(row):
 
 def pick_y(row):
     return PICK_TOP + ROW * row + ROW // 2
+
+
+def class_list_x(menu_x):
+    """A point inside the context menu's list of classes opened at menu_x."""
+    return min(menu_x + 2 * POPUP_WIDTH, road.WIDTH - CLASS_WIDTH) + 20
+
+
+def popup_top(rows, y):
+    """The top of a pop-up list of that many rows opened at y: raised as far
+    as it must be to end on the screen."""
+    return max(0, min(y, road.HEIGHT - rows * ROW))
 
 
 def top_of_tree(game):
@@ -138,12 +152,27 @@ def shots(game):
     game.click(menu_x + POPUP_WIDTH + 20, menu_y + ROW // 2)
     time.sleep(0.3)
     label = menu_y + ROW * 4 + ROW // 2  # "STATIC LABEL", the fifth type
-    xdo("mousemove", "--window", w, str(menu_x + 2 * POPUP_WIDTH + 20), str(label))
+    xdo("mousemove", "--window", w, str(class_list_x(menu_x)), str(label))
     time.sleep(0.3)
     game.shot("65-add-control-menu")
-    game.click(menu_x + 2 * POPUP_WIDTH + 20, label)
+    game.click(class_list_x(menu_x), label)
     time.sleep(0.5)
     game.shot("66-control-added")
+
+    # The new control, selected on the tree's last row, has no animator yet:
+    # the menu's "Аниматор" lists every animator class, the longest whole.
+    menu_y = tree_y(VISIBLE_ROWS - 1)
+    game.click(menu_x, menu_y, 3)
+    time.sleep(0.3)
+    top = popup_top(2, menu_y)  # "Добавить", "Удалить"
+    game.click(menu_x + 20, top + ROW // 2)
+    time.sleep(0.3)
+    top = popup_top(4, top)  # the four kinds
+    game.click(menu_x + POPUP_WIDTH + 20, top + ROW + ROW // 2)  # "Аниматор"
+    time.sleep(0.5)
+    game.shot("66b-animator-list")
+    game.key("Escape")
+    time.sleep(0.3)
 
     # The bitmap browser from the background's picture ("ID"), a name
     # chosen: its preview.

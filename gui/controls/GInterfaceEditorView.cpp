@@ -374,20 +374,23 @@ GArray<GInterfaceEditorView::PopupColumn> GInterfaceEditorView::PopupColumns() c
     } else if (m_context.open) {
         // The first list opens at the pointer; each further list beside the
         // row that opened it, on its right, or on its left where the screen
-        // has no room; each is raised as far as its length asks.
+        // has no room, else as far right as the screen lets it (the wide
+        // list of classes then lies over the end of its opener's list);
+        // each is raised as far as its length asks.
         // Once a list has opened on the left, the next ones go on that way.
-        int left = std::max(0, std::min(m_context.x, kScreenWidth - kPopupWidth)), top = m_context.y;
+        int left = std::max(0, std::min(m_context.x, kScreenWidth - PopupWidth(0))), top = m_context.y;
         bool leftwards = false;
         for (int level = 0; level <= m_context.level; ++level) {
             PopupColumn column;
             column.items = ContextItems(level, m_context.list);
+            column.width = PopupWidth(level);
             if (level > 0) {
                 const PopupColumn& parent = columns[uint32_t(level - 1)];
                 const int opener = OpenerRow(parent.items, level == 2 ? m_context.list : 0);
-                leftwards = parent.left - kPopupWidth >= 0 &&
-                            (leftwards || parent.left + 2 * kPopupWidth > kScreenWidth);
-                left = leftwards ? parent.left - kPopupWidth
-                                 : std::min(parent.left + kPopupWidth, kScreenWidth - kPopupWidth);
+                leftwards = parent.left - column.width >= 0 &&
+                            (leftwards || parent.left + parent.width + column.width > kScreenWidth);
+                left = leftwards ? parent.left - column.width
+                                 : std::min(parent.left + parent.width, kScreenWidth - column.width);
                 top = parent.top + std::max(0, opener) * kRow;
             }
             column.left = left;
@@ -903,7 +906,7 @@ int GInterfaceEditorView::ColumnUnder(const GArray<PopupColumn>& columns, int x,
     for (int i = std::min(int(columns.Count()), kPopupColumns) - 1; i >= 0; --i) {
         const PopupColumn& column = columns[uint32_t(i)];
         const int rows = std::min(int(column.items.Count()), kScreenHeight / kRow);
-        if (x >= column.left && x < column.left + kPopupWidth && y >= column.top && y < column.top + rows * kRow)
+        if (x >= column.left && x < column.left + column.width && y >= column.top && y < column.top + rows * kRow)
             return i;
     }
     return -1;

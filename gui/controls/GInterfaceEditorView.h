@@ -36,9 +36,14 @@ public:
     // The windows, each the dialog of its file.
     enum Part { kEditorPart, kMenuPart, kPickerPart, kPathPart, kTipPart, kPartCount };
     static const char* const kFiles[kPartCount];
-    // The pop-up columns' width and row height (ied_menu.xml).
+    // The pop-up columns' width and row height (ied_menu.xml); the third
+    // column, the context menu's list of classes, is wider, so that the
+    // longest class names show whole.
     static constexpr int kPopupWidth = 230;
+    static constexpr int kClassListWidth = 340;
     static constexpr int kRow = 18;
+    // The width of the pop-up's column of that level.
+    static constexpr int PopupWidth(int level) { return level == 2 ? kClassListWidth : kPopupWidth; }
 
     GInterfaceEditorView();
     ~GInterfaceEditorView() override;
@@ -121,10 +126,12 @@ private:
     GBaseTextColumn* Column(Part part, const char* name) const;
     // The row of a column under the point, -1 when none.
     int RowAt(Part part, const char* column, int x, int y) const;
-    // Every column of the open pop-up, in order, with its items and left/top.
+    // Every column of the open pop-up, in order, with its items, left/top
+    // and width.
     struct PopupColumn {
         GArray<MenuItem> items;
         int left = 0, top = 0;
+        int width = kPopupWidth;
     };
     GArray<PopupColumn> PopupColumns() const;
     // A text the windows show, from the interface's dictionary.

@@ -4,7 +4,8 @@
 // picture under it, clear of a panel's frame, each text fits where it
 // stands at the game's fonts, no picture hides a text, captions of a row
 // share their baseline, a dialog opened over another hides the texts
-// beneath its panels, and the editor's state picker shows every name whole.
+// beneath its panels, and the editor's state picker and its context menu's
+// list of classes show every name whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,12 +37,14 @@
 #include "gui/GCommandFactory.h"
 #include "gui/GClassRegistry.h"
 #include "gui/GCommandList.h"
+#include "gui/GInterfaceEditor.h"
 #include "gui/controls/GBaseGroupControl.h"
 #include "gui/controls/GBmpTextAnimators.h"
 #include "gui/controls/GProgressBar.h"
 #include "gui/fonts/GBmpText.h"
 #include "gui/controls/GButton.h"
 #include "gui/controls/GCheckBox.h"
+#include "gui/controls/GInterfaceEditorView.h"
 #include "gui/controls/GStaticLabel.h"
 #include "gui/controls/GTextColumn.h"
 #include "gui/controls/GTextEdit.h"
@@ -772,6 +775,39 @@ TEST_F(DemoDialogs, TheStatePickerShowsEveryStateNameWhole) {
         EXPECT_LE(width, column->GetTextArea().Width()) << id.CStr();
     }
     picker.Detach();
+}
+
+// The interface editor's context menu shows every class name of its lists
+// whole, after the space each row starts with, and the editor places the
+// pop-up's columns as wide as the file makes them.
+TEST_F(DemoDialogs, TheEditorsMenuShowsEveryClassNameWhole) {
+    GDialog menu;
+    ASSERT_TRUE(menu.Create(root, GInterfaceEditorView::kFiles[GInterfaceEditorView::kMenuPart]));
+    std::vector<GBaseControl*> controls;
+    GControlCollection* collection = menu.GetControlCollection();
+    for (int i = 0; i < collection->Count(); ++i) Flatten(collection->At(i), &controls);
+    GInterfaceEditor editor;
+    GArray<GString> names;
+    editor.GetControlTypes(names);
+    editor.GetAnimatorClasses(names);
+    editor.GetUserDataClasses(names);
+    ASSERT_GT(names.Count(), 40u);
+    GStTtfTextColumnAnimator* columns[3] = {};
+    for (GBaseControl* control : controls)
+        for (int level = 0; level < 3; ++level)
+            if (control->GetName() == GString(("colMenu" + std::to_string(level)).c_str()))
+                columns[level] = dynamic_cast<GStTtfTextColumnAnimator*>(control->GetAnimator());
+    for (int level = 0; level < 3; ++level) {
+        ASSERT_NE(columns[level], nullptr) << level;
+        EXPECT_EQ(columns[level]->GetTextArea().Width(), GInterfaceEditorView::PopupWidth(level)) << level;
+    }
+    // The classes are the third column's.
+    for (const GString& name : names) {
+        int width = 0, height = 0;
+        columns[2]->MeasureString(GString((" " + std::string(name.CStr())).c_str()), &width, &height);
+        EXPECT_LE(width, columns[2]->GetTextArea().Width()) << name.CStr();
+    }
+    menu.Detach();
 }
 
 // A dialog that opens over another hides the texts of the one beneath

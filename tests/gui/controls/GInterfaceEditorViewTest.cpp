@@ -271,7 +271,8 @@ TEST_F(EditorViewTest, TheContextMenusListsOpenLeftwardsWhereTheScreenEnds) {
     const GPoint at(int16_t(tree.right - 2), RowPoint(GInterfaceEditorView::kEditorPart, "colTree", 0).y);
     RightClick(at);
     ASSERT_TRUE(view->ContextMenuOpen());
-    constexpr int kWidth = GInterfaceEditorView::kPopupWidth, kRow = GInterfaceEditorView::kRow;
+    constexpr int kRow = GInterfaceEditorView::kRow;
+    const auto width = [](int i) { return GInterfaceEditorView::PopupWidth(i); };
     const auto left = [&](int i) {
         return int(dynamic_cast<GStTtfTextColumnAnimator*>(
                        Column(GInterfaceEditorView::kMenuPart, ("colMenu" + std::to_string(i)).c_str())->GetAnimator())
@@ -282,7 +283,7 @@ TEST_F(EditorViewTest, TheContextMenusListsOpenLeftwardsWhereTheScreenEnds) {
         GBaseTextColumn* column = Column(GInterfaceEditorView::kMenuPart, ("colMenu" + std::to_string(i)).c_str());
         EXPECT_FALSE(column->IsHidden()) << i;
         EXPECT_GE(left(i), 0) << i;
-        EXPECT_LE(left(i) + kWidth, 800) << i;
+        EXPECT_LE(left(i) + width(i), 800) << i;
         EXPECT_GE(TopOf(column), 0) << i;
         EXPECT_LE(TopOf(column) + column->GetItemCount() * kRow, 600) << i;
     };
@@ -291,8 +292,9 @@ TEST_F(EditorViewTest, TheContextMenusListsOpenLeftwardsWhereTheScreenEnds) {
     Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu1", 2));  // "Пользовательские данные"
     for (int i = 0; i < 3; ++i) onScreen(i);
     EXPECT_EQ(at.x, left(0));
-    EXPECT_EQ(left(0) + kWidth, left(1));  // room on the right
-    EXPECT_EQ(left(1) - kWidth, left(2));  // none: on the left, over the first list
+    EXPECT_EQ(left(0) + width(0), left(1));  // room on the right
+    EXPECT_EQ(left(1) - width(2), left(2));  // none: on the left, over the first list
+    EXPECT_LT(left(2), left(0));
     EXPECT_EQ(TopOf(kinds) + 2 * kRow, TopOf(Column(GInterfaceEditorView::kMenuPart, "colMenu2")));
 
     // The control types' list, beside its row, over the first list: a click
@@ -300,11 +302,12 @@ TEST_F(EditorViewTest, TheContextMenusListsOpenLeftwardsWhereTheScreenEnds) {
     Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu1", 0));  // "Элемент управления"
     GBaseTextColumn* classes = Column(GInterfaceEditorView::kMenuPart, "colMenu2");
     EXPECT_EQ(TopOf(kinds), TopOf(classes));
-    EXPECT_EQ(left(0), left(2));
+    EXPECT_EQ(left(1) - width(2), left(2));
     const int index = TypeRow("TESTBUTTON");
     ASSERT_LE(0, index);
     const uint32_t rows = view->Editor().GetTree().Count();
-    Click(RowPoint(GInterfaceEditorView::kMenuPart, "colMenu2", index));
+    // Clicked where it lies over the first list.
+    Click(GPoint(int16_t(left(0) + 20), RowPoint(GInterfaceEditorView::kMenuPart, "colMenu2", index).y));
     EXPECT_FALSE(view->ContextMenuOpen());
     ASSERT_EQ(rows + 1, view->Editor().GetTree().Count());
     EXPECT_EQ(GString("TESTBUTTON"), view->Editor().GetSelected()->GetAttrString("Type", ""));
