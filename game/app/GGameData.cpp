@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/GDictionary.h"
 #include "core/GFiles.h"
@@ -200,6 +201,11 @@ int GProfile::LoadClients(const char* path, int key) {
         RestoreVisitorState(&client);
         clients.PushBack(client);
     });
+    // The first won level begins the first day.
+    if (todaysVisitors.IsEmpty() && GetCompletedLevelCount() > 0) {
+        GRandom random;
+        PickNextVisitors(random);
+    }
     return 1;
 }
 
@@ -383,12 +389,64 @@ void GProfile::BeginDay(GRandom& random) {
     PickVisitors(DrawVisitorCount(random), todaysVisitors);
 }
 
+void GProfile::NoteLeftToday(const GString& id) {
+    for (uint32_t i = 0; i < leftToday.Count(); ++i)
+        if (leftToday[i] == id) {
+            leftToday.Remove(i, 1);
+            break;
+        }
+    leftToday.Add(id);
+}
+
+bool GProfile::HasLeftToday(const GClientInfo& client) {
+    for (const GString& id : leftToday) {
+        const GClientInfo* left = FindClient(id);
+        if (id == client.id || (left && left->name == client.name)) return true;
+    }
+    return false;
+}
+
+void GProfile::PickNextVisitors(GRandom& random) {
+    if (!todaysVisitors.IsEmpty()) return;
+    const int count = DrawVisitorCount(random);
+    // A customer who must come back to an interrupted talk is never passed
+    // over (the pick puts her first), unless she is the one who left last,
+    // whose script may have been refused.
+    const auto passable = [this](const GString& id) {
+        const GClientInfo* client = FindClient(id);
+        return !client || client->savedPoint.IsEmpty() ||
+               (!leftToday.IsEmpty() && id == leftToday[leftToday.Count() - 1]);
+    };
+    // The customers who came and may come again today, from the one who has
+    // waited longest.
+    std::vector<GString> came;
+    for (const GString& id : visitedClients)
+        if (!ListContains(leftToday, id)) came.push_back(id);
+    // The pick passes over every customer of a name that stands in the list
+    // it is given: always over those who left today, first over all who
+    // came too, then over fewer and fewer, the ones who waited longest let
+    // in first.
+    for (size_t passed = came.size();; --passed) {
+        GArray<GString> list;
+        for (const GString& id : leftToday)
+            if (passable(id)) list.Add(id);
+        for (size_t i = came.size() - passed; i < came.size(); ++i)
+            if (passable(came[i])) list.Add(came[i]);
+        const GArray<GString> given = list;
+        PickVisitors(count, list);
+        for (const GString& id : list)
+            if (!ListContains(given, id)) todaysVisitors.Add(id);
+        if (!todaysVisitors.IsEmpty() || passed == 0) break;
+    }
+    if (todaysVisitors.IsEmpty())
+        if (const GClientInfo* client = PickRandomClient()) todaysVisitors.Add(client->id);
+}
+
 GClientInfo* GProfile::PickRandomClient() {
     GArray<GClientInfo*> available;
     int64_t sum = 0;
-    const GClientInfo* left = leftToday.IsEmpty() ? nullptr : FindClient(leftToday);
     for (GClientInfo& c : clients) {
-        if (left && c.name == left->name) continue;
+        if (HasLeftToday(c)) continue;
         if (!IsClientAvailable(c, -1)) continue;
         available.PushBack(&c);
         sum += c.probability;

@@ -182,6 +182,7 @@ void GProfile::LoadParams(const GString& player) {
     visitors.Clear();
     if (GXmlNode* section = FindChildElement(p, "Clients")) {
         visitedClients = SplitList(section->GetAttrString("Visitors", ""));
+        leftToday = SplitList(section->GetAttrString("LeftToday", ""));
         ForEachChildElement(section, "Client", [&](GXmlNode* c) {
             GClientInfo record;
             ReadClient(c, record, false);
@@ -335,6 +336,7 @@ int GProfile::SaveParams(const GString& player) {
     }
     if (GXmlNode* section = FreshSection(p, "Clients")) {
         section->SetAttrString("Visitors", JoinList(visitedClients));
+        if (!leftToday.IsEmpty()) section->SetAttrString("LeftToday", JoinList(leftToday));
         for (const GClientInfo& v : visitors) {
             GXmlNode* c = Doc(section)->AddChild(GString("Client"));
             if (!c) break;

@@ -91,6 +91,9 @@ public:
     int LoadTrophies(const char* path, int key);
     // A customer's Name longer than kLongestClientName is cut to it, with a
     // log line: her name is spoken, shown and stored with every visit.
+    // Also picks today's visitors again once the player has won a level,
+    // as a day is then under way and its waiting customers are not kept
+    // on disk (PickNextVisitors).
     int LoadClients(const char* path, int key);
     static constexpr uint32_t kLongestClientName = 128;
     int LoadUpgrades(int key);
@@ -120,11 +123,24 @@ public:
     // (1 when it allows none).
     int DrawVisitorCount(GRandom& random) const;
     // A won level begins a new day: today's visitors are picked afresh, up
-    // to a drawn count, and the customer who left last may come again.
+    // to a drawn count, and the customers who left today may come again.
     void BeginDay(GRandom& random);
+    // The customer's visit is over for the day: she, and any customer of
+    // her name, comes again with the next day at the earliest. She is the
+    // one who left last.
+    void NoteLeftToday(const GString& id);
+    // Whether a customer of the client's name left today.
+    bool HasLeftToday(const GClientInfo& client);
+    // Today's visitors, when none wait, picked again as the day goes on:
+    // up to a drawn count, from the customers who never came first, then
+    // from those who have waited longest, never one who left today (but a
+    // customer whose talk was interrupted comes back first, unless she left
+    // last); when the draw brings nobody, the customer the store's
+    // "Customers" would bring waits. Nobody waits only when nobody may come.
+    void PickNextVisitors(GRandom& random);
     // One customer drawn by probability among those who may come now, but
-    // never the customer who left last (nor one of her name) before the
-    // next day; null when nobody may come.
+    // never one who left today (nor one of her name) before the next day;
+    // null when nobody may come.
     GClientInfo* PickRandomClient();
     GClientInfo* GetVisitor(const GString& name);
     int StoreVisitorState(GClientInfo* client);
@@ -169,9 +185,9 @@ public:
     GArray<GClientInfo> clients;
     GArray<GClientInfo> visitors;
     GArray<GString> todaysVisitors;
-    // The customer whose visit ended last, until the next day begins (not
-    // saved).
-    GString leftToday;
+    // The customers whose visit ended since the day began, by id, kept
+    // with the player until the next won level.
+    GArray<GString> leftToday;
     GArray<GString> visitedClients;
     GArray<GInfoEntry> infos;
     uint8_t tutorialFlags[12] = {};

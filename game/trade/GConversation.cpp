@@ -388,6 +388,8 @@ void GConversation::RunCall(size_t index) {
                 profile->StoreVisitorState(client);
             }
             if (StartClient(other, 0, 0)) {
+                // The customer she takes over from has had her visit.
+                if (client && client != other) profile->NoteLeftToday(client->id);
                 ++other->visits;
                 NoteVisit(*profile, other->id);
                 if (profile->todaysVisitors.Count() > 0)

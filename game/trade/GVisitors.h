@@ -10,8 +10,8 @@ class GProfile;
 struct GClientInfo;
 
 // The customer who comes in next: the first of today's visitors, or, with
-// none waiting, a customer picked at random, who joins the list; the
-// customer who left last is not picked before the next won level. Null when
+// none waiting, a customer picked at random, who joins the list; no
+// customer who left today is picked before the next won level. Null when
 // nobody may come.
 GClientInfo* NextVisitor(GProfile& profile);
 // Drops from today's visitors every customer the data does not know or who
@@ -22,11 +22,9 @@ void RemoveGoneVisitors(GProfile& profile);
 // has waited longest).
 void NoteVisit(GProfile& profile, const GString& id);
 // The visit of the first visitor is over: she leaves the list, the ones who
-// may no longer come too, and an empty list gets the next visitors (up to
-// the store's most customers a day), picked as the day's visitors are, from
-// the customers who never came first, then from those who have waited
-// longest; never the one who just left, who comes again with the next won
-// level at the earliest.
+// may no longer come or who left today too, and an empty list gets the
+// next visitors (GProfile::PickNextVisitors): never a customer who left
+// today, who comes again with the next won level at the earliest.
 void VisitorLeft(GProfile& profile, GRandom& random);
 // A customer whose script the game refuses cannot visit: when she is the
 // first of today's visitors she leaves the list as after a visit, so that

@@ -262,6 +262,46 @@ TEST(GameData, EachCustomerOfADayDrawsOnHerOwn) {
     if (master) setenv("ORBANTA_SEED", saved.c_str(), 1);
 }
 
+// A day under way goes on after a start: its waiting customers, not kept on
+// disk, are picked again from those who have not left today, and nobody
+// waits only when nobody may come; before the first won level no day has
+// begun.
+TEST(GameData, AStartPicksTheWaitingCustomersOfADayUnderWayAgain) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    WriteText("clients.xml",
+              "<Clients><Client ID=\"a\" Name=\"Ann\" Probability=\"100\"/>"
+              "<Client ID=\"b\" Name=\"Bob\" Probability=\"1\"/></Clients>");
+    GProfile p;
+    p.SetRandom([](int, int hi) { return hi; });  // only a certain visit is drawn
+    ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);
+    EXPECT_TRUE(p.todaysVisitors.IsEmpty());
+    GLevelProgress won;
+    won.done = 1;
+    GArray<GLevelProgress> levels;
+    levels.PushBack(won);
+    GArray<GArray<GLevelProgress>> stages;
+    stages.PushBack(levels);
+    p.progress.PushBack(stages);
+    const struct {
+        const char* left;
+        const char* waiting;  // before the start
+        const char* waits;    // after it
+    } cases[] = {
+        {"", "", "a"},
+        {"a", "", "b"},  // Bob draws no visit, but the store would call him in
+        {"a,b", "", ""},
+        {"", "b", "b"},  // a waiting list is kept
+    };
+    for (const auto& c : cases) {
+        p.leftToday = SplitList(S(c.left));
+        p.todaysVisitors = SplitList(S(c.waiting));
+        ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);
+        EXPECT_EQ(std::string(JoinList(p.todaysVisitors).CStr()), c.waits) << c.left;
+        EXPECT_EQ(std::string(JoinList(p.leftToday).CStr()), c.left);
+    }
+}
+
 TEST(GameData, ADayBringsOneToTheStoresMostCustomers) {
     GProfile p;
     for (const char* id : {"a", "b", "c", "d"}) p.clients.PushBack(Client(id, id, 100));
@@ -276,7 +316,7 @@ TEST(GameData, ADayBringsOneToTheStoresMostCustomers) {
             GRandom random(seed), same(seed);
             counts.insert(p.DrawVisitorCount(random));
             // A day brings as many as its count lets come.
-            p.leftToday = S("a");
+            p.NoteLeftToday(S("a"));
             p.todaysVisitors.PushBack(S("gone"));
             p.BeginDay(same);
             days.insert(int(p.todaysVisitors.Count()));

@@ -169,6 +169,31 @@ TEST_F(Profiles, AFileFromBeforeTheSoundAndMusicBoxesWereKeptReadsThemOn) {
     EXPECT_TRUE(q.MusicWanted());
 }
 
+// The customers who left today are kept with the player until the next won
+// level; a file from before they were kept reads as before, with nobody
+// gone.
+TEST_F(Profiles, TheCustomersWhoLeftTodayAreKeptWithThePlayer) {
+    {
+        GProfile p;
+        FillPlayer(p);
+        ASSERT_EQ(p.Save(), 1);
+    }
+    EXPECT_EQ(PlainProfiles().find("LeftToday"), std::string::npos);
+    {
+        GProfile q;
+        q.OpenProfiles();
+        EXPECT_TRUE(q.leftToday.IsEmpty());
+        EXPECT_EQ(q.money, 77);
+        q.NoteLeftToday(GString("c1"));
+        q.NoteLeftToday(GString("c2"));
+        ASSERT_EQ(q.Save(), 1);
+    }
+    GProfile r;
+    r.OpenProfiles();
+    EXPECT_EQ(std::string(JoinList(r.leftToday).CStr()), "c1,c2");
+    EXPECT_EQ(std::string(JoinList(r.visitedClients).CStr()), "c1");
+}
+
 TEST_F(Profiles, FirstStartSavesAnUnnamedPlayerThatTheFirstNameClaims) {
     GProfile p;
     p.OpenProfiles();

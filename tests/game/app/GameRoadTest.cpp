@@ -134,6 +134,26 @@ protected:
         EXPECT_EQ(LabelText("txtMoneyValue"), "$" + std::to_string(money + *price));
         Frames(150);  // the first sale's trophy comes and goes
     }
+    // Quits and starts the game again, from the intro into the store.
+    void Restart() {
+        app.reset();
+        StartGame();
+        root = Root();
+        profile = root->GetProfile();
+        screen = nullptr;
+        // The road's player has no name: the name entry comes again, and
+        // Escape closes it.
+        ASSERT_EQ(TopName(), "Intro");
+        PressEnter();
+        ASSERT_TRUE(FramesUntilTop("EnterName")) << TopName();
+        PressEscape();
+        ASSERT_TRUE(FramesUntilTop("Store", 40)) << TopName();
+        Frames(30);
+    }
+    bool Disabled(const char* name) const {
+        GBaseControl* control = app->GetTopDialog()->GetControlCollection()->FindControl(name);
+        return control && control->IsDisabled();
+    }
 };
 
 }  // namespace
@@ -312,6 +332,51 @@ TEST_F(GameRoad, TheFirstSaleBuysAnUpgradeThatDressesTheNextCustomersStore) {
     Click("btnMenu");
     ASSERT_TRUE(FramesUntilTop("Store", 200));
     EXPECT_EQ(next->savedPoint, GString("WEDDING.greet"));
+    EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << FileText(GHtmlLog::kDefaultName);
+    EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
+}
+
+// The customer who has bought comes again with the next won level at the
+// earliest, after the game is started again too; then the final sale's "New
+// customer", the store's "Customers" and the room's "Customers" agree on
+// whether someone comes: nobody while no other customer may come, and the
+// one who may, once four pieces in stock let the professor come.
+TEST_F(GameRoad, AfterASaleAndARestartTheCustomerButtonsAgreeOnWhoComes) {
+    WalkIntoTheGame();
+    ASSERT_TRUE(PlayUntilTop("Statistic", 20000));
+    int price = 0;
+    ASSERT_NO_FATAL_FAILURE(SellTheFirstPiece(&price));
+    Click("btnDone");
+    ASSERT_TRUE(FramesUntilTop("Room", 60));
+    EXPECT_TRUE(Disabled("btnClients"));
+    for (const char* comes : {"", "quill"}) {
+        SCOPED_TRACE(std::string("comes: ") + comes);
+        if (*comes) {
+            for (const char* piece : {"s1j2", "s1j3", "s1j4", "s1j5"}) profile->myJewelry.Add(GString(piece));
+            ASSERT_EQ(profile->Save(), 1);
+        }
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        root->PostCommandList("cmShowDialog(game_complete_full.xml)");
+        ASSERT_TRUE(FramesUntilTop("GameCompleteFull", 100));
+        Frames(20);
+        EXPECT_EQ(Disabled("btnNewCustomer"), !*comes);
+        root->PostCommandList("cmCloseDialog(GameCompleteFull)");
+        ASSERT_TRUE(FramesUntilTop("Store", 100));
+        Frames(20);
+        Click("btnClients");
+        ASSERT_TRUE(FramesUntilTop("NewCustomer", 100));
+        Frames(20);
+        ASSERT_NE(TopState<GClientsNormalState>(), nullptr);
+        const GClientInfo* client = TopState<GClientsNormalState>()->GetClient();
+        EXPECT_EQ(std::string(client ? client->id.CStr() : ""), comes);
+        Click("btnMenu");
+        ASSERT_TRUE(FramesUntilTop("Store", 200));
+        Frames(20);
+        root->PostCommandList("cmSelectGame");  // the store's "Play"
+        ASSERT_TRUE(FramesUntilTop("Room", 60));
+        EXPECT_EQ(Disabled("btnClients"), !*comes);
+    }
+    EXPECT_FALSE(ListContains(profile->todaysVisitors, GString("hazel")));
     EXPECT_EQ(root->GetLog()->ErrorCount(), 0) << FileText(GHtmlLog::kDefaultName);
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }

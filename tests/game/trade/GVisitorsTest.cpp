@@ -1,6 +1,6 @@
 // Who comes into the store: the first of today's visitors, or one picked
 // when none waits; and, when a visit ends, the next visitors picked from the
-// other customers.
+// customers who have not left today.
 #include "game/trade/GVisitors.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +31,38 @@ protected:
     }
 };
 
-TEST_F(Visitors, ACustomerWhoLeftLetsTheOthersHaveTheirTurn) {
-    profile.todaysVisitors = Names({"hazel"});
+TEST_F(Visitors, EveryCustomerWhoLeftTodayComesAgainWithTheNextWonLevel) {
     // One customer a day at most: each visit brings in a customer who never
-    // came, else the one who has waited longest, never the one who just left.
-    std::string order;
-    for (int visit = 0; visit < 6; ++visit) {
-        GClientInfo* comes = NextVisitor(profile);
-        ASSERT_NE(comes, nullptr);
-        order += std::string(comes->id.CStr()) + " ";
-        NoteVisit(profile, comes->id);
-        VisitorLeft(profile, random);
-    }
-    EXPECT_EQ(order, "hazel reed quill hazel reed quill ");
+    // came, else the one who has waited longest, never one who left today;
+    // once all have had their visit nobody comes, until a won level begins
+    // a new day.
+    const auto visits = [&](int count) {
+        std::string order;
+        for (int visit = 0; visit < count; ++visit) {
+            GClientInfo* comes = NextVisitor(profile);
+            order += comes ? std::string(comes->id.CStr()) + " " : "- ";
+            if (!comes) continue;
+            NoteVisit(profile, comes->id);
+            VisitorLeft(profile, random);
+        }
+        return order;
+    };
+    profile.todaysVisitors = Names({"hazel"});
+    EXPECT_EQ(visits(5), "hazel reed quill - - ");
+    EXPECT_EQ(JoinList(profile.leftToday), "hazel,reed,quill");
+    profile.BeginDay(random);
+    EXPECT_TRUE(profile.leftToday.IsEmpty());
+    EXPECT_EQ(visits(4), "hazel reed quill - ");
     EXPECT_EQ(JoinList(profile.visitedClients), "hazel,reed,quill");
+    // Two customers do not take turns: the first does not come back once
+    // the second has left.
+    profile.clients[2].maxVisits = 0;  // quill may no longer come
+    profile.BeginDay(random);
+    EXPECT_EQ(visits(3), "hazel reed - ");
 
     // A customer who draws no visit is passed over for the next one waiting.
+    profile.clients[2].maxVisits = -1;
+    profile.leftToday.Clear();
     profile.SetRandom([](int, int hi) { return hi; });
     profile.clients[0].probability = 99;  // hazel, who has waited longest
     profile.todaysVisitors = Names({"quill"});
@@ -54,24 +70,26 @@ TEST_F(Visitors, ACustomerWhoLeftLetsTheOthersHaveTheirTurn) {
     EXPECT_EQ(List(), "reed");
     profile.SetRandom([](int lo, int) { return lo; });
     // The only customer who may come: after her visit nobody waits.
+    profile.leftToday.Clear();
     profile.clients[1].maxVisits = profile.clients[2].maxVisits = 0;
     profile.todaysVisitors = Names({"hazel"});
     VisitorLeft(profile, random);
     EXPECT_EQ(List(), "");
 }
 
-TEST_F(Visitors, TheCustomerWhoLeftComesAgainWithTheNextWonLevelAtTheEarliest) {
+TEST_F(Visitors, WhenTheDrawBringsNobodyTheCustomerTheStoreWouldCallWaits) {
     GClientInfo twin;  // another definition of hazel
     twin.id = GString("hazel2"), twin.name = GString("hazel"), twin.probability = 100;
     profile.clients.PushBack(twin);
     profile.clients[2].maxVisits = 0;  // quill may no longer come
-    // Nobody draws a visit after hazel's: the store's "Customers" picks one
-    // at random, over the whole draw, and never hazel.
+    // Nobody draws a visit after hazel's: the one the store's "Customers"
+    // would bring waits, picked at random over the whole draw, and never
+    // hazel nor her namesake.
     profile.SetRandom([](int, int hi) { return hi; });
     profile.clients[1].probability = 99;  // reed
     profile.todaysVisitors = Names({"hazel"});
     VisitorLeft(profile, random);
-    ASSERT_EQ(List(), "");
+    EXPECT_EQ(List(), "reed");
     for (int r = 0; r < 300; ++r) {
         profile.SetRandom([r](int lo, int hi) { return lo + r % (hi - lo + 1); });
         profile.todaysVisitors.Clear();
@@ -97,10 +115,22 @@ TEST_F(Visitors, TheNextInLineComesAndTheGoneAreDropped) {
     profile.clients[2].maxVisits = 0;  // quill may no longer come
     VisitorLeft(profile, random);
     EXPECT_EQ(List(), "reed");
-    // An interrupted talk comes back first, whoever left.
+    // An interrupted talk comes back first, whoever left, but not the talk
+    // of the customer who left last (her script may have been refused).
     profile.clients[0].savedPoint = GString("COMMON.a");
     VisitorLeft(profile, random);
     EXPECT_EQ(List(), "hazel");
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "");
+    // A customer another's talk called in stays no longer than her visit,
+    // wherever she also stood in the list.
+    profile.clients[0].savedPoint.Clear();
+    profile.clients[2].maxVisits = -1;
+    profile.BeginDay(random);
+    profile.todaysVisitors = Names({"quill", "hazel", "reed"});
+    profile.NoteLeftToday(GString("hazel"));  // her talk handed on to quill
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "reed");
 }
 
 }  // namespace
