@@ -262,6 +262,29 @@ TEST(GameData, EachCustomerOfADayDrawsOnHerOwn) {
     if (master) setenv("ORBANTA_SEED", saved.c_str(), 1);
 }
 
+// Days one after another bring customers of their own draws: a pick that
+// took the seed of the one before would bring the same customers each day.
+TEST(GameData, EachDayBringsCustomersOfItsOwnDraw) {
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope(platform);
+    platform.now = 5000;
+    GProfile p;
+    constexpr int kCustomers = 64;
+    for (int i = 0; i < kCustomers; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        p.clients.PushBack(Client(id.c_str(), id.c_str(), 50));
+    }
+    p.maxClients = kCustomers;
+    std::set<std::string> days;
+    for (int day = 0; day < 5; ++day) {
+        platform.now += 60000;  // a level later
+        GRandom count(7);       // the same count each day: only the pick may differ
+        p.BeginDay(count);
+        days.insert(JoinList(p.todaysVisitors).CStr());
+    }
+    EXPECT_EQ(days.size(), 5u);
+}
+
 // A day under way goes on after a start: its waiting customers, not kept on
 // disk, are picked again from those who have not left today, and nobody
 // waits only when nobody may come; before the first won level no day has
