@@ -73,6 +73,23 @@ bool NoDisplayDriver() {
     return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
+// Whether SDL_VIDEODRIVER (one name or a list split by commas, as SDL reads
+// it) names the driver SDL runs on.
+bool DriverAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver || !asked) return false;
+    const size_t length = std::strlen(driver);
+    for (const char* name = asked; *name;) {
+        const char* comma = std::strchr(name, ',');
+        const size_t size = comma ? size_t(comma - name) : std::strlen(name);
+        if (size == length && SDL_strncasecmp(name, driver, length) == 0) return true;
+        if (!comma) break;
+        name = comma + 1;
+    }
+    return false;
+}
+
 // Keys whose code does not depend on NumLock or on the layout's letters.
 int FixedKey(SDL_Keycode key) {
     switch (key) {
@@ -186,6 +203,7 @@ void GSdlPlatform::WaitForEvents(int ms) {
 
 bool GSdlPlatform::InitVideo() {
     if (m_video) return true;
+    if (m_noDisplay) return false;
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");  // a release outside the window still arrives
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -197,6 +215,16 @@ bool GSdlPlatform::InitVideo() {
     CatchTermination();
     m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_video) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    if (m_video && NoDisplayDriver() && !DriverAskedFor()) {
+        // With no X server to reach, SDL falls back to a driver that draws
+        // into memory: the game would run unseen until killed. A driver
+        // without a screen serves only when SDL_VIDEODRIVER asks for it.
+        std::fprintf(stderr, "SDL video: no display (%s): the game needs an X server to show its window\n",
+                     SDL_getenv("DISPLAY") ? "no X server answers at DISPLAY" : "DISPLAY is not set");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_video = false;
+        m_noDisplay = true;
+    }
     if (m_video) WatchXConnection(this);
     return m_video;
 }
@@ -622,13 +650,13 @@ void GSdlPlatform::DisplayLost() {
 }
 
 void GSdlPlatform::Alert(const char* caption, const char* text) {
-    if (m_displayGone || NoDisplayDriver() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_window) != 0)
+    if (m_displayGone || m_noDisplay || NoDisplayDriver() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_window) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
 GAnswer GSdlPlatform::Ask(const char* caption, const char* text, GQuestion buttons) {
     const GAnswer unseen = UnseenAnswer(buttons);
-    if (m_displayGone || NoDisplayDriver()) {
+    if (m_displayGone || m_noDisplay || NoDisplayDriver()) {
         ReportUnseenQuestion(caption, text, unseen);
         return unseen;
     }

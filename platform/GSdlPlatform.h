@@ -137,5 +137,6 @@ private:
     int m_nextCursor = 1;
     uint32_t m_audioDevice = 0;  // SDL_AudioDeviceID, 0 = none
     bool m_displayGone = false;
+    bool m_noDisplay = false;  // SDL found no screen, only a driver without one that nobody asked for
     bool m_terminationSeen = false;  // the close request of a termination signal was handed out
 };

@@ -148,6 +148,16 @@ def answers(socket_file):
             return False
 
 
+def copy_data(build, prefix):
+    """A copy of the build's demo data folder with no players and no log, in
+    a new temporary folder; returns that folder and the copy."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    data = os.path.join(work, "data")
+    shutil.copytree(os.path.join(build, "data"), data,
+                    ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
+    return work, data
+
+
 def start_display():
     """Starts Xvfb (1024 x 768, 24 bits) on a display it picks and claims
     itself: with -displayfd the server binds the first display that no
@@ -228,9 +238,7 @@ class Game:
         self.xvfb, display = start_display()
         os.environ["DISPLAY"] = display
 
-        self.data = os.path.join(tempfile.mkdtemp(prefix="orbanta-road-"), "data")
-        shutil.copytree(os.path.join(self.build, "data"), self.data, symlinks=False,
-                        ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
+        _, self.data = copy_data(self.build, "orbanta-road-")
         if profiles is not None:
             os.makedirs(os.path.join(self.data, "PROFILES"))
             with open(os.path.join(self.data, "PROFILES", "profiles.xml"), "wb") as f:

@@ -13,7 +13,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,12 +26,9 @@ WITHIN = 5.0           # seconds the game may take to end
 def run(build, ending):
     """Starts the game, ends it the given way; returns a list of faults."""
     xvfb, display = road_driver.start_display()
-    work = tempfile.mkdtemp(prefix="orbanta-ending-")
+    work, data = road_driver.copy_data(build, "orbanta-ending-")
     game = None
     try:
-        data = os.path.join(work, "data")
-        shutil.copytree(os.path.join(build, "data"), data,
-                        ignore=shutil.ignore_patterns("PROFILES", "profiles.xml", "Orbanta.html", "CMakeFiles"))
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy", ORBANTA_SEED="1")
         env.pop("ORBANTA_WINDOWED", None)  # a new player's game starts in full screen
         game = subprocess.Popen([os.path.join(build, "orbanta")], cwd=data, env=env,
