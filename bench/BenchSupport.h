@@ -1,10 +1,12 @@
 #pragma once
 // What the benchmarks over the demo data share: where the build put the
-// demo data folder, and the summary of a run's frame times.
+// demo data folder, the summary of a run's frame times, and the count of a
+// case's runs in the test command's quick pass.
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -36,5 +38,10 @@ inline FrameTimes Summarise(std::vector<double>& times) {
     for (double t : times) sum += t;
     return {times[times.size() / 2], times[times.size() * 99 / 100], times.back(), sum / double(times.size())};
 }
+
+// A case's fixed count of iterations or repetitions: count, or 1 in the
+// test command's quick pass (ORBANTA_BENCH_QUICK set), which runs every
+// case once to see that it still runs.
+inline int Runs(int count) { return std::getenv("ORBANTA_BENCH_QUICK") ? 1 : count; }
 
 }  // namespace BenchSupport

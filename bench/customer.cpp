@@ -121,7 +121,7 @@ void BM_AppendSpeechTo100Lines(benchmark::State& state) {
     state.counters["frame_ms"] = 30;
     std::filesystem::current_path(back);
 }
-BENCHMARK(BM_AppendSpeechTo100Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendSpeechTo100Lines)->Unit(benchmark::kMillisecond)->Iterations(BenchSupport::Runs(3));
 
 // A talk of n lines as the conversation keeps it: every line faded but the
 // newest.
@@ -137,13 +137,15 @@ struct Talk {
 };
 
 // The demo's customer screen for Hazel, the first customer, with eight
-// pieces in stock; null, with the benchmark skipped, when it does not come
-// up.
+// pieces in stock, greeting the player; null, with the benchmark skipped,
+// when it does not come up. Her tutorial counts as seen, so that it does
+// not come over the screen when she asks for a piece.
 GClientsNormalState* OpenCustomerScreen(benchmark::State& state, BenchGame& game) {
     GGameInterface* root = game.root;
     root->LoadGameResources();
     while (game.app->GetDialogCount() > 0) game.app->RemoveDialogAt(0);
     GProfile* profile = root->GetProfile();
+    profile->tutorialFlags[GClientsNormalState::kTutorialCustomer] = 1;
     for (const char* id : {"s1j1", "s1j2", "s2j1", "s2j3", "s2j4", "s3j1", "s3j3", "s4j2"})
         profile->myJewelry.Add(GString(id));
     GClientInfo* hazel = profile->FindClient(GString("hazel"));
@@ -298,9 +300,6 @@ void BM_BusiestCustomerFrame(benchmark::State& state) {
     if (!game.Ready(state)) return;
     GHeadlessPlatform& platform = game.platform;
     GGameApplication* app = game.app.get();
-    GGameInterface* root = game.root;
-    root->LoadGameResources();
-    while (app->GetDialogCount() > 0) app->RemoveDialogAt(0);
     // One frame's time in ms; the pixels it brought to the window in drawn.
     long drawn = 0;
     auto frame = [&]() {
@@ -314,23 +313,11 @@ void BM_BusiestCustomerFrame(benchmark::State& state) {
         return std::chrono::duration<double, std::milli>(end - begin).count();
     };
 
-    // The first customer with eight pieces in stock, greeting the player.
-    GProfile* profile = root->GetProfile();
-    const char* const stock[] = {"s1j1", "s1j2", "s2j1", "s2j3", "s2j4", "s3j1", "s3j3", "s4j2"};
-    for (const char* id : stock) profile->myJewelry.Add(GString(id));
-    GClientInfo* hazel = profile->FindClient(GString("hazel"));
-    if (!hazel) {
-        state.SkipWithError("no customer hazel");
-        return;
-    }
-    profile->todaysVisitors.Add(hazel->id);
-    hazel->nextPoint = GString("COMMON.hello");
-    root->PostCommand("cmShowDialog", "new_customer.xml");
-    for (int i = 0; i < 30; ++i) frame();
+    GClientsNormalState* screen = OpenCustomerScreen(state, game);
+    if (!screen) return;
     GDialog* top = app->GetTopDialog();
-    auto* screen = top ? dynamic_cast<GClientsNormalState*>(top->GetStateObject(GDialog::kNormal)) : nullptr;
-    GBaseControl* icon = top ? top->GetControlCollection()->FindControl("btnIcon1") : nullptr;
-    if (!screen || !icon || !screen->IsPickerShown()) {
+    GBaseControl* icon = top->GetControlCollection()->FindControl("btnIcon1");
+    if (!icon || !screen->IsPickerShown()) {
         state.SkipWithError("the customer screen does not come up with its picker");
         return;
     }

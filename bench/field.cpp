@@ -341,10 +341,10 @@ void RunBusyField(benchmark::State& state, bool whole) {
 }
 
 void BM_BusyFieldUpdate(benchmark::State& state) { RunBusyField(state, false); }
-BENCHMARK(BM_BusyFieldUpdate)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFieldUpdate)->UseManualTime()->Iterations(BenchSupport::Runs(50))->Unit(benchmark::kMicrosecond);
 
 void BM_BusyGameFrame(benchmark::State& state) { RunBusyField(state, true); }
-BENCHMARK(BM_BusyGameFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyGameFrame)->UseManualTime()->Iterations(BenchSupport::Runs(20))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,10 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +21,7 @@
 #include "gui/fonts/GBmpText.h"
 #include "gui/fonts/GCodePage.h"
 #include "gui/fonts/GTtfFont.h"
+#include "tests/support/ScopedDataFolder.h"
 
 namespace {
 constexpr const char16_t* kHudLine = u"Score: 1,234,560   Level 3-2   Balls: 87";
@@ -85,15 +83,14 @@ void BM_TtfDrawHudLineUncached(benchmark::State& state) {
 }
 BENCHMARK(BM_TtfDrawHudLineUncached);
 // A bitmap font of 95 glyphs of 8 x 14 pixels (with the marker row), cut
-// into a store over an empty pack, as the HUD's captions use them.
+// into a store over an empty pack in a data folder of its own, as the HUD's
+// captions use them.
 struct BitmapHud {
     BitmapHud() {
-        char pattern[] = "/tmp/orbbenchfontXXXXXX";
-        folder = mkdtemp(pattern);
         GBitmapPackWriter writer;
         std::string error;
-        writer.Write(folder, &error);
-        store.reset(GBitmapStore::Create(folder.c_str(), 256, 0));
+        writer.Write("pack", &error);
+        store.reset(GBitmapStore::Create("pack", 256, 0));
         const int glyphs = GCodePage::kDefaultCount, w = 9 * glyphs, h = 15;
         const int slot = store->CreateImage(w, h, 0, 2, nullptr, nullptr, -1);
         GImage* strip = store->GetBitmap(slot + store->GetBitmapCount());
@@ -113,10 +110,9 @@ struct BitmapHud {
         text.reset();
         font.reset();
         store.reset();
-        std::filesystem::remove_all(folder);
     }
 
-    std::string folder;
+    ScopedDataFolder folder;
     GCodePage page;
     std::unique_ptr<GBitmapStore> store;
     std::unique_ptr<GBmpFont> font;

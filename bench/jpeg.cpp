@@ -28,6 +28,7 @@
 #pragma GCC diagnostic pop
 
 #include "JpegTestSupport.h"
+#include "bench/BenchSupport.h"
 #include "core/GFiles.h"
 #include "graphics/GBitmapPackWriter.h"
 #include "graphics/GBitmapStore.h"
@@ -205,7 +206,7 @@ void BM_LoadPack20MB(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.SetLabel(std::to_string(bytes / 1000000) + " MB");
 }
-BENCHMARK(BM_LoadPack20MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadPack20MB)->Unit(benchmark::kMillisecond)->Iterations(BenchSupport::Runs(5));
 
 
 // Collects the speed of every run for the closing table.

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "core/GImage.h"
 #include "graphics/GClipArray.h"
 #include "graphics/GScreen.h"
@@ -106,7 +107,7 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.screen.RenderFrame(r, 0, 0));
     }
 }
-BENCHMARK(BM_RenderFrame)->Arg(50)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_RenderFrame)->Arg(50)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(BenchSupport::Runs(5))
     ->ReportAggregatesOnly(true);
 
 void BM_RedrawAll(benchmark::State& state) {
