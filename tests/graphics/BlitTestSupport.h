@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "core/GAddressSanitizer.h"
 #include "core/GImage.h"
 #include "core/GRect.h"
 #include "graphics/GBlit.h"
 
 namespace blittest {
 
-// The sanitizer build runs the exhaustive sweeps on a sample and leaves out
-// the full-screen hashes, to keep its test time short; the plain build runs
-// them whole.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build runs the exhaustive sweeps and the full-screen hashes
+// on a sample, to keep its test time short; the plain build runs them whole.
+#if ORBANTA_ADDRESS_SANITIZER
 constexpr int kSweepStep = 17;
 #else
 constexpr int kSweepStep = 1;

@@ -58,6 +58,15 @@ const std::vector<Family>& Compared() {
 
 }  // namespace
 
+// Defined only where AddressSanitizer's run time is linked in.
+extern "C" void __asan_init() __attribute__((weak));
+
+// The sweeps are sampled exactly where AddressSanitizer watches the run,
+// whichever compiler built it (clang does not say so as GCC does).
+TEST(GBlitDifferential, SweepsAreSampledWhereAddressSanitizerRuns) {
+    EXPECT_EQ(kSweepStep > 1, __asan_init != nullptr);
+}
+
 TEST(GBlitDifferential, FastLevelsMatchReferenceOnRandomBlits) {
     const std::vector<GBlitLevel> levels = Levels();
     ASSERT_GE(levels.size(), 2u);
@@ -133,9 +142,9 @@ TEST(GBlitDifferential, FullWidthCopiesMatchReference) {
 }
 
 // One 800x600 blit per family, the source at (-3, 2) in mirror mode
-// draw mode % 4, hashed; every level must give the stored value.
+// draw mode % 4, hashed; every level must give the stored value. (The
+// sanitizer build hashes a sample of the families.)
 TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
-    if (kSweepStep > 1) GTEST_SKIP() << "plain build only";
     const std::map<std::string, uint64_t> stored = {
         {"Opaque", 0x2374470ca5b5e6dbull},
         {"Keyed", 0x402d344f8c3e358aull},
@@ -160,7 +169,9 @@ TEST(GBlitDifferential, FullScreenHashesAtEveryLevel) {
         {"AdditiveMasked", 0x4dee23bbaf5623d7ull},
     };
     std::map<std::string, uint64_t> found;
-    for (const Family& f : Compared()) {
+    const std::vector<Family>& families = Compared();
+    for (size_t i = 0; i < families.size(); i += kSweepStep) {
+        const Family& f = families[i];
         Rng rng(800600u + unsigned(f.drawMode) * 31 + f.subpixel);
         std::unique_ptr<GImage> src = MakeSource(f, 800, 600, rng);
         const std::vector<uint32_t> palette = MakePalette(rng);
