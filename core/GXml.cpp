@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "core/GCharHelpers.h"
 #include "core/GFiles.h"
@@ -253,36 +254,65 @@ bool GXmlDocument::LoadFromPaddedText(const char* text, size_t length) {
     return false;
 }
 
-bool GXmlDocument::SaveToMemory(GArray<uint8_t>& out, int key) const {
+bool GXmlDocument::SaveToMemory(GArray<uint8_t>& out, int key, std::string* why) const {
     out.Clear();
-    if (!m_document) return false;
+    const auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!m_document) return fail("no document");
     // The library's own file printer, into memory: the bytes are those it
     // would write to a file, the byte-order mark included when the loaded
-    // document had one.
+    // document had one. The zero bytes after them end the text for the
+    // limits check, as they end every text the reader parses.
     char* printed = nullptr;
     size_t size = 0;
     FILE* stream = open_memstream(&printed, &size);
-    if (!stream) return false;
-    const bool ok = m_document->SaveFile(stream);
-    std::fclose(stream);
-    if (ok) {
-        out.SetSize(uint32_t(size));
-        if (out.Count() == size && size > 0) {
+    if (!stream) return fail("cannot be printed");
+    bool ok = m_document->SaveFile(stream) && std::fflush(stream) == 0;
+    const size_t length = size;
+    static const char kZeros[kTextPadding] = {};
+    ok = std::fwrite(kZeros, 1, kTextPadding, stream) == kTextPadding && ok;
+    ok = std::fclose(stream) == 0 && ok && printed && size == length + kTextPadding;
+    std::string reason = ok ? std::string() : std::string("cannot be printed");
+    // What the reader would refuse is never written: a player's next start
+    // would find it unreadable.
+    if (ok && length > kMaxWholeFileSize)
+        reason = std::to_string(length) + " bytes, more than the " + std::to_string(kMaxWholeFileSize) +
+                 " its reader takes";
+    else if (ok && !WithinLimits(printed))
+        reason = "more nodes, attributes or depth than its reader takes (" + std::to_string(kMaxNodes) + " nodes)";
+    if (reason.empty()) {
+        out.SetSize(uint32_t(length));
+        if (out.Count() == length && length > 0) {
             if (key & 0xFF)
-                ScrambleData(printed, out.At(0), uint32_t(size), key);
+                ScrambleData(printed, out.At(0), uint32_t(length), key);
             else
-                std::memcpy(out.At(0), printed, size);
+                std::memcpy(out.At(0), printed, length);
         }
+        if (out.Count() != length) reason = "cannot be printed";
     }
     std::free(printed);
-    return ok && out.Count() == size;
+    if (!reason.empty()) {
+        out.Clear();
+        return fail(std::move(reason));
+    }
+    return true;
 }
 
 bool GXmlDocument::Save(const char* fileName, int key) {
-    if (!m_document || !fileName) return false;
+    m_saveError.clear();
+    if (!m_document || !fileName) {
+        m_saveError = "no document";
+        return false;
+    }
     GArray<uint8_t> bytes;
-    if (!SaveToMemory(bytes, key)) return false;
-    if (!WriteWholeFile(fileName, bytes.Count() ? bytes.At(0) : nullptr, bytes.Count())) return false;
+    if (!SaveToMemory(bytes, key, &m_saveError)) return false;
+    if (!WriteWholeFile(fileName, bytes.Count() ? bytes.At(0) : nullptr, bytes.Count())) {
+        m_saveError = "cannot be written";
+        return false;
+    }
+    if (m_document->Error()) m_saveError = "holds a parse error";
     return !m_document->Error();
 }
 

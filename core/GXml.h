@@ -46,8 +46,10 @@ public:
     // without error; otherwise the wrapper is left without a document.
     virtual bool Load(const char* fileName, int key) = 0;
     // Prints the document, scrambles the bytes with the key, and writes
-    // them whole. False when there is no document or name, when the write
-    // fails, or when the document holds a parse error.
+    // them whole. False, and nothing written, when there is no document or
+    // name or when the printed text is one its reader would refuse (see
+    // GXmlDocument::SaveToMemory); false too when the write fails, or when
+    // the document holds a parse error.
     virtual bool Save(const char* fileName, int key) = 0;
 
     // The first child element with that name (any name for null). On a
@@ -143,11 +145,17 @@ public:
     // error is.
     bool LoadFromPaddedText(const char* text, size_t length);
     // The bytes Save writes: the printed document, scrambled with the key.
-    bool SaveToMemory(GArray<uint8_t>& out, int key) const;
+    // False, with out empty, when the printed text is larger than
+    // kMaxWholeFileSize or beyond the limits above, so that nothing is ever
+    // written that Load would refuse; why goes to *why when given.
+    bool SaveToMemory(GArray<uint8_t>& out, int key, std::string* why = nullptr) const;
     // Why the last load failed, for a log line ("missing", "cannot be
     // read", the parser's complaint with its line and column, ...); empty
     // after a load that succeeded.
     const std::string& LoadError() const { return m_loadError; }
+    // Why the last Save failed, in the same manner ("cannot be written", the
+    // limit the printed text passes, ...); empty after a save that succeeded.
+    const std::string& SaveError() const { return m_saveError; }
 
     GXmlNode* GetFirstChild(const char* name = nullptr) override;
     GXmlNode* GetNextChild(GXmlNode* child, const char* name = nullptr) override;
@@ -235,6 +243,7 @@ private:
     GArray<GXmlNode*> m_children;
     std::unordered_map<const void*, GXmlDocument*> m_index;  // empty below kIndexFrom
     std::string m_loadError;
+    std::string m_saveError;
 };
 
 // Loads the file into the document; a failure is logged with the file's name

@@ -403,7 +403,7 @@ bool GProfile::WriteFile() {
         return false;
     }
     if (m_document.Save(kFileName, ScramblerKeys::kProfiles)) return true;
-    if (m_log) m_log->Error("Cannot write the profiles file %s", kFileName);
+    if (m_log) m_log->Error("Cannot write the profiles file %s: %s", kFileName, m_document.SaveError().c_str());
     if (!m_writeFailureAlerted) {
         m_writeFailureAlerted = true;
         ShowAlert((std::string("The game cannot save the players in ") + kFileName +

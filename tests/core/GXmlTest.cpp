@@ -451,6 +451,35 @@ TEST(Xml, TheWholeTextKeepsWithinTheNodeAndDepthLimits) {
     EXPECT_FALSE(GXmlDocument::WithinLimits(leaves(fit + 1).c_str()));
 }
 
+// The writer never makes what the reader refuses: a document that has grown
+// past the limits is not written, the file on disk stays as it was, and the
+// reason is kept for a log line.
+TEST(Xml, ADocumentItsReaderWouldRefuseIsNotWritten) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText(GString("<r/>")));
+    GXmlNode* root = doc.GetFirstChild();
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < GXmlDocument::kMaxAttributes; ++i)
+        ASSERT_TRUE(root->SetAttrInt(("a" + std::to_string(i)).c_str(), i));
+    ASSERT_TRUE(doc.Save("kept.xml", ScramblerKeys::kProfiles));
+    EXPECT_TRUE(doc.SaveError().empty());
+    const std::string kept = FileBytes("kept.xml");
+    GXmlDocument again;
+    ASSERT_TRUE(again.Load("kept.xml", ScramblerKeys::kProfiles)) << again.LoadError();
+
+    ASSERT_TRUE(root->SetAttrInt("over", 1));
+    GArray<uint8_t> bytes;
+    std::string why;
+    EXPECT_FALSE(doc.SaveToMemory(bytes, 0, &why));
+    EXPECT_EQ(bytes.Count(), 0u);
+    EXPECT_NE(why.find("than its reader takes"), std::string::npos) << why;
+    EXPECT_FALSE(doc.Save("kept.xml", ScramblerKeys::kProfiles));
+    EXPECT_EQ(doc.SaveError(), why);
+    EXPECT_EQ(FileBytes("kept.xml"), kept);
+}
+
 TEST(Xml, DeepNestingAndManyAttributesAreRefusedBeforeParsing) {
     const auto nested = [](int depth) {
         std::string text;

@@ -477,6 +477,44 @@ TEST_F(Profiles, AFailedSaveIsAlertedOnceInTheRunAndKeepsTheOldFile) {
     EXPECT_EQ(FileText(GProfile::kFileName), before);
 }
 
+// Should a document still pass what its reader takes (here a hundred
+// thousand notes, which no list of the data bounds), nothing is written: the
+// last good file stays for the next start, and the player is told once, as
+// for a full disk.
+TEST_F(Profiles, ADocumentItsReaderWouldRefuseIsNotWrittenAndTheLastGoodFileStays) {
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    p.OpenProfiles();
+    p.SelectProfile(GString("Ann"));
+    p.money = 77;
+    ASSERT_EQ(p.Save(), 1);
+    const std::string before = FileText(GProfile::kFileName);
+    for (int i = 0; i < 100000; ++i) {
+        GInfoEntry note;
+        note.name = GString(("n" + std::to_string(i)).c_str());
+        note.text = GString("t");
+        p.infos.PushBack(note);
+    }
+    p.money = 5;
+    EXPECT_EQ(p.Save(), 0);
+    EXPECT_EQ(p.Save(), 0);
+    EXPECT_EQ(FileText(GProfile::kFileName), before);
+    ASSERT_EQ(platform.alerts.size(), 1u);
+    EXPECT_NE(platform.alerts[0].find("cannot save the players"), std::string::npos) << platform.alerts[0];
+    EXPECT_NE(FileText("game.html").find("Cannot write the profiles file PROFILES/profiles.xml: more nodes"),
+              std::string::npos);
+
+    GProfile next;
+    next.OpenProfiles();
+    EXPECT_FALSE(FileExists("PROFILES/profiles.xml.damaged"));
+    EXPECT_EQ(std::string(next.name.CStr()), "Ann");
+    EXPECT_EQ(next.money, 77);
+    EXPECT_EQ(platform.alerts.size(), 1u);
+}
+
 TEST_F(Profiles, AKilledSaveNeverLeavesABrokenFile) {
     {
         GProfile p;
