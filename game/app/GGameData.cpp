@@ -49,6 +49,24 @@ GNameTable ReadNameTable(GXmlNode* config, const char* section, const char* item
     return table;
 }
 
+// Takes a data file's list up to the most entries a player's record holds
+// (GProfile::kMaxTrophies and the like), and says once where it was cut.
+class GListCut {
+public:
+    explicit GListCut(uint32_t most) : m_most(most) {}
+    // Whether the next entry is read.
+    bool Take() { return ++m_seen <= m_most; }
+    void LogIfCut(GHtmlLog* log, const char* path, const char* what) const {
+        if (m_seen <= m_most) return;
+        LogOrDefault(log).Error("%s: %u %s, more than a player's saved record holds; the first %u are read",
+                                ShownPath(path ? path : "").c_str(), m_seen, what, m_most);
+    }
+
+private:
+    uint32_t m_most;
+    uint32_t m_seen = 0;
+};
+
 }  // namespace
 
 // --- records and lists ---
@@ -174,7 +192,9 @@ int GProfile::LoadTrophies(const char* path, int key) {
     if (!LoadXmlLogged(document, path, key, m_log)) return 0;
     GXmlNode* root = RootElementLogged(document, "Trophies", path, m_log);
     if (!root) return 0;
+    GListCut cut(kMaxTrophies);
     ForEachChildElement(root, "Trophy", [&](GXmlNode* e) {
+        if (!cut.Take()) return;
         GTrophyInfo trophy;
         trophy.id = e->GetAttrInt("ID", -1);
         trophy.name = e->GetAttrString("Name", "");
@@ -183,6 +203,7 @@ int GProfile::LoadTrophies(const char* path, int key) {
         trophy.description2 = e->GetAttrString("Description2", "");
         trophies.PushBack(trophy);
     });
+    cut.LogIfCut(m_log, path, "trophies");
     return 1;
 }
 
@@ -192,7 +213,9 @@ int GProfile::LoadClients(const char* path, int key) {
     GXmlNode* root = RootElementLogged(document, "Clients", path, m_log);
     if (!root) return 0;
     clients.Clear();
+    GListCut cut(kMaxCustomers);
     ForEachChildElement(root, "Client", [&](GXmlNode* e) {
+        if (!cut.Take()) return;
         GClientInfo client;
         ReadClient(e, client, true);
         if (client.name.CutTo(kLongestClientName))
@@ -201,6 +224,7 @@ int GProfile::LoadClients(const char* path, int key) {
         RestoreVisitorState(&client);
         clients.PushBack(client);
     });
+    cut.LogIfCut(m_log, path, "customers");
     // The first won level begins the first day.
     if (todaysVisitors.IsEmpty() && GetCompletedLevelCount() > 0) {
         GRandom random;
@@ -215,7 +239,9 @@ int GProfile::LoadUpgrades(int key) {
     GXmlNode* root = RootElementLogged(document, "Upgrades", kUpgradesFile, m_log);
     if (!root) return 0;
     upgrades.Clear();
+    GListCut cut(kMaxUpgrades);
     ForEachChildElement(root, "Upgrade", [&](GXmlNode* e) {
+        if (!cut.Take()) return;
         GUpgradeInfo upgrade;
         upgrade.id = e->GetAttrString("ID", "");
         upgrade.value = e->GetAttrString("Value", "");
@@ -235,6 +261,7 @@ int GProfile::LoadUpgrades(int key) {
         upgrade.dependencies = SplitList(e->GetAttrString("Dependency", ""));
         upgrades.PushBack(upgrade);
     });
+    cut.LogIfCut(m_log, kUpgradesFile, "upgrades");
     return 1;
 }
 
@@ -501,11 +528,24 @@ int GProfile::StoreVisitorState(GClientInfo* c) {
     record->rich = c->rich;
     record->visits = c->visits;
     record->jewelry = c->jewelry;
-    record->history = c->history;
+    record->history = NewestTranscript(c->history);
     record->minLevel = c->minLevel;
     record->purchases = c->purchases;
     if (!c->savedPoint.IsEmpty()) record->CopyConversation(*c);
     return 1;
+}
+
+GString GProfile::NewestTranscript(const GString& transcript) {
+    const uint32_t length = transcript.Length();
+    if (length <= kMaxTranscript) return transcript;
+    // The kept lines begin after a line break, so that no line's markup is
+    // cut: the first break that ends where the kept characters may begin.
+    const GString lineBreak("<BR>");
+    const uint32_t from = length - kMaxTranscript;
+    const int at = transcript.Find(lineBreak, from > lineBreak.Length() ? from - lineBreak.Length() : 0);
+    if (at < 0) return GString();
+    const uint32_t begin = uint32_t(at) + lineBreak.Length();
+    return transcript.Substring(begin, length - begin);
 }
 
 int GProfile::RestoreVisitorState(GClientInfo* c) {

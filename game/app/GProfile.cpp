@@ -349,7 +349,7 @@ int GProfile::SaveParams(const GString& player) {
             c->SetAttrInt("iLastFavorite", v.lastFavorite);
             c->SetAttrInt("iMinLevel", v.minLevel);
             c->SetAttrInt("iVisits", v.visits);
-            c->SetAttrString("iHistory", v.history);
+            c->SetAttrString("iHistory", NewestTranscript(v.history));
             c->SetAttrInt("iBuyCount", v.purchases);
             c->SetAttrString("iSavedPoint", v.savedPoint);
             c->SetAttrInt("iDiscount", v.discount);
@@ -531,7 +531,7 @@ bool GProfile::ProfileExists(const GString& player) {
 }
 
 bool GProfile::IsValidProfileName(const GString& player) {
-    if (player.IsEmpty()) return false;
+    if (player.IsEmpty() || player.Length() > kMaxPlayerName) return false;
     for (uint32_t i = 0; i < player.Length(); ++i)
         if (player.At(i) == u'\\') return false;
     return true;

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/GArray.h"
+#include "core/GFiles.h"
 #include "core/GRandom.h"
 #include "core/GString.h"
 #include "core/GXml.h"
@@ -40,6 +41,28 @@ public:
     static constexpr int kTutorialEvents = 8;
     // Tutorial flag bytes after the eight shown flags.
     static constexpr int kFlagTutorialsOn = 8, kFlagShowGoal = 9, kFlagWasGameOver = 10;
+
+    // What one player's record may hold. The profiles file's reader takes
+    // at most GXmlDocument::kMaxNodes nodes (elements and attributes) and
+    // kMaxWholeFileSize bytes. A record holds an element for each trophy (4
+    // nodes) and each upgrade (3 nodes) of the game data and for each
+    // customer met (24 nodes, and 3 for the note about her). At their
+    // fullest these take a sixteenth of the reader's nodes, so that sixteen
+    // such players still make a file it reads: half of it the customers, an
+    // eighth each the trophies and the upgrades, the last quarter the rest
+    // (options, level progress). The data files' lists are held to these
+    // counts; real data holds some dozens of each.
+    static constexpr int kRecordNodes = GXmlDocument::kMaxNodes / 16;
+    static constexpr uint32_t kMaxTrophies = kRecordNodes / 8 / 4;
+    static constexpr uint32_t kMaxUpgrades = kRecordNodes / 8 / 3;
+    static constexpr uint32_t kMaxCustomers = kRecordNodes / 2 / 27;
+    // A customer's record keeps the newest characters of her talk: every
+    // customer's at its longest, each character printed as the six bytes of
+    // an escape ("&quot;"), fills a quarter of the bytes the reader takes.
+    // A visit's talk takes some thousand characters.
+    static constexpr uint32_t kMaxTranscript = uint32_t(kMaxWholeFileSize / 4 / 6 / kMaxCustomers);
+    // A player's name, far beyond what the name box lets anyone type.
+    static constexpr uint32_t kMaxPlayerName = 256;
 
     GProfile();
 
@@ -71,7 +94,8 @@ public:
     GString GetProfileList(int& count, int& defaultIndex);
     // Case-insensitive.
     bool ProfileExists(const GString& name);
-    // A name the player may enter: not empty and without a backslash.
+    // A name the player may enter: not empty, without a backslash, and no
+    // longer than kMaxPlayerName.
     static bool IsValidProfileName(const GString& name);
     // A name a new player may take: valid, not blank, and no player has it
     // yet (letter case aside).
@@ -143,7 +167,13 @@ public:
     // null when nobody may come.
     GClientInfo* PickRandomClient();
     GClientInfo* GetVisitor(const GString& name);
+    // Stores the customer's state in her visitor record, her transcript held
+    // to its newest kMaxTranscript characters (NewestTranscript).
     int StoreVisitorState(GClientInfo* client);
+    // The end of a transcript that a record holds: at most kMaxTranscript
+    // characters, from the first line break ("<BR>") that leaves no more;
+    // empty when no line break does.
+    static GString NewestTranscript(const GString& transcript);
     int RestoreVisitorState(GClientInfo* client);
     bool VisitorHistoryContains(const GString& name, const GString& pieceId);
     void AddVisitedClient(const GString& id);

@@ -400,6 +400,10 @@ TEST_F(Profiles, ANewNameMustHoldMoreThanBlanksNoBackslashAndBeNoPlayersYet) {
     } cases[] = {{"Bob", true}, {"", false}, {"   ", false}, {"\t", false}, {"a\\b", false},
                  {"Ann", false}, {"aNN", false}, {" Ann", true}, {"Ann Lee", true}};
     for (const auto& c : cases) EXPECT_EQ(p.IsAcceptableNewName(GString(c.name)), c.accepted) << c.name;
+    // A name as long as a record holds, and one letter more.
+    const std::string longest(GProfile::kMaxPlayerName, 'x');
+    EXPECT_TRUE(p.IsAcceptableNewName(GString(longest.c_str())));
+    EXPECT_FALSE(p.IsAcceptableNewName(GString((longest + "x").c_str())));
 }
 
 // A new player begins the game afresh but keeps the screen and sound as the
@@ -475,6 +479,134 @@ TEST_F(Profiles, AFailedSaveIsAlertedOnceInTheRunAndKeepsTheOldFile) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(FileText(GProfile::kFileName), before);
+}
+
+// One line of a talk as the customer screen writes it, n characters long
+// at the least, of characters the file writes as escapes.
+std::string TalkLine(size_t n, int i) {
+    std::string said = std::to_string(i) + ": ";
+    if (said.size() < n) said += std::string(n - said.size(), '"');
+    return "<F c=1c2e2e s=14 n=TIMES.TTF> Lady: " + said + "</F><BR>";
+}
+
+// Game data of 100,000 trophies and upgrades and 80,000 customers (two or
+// three megabytes each, which their reader takes): each list is cut to what a
+// player's record holds, with one line, and a player whose record holds
+// them all at their fullest (every trophy earned, every upgrade bought,
+// every customer met with the longest talk, her name as long as names go)
+// is saved to a file that the next start reads whole.
+TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheFullestRecordIsReadBack) {
+    std::string trophies = "<Trophies>", upgrades = "<Upgrades>", customers = "<Clients>";
+    for (int i = 0; i < 100000; ++i) {
+        const std::string n = std::to_string(i);
+        trophies += "<Trophy ID=\"" + n + "\"/>";
+        upgrades += "<Upgrade ID=\"u" + n + "\"/>";
+        if (i < 80000) customers += "<Client ID=\"c" + n + "\" Name=\"Customer " + n + "\"/>";
+    }
+    trophies += "</Trophies>", upgrades += "</Upgrades>", customers += "</Clients>";
+    ASSERT_EQ(WriteWholeFile("trophy.xml", trophies.data(), trophies.size()), 1);
+    ASSERT_EQ(WriteWholeFile(GProfile::kUpgradesFile, upgrades.data(), upgrades.size()), 1);
+    ASSERT_EQ(WriteWholeFile("clients.xml", customers.data(), customers.size()), 1);
+    const auto load = [](GProfile& p) {
+        EXPECT_EQ(p.LoadTrophies("trophy.xml", 0), 1);
+        EXPECT_EQ(p.LoadUpgrades(0), 1);
+        EXPECT_EQ(p.LoadClients("clients.xml", 0), 1);
+    };
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    load(p);
+    ASSERT_EQ(p.trophies.Count(), GProfile::kMaxTrophies);
+    ASSERT_EQ(p.upgrades.Count(), GProfile::kMaxUpgrades);
+    ASSERT_EQ(p.clients.Count(), GProfile::kMaxCustomers);
+    EXPECT_EQ(p.clients[GProfile::kMaxCustomers - 1].name, GString(("Customer " + std::to_string(GProfile::kMaxCustomers - 1)).c_str()));
+    EXPECT_EQ(log.ErrorCount(), 3);
+    const std::string lines = FileText("game.html");
+    for (const std::string& line :
+         {"trophy.xml: 100000 trophies, more than a player's saved record holds; the first " +
+              std::to_string(GProfile::kMaxTrophies) + " are read",
+          "upgrades_data.xml: 100000 upgrades, more than a player's saved record holds; the first " +
+              std::to_string(GProfile::kMaxUpgrades) + " are read",
+          "clients.xml: 80000 customers, more than a player's saved record holds; the first " +
+              std::to_string(GProfile::kMaxCustomers) + " are read"})
+        EXPECT_NE(lines.find(line), std::string::npos) << line;
+
+    std::string talk;
+    for (int i = 0; talk.size() <= GProfile::kMaxTranscript; ++i) talk += TalkLine(200, i);
+    const GString transcript(talk.c_str());
+    const GString player(std::string(GProfile::kMaxPlayerName, '"').c_str());
+    p.OpenProfiles();
+    p.SelectProfile(player);
+    ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);  // as a new player's start does
+    for (GTrophyInfo& trophy : p.trophies) trophy.earned = trophy.shown = 1;
+    for (GUpgradeState& state : p.ownedUpgrades) state.bought = 1;
+    for (GClientInfo& customer : p.clients) {
+        customer.history = transcript;
+        customer.savedPoint = GString("COMMON.hello");
+        p.AddVisitedClient(customer.id);
+        p.StoreVisitorState(&customer);
+    }
+    ASSERT_EQ(p.Save(), 1);
+    // Far below what the reader takes, with room for more players.
+    EXPECT_LT(FileSize(GProfile::kFileName), long(kMaxWholeFileSize / 3));
+
+    GProfile next;
+    next.SetLog(&log);
+    load(next);
+    next.OpenProfiles();
+    EXPECT_FALSE(FileExists("PROFILES/profiles.xml.damaged"));
+    EXPECT_EQ(next.name, player);
+    for (const GTrophyInfo& trophy : next.trophies) EXPECT_EQ(trophy.earned, 1) << trophy.id;
+    ASSERT_EQ(next.ownedUpgrades.Count(), GProfile::kMaxUpgrades);
+    for (const GUpgradeState& state : next.ownedUpgrades) EXPECT_EQ(state.bought, 1);
+    ASSERT_EQ(next.visitors.Count(), GProfile::kMaxCustomers);
+    EXPECT_EQ(next.visitedClients.Count(), GProfile::kMaxCustomers);
+    const GString kept = GProfile::NewestTranscript(transcript);
+    EXPECT_GT(kept.Length(), 0u);
+    for (const GClientInfo& record : next.visitors) ASSERT_EQ(record.history, kept) << record.name.CStr();
+}
+
+// A talk left midway is saved with her place; of a talk longer than a
+// record holds (a dialogue text that grew to megabytes) her record keeps the
+// newest whole lines, and the next start reads them back.
+TEST_F(Profiles, AnInterruptedTalkKeepsItsNewestWholeLines) {
+    std::string talk;
+    int lines = 0;
+    while (talk.size() < (size_t(9) << 20)) talk += TalkLine(60, lines++);
+    GProfile p;
+    p.OpenProfiles();
+    p.SelectProfile(GString("Ann"));
+    GClientInfo lady;
+    lady.id = GString("c1"), lady.name = GString("Lady"), lady.savedPoint = GString("COMMON.p2");
+    lady.history = GString(talk.c_str());
+    p.AddVisitedClient(lady.id);
+    ASSERT_EQ(p.StoreVisitorState(&lady), 1);
+    ASSERT_EQ(p.visitors.Count(), 1u);
+    const std::string kept = p.visitors[0].history.CStr();
+    EXPECT_LE(kept.size(), GProfile::kMaxTranscript);
+    EXPECT_GT(kept.size(), GProfile::kMaxTranscript - TalkLine(60, lines).size());
+    EXPECT_EQ(kept.compare(0, 3, "<F "), 0);
+    EXPECT_EQ(talk.compare(talk.size() - kept.size(), kept.size(), kept), 0) << "the newest lines";
+    ASSERT_EQ(p.Save(), 1);
+    EXPECT_LT(FileSize(GProfile::kFileName), 100000);
+
+    GProfile next;
+    next.OpenProfiles();
+    EXPECT_FALSE(FileExists("PROFILES/profiles.xml.damaged"));
+    ASSERT_EQ(next.visitors.Count(), 1u);
+    EXPECT_EQ(std::string(next.visitors[0].history.CStr()), kept);
+    EXPECT_EQ(std::string(next.visitors[0].savedPoint.CStr()), "COMMON.p2");
+
+    // A talk within the bound is kept whole; a single line longer than it
+    // leaves nothing a page could show.
+    const GString whole(std::string(GProfile::kMaxTranscript, 'a').c_str());
+    EXPECT_EQ(GProfile::NewestTranscript(whole), whole);
+    const GString oneLine(TalkLine(GProfile::kMaxTranscript, 0).c_str());
+    EXPECT_TRUE(GProfile::NewestTranscript(oneLine).IsEmpty());
+    const size_t shortest = TalkLine(0, 0).size();  // with "0: " said
+    const GString twoLines(("<BR>" + TalkLine(GProfile::kMaxTranscript - shortest + 3, 0)).c_str());
+    ASSERT_EQ(twoLines.Length(), GProfile::kMaxTranscript + 4);
+    EXPECT_EQ(GProfile::NewestTranscript(twoLines), twoLines.Substring(4, GProfile::kMaxTranscript));
 }
 
 // Should a document still pass what its reader takes (here a hundred

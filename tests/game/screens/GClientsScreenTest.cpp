@@ -543,14 +543,15 @@ TEST_F(ClientsTalk, TheTalkBoxLaysOutNoMoreThanItsBound) {
         EXPECT_EQ(transcript.compare(transcript.size() - earlier.size(), earlier.size(), earlier), 0) << when;
     };
 
-    // A stored talk of 4 MB.
+    // A stored talk of 4 MB, as a record read from a file saved before
+    // records held their talk to GProfile::kMaxTranscript characters has it.
     std::string stored;
     const std::string line = "<F c=6b6b6b s=12 n=TIMES.TTF> Hazel Brook: " + std::string(40000, 'w') + "</F><BR>";
     while (stored.size() < (size_t(4) << 20)) stored += line;
-    hazel->history = GString(stored.c_str());
     hazel->savedPoint = GString("COMMON.hello");
     hazel->nextPoint.Clear();
     profile->StoreVisitorState(hazel);
+    profile->GetVisitor(hazel->name)->history = GString(stored.c_str());
     ASSERT_EQ(state->StartClient(hazel, 0, 1), 1);
     ASSERT_GT(state->GetTranscript().Length(), stored.size() - 1);
     check("a stored talk");
