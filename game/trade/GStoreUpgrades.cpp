@@ -1,6 +1,8 @@
 #include "game/trade/GStoreUpgrades.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "game/app/GGameData.h"
 #include "game/app/GProfile.h"
@@ -18,6 +20,8 @@ GString ImageOf(const GArray<GUpgradeInfo>& definitions, const char* id) {
 }
 
 bool Set(const GUpgradeState* state) { return state && state->bought; }
+
+std::u16string_view View(const GString& id) { return std::u16string_view(id.CStrWide(), id.Length()); }
 }  // namespace
 
 // --- Dressing ---
@@ -51,8 +55,14 @@ GString StoreFrontPicture(const GArray<GUpgradeInfo>& definitions, const GArray<
 
 GStoreLook StoreLook(const GArray<GUpgradeInfo>& definitions, const GArray<GUpgradeState>& flags, bool interiorOnly) {
     GStoreLook look;
+    // The definitions by id, the first of an id as Definition finds it: one
+    // look-up per flag stays short however many upgrades the data holds.
+    std::unordered_map<std::u16string_view, const GUpgradeInfo*> byId;
+    byId.reserve(definitions.Count());
+    for (const GUpgradeInfo& info : definitions) byId.emplace(View(info.id), &info);
     for (const GUpgradeState& state : flags) {
-        const GUpgradeInfo* info = Definition(definitions, state.id);
+        const auto found = byId.find(View(state.id));
+        const GUpgradeInfo* info = found == byId.end() ? nullptr : found->second;
         if (!info || info->image.IsEmpty() || info->isBackground != 0) continue;
         if (interiorOnly && !info->isInterior) continue;
         look.decorations.push_back({info->value, info->image, state.bought == 1});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +113,35 @@ TEST(StoreDressing, TheLookShowsTheDecorationsSetAndTheFrontCabinetWithBothCabin
     ASSERT_EQ(look.decorations.size(), 1u);  // the interior one alone
     EXPECT_EQ(std::string(look.decorations[0].control.CStr()), "lblFrontCabinet");
     EXPECT_TRUE(look.frontCabinet);
+}
+
+// The store is dressed on every entry: however many upgrades the data
+// holds, each flag finds its definition by id (the first of an id), not by
+// a walk through all of them (100,000 took 23 s a walk).
+TEST(StoreDressing, EveryFlagFindsItsDefinitionById) {
+    constexpr int kUpgrades = 100000;
+    GArray<GUpgradeInfo> upgrades;
+    GArray<GUpgradeState> flags;
+    for (int i = 0; i < kUpgrades; ++i) {
+        const std::string id = "u" + std::to_string(i);
+        upgrades.PushBack(Upgrade(id.c_str(), 1, i % 2 ? "" : "PICTURE", ("lbl" + id).c_str()));
+        GUpgradeState state;
+        state.id = GString(("u" + std::to_string(kUpgrades - 1 - i)).c_str());
+        state.bought = i % 3 == 0;
+        flags.PushBack(state);
+    }
+    upgrades.PushBack(Upgrade("u0", 1, "SECOND", "lblSecond"));  // a second u0 is never found
+    const auto start = std::chrono::steady_clock::now();
+    const GStoreLook look = StoreLook(upgrades, flags);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(look.decorations.size(), size_t(kUpgrades / 2));
+    // The flags run from the last upgrade to the first: u99998 comes first.
+    EXPECT_EQ(std::string(look.decorations.front().control.CStr()), "lblu99998");
+    EXPECT_FALSE(look.decorations.front().shown);  // the flag of index 1
+    EXPECT_EQ(std::string(look.decorations.back().control.CStr()), "lblu0");
+    EXPECT_EQ(std::string(look.decorations.back().image.CStr()), "PICTURE");
+    EXPECT_TRUE(look.decorations.back().shown);  // the flag of index 99,999
+    EXPECT_LT(seconds, 8.0);
 }
 
 class UpgradePurchase : public ::testing::Test {
