@@ -3,6 +3,7 @@
 // customers' visitor records and trophies.
 #include "game/app/GGameData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -539,13 +540,15 @@ GString GProfile::NewestTranscript(const GString& transcript) {
     const uint32_t length = transcript.Length();
     if (length <= kMaxTranscript) return transcript;
     // The kept lines begin after a line break, so that no line's markup is
-    // cut: the first break that ends where the kept characters may begin.
-    const GString lineBreak("<BR>");
-    const uint32_t from = length - kMaxTranscript;
-    const int at = transcript.Find(lineBreak, from > lineBreak.Length() ? from - lineBreak.Length() : 0);
-    if (at < 0) return GString();
-    const uint32_t begin = uint32_t(at) + lineBreak.Length();
+    // cut.
+    const uint32_t begin = TranscriptLineFrom(transcript, length - kMaxTranscript);
     return transcript.Substring(begin, length - begin);
+}
+
+uint32_t GProfile::TranscriptLineFrom(const GString& transcript, uint32_t from) {
+    static const GString kLineBreak("<BR>");
+    const int at = transcript.Find(kLineBreak, from - std::min(from, kLineBreak.Length()));
+    return at < 0 ? transcript.Length() : uint32_t(at) + kLineBreak.Length();
 }
 
 int GProfile::RestoreVisitorState(GClientInfo* c) {

@@ -174,6 +174,10 @@ public:
     // characters, from the first line break ("<BR>") that leaves no more;
     // empty when no line break does.
     static GString NewestTranscript(const GString& transcript);
+    // Where the first whole line of a transcript at or after from begins:
+    // just after the first line break ("<BR>") that ends there or later;
+    // the transcript's length when none does.
+    static uint32_t TranscriptLineFrom(const GString& transcript, uint32_t from);
     int RestoreVisitorState(GClientInfo* client);
     bool VisitorHistoryContains(const GString& name, const GString& pieceId);
     void AddVisitedClient(const GString& id);

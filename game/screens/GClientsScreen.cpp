@@ -35,11 +35,7 @@ uint32_t TalkShownFrom(const GString& earlier, uint32_t newest) {
     constexpr uint32_t kMost = GClientsNormalState::kMostTalkChars;
     if (uint64_t(earlier.Length()) + newest <= kMost) return 0;
     const uint32_t keep = newest < kMost / 2 ? kMost / 2 - newest : 0;
-    const uint32_t from = earlier.Length() - std::min(keep, earlier.Length());
-    // Every line ends with "<BR>"; one that ends right before from counts.
-    static const GString kLineEnd("<BR>");
-    const int end = earlier.Find(kLineEnd, from - std::min(from, kLineEnd.Length()));
-    return end < 0 ? earlier.Length() : uint32_t(end) + kLineEnd.Length();
+    return GProfile::TranscriptLineFrom(earlier, earlier.Length() - std::min(keep, earlier.Length()));
 }
 const char* const kClient = "ctClient";
 const char* const kTooltip = "ctToolTip";
