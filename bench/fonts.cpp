@@ -1,7 +1,8 @@
-// Text on the HUD: measuring and drawing one 40-character line per call, in
-// a TrueType font (the glyph cache warm, as on every frame after the first;
-// for comparison also with FreeType loading and rendering every glyph) and
-// in a bitmap font (layout into glyph sprites and their masked blits).
+// Opening a TrueType face, and text on the HUD: measuring and drawing one
+// 40-character line per call, in a TrueType font (the glyph cache warm, as
+// on every frame after the first; for comparison also with FreeType loading
+// and rendering every glyph) and in a bitmap font (layout into glyph sprites
+// and their masked blits).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -41,6 +42,17 @@ GTtfFont& Font() {
     (void)opened;
     return font;
 }
+
+// Opening a face as a dialog's labels do: the data names ARIAL.TTF, the
+// file is found, opened and its letters judged before it is taken.
+void BM_TtfOpenFace(benchmark::State& state) {
+    Font();  // keeps FreeType itself alive between the opens
+    for (auto _ : state) {
+        GTtfFont font;
+        benchmark::DoNotOptimize(font.OpenFace("ARIAL.TTF", 0));
+    }
+}
+BENCHMARK(BM_TtfOpenFace);
 
 void BM_TtfMeasureHudLine(benchmark::State& state) {
     GTtfFont& font = Font();

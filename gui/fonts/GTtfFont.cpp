@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
+
 #include <sys/stat.h>
 
 #include "core/GFiles.h"
@@ -93,22 +95,53 @@ void ReportFontTrouble(const std::string& fileName, const char* trouble, int err
 
 constexpr const char* kEmptyLetters = "has letters with no shape";
 
+// Characters blank by nature, which every font draws as empty outlines:
+// controls, spaces, and the invisible marks that join, separate or select.
+bool BlankByNature(FT_ULong c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x115F || c == 0x1160 ||
+           c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180E) || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x2800 || c == 0x3000 ||
+           c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0xFFF0 && c <= 0xFFFC) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool BasicLatinLetterOrDigit(FT_ULong c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether more than half of the glyphs judged load as empty outlines: at
+// most 16, spread evenly over the list, so that a font of thousands of
+// letters opens as quickly as one of a hundred. A glyph that fails to load
+// counts as drawn: drawing reports it.
+bool MostlyEmpty(FT_Face face, const std::vector<FT_UInt>& glyphs) {
+    constexpr size_t kJudged = 16;
+    const size_t step = (glyphs.size() + kJudged - 1) / kJudged;
+    size_t judged = 0, empty = 0;
+    for (size_t i = step / 2; i < glyphs.size(); i += step, ++judged) {
+        if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) != 0) continue;
+        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points == 0) ++empty;
+    }
+    return 2 * empty > judged;
+}
+
 // Whether the face draws text: a file whose glyph table is cut short or
-// whose glyph offsets point past it opens, and loads every glyph without an
-// error as an empty outline. A few printable letters tell (a space is empty
-// in every font). A face that maps none of them or has no outlines is taken
-// as it is, and so is one whose letters fail to load: drawing reports that.
+// whose glyph offsets point past it opens, and loads its glyphs without an
+// error as empty outlines, every one of them or all but a few. The face is
+// judged on the printable letters its character map names, those blank by
+// nature left out: on all of them, and on the basic Latin letters and
+// digits most captions are written in. Either mostly empty makes it broken;
+// a few empty letters do not. A face that maps no letter or has no outlines
+// is taken as it is.
 bool DrawsLetters(FT_Face face) {
     if (!FT_IS_SCALABLE(face)) return true;
-    bool mapped = false;
-    for (const char letter : {'A', 'a', 'e', '0'}) {
-        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(letter));
-        if (index == 0) continue;
-        mapped = true;
-        if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return true;
-        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points > 0) return true;
+    std::vector<FT_UInt> letters, latin;
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index)) {
+        if (BlankByNature(c)) continue;
+        letters.push_back(index);
+        if (BasicLatinLetterOrDigit(c)) latin.push_back(index);
     }
-    return !mapped;
+    return !MostlyEmpty(face, latin) && !MostlyEmpty(face, letters);
 }
 
 // Turns an 8-bit grey or 1-bit monochrome bitmap into rows of 8-bit

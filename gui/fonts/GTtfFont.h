@@ -47,8 +47,8 @@ public:
     // A font file that is missing or cannot be opened leaves a line in the
     // log (once a file), and the first font trouble of the run an alert,
     // unless the caller only tries whether the file is there. A file that
-    // opens but whose letters have no shape is such trouble too, even then;
-    // the system's stand-in opens in its place where there is one.
+    // opens but whose letters mostly have no shape is such trouble too, even
+    // then; the system's stand-in opens in its place where there is one.
     int OpenFace(const char* fileName, int faceIndex, bool reportFailure = true);
     // Opens a scrambled font file: read whole, descrambled with key, kept
     // in memory while the face lives. 1 when a face is open; a failure is

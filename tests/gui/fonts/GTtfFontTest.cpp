@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include <unistd.h>
 
@@ -315,20 +318,57 @@ TEST(TtfFontFiles, AFontThatCannotBeUsedIsLoggedByNameAndAlertedOnce) {
     EXPECT_EQ(count("ARIAL"), 0u) << text;
 }
 
-// Fonts that open and load every glyph without an error, each glyph an
-// empty outline: their glyph table lies past their end, one way or another.
-std::string LocaPastTheEnd(std::string font) {
+// The font's bytes with the outlines of the glyphs it keeps moved to the
+// start of its glyph table and every other glyph's pointed past the table's
+// end (or, between two kept glyphs, cut to nothing): those open and load
+// without an error as empty outlines.
+std::string OutlinesPastTheEnd(std::string font, const std::function<bool(uint32_t)>& keeps) {
+    const std::string original = font;
     const size_t head = BigEndian(font, TableRecord(font, "head") + 8, 4);
     const size_t maxp = BigEndian(font, TableRecord(font, "maxp") + 8, 4);
     const size_t loca = BigEndian(font, TableRecord(font, "loca") + 8, 4);
+    const size_t glyf = BigEndian(font, TableRecord(font, "glyf") + 8, 4);
     const bool longOffsets = BigEndian(font, head + 50, 2) != 0;
-    for (uint32_t g = 0; g <= BigEndian(font, maxp + 4, 2); ++g) {
-        if (longOffsets) PutBigEndian(font, loca + 4 * g, 4, 0x10000000);
-        else PutBigEndian(font, loca + 2 * g, 2, 0xFFFF);
+    const int width = longOffsets ? 4 : 2;
+    const uint32_t unit = longOffsets ? 1 : 2;
+    const uint32_t pastTheEnd = longOffsets ? 0x10000000 : 0xFFFF * 2;
+    EXPECT_GT(pastTheEnd, BigEndian(font, TableRecord(font, "glyf") + 12, 4));
+    auto location = [&](uint32_t g) { return BigEndian(original, loca + width * g, width) * unit; };
+    auto put = [&](uint32_t g, uint32_t at) { PutBigEndian(font, loca + width * g, width, at / unit); };
+    const uint32_t glyphs = BigEndian(font, maxp + 4, 2);
+    uint32_t packed = 0;
+    for (uint32_t g = 0; g < glyphs; ++g) {
+        if (keeps(g)) {
+            const uint32_t from = location(g), size = location(g + 1) - from;
+            font.replace(glyf + packed, size, original, glyf + from, size);
+            put(g, packed);
+            packed += size;
+        } else {
+            put(g, g > 0 && keeps(g - 1) ? packed : pastTheEnd);
+        }
     }
+    // A last glyph whose end lies past the table is read up to the table's
+    // end: an emptied one ends where it starts.
+    put(glyphs, keeps(glyphs - 1) ? packed : BigEndian(font, loca + width * (glyphs - 1), width) * unit);
     return font;
 }
 
+// The glyphs the font maps these characters to.
+std::set<uint32_t> GlyphsOf(const std::string& font, const char16_t* characters) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::set<uint32_t> glyphs;
+    if (FT_Init_FreeType(&library) == 0 &&
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(font.data()), FT_Long(font.size()), 0, &face) == 0)
+        for (const char16_t* c = characters; *c; ++c) glyphs.insert(FT_Get_Char_Index(face, FT_ULong(*c)));
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    return glyphs;
+}
+
+constexpr const char16_t* kBasicLatin = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// Fonts whose whole glyph table lies past their end, or is cut short.
 std::string GlyfPastTheEnd(std::string font) {
     PutBigEndian(font, TableRecord(font, "glyf") + 8, 4, uint32_t(font.size() + 4096));
     return font;
@@ -345,6 +385,17 @@ size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
+// A data folder of its own with an empty Fonts folder, its log file, the
+// headless platform's alerts and a fresh record of font troubles.
+struct FontFolder {
+    ScopedDataFolder folder;
+    GHeadlessPlatform platform;
+    GHeadlessPlatform::Scope scope{platform};
+    GFontTroubles::Scope troubles;
+    ScopedProgramLog log{"log.html"};
+    bool ok = folder.Ok() && CreateFolder("Fonts") == 1;
+};
+
 size_t InkedPixels(GTtfFont& font, const char16_t* text) {
     std::unique_ptr<GImage> image = TextImage(80, 30);
     font.DrawString(text, image.get(), 12, 0xFFFFFF, 2, 2);
@@ -358,24 +409,26 @@ size_t InkedPixels(GTtfFont& font, const char16_t* text) {
 TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
     const std::string sans = FileText(kSans);
     for (const char* table : {"head", "maxp", "loca", "glyf"}) ASSERT_NE(TableRecord(sans, table), std::string::npos);
+    const std::set<uint32_t> probe = GlyphsOf(sans, u"Aae0");
+    const std::set<uint32_t> latin = GlyphsOf(sans, kBasicLatin);
+    ASSERT_EQ(probe.size(), 4u);
+    ASSERT_EQ(latin.size(), 62u);
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
-        {"loca past the end", LocaPastTheEnd(sans)},
+        {"loca past the end", OutlinesPastTheEnd(sans, [](uint32_t) { return false; })},
+        {"all but A, a, e and 0 past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return probe.count(g) > 0; })},
+        {"basic Latin past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return latin.count(g) == 0; })},
         {"glyf past the end", GlyfPastTheEnd(sans)},
         {"cut in the glyf", CutInTheGlyf(sans)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedDataFolder folder;
-        ASSERT_TRUE(folder.Ok());
-        GHeadlessPlatform platform;
-        GHeadlessPlatform::Scope scope{platform};
-        GFontTroubles::Scope troubles;
-        ScopedProgramLog log("log.html");
-        ASSERT_EQ(CreateFolder("Fonts"), 1);
+        FontFolder folder;
+        ASSERT_TRUE(folder.ok);
+        GHeadlessPlatform& platform = folder.platform;
         ASSERT_EQ(WriteWholeFile("Fonts/GOOD.TTF", sans.data(), sans.size()), 1);
         ASSERT_EQ(WriteWholeFile("Fonts/ARIAL.TTF", c.bytes.data(), c.bytes.size()), 1);
         ASSERT_EQ(WriteWholeFile("Fonts/ODD.TTF", c.bytes.data(), c.bytes.size()), 1);
@@ -403,5 +456,24 @@ TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
         EXPECT_EQ(Occurrences(text, "Fonts/ODD.TTF has letters with no shape"), 1u) << text;
         EXPECT_EQ(Occurrences(text, "GOOD"), 0u) << text;
     }
+}
+
+// A real font's few empty letters are no trouble: the face is its own,
+// draws its other letters and leaves those blank, without a word.
+TEST(TtfFontFiles, AFewEmptyLettersLeaveTheFaceInUse) {
+    const std::string sans = FileText(kSans);
+    const std::set<uint32_t> few = GlyphsOf(sans, u"gMw6\u00E9\u00DF\u0416\u03A9");
+    ASSERT_EQ(few.size(), 8u);
+    const std::string bytes = OutlinesPastTheEnd(sans, [&](uint32_t g) { return few.count(g) == 0; });
+    FontFolder folder;
+    ASSERT_TRUE(folder.ok);
+    ASSERT_EQ(WriteWholeFile("Fonts/ARIAL.TTF", bytes.data(), bytes.size()), 1);
+
+    GTtfFont arial;
+    ASSERT_EQ(arial.OpenFace("Fonts/ARIAL.TTF", 0), 1);
+    EXPECT_EQ(InkedPixels(arial, u"gMw6\u0416"), 0u);
+    EXPECT_GT(InkedPixels(arial, u"Hx"), 0u);
+    EXPECT_TRUE(folder.platform.alerts.empty());
+    EXPECT_EQ(Occurrences(FileText("log.html"), "ARIAL"), 0u);
 }
 }  // namespace
