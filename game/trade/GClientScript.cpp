@@ -258,9 +258,9 @@ int GClientScript::GetAnswerActions(std::vector<GScriptCall>& out, const GString
 // --- the conversation ---
 
 GString GClientScript::Expand(const GString& text, bool quiet) {
-    // What is left out past kMostExpandedChars, and a substitution refused,
-    // are each logged once for the text, with its start and what was cut.
-    bool cutLogged = false, refusalLogged = false;
+    // What is left out past kMostExpandedChars, and a substitution of more
+    // than two arguments, are each logged once for the text.
+    bool cutLogged = false, extraLogged = false;
     auto logCut = [&](const GString& at) {
         if (cutLogged) return;
         cutLogged = true;
@@ -344,20 +344,19 @@ GString GClientScript::Expand(const GString& text, bool quiet) {
             arguments = Sub(chosen, uint32_t(open) + 1, end);
             i = end;
         }
-        // The first argument before the comma, the second after it; a
-        // substitution of more than two arguments is malformed and yields
-        // nothing.
+        // The first argument is the piece before the first comma; the second
+        // is the piece after it only when there are exactly two pieces, so
+        // "&p[-1,300,x]" reads as "&p[-1]". More pieces than two are logged
+        // once for the text.
         const int comma = FindChar(arguments, u',', 0);
-        if (comma >= 0 && FindChar(arguments, u',', uint32_t(comma) + 1) >= 0) {
-            if (!refusalLogged) {
-                refusalLogged = true;
-                LogOrDefault(m_log).Error("The substitution \"%s\" was refused: it takes at most two arguments",
-                                          Quoted(chosen, at, i < m ? i + 1 : m).CStr());
-            }
-            continue;
+        const bool two = comma >= 0 && FindChar(arguments, u',', uint32_t(comma) + 1) < 0;
+        if (comma >= 0 && !two && !extraLogged) {
+            extraLogged = true;
+            LogOrDefault(m_log).Error("The substitution \"%s\" has more than two arguments; only its first is read",
+                                      Quoted(chosen, at, i < m ? i + 1 : m).CStr());
         }
         const GString word = Substitute(kind, comma < 0 ? arguments : Sub(arguments, 0, uint32_t(comma)),
-                                        comma < 0 ? GString() : Sub(arguments, uint32_t(comma) + 1, arguments.Length()),
+                                        two ? Sub(arguments, uint32_t(comma) + 1, arguments.Length()) : GString(),
                                         quiet);
         if (full(out, word.Length())) {
             logCut(kind);

@@ -105,7 +105,7 @@ public:
     // and neither builds more than kMostExpandedChars: what would pass it,
     // and all that follows, is left out with one log line that names the
     // substitution where it stopped. A substitution of more than two
-    // arguments yields nothing, with one log line for the text.
+    // arguments reads its first alone, with one log line for the text.
     GString Expand(const GString& text, bool quiet);
     // A line of talk holds a few hundred characters.
     static constexpr uint32_t kMostExpandedChars = 65536;

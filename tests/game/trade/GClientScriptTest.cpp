@@ -176,8 +176,8 @@ TEST_F(ClientScript, AHugeTextCostsNoMoreThanItsCharacters) {
         const rlimit space = {limit, limit};
         if (pages == 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(3);
         const bool chose = script.Expand(choiceText, true) == GString(drawn.c_str());
-        // More than two arguments: refused, yielding nothing.
-        const bool named = script.Expand(argumentsText, true).IsEmpty();
+        // Two million arguments: the first is read, the rest cost nothing.
+        const bool named = script.Expand(argumentsText, true) == GString("Lady Rose");
         _exit((chose ? 0 : 1) | (named ? 0 : 2));
     }
     int status = 0;
@@ -222,19 +222,32 @@ TEST_F(ClientScript, AnExpandedTextStopsAtItsBoundWithOneLogLine) {
     }
 }
 
-// "&p[-1,300,x]" is no price with a lower bound of 300: a substitution of
-// more than two arguments is malformed, yields nothing and sets nothing,
-// with one log line for the text.
-TEST_F(ClientScript, ASubstitutionOfMoreThanTwoArgumentsIsRefused) {
-    client.minPrice = 10, client.maxPrice = 900;
-    const int errors = GDefaultHtmlLog::Instance().ErrorCount();
-    EXPECT_EQ(Expand("(&p[-1,300,x]) and &t[pearl2,pl,x] &g[ring1,,] for &client[a,b,c]. &t[ring1,pl]"),
-                     " and   for . rings");
-    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
-    EXPECT_EQ(client.minPrice, 10);
-    EXPECT_EQ(client.maxPrice, 900);
-    EXPECT_EQ(client.checkPrice + client.checkGem, 0);
-    EXPECT_EQ(client.wishedJewelry, GString("ring1"));  // only the last, well-formed one
+// With three or more arguments the first is read alone and the second is
+// empty: "&p[-1,300,x]" clears the upper bound and leaves the lower one, and
+// "&t[pearl2,pl,x]" takes the default form. One log line for each such text.
+TEST_F(ClientScript, ASubstitutionOfMoreThanTwoArgumentsReadsItsFirstAlone) {
+    const struct {
+        const char* text;
+        const char* out;
+        int minPrice, maxPrice;
+        const char* wished;
+    } cases[] = {
+        {"(&p[-1,300,x])", "", 10, -1, ""},
+        {"&p[500,300,x,y]", "500", 10, 500, ""},
+        {"&p[-1,-1,x]", "", 10, -1, ""},
+        {"&t[pearl2,pl,x] and &g[ring1,,]", "necklace and ruby", 10, 900, "ring1"},
+        {"for &client[a,b,c].", "for Lady Rose.", 10, 900, ""},
+    };
+    for (const auto& c : cases) {
+        client.minPrice = 10, client.maxPrice = 900;
+        client.wishedJewelry.Clear();
+        const int errors = GDefaultHtmlLog::Instance().ErrorCount();
+        EXPECT_EQ(Expand(c.text), c.out) << c.text;
+        EXPECT_EQ(client.minPrice, c.minPrice) << c.text;
+        EXPECT_EQ(client.maxPrice, c.maxPrice) << c.text;
+        EXPECT_EQ(client.wishedJewelry, GString(c.wished)) << c.text;
+        EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1) << c.text;
+    }
 }
 
 TEST_F(ClientScript, EntriesAnswersAndActionsComeFromTheBlocks) {
