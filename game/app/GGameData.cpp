@@ -8,6 +8,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/GDictionary.h"
@@ -124,6 +127,79 @@ bool ListContains(const GArray<GString>& items, const GString& item) {
         if (s == item) return true;
     return false;
 }
+
+namespace {
+
+// A text as the key of a hashed look-up, valid while the text is unchanged.
+std::u16string_view Key(const GString& text) { return std::u16string_view(text.CStrWide(), text.Length()); }
+
+// The customers' places by id: the first customer of an id, as FindClient
+// finds her.
+using ClientIndex = std::unordered_map<std::u16string_view, uint32_t>;
+
+ClientIndex IndexById(const GArray<GClientInfo>& clients) {
+    ClientIndex index;
+    index.reserve(clients.Count());
+    for (uint32_t i = 0; i < clients.Count(); ++i) index.emplace(Key(clients[i].id), i);
+    return index;
+}
+
+const GClientInfo* Find(const ClientIndex& index, const GArray<GClientInfo>& clients, const GString& id) {
+    const auto found = index.find(Key(id));
+    return found == index.end() ? nullptr : &clients[found->second];
+}
+
+// The customers who left today: their ids, and the names of the customers
+// of those ids.
+class LeftToday {
+public:
+    LeftToday(const GArray<GString>& left, const ClientIndex& byId, const GArray<GClientInfo>& clients) {
+        for (const GString& id : left) {
+            m_ids.insert(Key(id));
+            if (const GClientInfo* c = Find(byId, clients, id)) m_names.insert(Key(c->name));
+        }
+    }
+    // She, or a customer of her name, left today.
+    bool Has(const GClientInfo& c) const { return m_ids.count(Key(c.id)) || m_names.count(Key(c.name)); }
+    bool HasId(const GString& id) const { return m_ids.count(Key(id)) > 0; }
+
+private:
+    std::unordered_set<std::u16string_view> m_ids, m_names;
+};
+
+// A customer back to an interrupted talk of her own.
+bool ComesBack(const GClientInfo& c) { return !c.savedPoint.IsEmpty() && (c.savedId == c.id || c.savedId.IsEmpty()); }
+
+// One pass of a pick over the customers, in their order, into picked;
+// returns how many of them come back to a talk (those stand first, the one
+// met last first of all). A customer is passed over when passedOver(i) says
+// so, or when a customer of the name of one picked before her came in the
+// pass. A customer back to an interrupted talk of her own comes whatever
+// the count; any other comes while fewer than maximum came, when mayCome(i)
+// and her draw let her. Each customer costs a look-up or two.
+template <class PassedOver, class MayCome>
+uint32_t PickPass(const GArray<GClientInfo>& clients, const ClientIndex& byId, int maximum, PassedOver passedOver,
+                  MayCome mayCome, const GRangeRandom& draw, GArray<GString>& picked) {
+    std::unordered_set<std::u16string_view> names;
+    int chosen = 0;
+    uint32_t back = 0;
+    for (uint32_t i = 0; i < clients.Count(); ++i) {
+        const GClientInfo& c = clients[i];
+        if (passedOver(i) || names.count(Key(c.name))) continue;
+        if (ComesBack(c)) {
+            picked.InsertAt(c.id, 0);
+            ++back;
+        } else if (chosen < maximum && mayCome(i) && c.probability >= draw(1, 100))
+            picked.PushBack(c.id);
+        else
+            continue;
+        ++chosen;
+        names.insert(Key(Find(byId, clients, c.id)->name));
+    }
+    return back;
+}
+
+}  // namespace
 
 // --- readers ---
 
@@ -381,28 +457,21 @@ void GProfile::PickVisitors(int maximum, GArray<GString>& ids) {
     // within a millisecond share their seed, and would let every customer
     // of a day draw the same number.
     const GRangeRandom draw = m_random ? m_random : MakeRangeRandom();
-    int chosen = 0;
-    for (uint32_t i = 0; i < clients.Count(); ++i) {
-        GClientInfo& c = clients[i];
-        bool namesake = false;
-        for (const GString& id : ids) {
-            const GClientInfo* listed = FindClient(id);
-            if (listed && listed->name == c.name) {
-                namesake = true;
-                break;
-            }
-        }
-        if (namesake) continue;
-        if (!c.savedPoint.IsEmpty() && (c.savedId == c.id || c.savedId.IsEmpty())) {
-            // An interrupted conversation comes back first, whatever the day.
-            ids.InsertAt(c.id, 0);
-            ++chosen;
-            continue;
-        }
-        if (chosen < maximum && IsClientAvailable(c, -1) && c.probability >= draw(1, 100)) {
-            ids.PushBack(c.id);
-            ++chosen;
-        }
+    const ClientIndex byId = IndexById(clients);
+    // Every customer of the name of a listed one is passed over.
+    std::unordered_set<std::u16string_view> listed;
+    for (const GString& id : ids)
+        if (const GClientInfo* c = Find(byId, clients, id)) listed.insert(Key(c->name));
+    GArray<GString> picked;
+    const uint32_t back = PickPass(
+        clients, byId, maximum, [&](uint32_t i) { return listed.count(Key(clients[i].name)) > 0; },
+        [&](uint32_t i) { return IsClientAvailable(clients[i], -1); }, draw, picked);
+    // An interrupted talk comes back before the list, the others after it.
+    for (uint32_t i = 0; i < picked.Count(); ++i) {
+        if (i < back)
+            ids.InsertAt(picked[i], i);
+        else
+            ids.PushBack(picked[i]);
     }
 }
 
@@ -427,54 +496,98 @@ void GProfile::NoteLeftToday(const GString& id) {
 }
 
 bool GProfile::HasLeftToday(const GClientInfo& client) {
-    for (const GString& id : leftToday) {
-        const GClientInfo* left = FindClient(id);
-        if (id == client.id || (left && left->name == client.name)) return true;
-    }
-    return false;
+    return LeftToday(leftToday, IndexById(clients), clients).Has(client);
 }
 
 void GProfile::PickNextVisitors(GRandom& random) {
     if (!todaysVisitors.IsEmpty()) return;
     const int count = DrawVisitorCount(random);
+    // One generator for every pass, as for every customer of a pick.
+    const GRangeRandom draw = m_random ? m_random : MakeRangeRandom();
+    const ClientIndex byId = IndexById(clients);
+    const uint32_t n = clients.Count();
     // A customer who must come back to an interrupted talk is never passed
     // over (the pick puts her first), unless she is the one who left last,
     // whose script may have been refused.
-    const auto passable = [this](const GString& id) {
-        const GClientInfo* client = FindClient(id);
+    const auto passable = [&](const GString& id) {
+        const GClientInfo* client = Find(byId, clients, id);
         return !client || client->savedPoint.IsEmpty() ||
                (!leftToday.IsEmpty() && id == leftToday[leftToday.Count() - 1]);
     };
     // The customers who came and may come again today, from the one who has
     // waited longest.
-    std::vector<GString> came;
+    const LeftToday left(leftToday, byId, clients);
+    std::vector<const GString*> came;
     for (const GString& id : visitedClients)
-        if (!ListContains(leftToday, id)) came.push_back(id);
+        if (!left.HasId(id)) came.push_back(&id);
+    const int64_t passes = int64_t(came.size());
+
     // The pick passes over every customer of a name that stands in the list
     // it is given: always over those who left today, first over all who
-    // came too, then over fewer and fewer, the ones who waited longest let
-    // in first.
-    for (size_t passed = came.size();; --passed) {
-        GArray<GString> list;
-        for (const GString& id : leftToday)
-            if (passable(id)) list.Add(id);
-        for (size_t i = came.size() - passed; i < came.size(); ++i)
-            if (passable(came[i])) list.Add(came[i]);
-        const GArray<GString> given = list;
-        PickVisitors(count, list);
-        for (const GString& id : list)
-            if (!ListContains(given, id)) todaysVisitors.Add(id);
-        if (!todaysVisitors.IsEmpty() || passed == 0) break;
+    // came too (pass number came.size()), then over fewer and fewer, the
+    // ones who waited longest let in first, down to pass 0. A customer is
+    // let in from the pass letIn gives (-1: never); an id stands in the
+    // list from the pass listedFrom gives.
+    std::unordered_map<std::u16string_view, int64_t> nameLetIn, listedFrom;
+    for (const GString& id : leftToday) {
+        if (!passable(id)) continue;
+        listedFrom[Key(id)] = 0;
+        if (const GClientInfo* c = Find(byId, clients, id)) nameLetIn[Key(c->name)] = -1;
+    }
+    for (int64_t j = 0; j < passes; ++j) {
+        const GString& id = *came[size_t(j)];
+        if (!passable(id)) continue;
+        const auto listed = listedFrom.emplace(Key(id), passes - j).first;
+        listed->second = std::min(listed->second, passes - j);
+        if (const GClientInfo* c = Find(byId, clients, id)) {
+            const auto found = nameLetIn.emplace(Key(c->name), passes - 1 - j).first;
+            found->second = std::min(found->second, passes - 1 - j);
+        }
+    }
+    std::vector<int64_t> letIn(n, passes);
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto found = nameLetIn.find(Key(clients[i].name));
+        if (found != nameLetIn.end()) letIn[i] = found->second;
+    }
+    // Whether a customer may come now, asked once: nothing the passes do
+    // changes it.
+    std::vector<int8_t> known(n, -1);
+    const auto mayCome = [&](uint32_t i) {
+        if (known[i] < 0) known[i] = IsClientAvailable(clients[i], -1) ? 1 : 0;
+        return known[i] == 1;
+    };
+    // A pass that lets in nobody who may come or comes back to a talk picks
+    // nobody and draws nothing: the pick begins with the first pass that
+    // lets in such a customer, found by asking each customer of the passes
+    // before it once. Each pass after it costs one walk over the customers.
+    std::vector<std::vector<uint32_t>> byPass(size_t(passes) + 1);
+    for (uint32_t i = 0; i < n; ++i)
+        if (letIn[i] >= 0) byPass[size_t(letIn[i])].push_back(i);
+    int64_t first = -1;
+    for (int64_t pass = passes; pass >= 0 && first < 0; --pass)
+        for (uint32_t i : byPass[size_t(pass)])
+            if (ComesBack(clients[i]) || mayCome(i)) {
+                first = pass;
+                break;
+            }
+    for (int64_t pass = first; pass >= 0 && todaysVisitors.IsEmpty(); --pass) {
+        GArray<GString> picked;
+        PickPass(clients, byId, count, [&](uint32_t i) { return letIn[i] < pass; }, mayCome, draw, picked);
+        for (const GString& id : picked) {
+            const auto listed = listedFrom.find(Key(id));
+            if (listed == listedFrom.end() || pass < listed->second) todaysVisitors.Add(id);
+        }
     }
     if (todaysVisitors.IsEmpty())
         if (const GClientInfo* client = PickRandomClient()) todaysVisitors.Add(client->id);
 }
 
 GClientInfo* GProfile::PickRandomClient() {
+    const LeftToday left(leftToday, IndexById(clients), clients);
     GArray<GClientInfo*> available;
     int64_t sum = 0;
     for (GClientInfo& c : clients) {
-        if (HasLeftToday(c)) continue;
+        if (left.Has(c)) continue;
         if (!IsClientAvailable(c, -1)) continue;
         available.PushBack(&c);
         sum += c.probability;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "TradeTestSupport.h"
@@ -131,6 +132,41 @@ TEST_F(Visitors, TheNextInLineComesAndTheGoneAreDropped) {
     profile.NoteLeftToday(GString("hazel"));  // her talk handed on to quill
     VisitorLeft(profile, random);
     EXPECT_EQ(List(), "reed");
+}
+
+// A leaving costs in proportion to the customers: in a store of 303, every
+// one of whom has come before, five leavings over the day pick the next
+// visitors, or find that nobody may come, each well within a frame (one
+// took 4.8 s when nobody might come).
+TEST_F(Visitors, ALeavingAmongHundredsOfCustomersStaysWithinAFrame) {
+    constexpr int kCustomers = 303;
+    for (bool allMayCome : {false, true}) {
+        SCOPED_TRACE(allMayCome ? "all may come" : "none may come");
+        profile.clients.Clear();
+        profile.visitedClients.Clear();
+        for (int i = 0; i < kCustomers; ++i) {
+            GClientInfo c;
+            c.id = GString(("c" + std::to_string(i)).c_str());
+            c.name = GString(("n" + std::to_string(i)).c_str());
+            c.probability = 100;
+            c.visits = 1;
+            if (!allMayCome) c.maxVisits = 1;
+            profile.clients.PushBack(c);
+            profile.visitedClients.PushBack(c.id);
+        }
+        double seconds = 0;
+        for (int left : {0, 100, 200, 250, 300}) {
+            profile.leftToday.Clear();
+            for (int i = 0; i < left; ++i) profile.leftToday.PushBack(profile.clients[uint32_t(i)].id);
+            profile.todaysVisitors = Names({("c" + std::to_string(left)).c_str()});
+            const auto start = std::chrono::steady_clock::now();
+            VisitorLeft(profile, random);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The one who has waited longest of those who did not leave.
+            EXPECT_EQ(List(), allMayCome ? "c" + std::to_string(left + 1) : "") << left;
+        }
+        EXPECT_LT(seconds, 1.0);
+    }
 }
 
 }  // namespace
