@@ -5,6 +5,7 @@
 #include "game/play/GGameField.h"
 #include "game/play/GFieldHost.h"
 #include "game/play/GLevelList.h"
+#include "game/play/GParticleEffect.h"
 #include "game/play/GParticleSystem.h"
 #include "game/play/RulesTestSupport.h"
 
@@ -63,6 +64,48 @@ TEST_F(UpdateTest, TheStartWaitsForTheSparklesOfTheLevelsJewels) {
     for (; frames < 100 && field.GetState() == GGameField::kStateSetUp; ++frames) field.Update();
     EXPECT_GT(frames, 25);
     EXPECT_LT(frames, 40);
+    field.SetHost(nullptr);
+}
+
+// A level set up under another dialog plays its start once the screen
+// comes on top, and its jewels sparkle once: the field makes the sparkles
+// then, unless the screen, uncovered for the first time, made them first.
+TEST_F(UpdateTest, ALevelSetUpUnderADialogSparklesOnceWhenTheScreenComesOnTop) {
+    WithEffects({30});
+    struct Host : GFieldHost {
+        bool onTop = false;
+        bool IsOnTop() const override { return onTop; }
+        bool FindJewelryEffect(const GString&, int& effect, int& x, int& y) const override {
+            effect = 30, x = 400, y = 260;
+            return true;
+        }
+    } host;
+    const auto sparkles = [&] {
+        int count = 0;
+        for (int i = 0; i < particles->EffectCount(); ++i) {
+            const GParticleEffect* effect = particles->Effect(i);
+            count += effect->IsEmitting() && effect->X() == 400 && effect->Y() == 260;
+        }
+        return count;
+    };
+    GLevelEntry entry;
+    entry.jewelry.Add(GString("ring"));
+    Start("");
+    field.SetHost(&host);
+    for (bool screenMadeThem : {false, true}) {
+        SCOPED_TRACE(screenMadeThem ? "the screen made them" : "the field makes them");
+        host.onTop = false;
+        ASSERT_TRUE(field.SetupLevel(&entry));
+        EXPECT_EQ(sparkles(), 0);
+        if (screenMadeThem) field.CreateJewelryEffects();
+        host.onTop = true;
+        field.Update();
+        EXPECT_EQ(sparkles(), 1);
+        int frames = 0;
+        for (; frames < 100 && field.GetState() == GGameField::kStateSetUp; ++frames) field.Update();
+        EXPECT_GT(frames, 25);
+        EXPECT_LT(frames, 40);
+    }
     field.SetHost(nullptr);
 }
 
