@@ -329,8 +329,9 @@ TEST_F(ClientsPicker, APlayerWhoLeavesStoresWhereTheTalkStoodAndComesBackThere) 
 
 // "set_client" hands the talk to another customer where it stands: the
 // first customer's place in the talk is forgotten, the other one's script
-// speaks on in the same transcript, and the visitors' list and the visit
-// count follow. An unknown customer changes nothing.
+// speaks on in the same transcript, the visitors' list and the visit count
+// follow, and the first customer is gone for the day. An unknown customer
+// changes nothing.
 TEST_F(ClientsPicker, SetClientHandsTheTalkToAnotherCustomer) {
     WriteScript("lady.txt", "@COMMON\n#hi\nhi_text\n*fine => COMMON.hi\n");
     WriteScript("captain.txt", "@COMMON\n#hello\nhello\n@LATER\n#bye\nbye_text\n");
@@ -362,6 +363,8 @@ TEST_F(ClientsPicker, SetClientHandsTheTalkToAnotherCustomer) {
     EXPECT_TRUE(ListContains(profile.visitedClients, captain->id));
     EXPECT_EQ(Text(profile.todaysVisitors[0]), "c2");
     EXPECT_EQ(Text(profile.todaysVisitors[1]), "c9");
+    // The customer who handed her talk on has had her visit for the day.
+    EXPECT_EQ(Text(JoinList(profile.leftToday)), "c1");
     EXPECT_TRUE(lady->savedPoint.IsEmpty());
     EXPECT_TRUE(lady->scriptInUse.IsEmpty());
     EXPECT_NE(Text(state->GetTranscript()).find("hi_text"), std::string::npos);
