@@ -254,8 +254,9 @@ bool GXmlDocument::LoadFromPaddedText(const char* text, size_t length) {
     return false;
 }
 
-bool GXmlDocument::SaveToMemory(GArray<uint8_t>& out, int key, std::string* why) const {
+bool GXmlDocument::SaveToMemory(GArray<uint8_t>& out, int key, std::string* why, bool* pastLimits) const {
     out.Clear();
+    if (pastLimits) *pastLimits = false;
     const auto fail = [why](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
@@ -282,6 +283,7 @@ bool GXmlDocument::SaveToMemory(GArray<uint8_t>& out, int key, std::string* why)
                  " its reader takes";
     else if (ok && !WithinLimits(printed))
         reason = "more nodes, attributes or depth than its reader takes (" + std::to_string(kMaxNodes) + " nodes)";
+    if (pastLimits) *pastLimits = ok && !reason.empty();
     if (reason.empty()) {
         out.SetSize(uint32_t(length));
         if (out.Count() == length && length > 0) {
@@ -302,12 +304,13 @@ bool GXmlDocument::SaveToMemory(GArray<uint8_t>& out, int key, std::string* why)
 
 bool GXmlDocument::Save(const char* fileName, int key) {
     m_saveError.clear();
+    m_saveRefused = false;
     if (!m_document || !fileName) {
         m_saveError = "no document";
         return false;
     }
     GArray<uint8_t> bytes;
-    if (!SaveToMemory(bytes, key, &m_saveError)) return false;
+    if (!SaveToMemory(bytes, key, &m_saveError, &m_saveRefused)) return false;
     if (!WriteWholeFile(fileName, bytes.Count() ? bytes.At(0) : nullptr, bytes.Count())) {
         m_saveError = "cannot be written";
         return false;

@@ -148,7 +148,8 @@ public:
     // False, with out empty, when the printed text is larger than
     // kMaxWholeFileSize or beyond the limits above, so that nothing is ever
     // written that Load would refuse; why goes to *why when given.
-    bool SaveToMemory(GArray<uint8_t>& out, int key, std::string* why = nullptr) const;
+    // *pastLimits, when given, tells whether that was the reason.
+    bool SaveToMemory(GArray<uint8_t>& out, int key, std::string* why = nullptr, bool* pastLimits = nullptr) const;
     // Why the last load failed, for a log line ("missing", "cannot be
     // read", the parser's complaint with its line and column, ...); empty
     // after a load that succeeded.
@@ -156,6 +157,10 @@ public:
     // Why the last Save failed, in the same manner ("cannot be written", the
     // limit the printed text passes, ...); empty after a save that succeeded.
     const std::string& SaveError() const { return m_saveError; }
+    // Whether the last Save wrote nothing because the printed text passes
+    // what its reader takes (in bytes or in the limits above), rather than
+    // for a write that failed.
+    bool SaveRefusedAsUnreadable() const { return m_saveRefused; }
 
     GXmlNode* GetFirstChild(const char* name = nullptr) override;
     GXmlNode* GetNextChild(GXmlNode* child, const char* name = nullptr) override;
@@ -244,6 +249,7 @@ private:
     std::unordered_map<const void*, GXmlDocument*> m_index;  // empty below kIndexFrom
     std::string m_loadError;
     std::string m_saveError;
+    bool m_saveRefused = false;
 };
 
 // Loads the file into the document; a failure is logged with the file's name

@@ -480,6 +480,46 @@ TEST(Xml, ADocumentItsReaderWouldRefuseIsNotWritten) {
     EXPECT_EQ(FileBytes("kept.xml"), kept);
 }
 
+// A document of a few nodes may still print past the bytes its reader
+// takes, each apostrophe of a value printed as the six bytes of "&apos;":
+// the writer writes one of exactly that size, which loads back, and refuses
+// one a byte larger, keeping the file and saying that the reader would
+// refuse it, which a write that fails does not say.
+TEST(Xml, ADocumentLargeInBytesIsWrittenUpToWhatItsReaderTakes) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText(GString("<r a=\"\"/>")));
+    GXmlNode* root = doc.GetFirstChild();
+    ASSERT_NE(root, nullptr);
+    GArray<uint8_t> bytes;
+    ASSERT_TRUE(doc.SaveToMemory(bytes, 0));
+    const size_t room = kMaxWholeFileSize - bytes.Count();
+    const std::string value = std::string(room / 6, '\'') + std::string(room % 6, 'x');
+    ASSERT_TRUE(root->SetAttrString("a", GString(value.c_str())));
+    ASSERT_TRUE(doc.Save("big.xml", ScramblerKeys::kProfiles)) << doc.SaveError();
+    EXPECT_FALSE(doc.SaveRefusedAsUnreadable());
+    ASSERT_EQ(FileSize("big.xml"), long(kMaxWholeFileSize));
+    {
+        GXmlDocument again;
+        ASSERT_TRUE(again.Load("big.xml", ScramblerKeys::kProfiles)) << again.LoadError();
+        EXPECT_EQ(again.GetFirstChild()->GetAttrString("a", "").Length(), value.size());
+    }
+    const std::string kept = FileBytes("big.xml");
+
+    ASSERT_TRUE(root->SetAttrString("a", GString((value + "x").c_str())));
+    EXPECT_FALSE(doc.Save("big.xml", ScramblerKeys::kProfiles));
+    EXPECT_TRUE(doc.SaveRefusedAsUnreadable());
+    EXPECT_NE(doc.SaveError().find(std::to_string(kMaxWholeFileSize + 1) + " bytes, more than"), std::string::npos)
+        << doc.SaveError();
+    EXPECT_TRUE(FileBytes("big.xml") == kept);
+
+    ASSERT_TRUE(root->SetAttrString("a", GString("small")));
+    EXPECT_FALSE(doc.Save("big.xml/inside.xml", ScramblerKeys::kProfiles));
+    EXPECT_EQ(doc.SaveError(), "cannot be written");
+    EXPECT_FALSE(doc.SaveRefusedAsUnreadable());
+}
+
 TEST(Xml, DeepNestingAndManyAttributesAreRefusedBeforeParsing) {
     const auto nested = [](int depth) {
         std::string text;
