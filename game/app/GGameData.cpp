@@ -298,6 +298,11 @@ int GProfile::LoadClients(const char* path, int key) {
         if (client.name.CutTo(kLongestClientName))
             LogOrDefault(m_log).Error("%s: a customer's name is longer than %u characters and was cut to \"%s\"",
                                       ShownPath(path).c_str(), kLongestClientName, client.name.CStr());
+        // Her Info is copied into the player's notes at her visits.
+        if (client.info.CutTo(kLongestNote))
+            LogOrDefault(m_log).Error("%s: the Info of %s is longer than %u characters and was cut to it",
+                                      ShownPath(path).c_str(), client.name.CStr(), kLongestNote);
+        if (const GInfoEntry* note = FindInfo(client.name)) client.info = note->text;
         RestoreVisitorState(&client);
         clients.PushBack(client);
     });
@@ -705,16 +710,33 @@ void GProfile::SetInfo(const GString& infoName, const GString& text) {
         info.text = text;
         return;
     }
+    if (infos.Count() >= kMaxNotes) {
+        LogOrDefault(m_log).Error("The player keeps %u notes, as many as a record holds; none is kept about %s",
+                                  infos.Count(), infoName.CStr());
+        return;
+    }
     GInfoEntry info;
     info.name = infoName;
     info.text = text;
     infos.PushBack(info);
 }
 
-GString GProfile::GetInfo(const GString& infoName) const {
+const GInfoEntry* GProfile::FindInfo(const GString& infoName) const {
     for (const GInfoEntry& info : infos)
-        if (info.name == infoName) return info.text;
-    return GString();
+        if (info.name == infoName) return &info;
+    return nullptr;
+}
+
+GString GProfile::GetInfo(const GString& infoName) const {
+    const GInfoEntry* info = FindInfo(infoName);
+    return info ? info->text : GString();
+}
+
+void GProfile::TakeNote(GClientInfo& client) {
+    if (const GInfoEntry* note = FindInfo(client.name))
+        client.info = note->text;
+    else
+        SetInfo(client.name, client.info);
 }
 
 void GProfile::FindClientsByName(const GString& customer, GArray<GClientInfo*>& out) {

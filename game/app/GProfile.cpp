@@ -190,12 +190,24 @@ void GProfile::LoadParams(const GString& player) {
         });
     }
     infos.Clear();
+    // The notes are held to what a record holds, as they come from clients.xml.
+    uint32_t notes = 0, cutNotes = 0;
     ForEachChildElement(FindChildElement(p, "Infos"), "Info", [&](GXmlNode* i) {
+        if (++notes > kMaxNotes) return;
         GInfoEntry info;
         info.name = i->GetAttrString("Name", "");
         info.text = i->GetAttrString("Text", "");
+        const bool nameCut = info.name.CutTo(kLongestClientName);
+        if (info.text.CutTo(kLongestNote) || nameCut) ++cutNotes;
         infos.PushBack(info);
     });
+    if (notes > kMaxNotes)
+        LogOrDefault(m_log).Error("The player %s has %u notes, more than a record holds; the first %u are read",
+                                  player.CStr(), notes, kMaxNotes);
+    if (cutNotes)
+        LogOrDefault(m_log).Error("The player %s has %u notes longer than a record holds (%u characters, %u for "
+                                  "a name); they are cut to it",
+                                  player.CStr(), cutNotes, kLongestNote, kLongestClientName);
     myJewelry.Clear();
     if (GXmlNode* section = FindChildElement(p, "MyJewelry")) myJewelry = SplitList(section->GetAttrString("Jewelry", ""));
     if (GXmlNode* section = FindChildElement(p, "Progress")) {
@@ -406,8 +418,11 @@ bool GProfile::WriteFile() {
     if (m_log) m_log->Error("Cannot write the profiles file %s: %s", kFileName, m_document.SaveError().c_str());
     if (!m_writeFailureAlerted) {
         m_writeFailureAlerted = true;
-        ShowAlert((std::string("The game cannot save the players in ") + kFileName +
-                   " (the disk may be full). What you do from now on may be lost when the game ends.")
+        const char* why = m_document.SaveRefusedAsUnreadable()
+                              ? " (they have grown larger than the game can read back)"
+                              : " (the disk may be full)";
+        ShowAlert((std::string("The game cannot save the players in ") + kFileName + why +
+                   ". What you do from now on may be lost when the game ends.")
                       .c_str());
     }
     return false;

@@ -42,25 +42,58 @@ public:
     // Tutorial flag bytes after the eight shown flags.
     static constexpr int kFlagTutorialsOn = 8, kFlagShowGoal = 9, kFlagWasGameOver = 10;
 
+    // The most players the game keeps: the players screen adds no more.
+    static constexpr int kMaxPlayers = 10;
+
     // What one player's record may hold. The profiles file's reader takes
     // at most GXmlDocument::kMaxNodes nodes (elements and attributes) and
-    // kMaxWholeFileSize bytes. A record holds an element for each trophy (4
-    // nodes) and each upgrade (3 nodes) of the game data and for each
-    // customer met (24 nodes, and 3 for the note about her). At their
-    // fullest these take a sixteenth of the reader's nodes, so that sixteen
-    // such players still make a file it reads: half of it the customers, an
-    // eighth each the trophies and the upgrades, the last quarter the rest
-    // (options, level progress). The data files' lists are held to these
-    // counts; real data holds some dozens of each.
+    // kMaxWholeFileSize bytes. A record at its fullest takes a sixteenth of
+    // either, so that the kMaxPlayers players the game keeps make a file it
+    // reads, with room to spare for the document's root and for what the
+    // bounds below leave uncounted: the short ids and words of the game
+    // data that a record names (pieces, upgrades, scripts, places in a
+    // script) and the level progress, one element for each level of the
+    // level list.
+    //
+    // In nodes: an element for each trophy (4 nodes) and each upgrade (3
+    // nodes) of the game data and for each customer met (24 nodes, and 3
+    // for the note about her); half of a record's nodes for the customers,
+    // an eighth each for the trophies and the upgrades, the last quarter
+    // for the rest (options, level progress). The data files' lists are
+    // held to these counts; real data holds some dozens of each.
     static constexpr int kRecordNodes = GXmlDocument::kMaxNodes / 16;
     static constexpr uint32_t kMaxTrophies = kRecordNodes / 8 / 4;
     static constexpr uint32_t kMaxUpgrades = kRecordNodes / 8 / 3;
     static constexpr uint32_t kMaxCustomers = kRecordNodes / 2 / 27;
-    // A customer's record keeps the newest characters of her talk: every
-    // customer's at its longest, each character printed as the six bytes of
-    // an escape ("&quot;"), fills a quarter of the bytes the reader takes.
-    // A visit's talk takes some thousand characters.
-    static constexpr uint32_t kMaxTranscript = uint32_t(kMaxWholeFileSize / 4 / 6 / kMaxCustomers);
+    // One note a customer: the notes a record keeps.
+    static constexpr uint32_t kMaxNotes = kMaxCustomers;
+    // In bytes: the writer prints a character of a text as six bytes at
+    // the most (an escape such as "&quot;"). Seven eighths of a record's
+    // bytes go to its customers, an equal share each: her record's and her
+    // note's attribute names, numbers and indentation (kCustomerFixedBytes,
+    // which leaves some hundred bytes for the ids and places her record
+    // names), and at six bytes each the characters of her name (twice: in
+    // her record and on her note), of her note and of her talk. The last
+    // eighth holds the trophies and upgrades (some seventy bytes each with
+    // a short id), the player's name and options.
+    static constexpr size_t kRecordBytes = kMaxWholeFileSize / 16;
+    static constexpr size_t kCustomerBytes = kRecordBytes / 8 * 7 / kMaxCustomers;
+    static constexpr size_t kCustomerFixedBytes = 1024;
+    // A customer's Name longer than this is cut to it where clients.xml is
+    // read, with a log line: her name is spoken, shown and stored with
+    // every visit.
+    static constexpr uint32_t kLongestClientName = 128;
+    // A customer's note: the texts about her, separated by ";" (her Info
+    // in clients.xml and what her talk adds to it), some dozens of
+    // characters each.
+    static constexpr uint32_t kLongestNote = 256;
+    // A customer's record keeps the newest characters of her talk, what her
+    // share of the bytes leaves. A visit's talk takes some thousand
+    // characters.
+    static constexpr uint32_t kMaxTranscript =
+        uint32_t((kCustomerBytes - kCustomerFixedBytes) / 6 - 2 * kLongestClientName - kLongestNote);
+    static_assert(kMaxPlayers * kRecordBytes < kMaxWholeFileSize && kMaxPlayers * kRecordNodes < GXmlDocument::kMaxNodes,
+                  "the players the game keeps fit in a file its reader takes");
     // A player's name, far beyond what the name box lets anyone type.
     static constexpr uint32_t kMaxPlayerName = 256;
 
@@ -113,13 +146,13 @@ public:
     // --- game data (loaders: 1 on success) ---
     int LoadJewelry(const char* path, int key);
     int LoadTrophies(const char* path, int key);
-    // A customer's Name longer than kLongestClientName is cut to it, with a
-    // log line: her name is spoken, shown and stored with every visit.
-    // Also picks today's visitors again once the player has won a level,
+    // A customer's Name longer than kLongestClientName, and her Info longer
+    // than kLongestNote, are cut to it, with a log line. Her Info is then
+    // the note kept with the player under her name, where there is one
+    // (her talk may have added to it). Also picks today's visitors again once the player has won a level,
     // as a day is then under way and its waiting customers are not kept
     // on disk (PickNextVisitors).
     int LoadClients(const char* path, int key);
-    static constexpr uint32_t kLongestClientName = 128;
     int LoadUpgrades(int key);
 
     // The key's row of a name table of "jewelry.xml", or null.
@@ -182,8 +215,18 @@ public:
     bool VisitorHistoryContains(const GString& name, const GString& pieceId);
     void AddVisitedClient(const GString& id);
     bool HasNotVisited(const GString& id) const;
+    // The notes about the customers, one under each customer's name.
+    // Replaces the text of the note of that name or adds a note; a new note
+    // past kMaxNotes is not kept, with a log line. The text is held to
+    // kLongestNote by those who write it.
     void SetInfo(const GString& name, const GString& text);
     GString GetInfo(const GString& name) const;
+    // The note of that name, or null.
+    const GInfoEntry* FindInfo(const GString& name) const;
+    // A visit begins: the customer's Info becomes the note kept under her
+    // name, which her earlier talk may have added to; without one, her
+    // Info becomes that note.
+    void TakeNote(GClientInfo& client);
     bool MyJewelryContains(const GString& id) const { return ListContains(myJewelry, id); }
     bool ConversationListContains(const GString& id) const { return ListContains(conversation, id); }
     void FindClientsByName(const GString& name, GArray<GClientInfo*>& out);

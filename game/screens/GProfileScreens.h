@@ -8,6 +8,7 @@
 // the options and follows the sliders and boxes. Opening and closing
 // dialogs is left to the buttons' own commands in the dialog files.
 #include "core/GString.h"
+#include "game/app/GProfile.h"
 #include "game/screens/GScreenStates.h"
 
 class GListBox;
@@ -30,7 +31,7 @@ public:
 class GProfileNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GProfileNormalState";
-    static constexpr int kMaxProfiles = 10;
+    static constexpr int kMaxProfiles = GProfile::kMaxPlayers;
     GCString GetClassId() const override { return kClassId; }
     const GScreenTable& Table() const override;
     int Enter() override;

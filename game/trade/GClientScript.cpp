@@ -164,7 +164,7 @@ int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, const 
     // same piece; a new one about the next.
     ChooseFavorite(!client->savedPoint.IsEmpty());
     m_dictionary = dictionary;
-    profile->SetInfo(client->name, client->info);
+    profile->TakeNote(*client);
     return 1;
 }
 

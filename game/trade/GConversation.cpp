@@ -255,7 +255,16 @@ void GConversation::SetInfo(GClientInfo& client, const GString& argument) {
         parts.Add(value);
     else
         parts.InsertAt(value, uint32_t(index));
-    client.info = JoinList(parts, ";");
+    const GString info = JoinList(parts, ";");
+    if (info.Length() > GProfile::kLongestNote) {
+        LogOrDefault(m_context.log)
+            .Error("The note about %s would grow past %u characters with \"%s\"; it is kept as it was",
+                   client.name.CStr(), GProfile::kLongestNote, value.CStr());
+        return;
+    }
+    client.info = info;
+    // The note under her name keeps what her talk adds for later runs.
+    if (GProfile* profile = Profile()) profile->SetInfo(client.name, client.info);
 }
 
 void GConversation::CompileActions(const std::vector<GScriptCall>& calls, int pauseEmpty) {

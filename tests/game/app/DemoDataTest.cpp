@@ -695,7 +695,7 @@ TEST_F(DemoData, TheCustomersPagesOpenFromTheCustomerAndTheHiddenMenuAndTheFinal
     ASSERT_NE(hazel, nullptr);
     profile->todaysVisitors.Add(hazel->id);
     profile->SetInfo(GString("Somebody else"), GString("Not in the store today"));
-    profile->SetInfo(hazel->name, GString("Her daughter is getting married"));
+    profile->SetInfo(hazel->name, GString("The baker's wife from across the square"));
     auto text = [this](const char* name) {
         auto* label = dynamic_cast<GTextLabel*>(app->GetTopDialog()->GetControlCollection()->FindControl(name));
         return label ? std::string(label->GetText().CStr()) : std::string("(no label)");
@@ -709,9 +709,11 @@ TEST_F(DemoData, TheCustomersPagesOpenFromTheCustomerAndTheHiddenMenuAndTheFinal
     ASSERT_EQ(state->GetClient(), hazel);
     ClickAndWait("btnInfo", "Info");
     EXPECT_EQ(text("lblName"), hazel->name.CStr());
-    // (Her visit set her page to what the store knows of her.)
+    // Her greeting added to what the store knows of her; each note has a
+    // line of its own.
     const std::string about = profile->GetInfo(hazel->name).CStr();
-    EXPECT_EQ(text("lblInfo"), about);
+    EXPECT_EQ(about, "Her daughter is getting married;The baker's wife from across the square");
+    EXPECT_EQ(text("lblInfo"), "Her daughter is getting married\\nThe baker's wife from across the square");
     EXPECT_FALSE(disabled("btnLeft"));
     EXPECT_TRUE(disabled("btnRight"));
     ClickAndWait("btnClose", "NewCustomer");
@@ -726,7 +728,7 @@ TEST_F(DemoData, TheCustomersPagesOpenFromTheCustomerAndTheHiddenMenuAndTheFinal
     ClickAndWait("btnMainMenu", "MainMenu");
     ClickAndWait("btnHidden", "HiddenMenu");
     ClickAndWait("btnInfo", "Info");
-    EXPECT_EQ(text("lblInfo"), about);
+    EXPECT_EQ(text("lblInfo"), "Her daughter is getting married\\nThe baker's wife from across the square");
     Key(kVirtualKeyEscape);
     FramesUntilTop("HiddenMenu", 40);
     ASSERT_EQ(TopName(), "HiddenMenu");

@@ -472,6 +472,7 @@ TEST_F(Profiles, AFailedSaveIsAlertedOnceInTheRunAndKeepsTheOldFile) {
         if (p.Save() != 0) return 10;
         if (platform.alerts.size() != 1) return 11;
         if (platform.alerts[0].find("PROFILES/profiles.xml") == std::string::npos) return 12;
+        if (platform.alerts[0].find("the disk may be full") == std::string::npos) return 15;
         p.money = 6;
         p.SelectProfile(GString("Bo"));
         if (p.Save() != 0) return 13;
@@ -489,19 +490,33 @@ std::string TalkLine(size_t n, int i) {
     return "<F c=1c2e2e s=14 n=TIMES.TTF> Lady: " + said + "</F><BR>";
 }
 
+// A name of the longest kind, told apart by its number: the rest are
+// apostrophes, which the file writes as six-byte escapes.
+std::string LongestName(int i, size_t length) {
+    const std::string n = std::to_string(i);
+    return n + std::string(length - n.size(), '\'');
+}
+
 // Game data of 100,000 trophies and upgrades and 80,000 customers (two or
-// three megabytes each, which their reader takes): each list is cut to what a
-// player's record holds, with one line, and a player whose record holds
-// them all at their fullest (every trophy earned, every upgrade bought,
-// every customer met with the longest talk, her name as long as names go)
-// is saved to a file that the next start reads whole.
-TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheFullestRecordIsReadBack) {
+// three megabytes each, which their reader takes): each list is cut to what
+// a player's record holds, with one line. The most players the game keeps,
+// each with a record at its fullest (every trophy earned, every upgrade
+// bought, every customer met with the longest talk and note, her name and
+// the player's as long as names go, all of characters written as six-byte
+// escapes), are saved one after another to a file that the next start
+// reads whole.
+TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheMostPlayersAtTheirFullestAreReadBack) {
+    const std::string note(GProfile::kLongestNote, '\'');
     std::string trophies = "<Trophies>", upgrades = "<Upgrades>", customers = "<Clients>";
     for (int i = 0; i < 100000; ++i) {
         const std::string n = std::to_string(i);
         trophies += "<Trophy ID=\"" + n + "\"/>";
         upgrades += "<Upgrade ID=\"u" + n + "\"/>";
-        if (i < 80000) customers += "<Client ID=\"c" + n + "\" Name=\"Customer " + n + "\"/>";
+        if (uint32_t(i) < GProfile::kMaxCustomers)
+            customers += "<Client ID=\"c" + n + "\" Name=\"" + LongestName(i, GProfile::kLongestClientName) +
+                         "\" Info=\"" + note + "\"/>";
+        else if (i < 80000)
+            customers += "<Client ID=\"c" + n + "\" Name=\"Customer " + n + "\"/>";
     }
     trophies += "</Trophies>", upgrades += "</Upgrades>", customers += "</Clients>";
     ASSERT_EQ(WriteWholeFile("trophy.xml", trophies.data(), trophies.size()), 1);
@@ -519,7 +534,8 @@ TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheFullestRecordIsReadBack
     ASSERT_EQ(p.trophies.Count(), GProfile::kMaxTrophies);
     ASSERT_EQ(p.upgrades.Count(), GProfile::kMaxUpgrades);
     ASSERT_EQ(p.clients.Count(), GProfile::kMaxCustomers);
-    EXPECT_EQ(p.clients[GProfile::kMaxCustomers - 1].name, GString(("Customer " + std::to_string(GProfile::kMaxCustomers - 1)).c_str()));
+    EXPECT_EQ(std::string(p.clients[GProfile::kMaxCustomers - 1].name.CStr()),
+              LongestName(GProfile::kMaxCustomers - 1, GProfile::kLongestClientName));
     EXPECT_EQ(log.ErrorCount(), 3);
     const std::string lines = FileText("game.html");
     for (const std::string& line :
@@ -531,39 +547,52 @@ TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheFullestRecordIsReadBack
               std::to_string(GProfile::kMaxCustomers) + " are read"})
         EXPECT_NE(lines.find(line), std::string::npos) << line;
 
-    std::string talk;
-    for (int i = 0; talk.size() <= GProfile::kMaxTranscript; ++i) talk += TalkLine(200, i);
-    const GString transcript(talk.c_str());
-    const GString player(std::string(GProfile::kMaxPlayerName, '"').c_str());
+    // The talk a record keeps at its longest: its newest kMaxTranscript
+    // characters after a line break.
+    const GString transcript(("<F>earlier talk</F><BR>" + std::string(GProfile::kMaxTranscript, '"')).c_str());
+    const GString kept = GProfile::NewestTranscript(transcript);
+    ASSERT_EQ(kept.Length(), GProfile::kMaxTranscript);
     p.OpenProfiles();
-    p.SelectProfile(player);
-    ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);  // as a new player's start does
-    for (GTrophyInfo& trophy : p.trophies) trophy.earned = trophy.shown = 1;
-    for (GUpgradeState& state : p.ownedUpgrades) state.bought = 1;
-    for (GClientInfo& customer : p.clients) {
-        customer.history = transcript;
-        customer.savedPoint = GString("COMMON.hello");
-        p.AddVisitedClient(customer.id);
-        p.StoreVisitorState(&customer);
+    for (int k = 0; k < GProfile::kMaxPlayers; ++k) {
+        ASSERT_TRUE(p.StartNewPlayer(GString(LongestName(k, GProfile::kMaxPlayerName).c_str()))) << k;
+        ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);  // as a new player's start does
+        for (GTrophyInfo& trophy : p.trophies) trophy.earned = trophy.shown = 1;
+        for (GUpgradeState& state : p.ownedUpgrades) state.bought = 1;
+        for (GClientInfo& customer : p.clients) {
+            customer.history = transcript;
+            customer.savedPoint = GString("COMMON.hello");
+            p.AddVisitedClient(customer.id);
+            p.SetInfo(customer.name, customer.info);  // as her visit does
+            p.StoreVisitorState(&customer);
+        }
+        ASSERT_EQ(p.Save(), 1) << "player " << k;
     }
-    ASSERT_EQ(p.Save(), 1);
-    // Far below what the reader takes, with room for more players.
-    EXPECT_LT(FileSize(GProfile::kFileName), long(kMaxWholeFileSize / 3));
+    const long size = FileSize(GProfile::kFileName);
+    RecordProperty("profiles_bytes", std::to_string(size));
+    EXPECT_LE(size, long(kMaxWholeFileSize));
 
     GProfile next;
     next.SetLog(&log);
     load(next);
     next.OpenProfiles();
     EXPECT_FALSE(FileExists("PROFILES/profiles.xml.damaged"));
-    EXPECT_EQ(next.name, player);
-    for (const GTrophyInfo& trophy : next.trophies) EXPECT_EQ(trophy.earned, 1) << trophy.id;
-    ASSERT_EQ(next.ownedUpgrades.Count(), GProfile::kMaxUpgrades);
-    for (const GUpgradeState& state : next.ownedUpgrades) EXPECT_EQ(state.bought, 1);
-    ASSERT_EQ(next.visitors.Count(), GProfile::kMaxCustomers);
-    EXPECT_EQ(next.visitedClients.Count(), GProfile::kMaxCustomers);
-    const GString kept = GProfile::NewestTranscript(transcript);
-    EXPECT_GT(kept.Length(), 0u);
-    for (const GClientInfo& record : next.visitors) ASSERT_EQ(record.history, kept) << record.name.CStr();
+    int count = 0, selected = 0;
+    next.GetProfileList(count, selected);
+    ASSERT_EQ(count, GProfile::kMaxPlayers);
+    for (int k = 0; k < GProfile::kMaxPlayers; ++k) {
+        SCOPED_TRACE(k);
+        const GString player(LongestName(k, GProfile::kMaxPlayerName).c_str());
+        next.LoadParams(player);
+        ASSERT_EQ(next.name, player);
+        for (const GTrophyInfo& trophy : next.trophies) ASSERT_EQ(trophy.earned, 1) << trophy.id;
+        ASSERT_EQ(next.ownedUpgrades.Count(), GProfile::kMaxUpgrades);
+        for (const GUpgradeState& state : next.ownedUpgrades) ASSERT_EQ(state.bought, 1);
+        ASSERT_EQ(next.visitors.Count(), GProfile::kMaxCustomers);
+        EXPECT_EQ(next.visitedClients.Count(), GProfile::kMaxCustomers);
+        for (const GClientInfo& record : next.visitors) ASSERT_EQ(record.history, kept) << record.name.CStr();
+        ASSERT_EQ(next.infos.Count(), GProfile::kMaxNotes);
+        for (const GInfoEntry& info : next.infos) ASSERT_EQ(std::string(info.text.CStr()), note);
+    }
 }
 
 // A talk left midway is saved with her place; of a talk longer than a
@@ -610,9 +639,9 @@ TEST_F(Profiles, AnInterruptedTalkKeepsItsNewestWholeLines) {
 }
 
 // Should a document still pass what its reader takes (here a hundred
-// thousand notes, which no list of the data bounds), nothing is written: the
-// last good file stays for the next start, and the player is told once, as
-// for a full disk.
+// thousand notes put straight into the list), nothing is written: the last
+// good file stays for the next start, and the player is told once, of the
+// players grown too large rather than of a full disk.
 TEST_F(Profiles, ADocumentItsReaderWouldRefuseIsNotWrittenAndTheLastGoodFileStays) {
     GHeadlessPlatform platform;
     GHeadlessPlatform::Scope scope{platform};
@@ -635,7 +664,11 @@ TEST_F(Profiles, ADocumentItsReaderWouldRefuseIsNotWrittenAndTheLastGoodFileStay
     EXPECT_EQ(p.Save(), 0);
     EXPECT_EQ(FileText(GProfile::kFileName), before);
     ASSERT_EQ(platform.alerts.size(), 1u);
-    EXPECT_NE(platform.alerts[0].find("cannot save the players"), std::string::npos) << platform.alerts[0];
+    EXPECT_NE(platform.alerts[0].find("cannot save the players in PROFILES/profiles.xml (they have grown larger "
+                                      "than the game can read back)"),
+              std::string::npos)
+        << platform.alerts[0];
+    EXPECT_EQ(platform.alerts[0].find("disk"), std::string::npos) << platform.alerts[0];
     EXPECT_NE(FileText("game.html").find("Cannot write the profiles file PROFILES/profiles.xml: more nodes"),
               std::string::npos);
 
@@ -645,6 +678,79 @@ TEST_F(Profiles, ADocumentItsReaderWouldRefuseIsNotWrittenAndTheLastGoodFileStay
     EXPECT_EQ(std::string(next.name.CStr()), "Ann");
     EXPECT_EQ(next.money, 77);
     EXPECT_EQ(platform.alerts.size(), 1u);
+}
+
+// A customer's Info is copied into the player's notes at her visit and
+// written with every save: one of eleven megabytes of apostrophes (past the
+// file's 64 MB once written as escapes) is cut to a note's bound where
+// clients.xml is read, with one log line, so that her visit is saved and
+// read back.
+TEST_F(Profiles, ACustomersInfoIsCutWhereTheDataIsReadAndHerVisitIsSaved) {
+    const std::string huge(11300000, '\'');
+    const std::string fits(GProfile::kLongestNote, 'i');
+    const std::string customers = "<Clients><Client ID=\"c1\" Name=\"Lady\" Info=\"" + huge +
+                                  "\"/><Client ID=\"c2\" Name=\"Rose\" Info=\"" + fits + "\"/></Clients>";
+    ASSERT_EQ(WriteWholeFile("clients.xml", customers.data(), customers.size()), 1);
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    p.OpenProfiles();
+    p.SelectProfile(GString("Ann"));
+    ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);
+    ASSERT_EQ(p.clients.Count(), 2u);
+    EXPECT_EQ(std::string(p.clients[0].info.CStr()), std::string(GProfile::kLongestNote, '\''));
+    EXPECT_EQ(std::string(p.clients[1].info.CStr()), fits);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(FileText("game.html").find("clients.xml: the Info of Lady is longer than 256 characters and was cut to it"),
+              std::string::npos);
+    for (GClientInfo& customer : p.clients) {
+        p.SetInfo(customer.name, customer.info);  // as her visit does
+        p.AddVisitedClient(customer.id);
+        p.StoreVisitorState(&customer);
+    }
+    ASSERT_EQ(p.Save(), 1);
+
+    GProfile next;
+    next.OpenProfiles();
+    EXPECT_EQ(std::string(next.GetInfo(GString("Lady")).CStr()), std::string(GProfile::kLongestNote, '\''));
+    EXPECT_EQ(next.visitors.Count(), 2u);
+}
+
+// The notes a players file holds are read up to what a record holds: as
+// many as it has customers, each text and name at its bound, with a log
+// line for each kind of cut; a new note past the count is not kept.
+TEST_F(Profiles, TheNotesOfAPlayerAreHeldToWhatARecordHolds) {
+    std::string xml = "<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\"><Infos>";
+    xml += "<Info Name=\"" + std::string(300, 'N') + "\" Text=\"" + std::string(100000, 't') + "\"/>";
+    for (uint32_t i = 1; i < GProfile::kMaxNotes + 5; ++i)
+        xml += "<Info Name=\"n" + std::to_string(i) + "\" Text=\"note " + std::to_string(i) + "\"/>";
+    xml += "</Infos></Profile></UserProfiles>";
+    WriteProfiles(xml.c_str());
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    p.OpenProfiles();
+    ASSERT_EQ(p.infos.Count(), GProfile::kMaxNotes);
+    EXPECT_EQ(std::string(p.infos[0].name.CStr()), std::string(GProfile::kLongestClientName, 'N'));
+    EXPECT_EQ(std::string(p.infos[0].text.CStr()), std::string(GProfile::kLongestNote, 't'));
+    const std::string last = std::to_string(GProfile::kMaxNotes - 1);
+    EXPECT_EQ(std::string(p.GetInfo(GString(("n" + last).c_str())).CStr()), "note " + last);
+    EXPECT_EQ(log.ErrorCount(), 2);
+    const std::string lines = FileText("game.html");
+    EXPECT_NE(lines.find("The player Ann has " + std::to_string(GProfile::kMaxNotes + 5) +
+                         " notes, more than a record holds; the first " + std::to_string(GProfile::kMaxNotes) +
+                         " are read"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("The player Ann has 1 notes longer than a record holds"), std::string::npos) << lines;
+
+    p.SetInfo(GString("n1"), GString("changed"));
+    p.SetInfo(GString("Somebody new"), GString("met today"));
+    EXPECT_EQ(p.infos.Count(), GProfile::kMaxNotes);
+    EXPECT_EQ(std::string(p.GetInfo(GString("n1")).CStr()), "changed");
+    EXPECT_TRUE(p.GetInfo(GString("Somebody new")).IsEmpty());
+    EXPECT_EQ(log.ErrorCount(), 3);
+    EXPECT_NE(FileText("game.html").find("none is kept about Somebody new"), std::string::npos);
 }
 
 TEST_F(Profiles, AKilledSaveNeverLeavesABrokenFile) {

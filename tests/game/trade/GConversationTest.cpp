@@ -318,6 +318,60 @@ TEST_F(Conversation, AVisitThatEndsIsStoredAndSaved) {
     EXPECT_EQ(stored->visits, 1);
 }
 
+// What a customer's talk adds to her note is kept under her name: after the
+// game is started again, when the customers are read afresh from the data,
+// her note and her next visit still hold it. A note that would grow past
+// what a record holds is not added to, with a log line.
+TEST_F(Conversation, WhatHerTalkAddsToHerNoteOutlastsARestart) {
+    GHtmlLog log("conversation.html");
+    GConversationContext context = talk.Context();
+    context.log = &log;
+    talk.SetContext(context);
+    const std::string data = "<Clients><Client ID=\"c1\" Name=\"Lady Rose\" Script=\"lady.txt\" "
+                             "Info=\"The baker's wife\"/></Clients>";
+    ASSERT_EQ(WriteWholeFile("clients.xml", data.data(), data.size()), 1);
+    ASSERT_EQ(profile.LoadClients("clients.xml", 0), 1);
+    ASSERT_TRUE(WriteScript("lady.txt",
+                            "@COMMON\n#hi\nhi_text => set_info(0,Her daughter is getting married); "
+                            "next_point(LATER.back); exit\n@LATER\n#back\nback_text => exit\n",
+                            ScramblerKeys::kDialogueScript));
+    GClientInfo* lady = profile.FindClient(GString("c1"));
+    ASSERT_NE(lady, nullptr);
+    profile.todaysVisitors = Names({"c1"});
+    ASSERT_EQ(talk.Begin(), lady);
+    EXPECT_EQ(Run(2), "hi_text ");
+    talk.PanelOut();
+    const std::string noted = "Her daughter is getting married;The baker's wife";
+    EXPECT_EQ(Text(profile.GetInfo(lady->name)), noted);
+
+    GProfile restarted;
+    restarted.OpenProfiles();
+    ASSERT_EQ(restarted.LoadClients("clients.xml", 0), 1);
+    EXPECT_EQ(Text(restarted.GetInfo(GString("Lady Rose"))), noted);
+    GClientInfo* again = restarted.FindClient(GString("c1"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Text(again->info), noted);
+    GConversation next;
+    context.profile = &restarted;
+    next.SetContext(context);
+    ASSERT_EQ(next.StartClient(again, 1, 1), 1);
+    EXPECT_EQ(Text(restarted.GetInfo(GString("Lady Rose"))), noted);
+
+    // Up to the bound the talk adds; past it the note stays as it was.
+    next.Script().SetClient(again);
+    again->info = GString(std::string(GProfile::kLongestNote - 2, 'i').c_str());
+    next.CompileActions({Call("set_info", "0,x")}, 0);
+    EXPECT_EQ(again->info.Length(), GProfile::kLongestNote);
+    EXPECT_EQ(restarted.GetInfo(GString("Lady Rose")), again->info);
+    const int errors = log.ErrorCount();
+    next.CompileActions({Call("set_info", "9,y")}, 0);
+    EXPECT_EQ(again->info.Length(), GProfile::kLongestNote);
+    EXPECT_EQ(Text(again->info).back(), 'i');
+    EXPECT_EQ(log.ErrorCount(), errors + 1);
+    EXPECT_NE(ReadAll("conversation.html").find("The note about Lady Rose would grow past 256 characters with \"y\""),
+              std::string::npos);
+}
+
 // An interrupted visit taken up and finished leaves no place: the next visit
 // starts afresh, after the game is started again too.
 TEST_F(Conversation, AFinishedVisitLeavesNoPlaceBehind) {
