@@ -123,10 +123,20 @@ GXmlNode* GProfile::FindProfileElement(GXmlNode* root, const GString& player) {
     return unnamed;
 }
 
-void GProfile::LoadParams(const GString& player) {
+void GProfile::LoadParams(const GString& stored) {
     ResetParams();
     GXmlNode* root = Root();
-    GXmlNode* p = root ? FindProfileElement(root, player) : nullptr;
+    GXmlNode* p = root ? FindProfileElement(root, stored) : nullptr;
+    // An edited file may name a player at any length: the name is held to
+    // what the name box takes, in the record and as the default player, so
+    // that every caption and the next save see the shorter one.
+    GString player = stored;
+    if (player.CutTo(kMaxPlayerName)) {
+        LogOrDefault(m_log).Error("A saved player's name of %u characters is cut to its first %u: \"%s\"",
+                                  stored.Length(), player.Length(), player.CStr());
+        if (p && p->GetAttrString("iProfileName", "") == stored) p->SetAttrString("iProfileName", player);
+        if (root && root->GetAttrString("Default", "") == stored) root->SetAttrString("Default", player);
+    }
     if (!p) return;
     name = player;
     musicVolume = p->GetAttrInt("iMusicVolume", 3000);

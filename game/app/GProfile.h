@@ -109,6 +109,8 @@ public:
     void ResetParams();
     // A new game for the same player, then Save.
     void NewGame();
+    // A stored name longer than kMaxPlayerName is cut to it, in the document
+    // too (the player's record and the default), with a line in the log.
     void LoadParams(const GString& name);
     // 1 when the file was written.
     int SaveParams(const GString& name);

@@ -94,7 +94,7 @@ void TypeInto(GControlCollection* controls, GTextEdit* edit) {
 }  // namespace
 
 const GScreenTable& GEnterNameNormalState::Table() const {
-    static const GScreenTable table{{{"btnDone", kButton}, {"edName", kTextEdit}}, {}};
+    static const GScreenTable table{{{"btnDone", kButton}, {"edName", kTextEdit}, {"lblText", kText}}, {}};
     return table;
 }
 
@@ -130,8 +130,17 @@ int GEnterNameNormalState::OnControlCommand(GBaseControl* control) {
     const GString name = edit->GetText();
     if (!root || name.IsEmpty()) return 1;
     GProfile* profile = root->GetProfile();
-    // Only a new name: an existing player is never reset from here.
-    if (!profile->StartNewPlayer(name)) return 1;
+    // Only a new name: an existing player is never reset from here. The
+    // listener keeps "Done" off for a blank or taken name; any other that no
+    // player may take is refused with the reason on the line under the
+    // heading.
+    if (!profile->StartNewPlayer(name)) {
+        if (name.Length() > GProfile::kMaxPlayerName)
+            SetText("lblText", FormatDictionary(root, "lblNameTooLong", {int32_t(GProfile::kMaxPlayerName)}));
+        else if (name.Find(GString("\\")) >= 0)
+            SetText("lblText", Word("lblNameBackslash"));
+        return 1;
+    }
     root->LoadClients();
     profile->Save();
     root->PostCommand("cmDisappearDialog", nullptr);

@@ -406,6 +406,43 @@ TEST_F(Profiles, ANewNameMustHoldMoreThanBlanksNoBackslashAndBeNoPlayersYet) {
     EXPECT_FALSE(p.IsAcceptableNewName(GString((longest + "x").c_str())));
 }
 
+// A name edited into the file at any length is cut where it is read, in the
+// record and as the default player, with one line in the log: the player
+// keeps the game, and the file written back holds the shorter name.
+TEST_F(Profiles, AStoredNameOverTheBoundIsCutWhereItIsRead) {
+    const std::string huge(1000000, 'H');
+    WriteProfiles(("<UserProfiles Default=\"" + huge + "\"><Profile iProfileName=\"Ann\" iMoney=\"5\"/>"
+                   "<Profile iProfileName=\"" + huge + "\" iMoney=\"777\"/></UserProfiles>").c_str());
+    const std::string cut(GProfile::kMaxPlayerName, 'H');
+    GHtmlLog log("profiles.html");
+    GProfile p;
+    p.SetLog(&log);
+    p.OpenProfiles();
+    // Compared, not printed: a failure would print a megabyte.
+    EXPECT_TRUE(std::string(p.name.CStr()) == cut) << p.name.Length();
+    EXPECT_TRUE(std::string(p.GetDefaultProfileName().CStr()) == cut) << p.GetDefaultProfileName().Length();
+    EXPECT_EQ(p.money, 777);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(FileText("profiles.html").find("A saved player's name of 1000000 characters is cut to its first 256"),
+              std::string::npos);
+    ASSERT_EQ(p.Save(), 1);
+    const std::string plain = PlainProfiles();
+    EXPECT_LT(plain.size(), 4096u);
+    EXPECT_EQ(plain.find(cut + "H"), std::string::npos);
+
+    // Read again, the player is there under the cut name, without a word.
+    GProfile again;
+    again.SetLog(&log);
+    again.OpenProfiles();
+    EXPECT_TRUE(std::string(again.name.CStr()) == cut) << again.name.Length();
+    EXPECT_EQ(again.money, 777);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    int count = 0, current = -1;
+    again.GetProfileList(count, current);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(current, 1);
+}
+
 // A new player begins the game afresh but keeps the screen and sound as the
 // one before had them; a name already taken changes nothing.
 TEST_F(Profiles, ANewPlayerStartsAfreshAndKeepsTheDisplayAndSoundOptions) {

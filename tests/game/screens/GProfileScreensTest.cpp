@@ -128,6 +128,30 @@ TEST_F(ProfileScreens, AnExistingNameInAnotherCaseLeavesTheProfilesFileByteForBy
     EXPECT_EQ(Current(), "Mara");
 }
 
+// A box that takes more than a name may hold, or a backslash: the name is
+// refused and the line under the heading says why; no player is made.
+TEST_F(ProfileScreens, ANameNoPlayerMayTakeIsRefusedWithTheReason) {
+    MakePlayers({"Tester"});
+    const std::string before = FileText(GProfile::kFileName);
+    const struct {
+        std::string typed, said;
+    } cases[] = {{std::string(GProfile::kMaxPlayerName + 1, 'n'), "A name takes at most 256 characters."},
+                 {"a\\b", "A name cannot hold a backslash."}};
+    Open("enter_name.xml", "EnterName");
+    As<GTextEdit>("edName")->SetMaxTextLength(0);
+    for (const auto& c : cases) {
+        Click("btnClear");
+        Type(c.typed);
+        ASSERT_FALSE(Control("btnDone")->IsDisabled());
+        PressEnter();
+        Frames(5);
+        EXPECT_EQ(TopName(), "EnterName");
+        EXPECT_EQ(std::string(As<GTextLabel>("lblText")->GetText().CStr()), c.said);
+        EXPECT_EQ(FileText(GProfile::kFileName), before);
+        EXPECT_EQ(Current(), "Tester");
+    }
+}
+
 // --- Players ---
 
 TEST_F(ProfileScreens, TheListShowsThePlayersAndTheLimitsDisableDeleteAndNew) {
