@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,11 +150,67 @@ void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layo
         layout->lines.push_back(line);
         layout->widths.push_back(w);
         layout->heights.push_back(h);
-        layout->width = std::max(layout->width, w);
-        layout->height += h;
+    }
+    if (m_frameWidth > 0 || m_frameHeight > 0) FitFrame(layout, measure);
+    for (size_t i = 0; i < layout->lines.size(); ++i) {
+        layout->width = std::max(layout->width, layout->widths[i]);
+        layout->height += layout->heights[i];
     }
     const int count = int(layout->lines.size());
     if (m_fixedHeight > 1 && count > 1) layout->height = m_fixedHeight * count + layout->heights.back() - 1;
+}
+
+void GStTtfTextLabelAnimator::FitFrame(Layout* layout, const std::function<void(const GString&, int*, int*)>& measure) {
+    std::vector<GString>& lines = layout->lines;
+    // As many lines as make a text no higher than the frame, measured as
+    // the layout measures it; the first line is always kept.
+    size_t kept = lines.size();
+    if (m_frameHeight > 0) {
+        int sum = 0;
+        for (kept = 0; kept < lines.size(); ++kept) {
+            const int h = layout->heights[kept];
+            sum += h;
+            const int tall = m_fixedHeight > 1 && kept > 0 ? m_fixedHeight * int(kept + 1) + h - 1 : sum;
+            if (kept > 0 && tall > m_frameHeight) break;
+        }
+    }
+    const bool cutShort = kept < lines.size();
+    lines.resize(kept);
+    layout->widths.resize(kept);
+    layout->heights.resize(kept);
+    const GString ellipsis(u"\u2026");
+    for (size_t i = 0; i < kept; ++i) {
+        const bool last = cutShort && i + 1 == kept;
+        if (!last && (m_frameWidth <= 0 || layout->widths[i] <= m_frameWidth)) continue;
+        // The longest beginning of the line that fits with the ellipsis after
+        // it; the width only grows with the characters, so it is searched by
+        // halves. Without a frame width a line cut short keeps all of itself.
+        GString line = lines[i];
+        auto shortened = [&](uint32_t length) {
+            GString head = line.Substring(0, length);
+            head.TrimRight();
+            head.Append(ellipsis);
+            return head;
+        };
+        uint32_t fits = line.Length();
+        if (m_frameWidth > 0) {
+            uint32_t low = 0, high = line.Length();
+            while (low < high) {
+                const uint32_t mid = low + (high - low + 1) / 2;
+                int w = 0, h = 0;
+                measure(shortened(mid), &w, &h);
+                if (w <= m_frameWidth)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            fits = low;
+        }
+        // Never the first half of a surrogate pair alone.
+        if (fits > 0 && fits < line.Length() && line.At(fits - 1) >= 0xD800 && line.At(fits - 1) <= 0xDBFF) --fits;
+        lines[i] = shortened(fits);
+        measure(lines[i], &layout->widths[i], &layout->heights[i]);
+    }
 }
 
 GImage* GStTtfTextLabelAnimator::Draw(const Layout& layout, int size, uint32_t key, Rendering* rendering,
@@ -399,6 +456,7 @@ struct TtfLabelKeys {
     int16_t maxWidth, fontSize, alignText, alignPos, fixedHeight;
     uint32_t colour;
     int translate;
+    int ellipsis;
     GString fontName, caption;
 
     explicit TtfLabelKeys(GXmlNode* e) {
@@ -413,6 +471,7 @@ struct TtfLabelKeys {
         fixedHeight = int16_t(e->GetAttrInt("FixedHeight", 0));
         colour = uint32_t(e->GetAttrInt("Color", 0));
         translate = e->GetAttrInt("Translate", 1);
+        ellipsis = e->GetAttrInt("Ellipsis", 0);
         fontName = e->GetAttrString("Fontname", "");
         caption = e->GetAttrString("Caption", "");
     }
@@ -423,6 +482,13 @@ struct TtfLabelKeys {
         label->SetAlign(alignText, alignPos);
         label->SetFixedHeight(fixedHeight);
         label->SetTranslate(translate);
+        // "Ellipsis" keeps the text inside the label's frame: MaxWidth wide
+        // where it is given, else the text box's width, and the text box's
+        // height.
+        if (ellipsis) {
+            const bool boxed = box.Width() > 1 && box.Height() > 1;
+            label->SetFrame(maxWidth > 0 ? maxWidth : boxed ? box.Width() : 0, boxed ? box.Height() : 0);
+        }
     }
 };
 

@@ -12,7 +12,9 @@
 //
 // Look codes of the label animators: 0 hidden, 1 shown, 2 hidden, 3 alpha
 // 128, 4 alpha 255, 5 shown.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/GRect.h"
@@ -136,6 +138,17 @@ public:
     int GetWordWrap() const { return m_wordWrap; }
     void SetMaxWidth(int16_t width) { m_maxWidth = width; }
     int16_t GetMaxWidth() const { return m_maxWidth; }
+    // Keeps the text inside a frame of width x height pixels: a line wider
+    // than the width is shortened to end in an ellipsis, and the lines whose
+    // bottom would pass the height (above 0) are left out, the last one
+    // shown ending in an ellipsis. 0 x 0, the default, is no frame. Takes
+    // effect at the next SetText.
+    void SetFrame(int width, int height) {
+        m_frameWidth = std::max(0, width);
+        m_frameHeight = std::max(0, height);
+    }
+    int GetFrameWidth() const { return m_frameWidth; }
+    int GetFrameHeight() const { return m_frameHeight; }
     int16_t GetFontSize() const { return m_fontSize; }
     // The size the next SetText renders with.
     void SetFontSize(int16_t size) { m_fontSize = size; }
@@ -168,6 +181,8 @@ protected:
 
     // Word wrap, line split and measures at this size.
     void LayOut(const GString& text, int size, Layout* layout);
+    // Shortens the laid-out lines to the frame, measuring with measure.
+    void FitFrame(Layout* layout, const std::function<void(const GString&, int*, int*)>& measure);
     // Draws the laid-out text into the rendering's image (made or kept as
     // the box rules say); the image, or null when no slot could be had.
     GImage* Draw(const Layout& layout, int size, uint32_t key, Rendering* rendering, bool shadow);
@@ -199,6 +214,8 @@ protected:
     GDictionary* m_dictionary = nullptr;
     GString m_fontName;
     int m_wordWrap = 0;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
     // RemoveFromScreen let the rendered image go.
     int m_released = 0;
     // SetRows gave the lines; SetText clears it.

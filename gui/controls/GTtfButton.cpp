@@ -31,6 +31,7 @@ int GStTtfButtonAnimator::InitCaptions(const GTtfCaptionSettings& settings) {
         caption->SetAlign(1, 1);
         caption->SetWordWrap(settings.wordWrap);
         caption->SetMaxWidth(settings.maxWidth);
+        caption->SetFrame(settings.frameWidth, settings.frameHeight);
         if (caption == &m_edge) label.colour = 0xFFFFFF;
         made &= caption->Init(label);
     }
@@ -144,6 +145,15 @@ void GStTtfButtonAnimator::ReadCaptionXml(GXmlNode* element, GInterface* root, b
         settings.maxWidth = int16_t(element->GetAttrInt("MaxWidth", 0));
         settings.wordWrap = element->GetAttrInt("WordWrap", 0);
     }
+    const GImage* normal = m_store && m_normal >= 0 ? m_store->GetBitmap(m_normal) : nullptr;
+    const bool regionGiven = region.Width() > 1 || region.Height() > 1;
+    if (!regionGiven && normal) region.SetPosSize(0, 0, normal->Width(), normal->Height());
+    // "Ellipsis" keeps the caption inside the button: MaxWidth wide where
+    // it is given, else the button's width, and the button's height.
+    if (element->GetAttrInt("Ellipsis", 0) && (regionGiven || normal)) {
+        settings.frameWidth = settings.maxWidth > 0 ? settings.maxWidth : region.Width();
+        settings.frameHeight = region.Height();
+    }
     // A caption that cannot be set up leaves a button that shows its pictures.
     InitCaptions(settings);
     const GRect text = m_caption.GetTextBox();
@@ -152,13 +162,7 @@ void GStTtfButtonAnimator::ReadCaptionXml(GXmlNode* element, GInterface* root, b
         m_offsetX = int16_t(text.Width() / 2);
         m_offsetY = int16_t(text.Height() / 2);
     }
-    if (region.Width() <= 1 && region.Height() <= 1) {
-        const GImage* normal = m_store && m_normal >= 0 ? m_store->GetBitmap(m_normal) : nullptr;
-        if (normal)
-            region.SetPosSize(0, 0, normal->Width(), normal->Height());
-        else
-            region = text;
-    }
+    if (!regionGiven && !normal) region = text;
     SetBounds(region);
     SetPos(x, y);
 }

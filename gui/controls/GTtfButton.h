@@ -18,6 +18,10 @@ class GXmlNode;
 struct GTtfCaptionSettings : GTtfLabelSettings {
     int wordWrap = 0;
     int16_t maxWidth = 0;
+    // The frame the captions keep inside (GStTtfTextLabelAnimator::SetFrame);
+    // 0 x 0 for none.
+    int frameWidth = 0;
+    int frameHeight = 0;
 };
 
 class GStTtfButtonAnimator : public GStButtonAnimator {

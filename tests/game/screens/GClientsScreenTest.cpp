@@ -28,6 +28,7 @@
 #include "gui/controls/GTtfHtmlBox.h"
 #include "gui/controls/GTtfHtmlView.h"
 #include "gui/controls/GTextLabel.h"
+#include "gui/controls/GTtfButton.h"
 #include "core/GImage.h"
 #include "gui/markup/GHtmlLayout.h"
 #include "support/PictureHash.h"
@@ -649,5 +650,56 @@ TEST_F(ClientsTalk, ATooltipWithOrWithoutTheMatchStandsInTheMiddleOfItsFrame) {
         const GRect box = frame->GetBounds();
         const int middle = text->GetPos().y + text->GetImage()->Height() / 2;
         EXPECT_NEAR(middle, box.top + box.Height() / 2, 1);
+    }
+}
+
+// A name stays inside every caption of the customer screen that shows it:
+// under her portrait (between the panel's border and the talk page) and in
+// the answers, whose text wraps in the button and ends in an ellipsis where
+// the button has no more room. A name of the length the customers' reader
+// lets through, and a long one of many words.
+TEST_F(ClientsTalk, TheCustomersNameStaysInsideItsCaptions) {
+    std::string words;
+    while (words.size() + 6 <= GProfile::kLongestClientName) words += "Hazel ";
+    const std::string names[] = {"Professor Quill", std::string(GProfile::kLongestClientName, 'H'), words};
+    auto* state = OpenForHazel();
+    ASSERT_NE(state, nullptr);
+    Frames(20);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        // She comes in again to her greeting, whose answers ask her what she
+        // is looking for, by name.
+        hazel->name = GString(name.c_str());
+        hazel->nextPoint = GString("COMMON.hello");
+        ASSERT_EQ(state->StartClient(hazel, 1, 1), 1);
+        Frames(40);
+        auto* label = dynamic_cast<GStTtfTextLabelAnimator*>(Control("lblName")->GetAnimator());
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->GetImage(), nullptr);
+        EXPECT_EQ(Text(label->GetText()), name);
+        const int centre = label->GetPos().x, half = label->GetImage()->Width() / 2;
+        EXPECT_GE(centre - half, 16) << "into the panel's border";
+        EXPECT_LE(centre + half, 130) << "onto the talk page";
+        if (name == names[0]) {
+            // A name of the demo's length is shown whole.
+            int whole = 0, high = 0;
+            label->MeasureString(GString(name.c_str()), &whole, &high);
+            EXPECT_EQ(label->GetImage()->Width(), whole);
+        }
+
+        int named = 0;
+        for (int k = 0; k < 3; ++k) {
+            auto* answer = dynamic_cast<GStTtfButtonAnimator*>(Control(("btnAnswer" + std::to_string(k)).c_str())
+                                                                   ->GetAnimator());
+            ASSERT_NE(answer, nullptr);
+            if (Text(answer->GetText()).find(name.substr(0, 10)) == std::string::npos) continue;
+            ++named;
+            const GImage* caption = answer->Caption().GetImage();
+            ASSERT_NE(caption, nullptr);
+            const GRect button = answer->GetBounds();
+            EXPECT_LE(caption->Width(), 290) << k;
+            EXPECT_LE(caption->Height(), button.Height()) << k;
+        }
+        EXPECT_GT(named, 0) << "no answer holds her name";
     }
 }

@@ -307,3 +307,22 @@ TEST_F(MainMenuOverGame, ADialogThatCannotBeReadIsAlertedAndTheMenuComesBack) {
 }
 
 }  // namespace
+
+// The main menu's welcome keeps the longest name a player may have on its
+// panel, ending in an ellipsis, the shadow beneath it too.
+TEST_F(MainMenuOverGame, TheWelcomeKeepsTheLongestNameOnItsPanel) {
+    const std::string longest(GProfile::kMaxPlayerName, 'W');
+    profile->SelectProfile(GString(longest.c_str()));
+    auto* menu = Open<GMainMenuNormalState>("main_menu.xml", "MainMenu");
+    ASSERT_NE(menu, nullptr);
+    Frames(20);
+    auto* welcome = dynamic_cast<GTTFDoubleTextLabelAnimator*>(Control("lblWelcome")->GetAnimator());
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(std::string(welcome->GetText().CStr()), "Welcome to your store, " + longest + "!");
+    // The panel is 560 pixels wide, centred on the caption.
+    for (const GImage* image : {welcome->GetImage(), welcome->GetShadowImage()}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_LE(image->Width(), 540);
+        EXPECT_GT(image->Width(), 400);
+    }
+}

@@ -56,6 +56,7 @@ protected:
         int fixedHeight = 0;
         int translate = 0;
         const GRect* box = nullptr;
+        int frameWidth = 0, frameHeight = 0;
     };
     std::unique_ptr<GStTtfTextLabelAnimator> Label(const char* caption, const Options& o) {
         std::unique_ptr<GStTtfTextLabelAnimator> label(new GStTtfTextLabelAnimator);
@@ -64,6 +65,7 @@ protected:
         label->SetAlign(o.alignText, o.alignPos);
         label->SetFixedHeight(int16_t(o.fixedHeight));
         label->SetTranslate(o.translate);
+        label->SetFrame(o.frameWidth, o.frameHeight);
         GTtfLabelSettings settings;
         settings.store = Store();
         settings.dictionary = &dictionary;
@@ -157,6 +159,105 @@ TEST_F(TextLabelTest, LineBreaksAndAlignmentsPlaceTheLines) {
     EXPECT_EQ(where.top, 50);
     EXPECT_EQ(where.Width(), left->GetImage()->Width());
     EXPECT_FALSE(left->HasTextBox());
+}
+
+// A label kept in a frame shows a text that fits as it is, and a line too
+// wide as its longest beginning that fits with an ellipsis, drawn exactly as
+// that shorter text alone; a space before the ellipsis goes.
+TEST_F(TextLabelTest, ALineWiderThanTheFrameEndsInAnEllipsis) {
+    const std::u16string ellipsis = u"\u2026";
+    auto width = [&](const std::u16string& text) {
+        int w = 0, h = 0;
+        Label("", {})->MeasureString(GString(text.c_str()), &w, &h);
+        return w;
+    };
+    const std::u16string name(40, u'H'), words = u"Ann Lee Longname";
+    // The longest run of H that fits 80 pixels with the ellipsis.
+    size_t fits = 0;
+    while (width(name.substr(0, fits + 1) + ellipsis) <= 80) ++fits;
+    const struct {
+        const char* name;
+        std::u16string text;
+        int frame;
+        std::u16string shown;
+    } cases[] = {
+        {"fits", u"Professor Quill", width(u"Professor Quill"), u"Professor Quill"},
+        {"one word", name, 80, name.substr(0, fits) + ellipsis},
+        {"cut after a space", words, width(u"Ann Lee" + ellipsis), u"Ann Lee" + ellipsis},
+        {"not even the ellipsis", words, 1, ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options framed;
+        framed.frameWidth = c.frame;
+        auto label = Label(GString(c.text.c_str()).CStr(), framed);
+        auto expected = Label(GString(c.shown.c_str()).CStr(), {});
+        EXPECT_EQ(label->GetText(), GString(c.text.c_str()));
+        ASSERT_NE(label->GetImage(), nullptr);
+        if (c.frame > 1) {
+            EXPECT_LE(label->GetImage()->Width(), c.frame);
+        }
+        EXPECT_EQ(label->GetImage()->Width(), expected->GetImage()->Width());
+        EXPECT_EQ(Hash(label->GetImage()), Hash(expected->GetImage()));
+    }
+
+    // Wrapped into a frame with room for two lines: the lines past it are
+    // left out, the last one shown ending in an ellipsis; a word wider than
+    // the wrap width is cut too.
+    Options wrapped;
+    wrapped.wrap = 1;
+    wrapped.maxWidth = 120;
+    wrapped.fixedHeight = 20;
+    auto full = Label("Aim the shooter and fire balls into the chains", wrapped);
+    ASSERT_GT(full->GetImage()->Height(), 60);
+    wrapped.frameWidth = 120;
+    wrapped.frameHeight = 60;
+    auto two = Label("Aim the shooter and fire balls into the chains", wrapped);
+    EXPECT_LE(two->GetImage()->Height(), 60);
+    EXPECT_GT(two->GetImage()->Height(), 40);
+    EXPECT_LE(two->GetImage()->Width(), 120);
+    auto lone = Label(GString((u"Dear " + name + u",").c_str()).CStr(), wrapped);
+    EXPECT_LE(lone->GetImage()->Width(), 120);
+    EXPECT_GT(lone->GetImage()->Height(), 20);
+}
+
+// "Ellipsis" in a dialog file gives the caption its frame: MaxWidth where
+// it is given, else the text box or the button; without it there is none.
+TEST_F(TextLabelTest, TheEllipsisKeyFramesLabelsAndButtonCaptions) {
+    AddButtonPictures("btn_name", 60, 20);
+    auto label = [](const char* name, const char* keys) {
+        return std::string("<Control Type=\"TEXT LABEL\" Name=\"") + name +
+               "\"><Animator Class=\"GTTFDoubleTextLabelAnimator\" Caption=\"~x\" Fontname=\"ARIAL.TTF\" " + keys +
+               "/></Control>";
+    };
+    auto button = [](const char* name, const char* keys) {
+        return std::string("<Control Type=\"BUTTON\" Name=\"") + name +
+               "\"><Animator Class=\"GStTtfButtonAnimator\" ID=\"btn_name\" Caption=\"~x\" Fontname=\"ARIAL.TTF\" " +
+               keys + "/></Control>";
+    };
+    WriteDialog("t.xml", "<Dialog>" + label("lblWidth", "Width=\"0\" MaxWidth=\"116\" Ellipsis=\"1\"") +
+                             label("lblBox", "Width=\"200\" Height=\"40\" Ellipsis=\"1\"") +
+                             label("lblPlain", "Width=\"0\" MaxWidth=\"116\"") +
+                             button("btnWrap", "WordWrap=\"1\" MaxWidth=\"50\" Ellipsis=\"1\"") +
+                             button("btnWhole", "Ellipsis=\"1\"") + button("btnPlain", "") + "</Dialog>");
+    GDialog* dialog = Push("t.xml");
+    const struct {
+        const char* name;
+        int width, height;
+    } cases[] = {{"lblWidth", 116, 0}, {"lblBox", 201, 41}, {"lblPlain", 0, 0},
+                 {"btnWrap", 50, 20},  {"btnWhole", 60, 20}, {"btnPlain", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GCAnimator* animator = Control(dialog, c.name)->GetAnimator();
+        GStTtfTextLabelAnimator* caption = dynamic_cast<GStTtfTextLabelAnimator*>(animator);
+        if (auto* ttf = dynamic_cast<GStTtfButtonAnimator*>(animator)) {
+            caption = &ttf->Caption();
+            EXPECT_EQ(ttf->Edge().GetFrameWidth(), c.width);
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetFrameWidth(), c.width);
+        EXPECT_EQ(caption->GetFrameHeight(), c.height);
+    }
 }
 
 TEST_F(TextLabelTest, TranslationAndTheTildeRule) {
