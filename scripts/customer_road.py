@@ -100,7 +100,7 @@ def visit(game):
     game.shot("67-sold")
     road.close_sale_summary(game)
     game.shot("68-back-in-the-store")
-    game.key("Escape")
+    road.quit_from_store(game)
 
 
 if __name__ == "__main__":

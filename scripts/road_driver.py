@@ -85,7 +85,7 @@ STORE = {key: place("store.xml", name) for key, name in
           ("customers", "btnClients"), ("workshop", "btnWorkshop"))}
 MENU = {key: place("main_menu.xml", name) for key, name in
         (("store", "btnStore"), ("upgrades", "btnUpgrades"), ("gem", "btnHidden"), ("trophies", "btnTrophies"),
-         ("fame", "btnHallOfFame"))}
+         ("fame", "btnHallOfFame"), ("quit", "btnQuit"))}
 HIDDEN = {key: place("hided_menu.xml", name) for key, name in
           (("about", "btnOpen"), ("controls", "btnControls"), ("funds", "btnFunds"), ("back", "btnClose"),
            ("customers", "btnInfo"), ("final sale", "btnFinalSale"))}
@@ -498,6 +498,13 @@ def run(game, steps, failed="failed:"):
         game.stop(failed=not done)
 
 
+def quit_from_store(game):
+    """Escape in the store opens the main menu, whose Quit ends the game."""
+    game.key("Escape")
+    time.sleep(2.5)  # the menu's panels slide in
+    game.click(*MENU["quit"])
+
+
 def arguments(script):
     """The out folder (made) and the build folder of a script's command
     line: <out folder> [build folder]."""
@@ -531,7 +538,7 @@ def first_player(build, out):
         time.sleep(0.5)
         game.key("Return")
         time.sleep(4)
-        game.key("Escape")  # the store's Escape ends the game
+        quit_from_store(game)
         game.process.wait(10)
         with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
             profiles = f.read()

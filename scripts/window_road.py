@@ -14,8 +14,8 @@ ticked, previewed, confirmed and bought), the main menu and the next
 customer in the store dressed with it, the workshop with the first shop's
 box open and the workshop boxes with a jewel's price; the next level lost
 three times without a shot (two "Try again!" dialogs, then "Game over"),
-and back in the store, where Escape ends the game. A screenshot of every
-step goes into the output folder.
+and back in the store, where Escape opens the main menu and its Quit ends
+the game. A screenshot of every step goes into the output folder.
 
     scripts/window_road.py <out folder> [build folder]
 
@@ -399,10 +399,15 @@ def road(game):
     time.sleep(2)
     game.shot("72-store-after-game-over")
     game.key("Escape")
+    time.sleep(2.5)
+    if game.process.poll() is not None:
+        raise Failure("the game ended at Escape in the store")
+    game.shot("73-main-menu-after-escape-in-the-store")
+    game.click(*MENU["quit"])
     try:
         status = game.process.wait(10)
     except subprocess.TimeoutExpired:
-        raise Failure("the game did not end after Escape in the store")
+        raise Failure("the game did not end at the main menu's Quit")
     if status != 0:
         raise Failure(f"the game ended with {status}")
 

@@ -2,7 +2,8 @@
 // level, which the automatic player wins, on to the next; a won level
 // through the room and the door bell to a sale and its summary, and on
 // through the upgrades to the next customer in the dressed store; a level
-// lost on the last life ends in game over.
+// lost on the last life ends in game over; Escape in the store opens the
+// main menu.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,15 +29,20 @@ class GameRoad : public DemoGame {
 protected:
     GameRoad() { boot = true; }
 
-    // From the intro through the name entry, the store, the story and the
-    // room into the first level not won; the tutorials are skipped.
-    void WalkIntoTheGame() {
+    // From the intro through the name entry into the store; the tutorials
+    // are skipped.
+    void WalkIntoTheStore() {
         ASSERT_EQ(TopName(), "Intro");
         PressEnter();
         ASSERT_TRUE(FramesUntilTop("EnterName"));
         PressEscape();
         ASSERT_TRUE(FramesUntilTop("Store", 40));  // after the preloader's zoom
         SkipTutorials();
+    }
+    // On from the store through the story and the room into the first
+    // level not won.
+    void WalkIntoTheGame() {
+        ASSERT_NO_FATAL_FAILURE(WalkIntoTheStore());
         root->PostCommandList("cmSelectGame");  // the store's "Play"
         ASSERT_TRUE(FramesUntilTop("Story", 10));
         PressEscape();
@@ -159,12 +165,7 @@ protected:
 }  // namespace
 
 TEST_F(GameRoad, ANewPlayerWhoPlaysFromTheMainMenuReadsTheStoryFirstAndOnlyOnce) {
-    ASSERT_EQ(TopName(), "Intro");
-    PressEnter();
-    ASSERT_TRUE(FramesUntilTop("EnterName"));
-    PressEscape();
-    ASSERT_TRUE(FramesUntilTop("Store", 40));
-    SkipTutorials();
+    ASSERT_NO_FATAL_FAILURE(WalkIntoTheStore());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Click("btnMainMenu");
@@ -184,6 +185,33 @@ TEST_F(GameRoad, ANewPlayerWhoPlaysFromTheMainMenuReadsTheStoryFirstAndOnlyOnce)
         ASSERT_TRUE(FramesUntilTop("Store", 60));
         Frames(10);
     }
+}
+
+TEST_F(GameRoad, EscapeInTheStoreOpensTheMainMenuWhoseQuitEndsTheGame) {
+    ASSERT_NO_FATAL_FAILURE(WalkIntoTheStore());
+    Frames(10);
+    const int dialogs = app->GetDialogCount();
+    // Escape and the menu's own Escape go back and forth; nothing ends.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PressEscape();
+        ASSERT_TRUE(FramesUntilTop("MainMenu", 60));
+        Frames(30);                                 // the panels are in
+        EXPECT_EQ(app->GetDialogCount(), dialogs);  // in the store's place
+        EXPECT_FALSE(platform.QuitPending());
+        PressEscape();
+        ASSERT_TRUE(FramesUntilTop("Store", 60));
+        Frames(10);
+        EXPECT_EQ(app->GetDialogCount(), dialogs);
+        EXPECT_FALSE(platform.QuitPending());
+    }
+    // The menu's Quit ends the game at once, as it always did.
+    PressEscape();
+    ASSERT_TRUE(FramesUntilTop("MainMenu", 60));
+    Frames(30);
+    Click("btnQuit");
+    Frames(30);
+    EXPECT_TRUE(platform.QuitPending());
 }
 
 TEST_F(GameRoad, TheAutomaticPlayerWinsTheFirstLevelAndTheNextOneLoads) {
