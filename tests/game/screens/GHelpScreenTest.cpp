@@ -11,6 +11,7 @@
 #include <sstream>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GDictionary.h"
@@ -331,8 +332,8 @@ int WrappedLines(const GStTtfTextLabelAnimator& label, const std::string& text) 
 // The selling page shows a moment of a customer's talk as the customer
 // screen has it: the name of a customer of the store, a line of hers, and
 // the answers her script offers after that line, the picker among them;
-// not numbered, as the screen never numbers them. Every line of the page
-// ends inside the panel.
+// not numbered, as the screen never numbers them, and nothing else in
+// their look. Every line of the page ends inside the panel.
 TEST_F(HelpScreen, TheSellingPageShowsATalkAsTheCustomerScreenHasIt) {
     Open(0);
     Click("cbHowToSellJewels");
@@ -359,6 +360,17 @@ TEST_F(HelpScreen, TheSellingPageShowsATalkAsTheCustomerScreenHasIt) {
         }
     EXPECT_GT(moments, 0) << "no line of " << customer->name.CStr() << " says \"" << line << "\" with the answers \""
                           << answers[0] << "\" and \"" << answers[1] << "\" and the picker";
+
+    // Only the answers have the answers' look: a tip in their colour and
+    // size would read as one more answer.
+    auto look = [&](const char* name) {
+        auto* label = Control(name) ? dynamic_cast<GStTtfTextLabelAnimator*>(Control(name)->GetAnimator()) : nullptr;
+        return label ? std::make_pair(int(label->GetFontSize()), label->GetColor()) : std::make_pair(0, 0u);
+    };
+    for (const char* name : {"lblJane", "lblDialod3_1", "lblUnfortunatelyWeHaveNothing", "lblNext", "lblRightText3_1",
+                             "lblRightText3_2", "lblRightText3_3", "lblRightText3_4", "lblRightText3_5",
+                             "lblRightText3_6"})
+        EXPECT_NE(look(name), look("lblYesMayIHelpYou")) << name << ": \"" << Text(name) << "\" looks like an answer";
 
     const GBaseControl* panel = Control("lblPanel");
     ASSERT_NE(panel, nullptr);
