@@ -794,7 +794,7 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
 
     // Offered before she says what she wants, the ring is her favourite: she
     // buys it (with no praise: it is not what she came for) and thanks the
-    // player.
+    // player for a piece of her own, not for a gift to her daughter.
     Click(x, y);
     EXPECT_FALSE(state->IsPickerShown());
     Frames(30);
@@ -804,7 +804,8 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
     EXPECT_EQ(profile->soldToday[0].jewelryId, GString("s1j1"));
     const std::string said = std::string(state->GetTranscript().CStr()) + state->GetLastSpeech().CStr();
     EXPECT_NE(said.find("I have always wanted one like it. I will take it."), std::string::npos) << said;
-    EXPECT_NE(said.find("She will be so happy!"), std::string::npos) << said;
+    EXPECT_NE(said.find("Thank you,"), std::string::npos) << said;
+    EXPECT_EQ(said.find("She will be so happy!"), std::string::npos) << said;
 
     // "It was a pleasure": her goodbye waits for "Goodbye", then she leaves
     // and the sale summary comes up.
@@ -830,7 +831,7 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
     EXPECT_EQ(record->purchases, 1);
     EXPECT_EQ(record->rich, 700 - 120);
     EXPECT_TRUE(record->savedPoint.IsEmpty());
-    EXPECT_NE(std::string(record->history.CStr()).find("She will be so happy!"), std::string::npos);
+    EXPECT_NE(std::string(record->history.CStr()).find("Thank you,"), std::string::npos);
     EXPECT_EQ(Errors(), 0) << LogText();
     EXPECT_TRUE(platform.alerts.empty()) << platform.alerts.front();
 }

@@ -12,7 +12,9 @@
 // capital, an offer's article agrees with the piece offered, two lines of
 // a customer in a row do not open with the same word, and a dash is not
 // written as a hyphen; and the talk's fonts draw every character of the
-// texts.
+// texts; the thanks after a favourite speak of a gift only where the
+// favourite was one, and what follows a failed offer reads more than one
+// way.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -85,6 +87,19 @@ protected:
         profile.Document().LoadFromText(GString("<UserProfiles Default=\"Robin\"/>"));
     }
 
+    // Every dialogue script of the demo data, loaded, with its file name.
+    template <class Visit>
+    void ForEachScript(Visit visit) {
+        for (const auto& file : fs::directory_iterator("800x600/INTERFACE/SCRIPTS")) {
+            if (file.path().extension() != ".txt") continue;
+            GClientScript script;
+            const std::string name = file.path().filename().string();
+            ASSERT_EQ(script.LoadFile(GString(kInterface), GString(name.c_str()), ScramblerKeys::kDialogueScript), 1)
+                << name;
+            visit(name, script);
+        }
+    }
+
     static void ExpectLegible(const GString& text, const std::string& where) {
         const std::string s = text.CStr();
         EXPECT_FALSE(s.empty()) << where;
@@ -153,6 +168,54 @@ std::string ArticleDisagreement(const std::string& line, const std::string& noun
     return std::string();
 }
 
+// The number of ways a text may read: the product of the wordings of its
+// choices, "(a|b)", as the script draws them (an empty wording does not
+// count, a parenthesis left open chooses nothing).
+int Wordings(const std::string& text) {
+    int count = 1;
+    for (size_t open = text.find('('); open != std::string::npos && open + 1 < text.size();
+         open = text.find('(', open + 1)) {
+        const size_t close = text.find(')', open);
+        if (close == std::string::npos) break;
+        int alternatives = 0;
+        for (size_t from = open + 1; from <= close;) {
+            const size_t bar = std::min(text.find('|', from), close);
+            if (bar > from) ++alternatives;
+            from = bar + 1;
+        }
+        count *= std::max(1, alternatives);
+        open = close;
+    }
+    return count;
+}
+
+// A word of a line that speaks of somebody other than the speaker, or of
+// what brings her to buy for another ("she", "the wedding"); empty when
+// there is none.
+std::string SpeaksOfAnother(const std::string& line) {
+    static const std::set<std::string> others = {"she",     "he",      "her",  "him",  "his",      "they",
+                                                 "them",    "wedding", "bride", "mate", "daughter", "birthday"};
+    for (const LineWord& word : LineWords(line))
+        if (others.count(word.text)) return word.text;
+    return std::string();
+}
+
+// Whether a line speaks of somebody other than the speaker: such a word,
+// or a name within a sentence ("the Duchess").
+bool NamesAnother(const std::string& line) {
+    if (!SpeaksOfAnother(line).empty()) return true;
+    bool start = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const bool wordStart = std::isalpha(c) && (i == 0 || !std::isalnum(static_cast<unsigned char>(line[i - 1])));
+        const bool alone = i + 1 >= line.size() || !std::isalpha(static_cast<unsigned char>(line[i + 1]));
+        if (wordStart && !start && std::isupper(c) && !(c == 'I' && alone)) return true;
+        if (std::isalnum(c)) start = false;
+        if (c == '.' || c == '!' || c == '?' || c == '(' || c == '|') start = true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(DemoScriptLines, TheChecksOfALineCatchWhatReadsWrong) {
@@ -184,6 +247,28 @@ TEST(DemoScriptLines, TheChecksOfALineCatchWhatReadsWrong) {
                   {"Hmm. have you more?", true},          {"Ahoy! what a store.", true},
                   {"(Oh, it is perfect!) I will take it.", false}};
     for (const Start& s : starts) EXPECT_EQ(SmallSentenceStart(s.line) != std::string::npos, s.small) << s.line;
+    struct Ways {
+        const char* line;
+        int wordings;
+    } ways[] = {{"Interesting. What else have you?", 1},
+                {"(Hmm.|Well.) What else have you?", 2},
+                {"(Oh,|) I have (one|two|three) like that.", 3},
+                {"Only $&p[talk_about]? (I want finer.|I hoped for finer.)", 2},
+                {"An open (choice stays one wording.", 1}};
+    for (const Ways& w : ways) EXPECT_EQ(Wordings(w.line), w.wordings) << w.line;
+    struct Whom {
+        const char* line;
+        bool speaksOfAnother, namesAnother;
+    } whom[] = {{"She will be so happy! Thank you, &player[].", true, true},
+                {"For the wedding I would like a ring.", true, true},
+                {"I did not come for this... but I have always wanted one like it. I will take it.", false, false},
+                {"Not what I came for, but the Duchess has long admired one like it.", false, true},
+                {"(A little treat for myself, then!|Just for me!) Thank you.", false, false},
+                {"Fine work. The crew will be jealous.", false, false}};
+    for (const Whom& w : whom) {
+        EXPECT_EQ(!SpeaksOfAnother(w.line).empty(), w.speaksOfAnother) << w.line;
+        EXPECT_EQ(NamesAnother(w.line), w.namesAnother) << w.line;
+    }
 }
 
 TEST_F(DemoScripts, EveryCustomerTalksLegibly) {
@@ -399,6 +484,24 @@ std::vector<Jump> Calls(const std::string& file, const GScriptBlocks& blocks) {
     return out;
 }
 
+// The verdicts of an offer that failed.
+const std::set<std::string> kFailedOffer = {"ALREADY_BOUGHT", "NO_MATCH_ANYTHING", "NO_MATCH_TYPE", "NO_MATCH_GEM",
+                                            "NO_MATCH_GEM_SMALL", "NO_MATCH_PRICE", "NO_MATCH_PRICE_LOW"};
+
+// The entries a verdict's entry goes on to: a jump without a block names
+// the entry of the part of the story she is in, so that entry of every
+// block that has one.
+std::vector<const GScriptEntry*> NextEntries(const GScriptBlocks& blocks, const GScriptEntry& entry) {
+    std::vector<const GScriptEntry*> out;
+    for (const GScriptAction& action : entry.actions)
+        for (const GScriptCall& call : action.calls)
+            for (const GScriptBlocks::Block& block : blocks.All())
+                if (call.prefix.IsEmpty() || block.name == call.prefix)
+                    for (const GScriptEntry& next : block.entries)
+                        if (next.name == call.name) out.push_back(&next);
+    return out;
+}
+
 bool WaitsForThePlayer(const GScriptCall& call) {
     const std::string argument = call.argument.CStr();
     return argument == "pause" || argument.rfind("pause,", 0) == 0;
@@ -409,13 +512,12 @@ bool WaitsForThePlayer(const GScriptCall& call) {
 TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
     // The entries that answer one kind of line, by name, and the lines (or
     // the verdicts) that may lead to them.
-    const std::set<std::string> failedOffer = {"ALREADY_BOUGHT", "NO_MATCH_ANYTHING", "NO_MATCH_TYPE", "NO_MATCH_GEM",
-                                               "NO_MATCH_GEM_SMALL", "NO_MATCH_PRICE", "NO_MATCH_PRICE_LOW"};
-    std::set<std::string> again = failedOffer;
+    std::set<std::string> again = kFailedOffer;
     again.insert("g_no_discount");
     const std::map<std::string, std::set<std::string>> replies = {
         {"again", again},                        // "Have you something else?": only after an offer
         {"after", {"MATCH_ALL", "MATCH_FAVORITE"}},  // thanks: only after a sale
+        {"after_fav", {"MATCH_FAVORITE"}},            // thanks for a piece she did not ask for
         {"haggle", {"GREEDY"}},
         // What she wants: when asked, or when a story or small talk of hers
         // comes to it.
@@ -431,11 +533,7 @@ TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
         {"lecture2", {"qu_more"}},
     };
     int checked = 0;
-    for (const auto& file : fs::directory_iterator("800x600/INTERFACE/SCRIPTS")) {
-        if (file.path().extension() != ".txt") continue;
-        GClientScript script;
-        const std::string name = file.path().filename().string();
-        ASSERT_EQ(script.LoadFile(GString(kInterface), GString(name.c_str()), ScramblerKeys::kDialogueScript), 1);
+    ForEachScript([&](const std::string& name, GClientScript& script) {
         for (const Jump& jump : Calls(name, script.GetBlocks())) {
             // The walk of the call queue passes a call that waits for the
             // player and runs what follows it first.
@@ -455,7 +553,7 @@ TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
                 << jump.where << ": \"" << dictionary.Lookup(GString(jump.from.c_str())).CStr() << "\" ("
                 << jump.from << ") is answered by the entry " << jump.call.name.CStr();
         }
-    }
+    });
     EXPECT_GT(checked, 50);
 }
 
@@ -502,6 +600,10 @@ TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
             EXPECT_TRUE(wishes.insert(wish->text.CStr()).second) << wish->text.CStr() << " told again";
             const GScriptEntry* after = entry(part + ".after");
             ASSERT_NE(after, nullptr);
+            // A favourite she buys instead counts as a sale like any other.
+            if (const GScriptEntry* favorite = entry(part + ".after_fav")) {
+                EXPECT_EQ(pointOf(*favorite), pointOf(*after));
+            }
             greeting = pointOf(*after);
         }
     }
@@ -544,11 +646,7 @@ TEST_F(DemoScripts, TwoLinesOfACustomerInARowOpenDifferently) {
     // both lines one after the other. A verdict's jump names an entry of the
     // part of her story she is in, so every block that has one.
     int pairs = 0;
-    for (const auto& file : fs::directory_iterator("800x600/INTERFACE/SCRIPTS")) {
-        if (file.path().extension() != ".txt") continue;
-        GClientScript script;
-        const std::string name = file.path().filename().string();
-        ASSERT_EQ(script.LoadFile(GString(kInterface), GString(name.c_str()), ScramblerKeys::kDialogueScript), 1);
+    ForEachScript([&](const std::string& name, GClientScript& script) {
         const GScriptBlocks& blocks = script.GetBlocks();
         for (const GScriptBlocks::Block& block : blocks.All()) {
             const bool verdict = IsVerdict(block.name);
@@ -576,7 +674,7 @@ TEST_F(DemoScripts, TwoLinesOfACustomerInARowOpenDifferently) {
                 }
             }
         }
-    }
+    });
     EXPECT_GT(pairs, 50);
 }
 
@@ -613,4 +711,51 @@ TEST_F(DemoScripts, TheTalksFontsDrawEveryCharacterOfTheTexts) {
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
+}
+
+TEST_F(DemoScripts, TheThanksAfterAFavouriteSpeakOfNobodyHerFavouriteLineDoesNot) {
+    // A favourite is a piece the customer did not come for: when her line
+    // buys it for herself, what she says next does not thank for a gift.
+    int checked = 0;
+    ForEachScript([&](const std::string& name, GClientScript& script) {
+        const std::vector<GScriptEntry>* favorites = script.GetBlocks().Find(GString("MATCH_FAVORITE"));
+        if (!favorites) return;
+        for (const GScriptEntry& favorite : *favorites) {
+            const std::string bought = dictionary.Lookup(favorite.text).CStr();
+            if (NamesAnother(bought)) continue;
+            for (const GScriptEntry* next : NextEntries(script.GetBlocks(), favorite)) {
+                ++checked;
+                const std::string thanks = dictionary.Lookup(next->text).CStr();
+                EXPECT_EQ(SpeaksOfAnother(thanks), "")
+                    << name << " " << next->name.CStr() << ": \"" << thanks << "\" after \"" << bought << "\"";
+            }
+        }
+    });
+    EXPECT_GT(checked, 5);
+}
+
+TEST_F(DemoScripts, NoLineAFailedOfferLeadsToIsBoundToComeTwiceInOneTalk) {
+    // A talk may hold several failed offers: what the customer says to one,
+    // and the line she goes on with, each read more than one way.
+    int checked = 0;
+    ForEachScript([&](const std::string& name, GClientScript& script) {
+        const GScriptBlocks& blocks = script.GetBlocks();
+        for (const std::string& verdict : kFailedOffer) {
+            const std::vector<GScriptEntry>* entries = blocks.Find(GString(verdict.c_str()));
+            if (!entries) continue;
+            int ways = 0;
+            for (const GScriptEntry& refusal : *entries) {
+                ways += Wordings(dictionary.Lookup(refusal.text).CStr());
+                for (const GScriptEntry* next : NextEntries(blocks, refusal)) {
+                    ++checked;
+                    const std::string line = dictionary.Lookup(next->text).CStr();
+                    EXPECT_GT(Wordings(line), 1) << name << " " << verdict << " then " << next->name.CStr() << ": \""
+                                                 << line << "\" every time";
+                }
+            }
+            EXPECT_GT(ways, 1) << name << " " << verdict << ": \"" << dictionary.Lookup((*entries)[0].text).CStr()
+                               << "\" every time";
+        }
+    });
+    EXPECT_GT(checked, 20);
 }
