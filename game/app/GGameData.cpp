@@ -561,21 +561,8 @@ void GProfile::PickNextVisitors(GRandom& random) {
         if (known[i] < 0) known[i] = IsClientAvailable(clients[i], -1) ? 1 : 0;
         return known[i] == 1;
     };
-    // A pass that lets in nobody who may come or comes back to a talk picks
-    // nobody and draws nothing: the pick begins with the first pass that
-    // lets in such a customer, found by asking each customer of the passes
-    // before it once. Each pass after it costs one walk over the customers.
-    std::vector<std::vector<uint32_t>> byPass(size_t(passes) + 1);
-    for (uint32_t i = 0; i < n; ++i)
-        if (letIn[i] >= 0) byPass[size_t(letIn[i])].push_back(i);
-    int64_t first = -1;
-    for (int64_t pass = passes; pass >= 0 && first < 0; --pass)
-        for (uint32_t i : byPass[size_t(pass)])
-            if (ComesBack(clients[i]) || mayCome(i)) {
-                first = pass;
-                break;
-            }
-    for (int64_t pass = first; pass >= 0 && todaysVisitors.IsEmpty(); --pass) {
+    // Each pass costs one walk over the customers.
+    for (int64_t pass = passes; pass >= 0 && todaysVisitors.IsEmpty(); --pass) {
         GArray<GString> picked;
         PickPass(clients, byId, count, [&](uint32_t i) { return letIn[i] < pass; }, mayCome, draw, picked);
         for (const GString& id : picked) {
