@@ -109,18 +109,26 @@ bool BasicLatinLetterOrDigit(FT_ULong c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Whether the glyph loads as an empty outline. One that fails to load
+// counts as drawn: drawing reports it.
+bool LoadsEmpty(FT_Face face, FT_UInt glyph) {
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) != 0) return false;
+    return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points == 0;
+}
+
+bool AnyEmpty(FT_Face face, const std::vector<FT_UInt>& glyphs) {
+    return std::any_of(glyphs.begin(), glyphs.end(), [face](FT_UInt glyph) { return LoadsEmpty(face, glyph); });
+}
+
 // Whether more than half of the glyphs judged load as empty outlines: at
 // most 16, spread evenly over the list, so that a font of thousands of
-// letters opens as quickly as one of a hundred. A glyph that fails to load
-// counts as drawn: drawing reports it.
+// letters opens as quickly as one of a hundred.
 bool MostlyEmpty(FT_Face face, const std::vector<FT_UInt>& glyphs) {
     constexpr size_t kJudged = 16;
     const size_t step = (glyphs.size() + kJudged - 1) / kJudged;
     size_t judged = 0, empty = 0;
-    for (size_t i = step / 2; i < glyphs.size(); i += step, ++judged) {
-        if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) != 0) continue;
-        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points == 0) ++empty;
-    }
+    for (size_t i = step / 2; i < glyphs.size(); i += step, ++judged)
+        if (LoadsEmpty(face, glyphs[i])) ++empty;
     return 2 * empty > judged;
 }
 
@@ -128,20 +136,20 @@ bool MostlyEmpty(FT_Face face, const std::vector<FT_UInt>& glyphs) {
 // whose glyph offsets point past it opens, and loads its glyphs without an
 // error as empty outlines, every one of them or all but a few. The face is
 // judged on the printable letters its character map names, those blank by
-// nature left out: on all of them, and on the basic Latin letters and
-// digits most captions are written in. Either mostly empty makes it broken;
-// a few empty letters do not. A face that maps no letter or has no outlines
-// is taken as it is.
+// nature left out. Every basic Latin letter and digit, which most captions
+// are written in and every real font draws, is loaded: a single empty one
+// makes the face broken. The other letters are judged on a sample, where a
+// few empty ones are no trouble and most of them make it broken. A face
+// that maps no letter or has no outlines is taken as it is.
 bool DrawsLetters(FT_Face face) {
     if (!FT_IS_SCALABLE(face)) return true;
-    std::vector<FT_UInt> letters, latin;
+    std::vector<FT_UInt> latin, others;
     FT_UInt index = 0;
     for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index)) {
         if (BlankByNature(c)) continue;
-        letters.push_back(index);
-        if (BasicLatinLetterOrDigit(c)) latin.push_back(index);
+        (BasicLatinLetterOrDigit(c) ? latin : others).push_back(index);
     }
-    return !MostlyEmpty(face, latin) && !MostlyEmpty(face, letters);
+    return !AnyEmpty(face, latin) && !MostlyEmpty(face, others);
 }
 
 // Turns an 8-bit grey or 1-bit monochrome bitmap into rows of 8-bit

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "gui/fonts/BmpFontTestSupport.h"
 #include "gui/fonts/GFontFamily.h"
 #include "platform/GHeadlessPlatform.h"
+#include "support/DemoDataFolder.h"
 #include "support/FileText.h"
 #include "support/OutsidePaths.h"
 #include "support/ScopedDataFolder.h"
@@ -411,8 +414,11 @@ TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
     for (const char* table : {"head", "maxp", "loca", "glyf"}) ASSERT_NE(TableRecord(sans, table), std::string::npos);
     const std::set<uint32_t> probe = GlyphsOf(sans, u"Aae0");
     const std::set<uint32_t> latin = GlyphsOf(sans, kBasicLatin);
+    const std::set<uint32_t> lower = GlyphsOf(sans, u"abcdefghijklmnopqrstuvwxyz");
+    const std::set<uint32_t> e = GlyphsOf(sans, u"e");
     ASSERT_EQ(probe.size(), 4u);
     ASSERT_EQ(latin.size(), 62u);
+    ASSERT_EQ(lower.size(), 26u);
     struct Case {
         const char* name;
         std::string bytes;
@@ -421,6 +427,12 @@ TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
         {"loca past the end", OutlinesPastTheEnd(sans, [](uint32_t) { return false; })},
         {"all but A, a, e and 0 past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return probe.count(g) > 0; })},
         {"basic Latin past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return latin.count(g) == 0; })},
+        // Captions in basic Latin would draw, but the rest of the file is
+        // as spoiled as in the cases above.
+        {"all but basic Latin past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return latin.count(g) > 0; })},
+        // The welcome would read "W , M !".
+        {"lower case past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return lower.count(g) == 0; })},
+        {"e past the end", OutlinesPastTheEnd(sans, [&](uint32_t g) { return e.count(g) == 0; })},
         {"glyf past the end", GlyfPastTheEnd(sans)},
         {"cut in the glyf", CutInTheGlyf(sans)},
     };
@@ -443,13 +455,14 @@ TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
 
         GTtfFont arial, again, odd;
         ASSERT_EQ(arial.OpenFace("Fonts/ARIAL.TTF", 0), 1);
-        EXPECT_GT(InkedPixels(arial, u"Hg"), 0u);
+        EXPECT_EQ(InkedPixels(arial, u"Hge7\u00E9"), InkedPixels(good, u"Hge7\u00E9"));
         ASSERT_EQ(again.OpenFace("Fonts\\ARIAL.TTF", 0), 1);
         EXPECT_EQ(odd.OpenFace("Fonts/ODD.TTF", 0), 0);
         EXPECT_FALSE(odd.HasFace());
-        ASSERT_EQ(platform.alerts.size(), 1u);
-        EXPECT_NE(platform.alerts[0].find("Fonts/ARIAL.TTF"), std::string::npos) << platform.alerts[0];
-        EXPECT_NE(platform.alerts[0].find("Liberation Sans instead"), std::string::npos) << platform.alerts[0];
+        EXPECT_EQ(platform.alerts.size(), 1u);
+        const std::string alert = platform.alerts.empty() ? std::string() : platform.alerts[0];
+        EXPECT_NE(alert.find("Fonts/ARIAL.TTF"), std::string::npos) << alert;
+        EXPECT_NE(alert.find("Liberation Sans instead"), std::string::npos) << alert;
 
         const std::string text = FileText("log.html");
         EXPECT_EQ(Occurrences(text, "Fonts/ARIAL.TTF has letters with no shape, drawn in Liberation Sans"), 1u) << text;
@@ -458,11 +471,36 @@ TEST(TtfFontFiles, AFontWhoseLettersAreEmptyGivesWayToItsStandIn) {
     }
 }
 
-// A real font's few empty letters are no trouble: the face is its own,
-// draws its other letters and leaves those blank, without a word.
+// The fonts a player's system and the demo data hold draw every letter the
+// judge loads: each is taken as it is, without a word.
+TEST(TtfFontFiles, InstalledAndDemoFontsAreTakenAsTheyAre) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    const std::string demo = DemoDataFolder("ARIAL.TTF");
+    for (const char* folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2",
+                               "/usr/share/fonts/truetype/dejavu", demo.c_str()}) {
+        if (!*folder || !fs::is_directory(folder)) continue;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (SameIgnoringCase(entry.path().extension().c_str(), ".ttf")) files.push_back(entry.path());
+    }
+    ASSERT_NE(std::find(files.begin(), files.end(), fs::path(kSans)), files.end());
+    FontFolder folder;
+    ASSERT_TRUE(folder.ok);
+    OutsidePaths outside;
+    for (const fs::path& file : files) {
+        GTtfFont font;
+        EXPECT_EQ(font.OpenFace(file.c_str(), 0), 1) << file;
+    }
+    EXPECT_TRUE(folder.platform.alerts.empty());
+    EXPECT_EQ(Occurrences(FileText("log.html"), "TrueType font"), 0u) << FileText("log.html");
+}
+
+// A real font's few empty letters outside basic Latin are no trouble: the
+// face is its own, draws its other letters and leaves those blank, without
+// a word.
 TEST(TtfFontFiles, AFewEmptyLettersLeaveTheFaceInUse) {
     const std::string sans = FileText(kSans);
-    const std::set<uint32_t> few = GlyphsOf(sans, u"gMw6\u00E9\u00DF\u0416\u03A9");
+    const std::set<uint32_t> few = GlyphsOf(sans, u"&?\u00E9\u00DF\u0416\u03A9\u20AC\u2122");
     ASSERT_EQ(few.size(), 8u);
     const std::string bytes = OutlinesPastTheEnd(sans, [&](uint32_t g) { return few.count(g) == 0; });
     FontFolder folder;
@@ -471,9 +509,39 @@ TEST(TtfFontFiles, AFewEmptyLettersLeaveTheFaceInUse) {
 
     GTtfFont arial;
     ASSERT_EQ(arial.OpenFace("Fonts/ARIAL.TTF", 0), 1);
-    EXPECT_EQ(InkedPixels(arial, u"gMw6\u0416"), 0u);
-    EXPECT_GT(InkedPixels(arial, u"Hx"), 0u);
+    EXPECT_EQ(InkedPixels(arial, u"&?\u00E9\u0416\u20AC"), 0u);
+    EXPECT_GT(InkedPixels(arial, u"Hgx7"), 0u);
     EXPECT_TRUE(folder.platform.alerts.empty());
     EXPECT_EQ(Occurrences(FileText("log.html"), "ARIAL"), 0u);
+}
+
+// The font's bytes with its Unicode map cut short before '`': its first
+// segment, which runs from ' ' to '~', ends at '_', and the lower-case
+// letters are no longer named.
+std::string NoLowerCaseInTheMap(std::string font) {
+    const size_t cmap = BigEndian(font, TableRecord(font, "cmap") + 8, 4);
+    const size_t unicode = cmap + BigEndian(font, cmap + 8, 4);
+    const size_t firstEnd = unicode + 14;
+    EXPECT_EQ(BigEndian(font, unicode, 2), 4u);
+    EXPECT_EQ(BigEndian(font, firstEnd, 2), uint32_t('~'));
+    PutBigEndian(font, firstEnd, 2, '_');
+    return font;
+}
+
+// A face of capitals, or a symbol font, names only some basic Latin
+// letters: it is judged on those and taken as it is.
+TEST(TtfFontFiles, BasicLatinLettersTheMapDoesNotNameAreNoTrouble) {
+    const std::string bytes = NoLowerCaseInTheMap(FileText(kSans));
+    FontFolder folder;
+    ASSERT_TRUE(folder.ok);
+    ASSERT_EQ(WriteWholeFile("Fonts/ODD.TTF", bytes.data(), bytes.size()), 1);
+
+    GTtfFont odd;
+    ASSERT_EQ(odd.OpenFace("Fonts/ODD.TTF", 0), 1);
+    EXPECT_EQ(FT_Get_Char_Index(odd.GetFace(), 'a'), 0u);
+    EXPECT_NE(FT_Get_Char_Index(odd.GetFace(), 'Z'), 0u);
+    EXPECT_GT(InkedPixels(odd, u"HZ7"), 0u);
+    EXPECT_TRUE(folder.platform.alerts.empty());
+    EXPECT_EQ(Occurrences(FileText("log.html"), "ODD"), 0u);
 }
 }  // namespace
