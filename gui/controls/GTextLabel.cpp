@@ -178,10 +178,21 @@ void GStTtfTextLabelAnimator::FitFrame(Layout* layout, const std::function<void(
     lines.resize(kept);
     layout->widths.resize(kept);
     layout->heights.resize(kept);
+    // A line fits by its words: a line the wrap closed keeps the space after
+    // its last word, which shows nothing.
+    auto fits = [&](size_t i) {
+        if (layout->widths[i] <= m_frameWidth) return true;
+        GString words = lines[i];
+        words.TrimRight();
+        if (words.Length() == lines[i].Length()) return false;
+        int w = 0, h = 0;
+        measure(words, &w, &h);
+        return w <= m_frameWidth;
+    };
     const GString ellipsis(u"\u2026");
     for (size_t i = 0; i < kept; ++i) {
         const bool last = cutShort && i + 1 == kept;
-        if (!last && (m_frameWidth <= 0 || layout->widths[i] <= m_frameWidth)) continue;
+        if (!last && (m_frameWidth <= 0 || fits(i))) continue;
         // The longest beginning of the line that fits with the ellipsis after
         // it; the width only grows with the characters, so it is searched by
         // halves. Without a frame width a line cut short keeps all of itself.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/GDictionary.h"
 #include "core/GXml.h"
@@ -57,6 +59,7 @@ protected:
         int translate = 0;
         const GRect* box = nullptr;
         int frameWidth = 0, frameHeight = 0;
+        int fontSize = 14;
     };
     std::unique_ptr<GStTtfTextLabelAnimator> Label(const char* caption, const Options& o) {
         std::unique_ptr<GStTtfTextLabelAnimator> label(new GStTtfTextLabelAnimator);
@@ -73,7 +76,7 @@ protected:
         settings.caption = caption;
         settings.colour = 0x203040;
         settings.fontName = "ARIAL.TTF";
-        settings.fontSize = 14;
+        settings.fontSize = int16_t(o.fontSize);
         settings.textBox = o.box;
         EXPECT_EQ(label->Init(settings), 1);
         return label;
@@ -219,6 +222,55 @@ TEST_F(TextLabelTest, ALineWiderThanTheFrameEndsInAnEllipsis) {
     auto lone = Label(GString((u"Dear " + name + u",").c_str()).CStr(), wrapped);
     EXPECT_LE(lone->GetImage()->Width(), 120);
     EXPECT_GT(lone->GetImage()->Height(), 20);
+}
+
+// A wrapped text keeps every word in a frame as wide as its wrap: each line
+// the wrap closed fits, though it keeps the space after its last word, and
+// the picture is the one drawn without the frame. The will as the story
+// shows it, with the demo's names, and a caption wrapped at many widths.
+TEST_F(TextLabelTest, AWrappedTextThatFitsItsFrameDrawsAsWithoutIt) {
+    const GRect box(200, 160, 599, 379);
+    struct Case {
+        std::string text;
+        int fontSize, maxWidth, alignText, fixedHeight;
+        const GRect* box;
+    };
+    std::vector<Case> cases;
+    for (const char* name : {"Alice", "Margaux", "Robin"})
+        cases.push_back({std::string("I, Margot, leave my store, its counter, its cabinets and every gem in them to ") +
+                             name + ", who will make it the finest jewelry store of the land.",
+                         18, 400, 1, 27, &box});
+    for (int width = 120; width <= 400; width += 7)
+        cases.push_back({"What are you looking for, Hazel Brook? Something for the wedding, perhaps.", 14, width, 0,
+                         0, nullptr});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.maxWidth));
+        Options plain;
+        plain.wrap = 1, plain.maxWidth = c.maxWidth, plain.alignText = c.alignText;
+        plain.fixedHeight = c.fixedHeight, plain.box = c.box, plain.fontSize = c.fontSize;
+        Options framed = plain;
+        framed.frameWidth = c.maxWidth;
+        framed.frameHeight = c.box ? c.box->Height() : 400;
+        auto expected = Label(c.text.c_str(), plain), label = Label(c.text.c_str(), framed);
+        ASSERT_NE(label->GetImage(), nullptr);
+        EXPECT_EQ(label->GetImage()->Width(), expected->GetImage()->Width());
+        EXPECT_EQ(label->GetImage()->Height(), expected->GetImage()->Height());
+        EXPECT_EQ(Hash(label->GetImage()), Hash(expected->GetImage()));
+    }
+}
+
+// Lines below the frame are left out, and the last line shown ends in the
+// ellipsis; the lines above it stay whole.
+TEST_F(TextLabelTest, TheLastLineShownEndsInTheEllipsis) {
+    auto line = Label("One", {});
+    Options framed;
+    framed.frameWidth = 300;
+    framed.frameHeight = 2 * line->GetImage()->Height();
+    auto cut = Label("One\\nTwo\\nThree\\nFour", framed);
+    auto expected = Label(GString(u"One\\nTwo\u2026").CStr(), {});
+    ASSERT_NE(cut->GetImage(), nullptr);
+    EXPECT_EQ(cut->GetImage()->Height(), expected->GetImage()->Height());
+    EXPECT_EQ(Hash(cut->GetImage()), Hash(expected->GetImage()));
 }
 
 // "Ellipsis" in a dialog file gives the caption its frame: MaxWidth where
