@@ -697,7 +697,7 @@ void GProfile::SetInfo(const GString& infoName, const GString& text) {
         info.text = text;
         return;
     }
-    if (infos.Count() >= kMaxNotes) {
+    if (infos.Count() >= kMaxNotes && !DropNoteAboutGoneCustomer()) {
         LogOrDefault(m_log).Error("The player keeps %u notes, as many as a record holds; none is kept about %s",
                                   infos.Count(), infoName.CStr());
         return;
@@ -706,6 +706,18 @@ void GProfile::SetInfo(const GString& infoName, const GString& text) {
     info.name = infoName;
     info.text = text;
     infos.PushBack(info);
+}
+
+bool GProfile::DropNoteAboutGoneCustomer() {
+    for (uint32_t i = 0; i < infos.Count(); ++i) {
+        const GString& customer = infos[i].name;
+        const bool known = std::any_of(clients.begin(), clients.end(),
+                                       [&](const GClientInfo& client) { return client.name == customer; });
+        if (known) continue;
+        infos.RemoveRange(i, 1);
+        return true;
+    }
+    return false;
 }
 
 const GInfoEntry* GProfile::FindInfo(const GString& infoName) const {

@@ -218,9 +218,11 @@ public:
     void AddVisitedClient(const GString& id);
     bool HasNotVisited(const GString& id) const;
     // The notes about the customers, one under each customer's name.
-    // Replaces the text of the note of that name or adds a note; a new note
-    // past kMaxNotes is not kept, with a log line. The text is held to
-    // kLongestNote by those who write it.
+    // Replaces the text of the note of that name or adds a note. With
+    // kMaxNotes kept, the oldest note about a customer the game data no
+    // longer has gives way to the new one; without such a note the new one
+    // is not kept, with a log line. The text is held to kLongestNote by
+    // those who write it.
     void SetInfo(const GString& name, const GString& text);
     GString GetInfo(const GString& name) const;
     // The note of that name, or null.
@@ -289,6 +291,9 @@ private:
     void RebuildOwnedUpgrades();
     // The first stored visitor record of that customer name, or null.
     GClientInfo* FindVisitorRecord(const GString& customer);
+    // Removes the oldest note about a customer of no definition; false when
+    // every note names one.
+    bool DropNoteAboutGoneCustomer();
     void ReadClient(GXmlNode* element, GClientInfo& client, bool definition);
     int Draw(int lo, int hi);
     // One line for each gem, type or article of the jewelry that no row of

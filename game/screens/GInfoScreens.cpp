@@ -31,13 +31,24 @@ const GScreenTable& GInfoNormalState::Table() const {
     return table;
 }
 
-int GInfoNormalState::InfoCount() const {
+int GInfoNormalState::PageCount() const {
     GGameInterface* root = Root();
-    return root ? int(root->GetProfile()->infos.Count()) : 0;
+    return root ? int(root->GetProfile()->infos.Count()) + (m_hasOwnPage ? 1 : 0) : 0;
+}
+
+const GInfoEntry* GInfoNormalState::Page(int index) const {
+    GGameInterface* root = Root();
+    if (!root || index < 0 || index >= PageCount()) return nullptr;
+    if (m_hasOwnPage) {
+        if (index == 0) return &m_ownPage;
+        --index;
+    }
+    return &root->GetProfile()->infos[uint32_t(index)];
 }
 
 int GInfoNormalState::Enter() {
     m_page = 0;
+    m_hasOwnPage = false;
     const int result = GMovedPanelsNormalState::Enter();
     m_html = Find<GTtfHtmlBox>("hbHTML");
     m_name = Find<GBaseControl>("lblName");
@@ -47,13 +58,16 @@ int GInfoNormalState::Enter() {
     if (!root) return result;
     GProfile* profile = root->GetProfile();
     if (profile->todaysVisitors.Count())
-        if (const GClientInfo* waiting = profile->FindClient(profile->todaysVisitors[0]))
-            for (uint32_t i = 0; i < profile->infos.Count(); ++i)
-                if (profile->infos[i].name == waiting->name) {
-                    m_page = int32_t(i);
-                    break;
-                }
-    const int count = InfoCount();
+        if (const GClientInfo* waiting = profile->FindClient(profile->todaysVisitors[0])) {
+            if (const GInfoEntry* note = profile->FindInfo(waiting->name)) {
+                m_page = int32_t(note - profile->infos.begin());
+            } else {
+                m_hasOwnPage = true;
+                m_ownPage.name = waiting->name;
+                m_ownPage.text = waiting->info;
+            }
+        }
+    const int count = PageCount();
     // With no page, the box of the talks says that nothing is known yet.
     if (m_html) m_html->SetTextScrollToEnd(NothingKnown());
     if (count && m_page < count) ShowInfo(m_page);
@@ -64,9 +78,10 @@ int GInfoNormalState::Enter() {
 
 void GInfoNormalState::ShowInfo(int index) {
     GGameInterface* root = Root();
-    if (!root || index < 0 || index >= InfoCount()) return;
+    const GInfoEntry* page = Page(index);
+    if (!page) return;
     GProfile* profile = root->GetProfile();
-    const GInfoEntry entry = profile->infos[uint32_t(index)];
+    const GInfoEntry entry = *page;
     const GClientInfo* visitor = profile->GetVisitor(entry.name);
     if (!visitor) return;
     // The notes are kept as one text, separated by ";": each gets a line.
@@ -98,7 +113,7 @@ GString GInfoNormalState::NothingKnown() const {
 
 int GInfoNormalState::OnControlCommand(GBaseControl* control) {
     if (!control) return 1;
-    const int count = InfoCount();
+    const int count = PageCount();
     if (IsNamed(control, "btnLeft")) {
         if (m_page - 1 >= 0) {
             --m_page;

@@ -4,6 +4,7 @@
 // shown at a level's start.
 #include <cstdint>
 
+#include "game/app/GGameData.h"
 #include "game/screens/GScreenStates.h"
 
 class GStStaticLabelAnimator;
@@ -11,7 +12,9 @@ class GTtfHtmlBox;
 
 // The notes the dialogue scripts stored about customers, a page each, with
 // the customer's name, picture and conversation history. It opens on the
-// page of the customer waiting now.
+// page of the customer waiting now; when the player keeps no note about
+// her (the notes were full when she came), a page of her own, from her
+// name and Info, comes first.
 class GInfoNormalState : public GMovedPanelsNormalState {
 public:
     static constexpr const char* kClassId = "GInfoNormalState";
@@ -26,7 +29,9 @@ public:
     int GetPage() const { return m_page; }
 
 private:
-    int InfoCount() const;
+    int PageCount() const;
+    // The name and note of a page; null past the pages.
+    const GInfoEntry* Page(int index) const;
     // The talks' box saying that nothing is known yet.
     GString NothingKnown() const;
 
@@ -35,6 +40,9 @@ private:
     GBaseControl* m_info = nullptr;
     GStStaticLabelAnimator* m_avatar = nullptr;
     int32_t m_page = 0;
+    // The waiting customer's own page, shown ahead of the notes.
+    bool m_hasOwnPage = false;
+    GInfoEntry m_ownPage;
 };
 
 // "game_complete.xml" and "game_complete_full.xml": no new customer without

@@ -449,6 +449,56 @@ TEST(GameData, VisitorRecordsCarryACustomerAcrossDays) {
     EXPECT_EQ(p.RestoreVisitorState(&stranger), 0);
 }
 
+// A player keeps a note about each customer she meets, as many as a record
+// holds. With the list full, a new customer's note takes the place of the
+// oldest note about a customer the data no longer has, the others keeping
+// their order; while every note is about a customer the data has, hers is
+// not kept, with a log line, and her visit goes on with her Info.
+TEST(GameData, WithTheNotesFullANoteAboutAGoneCustomerGivesWay) {
+    ScopedDataFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    GHtmlLog log("game.html");
+    GProfile p;
+    p.SetLog(&log);
+    const uint32_t full = GProfile::kMaxNotes;
+    auto name = [](uint32_t i) { return "Customer " + std::to_string(i); };
+    for (uint32_t i = 0; i < full + 3; ++i) {
+        GClientInfo c = Client(("c" + std::to_string(i)).c_str(), name(i).c_str(), 50);
+        c.info = S(("Info " + std::to_string(i)).c_str());
+        p.clients.PushBack(c);
+    }
+    for (uint32_t i = 0; i < full; ++i) p.TakeNote(p.clients[i]);
+    ASSERT_EQ(p.infos.Count(), full);
+    // The data no longer has customers 5 and 9.
+    p.clients.RemoveRange(9, 1);
+    p.clients.RemoveRange(5, 1);
+    auto newcomer = [&](uint32_t i) -> GClientInfo& { return *p.FindClient(S(("c" + std::to_string(i)).c_str())); };
+
+    p.TakeNote(newcomer(full));
+    ASSERT_EQ(p.infos.Count(), full);
+    EXPECT_EQ(p.FindInfo(S(name(5).c_str())), nullptr);
+    EXPECT_EQ(std::string(p.infos[5].name.CStr()), name(6));
+    EXPECT_EQ(std::string(p.infos[full - 1].name.CStr()), name(full));
+    EXPECT_EQ(std::string(p.infos[full - 1].text.CStr()), "Info " + std::to_string(full));
+
+    p.TakeNote(newcomer(full + 1));
+    EXPECT_EQ(p.FindInfo(S(name(9).c_str())), nullptr);
+    EXPECT_NE(p.FindInfo(S(name(full + 1).c_str())), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 0);
+
+    // Every note is about a customer the data has.
+    GClientInfo& last = newcomer(full + 2);
+    p.TakeNote(last);
+    EXPECT_EQ(p.infos.Count(), full);
+    EXPECT_EQ(p.FindInfo(last.name), nullptr);
+    EXPECT_EQ(std::string(last.info.CStr()), "Info " + std::to_string(full + 2));
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(FileText("game.html").find("none is kept about " + name(full + 2)), std::string::npos);
+    // A note kept is still changed in place.
+    p.SetInfo(S(name(0).c_str()), S("changed"));
+    EXPECT_EQ(std::string(p.infos[0].text.CStr()), "changed");
+}
+
 class RecordingAnnouncer : public GTrophyAnnouncer {
 public:
     std::vector<std::pair<std::string, int>> shown;

@@ -755,7 +755,8 @@ TEST_F(Profiles, ACustomersInfoIsCutWhereTheDataIsReadAndHerVisitIsSaved) {
 
 // The notes a players file holds are read up to what a record holds: as
 // many as it has customers, each text and name at its bound, with a log
-// line for each kind of cut; a new note past the count is not kept.
+// line for each kind of cut; a new note past the count takes the place of
+// the oldest one, none of them naming a customer of the (unloaded) data.
 TEST_F(Profiles, TheNotesOfAPlayerAreHeldToWhatARecordHolds) {
     std::string xml = "<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\"><Infos>";
     xml += "<Info Name=\"" + std::string(300, 'N') + "\" Text=\"" + std::string(100000, 't') + "\"/>";
@@ -785,9 +786,9 @@ TEST_F(Profiles, TheNotesOfAPlayerAreHeldToWhatARecordHolds) {
     p.SetInfo(GString("Somebody new"), GString("met today"));
     EXPECT_EQ(p.infos.Count(), GProfile::kMaxNotes);
     EXPECT_EQ(std::string(p.GetInfo(GString("n1")).CStr()), "changed");
-    EXPECT_TRUE(p.GetInfo(GString("Somebody new")).IsEmpty());
-    EXPECT_EQ(log.ErrorCount(), 3);
-    EXPECT_NE(FileText("game.html").find("none is kept about Somebody new"), std::string::npos);
+    EXPECT_EQ(std::string(p.GetInfo(GString("Somebody new")).CStr()), "met today");
+    EXPECT_EQ(std::string(p.infos[0].name.CStr()), "n1");
+    EXPECT_EQ(log.ErrorCount(), 2);
 }
 
 TEST_F(Profiles, AKilledSaveNeverLeavesABrokenFile) {

@@ -112,7 +112,7 @@ TEST_F(InfoPages, WithoutInfosOrWithOneBothArrowsAreOff) {
         int infos;
         const char* waiting;
         const char* name;  // the page shown
-    } cases[] = {{0, nullptr, ""}, {1, nullptr, "Ann"}, {1, "c2", "Ann"}};  // Cid has no info: page 0
+    } cases[] = {{0, nullptr, ""}, {1, nullptr, "Ann"}, {0, "c2", "Cid"}};  // Cid's page, without a note
     for (const auto& c : cases) {
         SCOPED_TRACE(c.infos);
         profile->infos.Clear();
@@ -126,6 +126,67 @@ TEST_F(InfoPages, WithoutInfosOrWithOneBothArrowsAreOff) {
         EXPECT_EQ(Arrows(), Pair(false, false));
         Again();
     }
+}
+
+// A player keeps as many notes as a record holds. A customer met once the
+// list is full still has her page: where every note is about a customer
+// the data has, the pages open on one made from her name, her Info and her
+// picture, ahead of the notes; where some note is about a customer the data
+// no longer has, hers takes its place and the pages open on it.
+TEST_F(InfoPages, ACustomerMetWithTheNotesFullStillHasHerPage) {
+    auto fillNotes = [&](bool someGone) {
+        profile->infos.Clear();
+        profile->visitors.Clear();
+        profile->clients.RemoveRange(3, profile->clients.Count() - 3);
+        for (uint32_t i = 0; i < GProfile::kMaxNotes; ++i) {
+            GClientInfo client;
+            client.id = GString(("k" + std::to_string(i)).c_str());
+            client.name = GString(("Customer " + std::to_string(i)).c_str());
+            client.avatar = GString("ico_red");
+            if (!someGone || i > 0) profile->clients.PushBack(client);  // the first is gone
+            profile->SetInfo(client.name, GString("Met before"));
+        }
+    };
+    profile->clients[2].info = GString("Her daughter is getting married;She likes pearls");
+    profile->todaysVisitors.PushBack(GString("c2"));  // Cid waits
+
+    fillNotes(false);
+    profile->TakeNote(profile->clients[2]);  // her visit begins
+    ASSERT_EQ(profile->FindInfo(GString("Cid")), nullptr);
+    GInfoNormalState* state = Open<GInfoNormalState>("info.xml", "Info");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetPage(), 0);
+    EXPECT_EQ(Label("lblName"), "Cid");
+    EXPECT_EQ(Label("lblInfo"), "Her daughter is getting married\\nShe likes pearls");
+    EXPECT_EQ(AvatarIndex(), root->GetBitmapStore()->LookupBitmap("ico_blue"));
+    EXPECT_EQ(Arrows(), Pair(false, true));
+    // "Next" turns to the notes, "Previous" back to her.
+    state->OnControlCommand(Child("btnRight"));
+    EXPECT_EQ(state->GetPage(), 1);
+    EXPECT_EQ(Label("lblName"), "Customer 0");
+    EXPECT_EQ(Label("lblInfo"), "Met before");
+    EXPECT_EQ(Arrows(), Pair(true, true));
+    state->OnControlCommand(Child("btnLeft"));
+    EXPECT_EQ(Label("lblName"), "Cid");
+    EXPECT_EQ(Arrows(), Pair(false, true));
+    for (uint32_t i = 0; i < GProfile::kMaxNotes; ++i) state->OnControlCommand(Child("btnRight"));
+    EXPECT_EQ(state->GetPage(), int(GProfile::kMaxNotes));
+    EXPECT_EQ(Label("lblName"), "Customer " + std::to_string(GProfile::kMaxNotes - 1));
+    EXPECT_EQ(Arrows(), Pair(true, false));
+    Again();
+
+    fillNotes(true);
+    profile->TakeNote(profile->clients[2]);
+    ASSERT_EQ(profile->infos.Count(), GProfile::kMaxNotes);
+    state = Open<GInfoNormalState>("info.xml", "Info");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetPage(), int(GProfile::kMaxNotes) - 1);
+    EXPECT_EQ(Label("lblName"), "Cid");
+    EXPECT_EQ(AvatarIndex(), root->GetBitmapStore()->LookupBitmap("ico_blue"));
+    EXPECT_EQ(Arrows(), Pair(true, false));
+    state->OnControlCommand(Child("btnLeft"));
+    EXPECT_EQ(Label("lblName"), "Customer " + std::to_string(GProfile::kMaxNotes - 1));
+    EXPECT_TRUE(platform.alerts.empty());
 }
 
 // A customer on her first visit has no talks kept yet, and with no page at
