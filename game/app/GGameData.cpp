@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,23 +54,60 @@ GNameTable ReadNameTable(GXmlNode* config, const char* section, const char* item
     return table;
 }
 
+// How much of a left-out id a log line quotes.
+constexpr uint32_t kQuotedIdChars = 48;
+
 // Takes a data file's list up to the most entries a player's record holds
-// (GProfile::kMaxTrophies and the like), and says once where it was cut.
+// (GProfile::kMaxTrophies and the like), leaves out the entries whose ids a
+// record could not keep (longer than GProfile::kLongestId: cut, two of them
+// could become one), and says once for each where it left some out.
 class GListCut {
 public:
     explicit GListCut(uint32_t most) : m_most(most) {}
     // Whether the next entry is read.
     bool Take() { return ++m_seen <= m_most; }
-    void LogIfCut(GHtmlLog* log, const char* path, const char* what) const {
-        if (m_seen <= m_most) return;
-        LogOrDefault(log).Error("%s: %u %s, more than a player's saved record holds; the first %u are read",
-                                ShownPath(path ? path : "").c_str(), m_seen, what, m_most);
+    // The same for an entry that names these ids: not when one is too long.
+    bool Take(std::initializer_list<GString> ids) {
+        for (const GString& id : ids) {
+            if (id.Length() <= GProfile::kLongestId) continue;
+            if (!m_longIds++) {
+                m_firstLongId = id;
+                m_firstLongId.CutTo(kQuotedIdChars);
+            }
+            return false;
+        }
+        return Take();
+    }
+    // what: the entries ("customers"); ids: what of them names ids ("an
+    // id").
+    void LogIfCut(GHtmlLog* log, const char* path, const char* what, const char* ids = "an id") const {
+        const std::string shown = ShownPath(path ? path : "");
+        if (m_longIds)
+            LogOrDefault(log).Error("%s: %u %s have %s longer than %u characters, more than a player's saved "
+                                    "record keeps; they are left out (the first begins \"%s\")",
+                                    shown.c_str(), m_longIds, what, ids, GProfile::kLongestId, m_firstLongId.CStr());
+        if (m_seen > m_most)
+            LogOrDefault(log).Error("%s: %u %s, more than a player's saved record holds; the first %u are read",
+                                    shown.c_str(), m_seen, what, m_most);
     }
 
 private:
     uint32_t m_most;
     uint32_t m_seen = 0;
+    uint32_t m_longIds = 0;
+    GString m_firstLongId;
 };
+
+// Leaves out the ids longer than a record keeps; how many it left out.
+uint32_t LeaveOutLongIds(GArray<GString>& ids) {
+    uint32_t left = 0;
+    for (uint32_t i = ids.Count(); i-- > 0;)
+        if (ids[i].Length() > GProfile::kLongestId) {
+            ids.Remove(i, 1);
+            ++left;
+        }
+    return left;
+}
 
 }  // namespace
 
@@ -212,9 +250,13 @@ int GProfile::LoadJewelry(const char* path, int key) {
     nameTables.PushBack(ReadNameTable(config, "Types", "Type", kTableTypes));
     nameTables.PushBack(ReadNameTable(config, "ArticlesIn", "ArticleIn", kTableArticlesIn));
     nameTables.PushBack(ReadNameTable(config, "ArticlesDe", "ArticleDe", kTableArticlesDe));
+    // The pieces are not held to a count: a record names those made and
+    // sold, not every piece of the data.
+    GListCut cut(UINT32_MAX);
     ForEachChildElement(config, "Jewelry", [&](GXmlNode* e) {
         GJewelryInfo piece;
         piece.id = e->GetAttrString("ID", "");
+        if (!cut.Take({piece.id})) return;
         piece.name = e->GetAttrString("Name", "");
         piece.price = e->GetAttrInt("Price", -1);
         piece.icon = e->GetAttrString("Icon", "");
@@ -234,6 +276,7 @@ int GProfile::LoadJewelry(const char* path, int key) {
         piece.particleY = e->GetAttrInt("ParticleY", 0);
         jewelry.PushBack(piece);
     });
+    cut.LogIfCut(m_log, path, "pieces of jewelry");
     LogUnnamedWords(path);
     return 1;
 }
@@ -291,10 +334,13 @@ int GProfile::LoadClients(const char* path, int key) {
     if (!root) return 0;
     clients.Clear();
     GListCut cut(kMaxCustomers);
+    uint32_t longFavorites = 0;
     ForEachChildElement(root, "Client", [&](GXmlNode* e) {
-        if (!cut.Take()) return;
+        if (!cut.Take({e->GetAttrString("ID", ""), e->GetAttrString("Script", "")})) return;
         GClientInfo client;
         ReadClient(e, client, true);
+        // Her favourite becomes the piece she wishes, which her record keeps.
+        longFavorites += LeaveOutLongIds(client.favorites);
         if (client.name.CutTo(kLongestClientName))
             LogOrDefault(m_log).Error("%s: a customer's name is longer than %u characters and was cut to \"%s\"",
                                       ShownPath(path).c_str(), kLongestClientName, client.name.CStr());
@@ -306,7 +352,11 @@ int GProfile::LoadClients(const char* path, int key) {
         RestoreVisitorState(&client);
         clients.PushBack(client);
     });
-    cut.LogIfCut(m_log, path, "customers");
+    cut.LogIfCut(m_log, path, "customers", "an id or a script name");
+    if (longFavorites)
+        LogOrDefault(m_log).Error("%s: %u favourites are longer than %u characters and name no piece the game "
+                                  "keeps; they are left out",
+                                  ShownPath(path).c_str(), longFavorites, kLongestId);
     // The first won level begins the first day.
     if (todaysVisitors.IsEmpty() && GetCompletedLevelCount() > 0) {
         GRandom random;
@@ -323,9 +373,9 @@ int GProfile::LoadUpgrades(int key) {
     upgrades.Clear();
     GListCut cut(kMaxUpgrades);
     ForEachChildElement(root, "Upgrade", [&](GXmlNode* e) {
-        if (!cut.Take()) return;
         GUpgradeInfo upgrade;
         upgrade.id = e->GetAttrString("ID", "");
+        if (!cut.Take({upgrade.id})) return;
         upgrade.value = e->GetAttrString("Value", "");
         upgrade.name = e->GetAttrString("Name", "");
         upgrade.description = e->GetAttrString("Description", "");

@@ -44,16 +44,17 @@ public:
 
     // The most players the game keeps: the players screen adds no more.
     static constexpr int kMaxPlayers = 10;
+    // A player's name, far beyond what the name box lets anyone type.
+    static constexpr uint32_t kMaxPlayerName = 256;
 
     // What one player's record may hold. The profiles file's reader takes
     // at most GXmlDocument::kMaxNodes nodes (elements and attributes) and
     // kMaxWholeFileSize bytes. A record at its fullest takes a sixteenth of
     // either, so that the kMaxPlayers players the game keeps make a file it
     // reads, with room to spare for the document's root and for what the
-    // bounds below leave uncounted: the short ids and words of the game
-    // data that a record names (pieces, upgrades, scripts, places in a
-    // script) and the level progress, one element for each level of the
-    // level list.
+    // bounds below leave uncounted: the level progress, one element for
+    // each level of the level list, and the lists of pieces (the player's,
+    // those a customer bought, those sold in a talk), an id each.
     //
     // In nodes: an element for each trophy (4 nodes) and each upgrade (3
     // nodes) of the game data and for each customer met (24 nodes, and 3
@@ -68,17 +69,31 @@ public:
     // One note a customer: the notes a record keeps.
     static constexpr uint32_t kMaxNotes = kMaxCustomers;
     // In bytes: the writer prints a character of a text as six bytes at
-    // the most (an escape such as "&quot;"). Seven eighths of a record's
-    // bytes go to its customers, an equal share each: her record's and her
-    // note's attribute names, numbers and indentation (kCustomerFixedBytes,
-    // which leaves some hundred bytes for the ids and places her record
-    // names), and at six bytes each the characters of her name (twice: in
-    // her record and on her note), of her note and of her talk. The last
-    // eighth holds the trophies and upgrades (some seventy bytes each with
-    // a short id), the player's name and options.
+    // the most (an escape such as "&quot;").
     static constexpr size_t kRecordBytes = kMaxWholeFileSize / 16;
+    static constexpr size_t kEscapedCharBytes = 6;
+    // An id of the game data that a record names: an upgrade's, a
+    // customer's, a piece's, a dialogue script's file name, a block's or an
+    // entry's name in a script. An upgrade, customer or piece whose id is
+    // longer is left out where its file is read, and a script that names a
+    // longer block or entry is refused, with a log line: cut, two ids could
+    // become one. Real ids hold a dozen characters or so.
+    static constexpr uint32_t kLongestId = 32;
+    // A place in a script: a block and an entry of it, joined by a dot.
+    static constexpr uint32_t kLongestPlace = 2 * kLongestId + 1;
+    // The characters of the ids and places a customer's record names: her
+    // id in her record and in the lists of the visitors and of those who
+    // left today (with a comma each), two places (where her talk goes on
+    // next, where it was interrupted), the pieces she wishes and is offered
+    // and the script in use.
+    static constexpr uint32_t kCustomerIdChars = 3 * (kLongestId + 1) + 2 * kLongestPlace + 3 * kLongestId;
+    // Seven eighths of a record's bytes go to its customers, an equal share
+    // each: her record's and her note's attribute names, numbers and
+    // indentation (kCustomerFixedBytes; they take some 440 bytes), and at
+    // six bytes each the characters of her ids and places, of her name
+    // (twice: in her record and on her note), of her note and of her talk.
     static constexpr size_t kCustomerBytes = kRecordBytes / 8 * 7 / kMaxCustomers;
-    static constexpr size_t kCustomerFixedBytes = 1024;
+    static constexpr size_t kCustomerFixedBytes = 512;
     // A customer's Name longer than this is cut to it where clients.xml is
     // read, with a log line: her name is spoken, shown and stored with
     // every visit.
@@ -91,11 +106,22 @@ public:
     // share of the bytes leaves. A visit's talk takes some thousand
     // characters.
     static constexpr uint32_t kMaxTranscript =
-        uint32_t((kCustomerBytes - kCustomerFixedBytes) / 6 - 2 * kLongestClientName - kLongestNote);
+        uint32_t((kCustomerBytes - kCustomerFixedBytes) / kEscapedCharBytes - 2 * kLongestClientName - kLongestNote -
+                 kCustomerIdChars);
+    static_assert(kCustomerFixedBytes + kEscapedCharBytes * kCustomerIdChars < kCustomerBytes &&
+                      kMaxTranscript >= 1024,
+                  "a customer's record keeps at least a visit's talk");
+    // The last eighth holds the trophies (an element of some fifty bytes
+    // each), the upgrades (some forty bytes each and their ids), the
+    // player's name and options, and leaves the rest for the level progress
+    // and the pieces made.
+    static constexpr size_t kTrophyBytes = 64, kUpgradeFixedBytes = 48, kPlayerFixedBytes = 2048;
+    static_assert(kMaxTrophies * kTrophyBytes + kMaxUpgrades * (kUpgradeFixedBytes + kEscapedCharBytes * kLongestId) +
+                          kEscapedCharBytes * kMaxPlayerName + kPlayerFixedBytes <=
+                      kRecordBytes / 8,
+                  "the trophies, the upgrades and the player fit in a record's last eighth");
     static_assert(kMaxPlayers * kRecordBytes < kMaxWholeFileSize && kMaxPlayers * kRecordNodes < GXmlDocument::kMaxNodes,
                   "the players the game keeps fit in a file its reader takes");
-    // A player's name, far beyond what the name box lets anyone type.
-    static constexpr uint32_t kMaxPlayerName = 256;
 
     GProfile();
 

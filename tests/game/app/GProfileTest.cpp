@@ -534,32 +534,48 @@ std::string LongestName(int i, size_t length) {
     return n + std::string(length - n.size(), '\'');
 }
 
-// Game data of 100,000 trophies and upgrades and 80,000 customers (two or
-// three megabytes each, which their reader takes): each list is cut to what
-// a player's record holds, with one line. The most players the game keeps,
+// An id of the longest kind a record keeps, of its kind's letter and number.
+std::string LongestId(char kind, int i) { return kind + LongestName(i, GProfile::kLongestId - 1); }
+
+// Game data of 100,000 trophies and upgrades and 80,000 customers (two to
+// five megabytes each, which their reader takes): each list is cut to what
+// a player's record holds, and the entries whose ids a record would not
+// keep are left out, with one line each. The most players the game keeps,
 // each with a record at its fullest (every trophy earned, every upgrade
-// bought, every customer met with the longest talk and note, her name and
-// the player's as long as names go, all of characters written as six-byte
-// escapes), are saved one after another to a file that the next start
-// reads whole.
+// bought, every customer met and left today, with the longest talk and note,
+// her name and the player's as long as names go, every id and place of her
+// talk as long as a record keeps them, all of characters written as
+// six-byte escapes, and the numbers at their widest), are saved one after
+// another to a file that the next start reads whole.
 TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheMostPlayersAtTheirFullestAreReadBack) {
     const std::string note(GProfile::kLongestNote, '\'');
+    const std::string tooLong(2000, '\'');
     std::string trophies = "<Trophies>", upgrades = "<Upgrades>", customers = "<Clients>";
+    for (int i = 0; i < 3; ++i) {
+        upgrades += "<Upgrade ID=\"" + tooLong + "\"/><Upgrade ID=\"" + LongestId('u', i) + "'\"/>";
+        customers += "<Client ID=\"" + std::string(20000, '\'') + "\" Name=\"Long " + std::to_string(i) + "\"/>";
+        customers += "<Client ID=\"x" + std::to_string(i) + "\" Script=\"" + LongestId('s', i) + "'\"/>";
+    }
     for (int i = 0; i < 100000; ++i) {
         const std::string n = std::to_string(i);
         trophies += "<Trophy ID=\"" + n + "\"/>";
-        upgrades += "<Upgrade ID=\"u" + n + "\"/>";
+        upgrades += "<Upgrade ID=\"" + LongestId('u', i) + "\"/>";
         if (uint32_t(i) < GProfile::kMaxCustomers)
-            customers += "<Client ID=\"c" + n + "\" Name=\"" + LongestName(i, GProfile::kLongestClientName) +
-                         "\" Info=\"" + note + "\"/>";
+            customers += "<Client ID=\"" + LongestId('c', i) + "\" Name=\"" +
+                         LongestName(i, GProfile::kLongestClientName) + "\" Info=\"" + note + "\" Script=\"" +
+                         LongestId('s', i) + "\" Favorites=\"" + tooLong + "," + LongestId('j', 0) + "\"/>";
         else if (i < 80000)
             customers += "<Client ID=\"c" + n + "\" Name=\"Customer " + n + "\"/>";
     }
     trophies += "</Trophies>", upgrades += "</Upgrades>", customers += "</Clients>";
+    const std::string jewelry = "<Config><Jewelry ID=\"" + tooLong + "\"/><Jewelry ID=\"" + LongestId('j', 0) +
+                                "\" Name=\"Ring\"/></Config>";
     ASSERT_EQ(WriteWholeFile("trophy.xml", trophies.data(), trophies.size()), 1);
     ASSERT_EQ(WriteWholeFile(GProfile::kUpgradesFile, upgrades.data(), upgrades.size()), 1);
     ASSERT_EQ(WriteWholeFile("clients.xml", customers.data(), customers.size()), 1);
+    ASSERT_EQ(WriteWholeFile("jewelry.xml", jewelry.data(), jewelry.size()), 1);
     const auto load = [](GProfile& p) {
+        EXPECT_EQ(p.LoadJewelry("jewelry.xml", 0), 1);
         EXPECT_EQ(p.LoadTrophies("trophy.xml", 0), 1);
         EXPECT_EQ(p.LoadUpgrades(0), 1);
         EXPECT_EQ(p.LoadClients("clients.xml", 0), 1);
@@ -571,42 +587,66 @@ TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheMostPlayersAtTheirFulle
     ASSERT_EQ(p.trophies.Count(), GProfile::kMaxTrophies);
     ASSERT_EQ(p.upgrades.Count(), GProfile::kMaxUpgrades);
     ASSERT_EQ(p.clients.Count(), GProfile::kMaxCustomers);
+    ASSERT_EQ(p.jewelry.Count(), 1u);
+    EXPECT_EQ(std::string(p.upgrades[0].id.CStr()), LongestId('u', 0));
+    EXPECT_EQ(std::string(p.clients[0].id.CStr()), LongestId('c', 0));
     EXPECT_EQ(std::string(p.clients[GProfile::kMaxCustomers - 1].name.CStr()),
               LongestName(GProfile::kMaxCustomers - 1, GProfile::kLongestClientName));
-    EXPECT_EQ(log.ErrorCount(), 3);
+    ASSERT_EQ(p.clients[0].favorites.Count(), 1u);
+    EXPECT_EQ(std::string(p.clients[0].favorites[0].CStr()), LongestId('j', 0));
+    EXPECT_EQ(log.ErrorCount(), 7);
     const std::string lines = FileText("game.html");
+    const std::string longest = std::to_string(GProfile::kLongestId);
     for (const std::string& line :
          {"trophy.xml: 100000 trophies, more than a player's saved record holds; the first " +
               std::to_string(GProfile::kMaxTrophies) + " are read",
           "upgrades_data.xml: 100000 upgrades, more than a player's saved record holds; the first " +
               std::to_string(GProfile::kMaxUpgrades) + " are read",
           "clients.xml: 80000 customers, more than a player's saved record holds; the first " +
-              std::to_string(GProfile::kMaxCustomers) + " are read"})
+              std::to_string(GProfile::kMaxCustomers) + " are read",
+          "upgrades_data.xml: 6 upgrades have an id longer than " + longest + " characters",
+          "clients.xml: 6 customers have an id or a script name longer than " + longest + " characters",
+          "clients.xml: 303 favourites are longer than " + longest + " characters",
+          "jewelry.xml: 1 pieces of jewelry have an id longer than " + longest + " characters"})
         EXPECT_NE(lines.find(line), std::string::npos) << line;
 
     // The talk a record keeps at its longest: its newest kMaxTranscript
-    // characters after a line break.
+    // characters after a line break; where it stands and goes on, places of
+    // the longest names a script may give.
     const GString transcript(("<F>earlier talk</F><BR>" + std::string(GProfile::kMaxTranscript, '"')).c_str());
     const GString kept = GProfile::NewestTranscript(transcript);
     ASSERT_EQ(kept.Length(), GProfile::kMaxTranscript);
+    const GString place((LongestId('B', 0) + "." + LongestId('e', 0)).c_str());
+    ASSERT_EQ(place.Length(), GProfile::kLongestPlace);
+    const GString piece = p.jewelry[0].id;
     p.OpenProfiles();
     for (int k = 0; k < GProfile::kMaxPlayers; ++k) {
         ASSERT_TRUE(p.StartNewPlayer(GString(LongestName(k, GProfile::kMaxPlayerName).c_str()))) << k;
         ASSERT_EQ(p.LoadClients("clients.xml", 0), 1);  // as a new player's start does
+        p.score = p.beginScore = p.levelScore = p.beginLevelScore = p.money = INT32_MIN;
+        p.lives = p.maxClients = p.gameCompleteState = INT32_MIN;
         for (GTrophyInfo& trophy : p.trophies) trophy.earned = trophy.shown = 1;
         for (GUpgradeState& state : p.ownedUpgrades) state.bought = 1;
         for (GClientInfo& customer : p.clients) {
             customer.history = transcript;
-            customer.savedPoint = GString("COMMON.hello");
+            customer.savedPoint = customer.nextPoint = place;
+            customer.scriptInUse = customer.script;
+            customer.wishedJewelry = customer.offeredJewelry = piece;
+            customer.respect = customer.discount = 100;
+            customer.rich = customer.lastFavorite = customer.minLevel = customer.visits = customer.purchases =
+                customer.minPrice = customer.maxPrice = INT32_MIN;
+            customer.checkGem = customer.checkType = customer.checkPrice = 1;
             p.AddVisitedClient(customer.id);
+            p.NoteLeftToday(customer.id);
             p.SetInfo(customer.name, customer.info);  // as her visit does
             p.StoreVisitorState(&customer);
         }
         ASSERT_EQ(p.Save(), 1) << "player " << k;
     }
+    // Each record within its share of the file.
     const long size = FileSize(GProfile::kFileName);
     RecordProperty("profiles_bytes", std::to_string(size));
-    EXPECT_LE(size, long(kMaxWholeFileSize));
+    EXPECT_LE(size, long(GProfile::kMaxPlayers * GProfile::kRecordBytes));
 
     GProfile next;
     next.SetLog(&log);
@@ -624,9 +664,18 @@ TEST_F(Profiles, DataListsAreHeldToWhatARecordHoldsAndTheMostPlayersAtTheirFulle
         for (const GTrophyInfo& trophy : next.trophies) ASSERT_EQ(trophy.earned, 1) << trophy.id;
         ASSERT_EQ(next.ownedUpgrades.Count(), GProfile::kMaxUpgrades);
         for (const GUpgradeState& state : next.ownedUpgrades) ASSERT_EQ(state.bought, 1);
+        EXPECT_EQ(std::string(next.ownedUpgrades[0].id.CStr()), LongestId('u', 0));
         ASSERT_EQ(next.visitors.Count(), GProfile::kMaxCustomers);
         EXPECT_EQ(next.visitedClients.Count(), GProfile::kMaxCustomers);
-        for (const GClientInfo& record : next.visitors) ASSERT_EQ(record.history, kept) << record.name.CStr();
+        EXPECT_EQ(next.leftToday.Count(), GProfile::kMaxCustomers);
+        for (const GClientInfo& record : next.visitors) {
+            ASSERT_EQ(record.history, kept) << record.name.CStr();
+            ASSERT_EQ(record.savedPoint, place);
+            ASSERT_EQ(record.nextPoint, place);
+            ASSERT_EQ(record.offeredJewelry, piece);
+            ASSERT_EQ(record.scriptInUse.Length(), GProfile::kLongestId);
+            ASSERT_EQ(record.savedId.Length(), GProfile::kLongestId);
+        }
         ASSERT_EQ(next.infos.Count(), GProfile::kMaxNotes);
         for (const GInfoEntry& info : next.infos) ASSERT_EQ(std::string(info.text.CStr()), note);
     }
