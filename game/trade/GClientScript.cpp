@@ -64,7 +64,7 @@ GString MarkupSafe(const GString& name) {
 }  // namespace
 
 bool GClientScript::IsPlainFileName(const GString& name) {
-    if (name.IsEmpty() || name == "." || name == "..") return false;
+    if (name.IsEmpty() || name.Length() > GProfile::kLongestId || name == "." || name == "..") return false;
     for (uint32_t i = 0; i < name.Length(); ++i)
         if (name.At(i) == u'/' || name.At(i) == u'\\') return false;
     return true;
@@ -73,7 +73,8 @@ bool GClientScript::IsPlainFileName(const GString& name) {
 bool GClientScript::ReadScript(const GString& interfaceFolder, const GString& file, int key, GScriptBlocks& blocks) {
     GHtmlLog& log = LogOrDefault(m_log);
     if (!IsPlainFileName(file)) {
-        log.Error("A dialogue script was refused: \"%s\" is no plain file name", file.CStr());
+        log.Error("A dialogue script was refused: \"%s\" is no plain file name of at most %u characters",
+                  file.CStr(), GProfile::kLongestId);
         return false;
     }
     const std::string path = std::string(interfaceFolder.CStr()) + kScriptsFolder + file.CStr();
@@ -383,7 +384,16 @@ GString GClientScript::Substitute(const GString& kind, const GString& first, con
     else
         id = first;
     const bool price = kind == "p" || kind == "ph";
-    if (!talkAbout && !price) c.wishedJewelry = id;
+    if (!talkAbout && !price) {
+        // Her record keeps the wish: a word longer than a piece's id names
+        // no piece, and she then wishes none.
+        const bool named = id.Length() <= GProfile::kLongestId;
+        c.wishedJewelry = named ? id : GString();
+        if (!named)
+            LogOrDefault(m_log).Error("A text names the piece %s wishes \"%s...\", longer than a piece's id (%u "
+                                      "characters); she wishes none",
+                                      c.name.CStr(), Quoted(id, 0, id.Length()).CStr(), GProfile::kLongestId);
+    }
     const GJewelryInfo* jewel = m_profile ? m_profile->FindJewelry(id) : nullptr;
 
     if (price) {

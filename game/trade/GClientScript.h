@@ -25,7 +25,8 @@
 // Script file names come from the customer definitions, from a profile the
 // player can edit (the script of an interrupted conversation) and from the
 // "file" action; only a plain file name (no folder separator, not "." or
-// "..") is opened, anything else is refused with a line in the log set
+// "..", at most GProfile::kLongestId characters, as the customer's record
+// keeps it) is opened, anything else is refused with a line in the log set
 // (SetLog, or the root's), else in the program's default log. So is a
 // script past a bound of GScriptLimits (game/trade/GScriptParser.h): the
 // visit then fails as for a missing script.
@@ -130,8 +131,8 @@ public:
     // GScriptLimits.
     bool LoadText(const char* data, size_t size);
 
-    // Whether a script file name may be opened: not empty, no '/' or '\',
-    // not "." or "..".
+    // Whether a script file name may be opened: not empty, at most
+    // GProfile::kLongestId characters, no '/' or '\', not "." or "..".
     static bool IsPlainFileName(const GString& name);
 
 private:

@@ -284,7 +284,17 @@ void GConversation::CompileActions(const std::vector<GScriptCall>& calls, int pa
         } else if (name == "rich") {
             if (client) client->rich = std::max(0, client->rich + Atoi(call.argument));
         } else if (name == "next_point") {
-            if (client) client->nextPoint = call.argument;
+            // Her record keeps the place: a longer one names no entry.
+            if (call.argument.Length() > GProfile::kLongestPlace) {
+                GString shown = call.argument;
+                shown.CutTo(GProfile::kLongestPlace);
+                LogOrDefault(m_context.log)
+                    .Error("The place \"%s...\" where the talk of %s goes on next is longer than %u characters; it "
+                           "is left out",
+                           shown.CStr(), client ? client->name.CStr() : "", GProfile::kLongestPlace);
+            } else if (client) {
+                client->nextPoint = call.argument;
+            }
         } else if (name == "say" || name == "message" || name == "set_client") {
             const std::string argument = std::string(call.argument.CStr());
             const size_t comma = argument.find(',');

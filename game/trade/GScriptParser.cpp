@@ -99,6 +99,16 @@ private:
         if (m_refusal.empty()) m_refusal = why;
         return false;
     }
+    // The name of a block or an entry, or false (refused) when it is longer
+    // than a record keeps.
+    bool Name(const char* what, GString& name) {
+        name = Text(Trimmed(Take()));
+        if (name.Length() <= GScriptLimits::kLongestName) return true;
+        GString shown = name;
+        shown.CutTo(GScriptLimits::kLongestName);
+        return Refuse(std::string("the ") + what + " name \"" + shown.CStr() + "...\" is longer than " +
+                      std::to_string(GScriptLimits::kLongestName) + " characters");
+    }
     // One more entry or answer; false (refused) past the most.
     bool CountItem() {
         if (++m_items <= GScriptLimits::kMostItems) return true;
@@ -126,12 +136,12 @@ private:
     void EndOfLine() {
         switch (m_state) {
         case ScriptState::kBlockName:
-            m_block = Text(Trimmed(Take()));
+            Name("block", m_block);
             break;
         case ScriptState::kEntryName: {
             if (!CountItem()) return;
             GScriptEntry entry;
-            entry.name = Text(Trimmed(Take()));
+            if (!Name("entry", entry.name)) return;
             m_blocks.Get(m_block).push_back(std::move(entry));
             m_state = ScriptState::kAfterEntryName;
             break;

@@ -25,13 +25,16 @@
 //
 // A script is read whole and kept whole, so its size, its items and its
 // calls are bounded (GScriptLimits): past any bound the whole script is
-// refused, and what a script costs stays in proportion to its size.
+// refused, and what a script costs stays in proportion to its size. So is
+// a script with a block or entry name longer than a player's record keeps
+// (a place in a script, where a talk stands, is stored with the customer).
 #include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/GString.h"
+#include "game/app/GProfile.h"
 
 struct GScriptCall {
     GString prefix;    // the block of a jump; empty: the current block
@@ -92,6 +95,8 @@ struct GScriptLimits {
     // Alternatives of one action, and calls of the whole script.
     static constexpr size_t kMostCallsPerAction = 64;
     static constexpr size_t kMostCalls = 16384;
+    // Characters of a block's or an entry's name.
+    static constexpr uint32_t kLongestName = GProfile::kLongestId;
 };
 
 // Parses the script's bytes into the blocks (added to what they hold).

@@ -117,6 +117,19 @@ TEST_F(ClientScript, TalkingAboutTheOfferedPieceKeepsTheWish) {
     EXPECT_EQ(client.wishedJewelry, GString("talk_about"));
 }
 
+// The wish is stored with the customer: a word longer than a piece's id
+// names none, with a log line.
+TEST_F(ClientScript, AWordLongerThanAPiecesIdIsNoWish) {
+    const std::string longest(GProfile::kLongestId, 'w');
+    const int errors = GDefaultHtmlLog::Instance().ErrorCount();
+    EXPECT_EQ(Expand(("&g[" + longest + "]").c_str()), "");
+    EXPECT_EQ(client.wishedJewelry, GString(longest.c_str()));
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount(), errors);
+    EXPECT_EQ(Expand(("&t[" + longest + "w]").c_str()), "");
+    EXPECT_TRUE(client.wishedJewelry.IsEmpty());
+    EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
+}
+
 TEST_F(ClientScript, TheFavouriteIsTheJewelOfAnEmptyArgument) {
     client.favorites = Names({"pearl2"});
     ScopedDataFolder folder;
@@ -311,12 +324,19 @@ TEST_F(ClientScript, LoadingReadsOnlyPlainNamesOfTheScriptsFolder) {
     EXPECT_EQ(script.LoadFile(GString("UI/"), GString("a.txt"), ScramblerKeys::kDialogueScript), 1);
     EXPECT_EQ(script.GetEntryName(GString("COMMON"), 0), GString("one"));
     EXPECT_EQ(client.scriptInUse, GString("a.txt"));
+    // A name as long as a customer's record keeps, and one longer.
+    const std::string longest = std::string(GProfile::kLongestId - 4, 'n') + ".txt", longer = "n" + longest;
+    ASSERT_TRUE(WriteScript(longest.c_str(), "@COMMON\n#one\nt\n", 0));
+    ASSERT_TRUE(WriteScript(longer.c_str(), "@COMMON\n#one\nt\n", 0));
+    EXPECT_EQ(script.LoadFile(GString("UI/"), GString(longest.c_str()), 0), 1);
+    EXPECT_EQ(client.scriptInUse, GString(longest.c_str()));
     // Without a log of its own the script tells the program's log what it
     // refused; a file that is not there is no refusal.
     const struct {
         const char* name;
         int logged;
-    } refusals[] = {{"../secret.txt", 1}, {"..", 1}, {"sub/b.txt", 1}, {"sub\\b.txt", 1}, {"", 1}, {"missing.txt", 0}};
+    } refusals[] = {{"../secret.txt", 1}, {"..", 1}, {"sub/b.txt", 1}, {"sub\\b.txt", 1}, {"", 1},
+                    {"missing.txt", 0}, {longer.c_str(), 1}};
     for (const auto& r : refusals) {
         const int errors = GDefaultHtmlLog::Instance().ErrorCount();
         EXPECT_EQ(script.LoadFile(GString("UI/"), GString(r.name), 0), 0) << r.name;
@@ -328,7 +348,7 @@ TEST_F(ClientScript, LoadingReadsOnlyPlainNamesOfTheScriptsFolder) {
     const int errors = GDefaultHtmlLog::Instance().ErrorCount();
     EXPECT_EQ(script.StartForClient(&client, &profile, GString("UI/"), nullptr, 0), 0);
     EXPECT_EQ(GDefaultHtmlLog::Instance().ErrorCount() - errors, 1);
-    EXPECT_EQ(client.scriptInUse, GString("a.txt"));
+    EXPECT_EQ(client.scriptInUse, GString(longest.c_str()));
     EXPECT_EQ(script.LoadFile(GString("UI/"), GString("b.txt"), 0), 1);
     EXPECT_EQ(script.GetEntryCount(GString("COMMON")), 2);  // emptied first
 }

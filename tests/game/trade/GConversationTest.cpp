@@ -110,6 +110,10 @@ protected:
 };
 
 TEST_F(Conversation, SomeCallsActAtOnceWithinTheirBounds) {
+    // The place a talk goes on at is stored with the customer: a longer one
+    // than a script can name is left out.
+    const std::string place = std::string(GProfile::kLongestId, 'B') + "." + std::string(GProfile::kLongestId, 'e');
+    const std::string longer = place + "e";
     const struct {
         const char* name;
         const char* argument;
@@ -133,6 +137,8 @@ TEST_F(Conversation, SomeCallsActAtOnceWithinTheirBounds) {
         {"set_info", "1,", 20, 300, "a;b;c", ""},
         {"set_info", "1", 20, 300, "a;b;c", ""},
         {"next_point", "LATER.bye", 20, 300, "a;b;c", "LATER.bye"},
+        {"next_point", place.c_str(), 20, 300, "a;b;c", place.c_str()},
+        {"next_point", longer.c_str(), 20, 300, "a;b;c", ""},
     };
     talk.Script().SetClient(&client);
     for (const auto& c : cases) {

@@ -142,6 +142,11 @@ TEST(ScriptParser, AScriptPastItsBoundsIsRefused) {
         {"calls", calls(L::kMostCalls + 1), false, "calls"},
         {"bytes", std::string(L::kMostBytes, '\n'), true, ""},
         {"bytes", std::string(L::kMostBytes + 1, '\n'), false, "bytes"},
+        // A place of the talk, block and entry, is stored with the customer.
+        {"block name", "@" + std::string(L::kLongestName, 'B') + "\n#e\nt\n", true, ""},
+        {"block name", "@" + std::string(L::kLongestName + 1, 'B') + "\n#e\nt\n", false, "block name"},
+        {"entry name", "@B\n# " + std::string(L::kLongestName, 'e') + " \nt\n", true, ""},
+        {"entry name", "@B\n#" + std::string(L::kLongestName + 1, 'e') + "\nt\n", false, "entry name"},
     };
     for (const auto& c : cases) {
         GScriptBlocks blocks;
