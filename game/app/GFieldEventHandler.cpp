@@ -82,7 +82,10 @@ void GFieldEventHandler::OnLevelWon() {
     if (levels) BuildProgressTree(profile->progress, *levels);
     if (GLevelProgress* record = profile->GetLevelProgress(profile->room, profile->stage, profile->level)) {
         record->done = 1;
-        AddJewelry(profile->myJewelry, entry ? entry->jewelry : GArray<GString>());
+        if (const uint32_t left = AddJewelry(profile->myJewelry, entry ? entry->jewelry : GArray<GString>()))
+            LogOrDefault(m_root->GetLog())
+                .Error("The level names %u pieces of jewelry longer than %u characters; they are not made", left,
+                       GProfile::kLongestId);
         if (profile->difficulty <= 2 && screen && screen->GetGameField())
             record->times[profile->difficulty] = screen->GetGameField()->LevelTime();
     }
@@ -138,10 +141,16 @@ void GFieldEventHandler::BuildProgressTree(GArray<GArray<GArray<GLevelProgress>>
     }
 }
 
-void GFieldEventHandler::AddJewelry(GArray<GString>& mine, const GArray<GString>& names) {
-    for (const GString& name : names)
-        if (!ListContains(mine, name)) mine.PushBack(name);
+uint32_t GFieldEventHandler::AddJewelry(GArray<GString>& mine, const GArray<GString>& names) {
+    uint32_t left = 0;
+    for (const GString& name : names) {
+        if (name.Length() > GProfile::kLongestId)
+            ++left;
+        else if (!ListContains(mine, name))
+            mine.PushBack(name);
+    }
     SortJewelry(mine);
+    return left;
 }
 
 void GFieldEventHandler::SortJewelry(GArray<GString>& names) {

@@ -76,8 +76,10 @@ public:
     // done, no times) for every level of every stage of every room. A tree
     // that has records is left alone.
     static void BuildProgressTree(GArray<GArray<GArray<GLevelProgress>>>& tree, const GLevelList& levels);
-    // Adds the names the list lacks and sorts it in ascending order.
-    static void AddJewelry(GArray<GString>& mine, const GArray<GString>& names);
+    // Adds the names the list lacks and sorts it in ascending order. A name
+    // longer than GProfile::kLongestId names no piece the game keeps and is
+    // left out: the player's record keeps the list. Returns how many were.
+    static uint32_t AddJewelry(GArray<GString>& mine, const GArray<GString>& names);
     // In-place quicksort with the last element of each range as the pivot.
     static void SortJewelry(GArray<GString>& names);
     // The sound of a caught bonus; -1 for a bonus that plays none.

@@ -30,20 +30,24 @@ std::vector<std::string> Strings(const GArray<GString>& list) {
 }  // namespace
 
 TEST(JewelryList, NamesAreAddedOnceAndTheListIsSorted) {
-    // Shorter names come first, then by code units.
+    // Shorter names come first, then by code units; a name longer than a
+    // player's record keeps is left out.
+    const std::string longest(GProfile::kLongestId, 'r'), longer = longest + "r";
     const struct {
         std::initializer_list<const char*> mine, added;
         std::vector<std::string> after;
+        uint32_t left = 0;
     } cases[] = {
         {{}, {"ring_ruby"}, {"ring_ruby"}},
         {{"ring_ruby"}, {"ring_ruby"}, {"ring_ruby"}},
         {{"necklace_pearl", "ring_ruby"}, {"bracelet_gold", "ring_ruby"}, {"ring_ruby", "bracelet_gold", "necklace_pearl"}},
         {{"d", "c", "b", "a"}, {"aa", "b"}, {"a", "b", "c", "d", "aa"}},
         {{"z", "y", "x"}, {}, {"x", "y", "z"}},
+        {{"a"}, {longer.c_str(), longest.c_str(), longer.c_str()}, {"a", longest}, 2},
     };
     for (const auto& c : cases) {
         GArray<GString> mine = Names(c.mine);
-        GFieldEventHandler::AddJewelry(mine, Names(c.added));
+        EXPECT_EQ(GFieldEventHandler::AddJewelry(mine, Names(c.added)), c.left);
         EXPECT_EQ(Strings(mine), c.after);
     }
 }
