@@ -793,8 +793,9 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
         << state->GetTooltipText().CStr();
 
     // Offered before she says what she wants, the ring is her favourite: she
-    // buys it (with no praise: it is not what she came for) and thanks the
-    // player for a piece of her own, not for a gift to her daughter.
+    // buys it (with no praise, as for any favourite, which may or may not be
+    // what she came for) and thanks the player without calling it a gift to
+    // her daughter.
     Click(x, y);
     EXPECT_FALSE(state->IsPickerShown());
     Frames(30);
@@ -803,7 +804,8 @@ TEST_F(DemoData, ACustomerIsOfferedAJewelThroughThePickerBuysItAndTheSaleIsSaved
     ASSERT_EQ(profile->soldToday.Count(), 1u);
     EXPECT_EQ(profile->soldToday[0].jewelryId, GString("s1j1"));
     const std::string said = std::string(state->GetTranscript().CStr()) + state->GetLastSpeech().CStr();
-    EXPECT_NE(said.find("I have always wanted one like it. I will take it."), std::string::npos) << said;
+    EXPECT_NE(said.find("pieces like this"), std::string::npos) << said;
+    EXPECT_NE(said.find("I will take it."), std::string::npos) << said;
     EXPECT_NE(said.find("Thank you,"), std::string::npos) << said;
     EXPECT_EQ(said.find("She will be so happy!"), std::string::npos) << said;
 

@@ -13,8 +13,9 @@
 // a customer in a row do not open with the same word, and a dash is not
 // written as a hyphen; and the talk's fonts draw every character of the
 // texts; the thanks after a favourite speak of a gift only where the
-// favourite was one, and what follows a failed offer reads more than one
-// way.
+// favourite was one, a favourite's sale reads right whether or not it is
+// the very piece she wished for, and what follows a failed offer reads
+// more than one way.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -168,26 +169,30 @@ std::string ArticleDisagreement(const std::string& line, const std::string& noun
     return std::string();
 }
 
-// The number of ways a text may read: the product of the wordings of its
-// choices, "(a|b)", as the script draws them (an empty wording does not
-// count, a parenthesis left open chooses nothing).
-int Wordings(const std::string& text) {
-    int count = 1;
-    for (size_t open = text.find('('); open != std::string::npos && open + 1 < text.size();
-         open = text.find('(', open + 1)) {
-        const size_t close = text.find(')', open);
-        if (close == std::string::npos) break;
-        int alternatives = 0;
-        for (size_t from = open + 1; from <= close;) {
-            const size_t bar = std::min(text.find('|', from), close);
-            if (bar > from) ++alternatives;
-            from = bar + 1;
-        }
-        count *= std::max(1, alternatives);
-        open = close;
+// Every way a text may read: each choice, "(a|b)", replaced by each of its
+// wordings in turn, as the script draws them (an empty wording is never
+// drawn, a parenthesis left open chooses nothing).
+std::vector<std::string> Readings(const std::string& text) {
+    const size_t open = text.find('(');
+    if (open == std::string::npos || open + 1 >= text.size()) return {text};
+    const size_t close = text.find(')', open);
+    if (close == std::string::npos) return {text.substr(0, open) + text.substr(open + 1)};
+    const std::string before = text.substr(0, open), choice = text.substr(open + 1, close - open - 1);
+    std::vector<std::string> wordings;
+    for (size_t from = 0; from <= choice.size();) {
+        const size_t bar = std::min(choice.find('|', from), choice.size());
+        if (bar > from) wordings.push_back(choice.substr(from, bar - from));
+        from = bar + 1;
     }
-    return count;
+    if (wordings.empty()) wordings.push_back(std::string());
+    std::vector<std::string> out;
+    for (const std::string& rest : Readings(text.substr(close + 1)))
+        for (const std::string& wording : wordings) out.push_back(before + wording + rest);
+    return out;
 }
+
+// The number of ways a text may read.
+int Wordings(const std::string& text) { return int(Readings(text).size()); }
 
 // A word of a line that speaks of somebody other than the speaker, or of
 // what brings her to buy for another ("she", "the wedding"); empty when
@@ -212,6 +217,33 @@ bool NamesAnother(const std::string& line) {
         if (wordStart && !start && std::isupper(c) && !(c == 'I' && alone)) return true;
         if (std::isalnum(c)) start = false;
         if (c == '.' || c == '!' || c == '?' || c == '(' || c == '|') start = true;
+    }
+    return false;
+}
+
+// Whether a line says that the piece is not what the speaker came or
+// asked for: a clause with a word of denial and one of coming or asking
+// ("I did not come for this", "Not what I came for").
+bool DeniesHerWish(const std::string& line) {
+    static const std::set<std::string> denial = {"not", "never", "no", "didn't", "don't", "isn't"};
+    static const std::set<std::string> seeking = {"came", "come", "asked", "ask", "looking", "wished", "wish"};
+    bool denied = false, sought = false;
+    for (const LineWord& word : LineWords(line)) {
+        denied = denied || denial.count(word.text);
+        sought = sought || seeking.count(word.text);
+        if (denied && sought) return true;
+        if (word.closes) denied = sought = false;
+    }
+    return false;
+}
+
+// Whether a line takes the piece for the speaker herself: "for me",
+// "myself" or "mine".
+bool TakesItForHerself(const std::string& line) {
+    const std::vector<LineWord> words = LineWords(line);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].text == "myself" || words[i].text == "mine") return true;
+        if (words[i].text == "me" && i > 0 && words[i - 1].text == "for") return true;
     }
     return false;
 }
@@ -256,18 +288,28 @@ TEST(DemoScriptLines, TheChecksOfALineCatchWhatReadsWrong) {
                 {"Only $&p[talk_about]? (I want finer.|I hoped for finer.)", 2},
                 {"An open (choice stays one wording.", 1}};
     for (const Ways& w : ways) EXPECT_EQ(Wordings(w.line), w.wordings) << w.line;
+    EXPECT_EQ(Readings("(Oh,|) I have (one|two) like that."),
+              (std::vector<std::string>{"Oh, I have one like that.", "Oh, I have two like that."}));
     struct Whom {
         const char* line;
-        bool speaksOfAnother, namesAnother;
-    } whom[] = {{"She will be so happy! Thank you, &player[].", true, true},
-                {"For the wedding I would like a ring.", true, true},
-                {"I did not come for this... but I have always wanted one like it. I will take it.", false, false},
-                {"Not what I came for, but the Duchess has long admired one like it.", false, true},
-                {"(A little treat for myself, then!|Just for me!) Thank you.", false, false},
-                {"Fine work. The crew will be jealous.", false, false}};
+        bool speaksOfAnother, namesAnother, deniesHerWish, forHerself;
+    } whom[] = {{"She will be so happy! Thank you, &player[].", true, true, false, false},
+                {"For the wedding I would like a ring.", true, true, false, false},
+                {"I did not come for this... but I have always wanted one like it. I will take it.", false, false, true,
+                 false},
+                {"Not what I came for, but the Duchess has long admired one like it.", false, true, true, false},
+                {"Not the specimen I came for, but the Academy has long wanted one.", false, true, true, false},
+                {"I have not seen one like it. What I came for can wait.", false, false, false, false},
+                {"Oh, I have always loved pieces like this! I will take it.", false, false, false, false},
+                {"(A little treat for myself, then!|Just for me!) Thank you.", false, false, false, true},
+                {"This time it is for me: a fine ring.", false, false, false, true},
+                {"My daughter will wear it for me at the wedding.", true, true, false, true},
+                {"Fine work. The crew will be jealous.", false, false, false, false}};
     for (const Whom& w : whom) {
         EXPECT_EQ(!SpeaksOfAnother(w.line).empty(), w.speaksOfAnother) << w.line;
         EXPECT_EQ(NamesAnother(w.line), w.namesAnother) << w.line;
+        EXPECT_EQ(DeniesHerWish(w.line), w.deniesHerWish) << w.line;
+        EXPECT_EQ(TakesItForHerself(w.line), w.forHerself) << w.line;
     }
 }
 
@@ -517,7 +559,7 @@ TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
     const std::map<std::string, std::set<std::string>> replies = {
         {"again", again},                        // "Have you something else?": only after an offer
         {"after", {"MATCH_ALL", "MATCH_FAVORITE"}},  // thanks: only after a sale
-        {"after_fav", {"MATCH_FAVORITE"}},            // thanks for a piece she did not ask for
+        {"after_fav", {"MATCH_FAVORITE"}},            // thanks for a favourite, asked for or not
         {"haggle", {"GREEDY"}},
         // What she wants: when asked, or when a story or small talk of hers
         // comes to it.
@@ -714,8 +756,8 @@ TEST_F(DemoScripts, TheTalksFontsDrawEveryCharacterOfTheTexts) {
 }
 
 TEST_F(DemoScripts, TheThanksAfterAFavouriteSpeakOfNobodyHerFavouriteLineDoesNot) {
-    // A favourite is a piece the customer did not come for: when her line
-    // buys it for herself, what she says next does not thank for a gift.
+    // When the line she buys a favourite with speaks of nobody else, what
+    // she says next does not thank for a gift either.
     int checked = 0;
     ForEachScript([&](const std::string& name, GClientScript& script) {
         const std::vector<GScriptEntry>* favorites = script.GetBlocks().Find(GString("MATCH_FAVORITE"));
@@ -758,4 +800,83 @@ TEST_F(DemoScripts, NoLineAFailedOfferLeadsToIsBoundToComeTwiceInOneTalk) {
         }
     });
     EXPECT_GT(checked, 20);
+}
+
+TEST_F(DemoScripts, AFavouriteSaleFitsTheWishItMayFollow) {
+    // A customer's wishes name her favourites, so a favourite sale may be of
+    // the very piece she asked for (its stones found small, say) as well as
+    // of one she did not ask for. Where an offer of what she wished for can
+    // end in one, what she says as she buys it and the line she goes on
+    // with neither deny that she came for it, nor take for herself what she
+    // wished for somebody else, nor give to somebody else what she wished
+    // for herself.
+    GRandom random(7);
+    int checked = 0;
+    for (GClientInfo& client : profile.clients) {
+        SCOPED_TRACE(client.name.CStr());
+        GClientScript script;
+        ASSERT_EQ(script.StartForClient(&client, &profile, GString(kInterface), &dictionary,
+                                        ScramblerKeys::kDialogueScript), 1);
+        // Her script and those her talk turns to, with their parts that
+        // hold a wish.
+        std::vector<std::pair<GString, GString>> wishes;
+        std::vector<GString> files = {client.script};
+        for (const Jump& jump : Calls("", script.GetBlocks()))
+            if (jump.call.name == "file" && std::find(files.begin(), files.end(), jump.call.argument) == files.end())
+                files.push_back(jump.call.argument);
+        for (const GString& file : files) {
+            ASSERT_EQ(script.LoadFile(GString(kInterface), file, ScramblerKeys::kDialogueScript), 1);
+            for (const GScriptBlocks::Block& part : script.GetBlocks().All())
+                if (script.FindEntry(part.name, GString("wish")) >= 0) wishes.emplace_back(file, part.name);
+        }
+        for (const auto& [file, part] : wishes) {
+            // Each favourite in turn is the one she wishes for and is offered.
+            bool favoriteSale = false;
+            std::string wished;
+            for (uint32_t favorite = 0; favorite < client.favorites.Count() && !favoriteSale; ++favorite) {
+                client.lastFavorite = int(favorite) - 1;
+                ASSERT_EQ(script.StartForClient(&client, &profile, GString(kInterface), &dictionary,
+                                                ScramblerKeys::kDialogueScript), 1);
+                ASSERT_EQ(script.LoadFile(GString(kInterface), file, ScramblerKeys::kDialogueScript), 1);
+                const int wish = script.FindEntry(part, GString("wish"));
+                wished = dictionary.Lookup(script.GetBlocks().Find(part)->at(size_t(wish)).text).CStr();
+                script.GetEntryText(part, wish, true);
+                const GClientInfo asked = client;
+                for (int draw = 0; draw < 100 && !favoriteSale; ++draw) {
+                    client.CopyConversation(asked);
+                    client.currentPatience = client.patience;
+                    client.offeredJewelry = asked.wishedJewelry;
+                    favoriteSale = DecideVerdict(client, profile.jewelry, random) == GString("MATCH_FAVORITE");
+                }
+            }
+            if (!favoriteSale) continue;
+            // What she says as she buys it, and the entry of this part that
+            // it goes on to.
+            const GScriptBlocks& blocks = script.GetBlocks();
+            std::vector<const GScriptEntry*> lines;
+            for (const GScriptEntry& bought : *blocks.Find(GString("MATCH_FAVORITE"))) {
+                lines.push_back(&bought);
+                for (const GScriptAction& action : bought.actions)
+                    for (const GScriptCall& call : action.calls)
+                        if (call.prefix.IsEmpty() || call.prefix == part)
+                            if (const int next = script.FindEntry(part, call.name); next >= 0)
+                                lines.push_back(&blocks.Find(part)->at(size_t(next)));
+            }
+            for (const GScriptEntry* line : lines) {
+                for (const std::string& said : Readings(dictionary.Lookup(line->text).CStr())) {
+                    ++checked;
+                    const std::string where =
+                        std::string(file.CStr()) + " " + part.CStr() + ": \"" + said + "\" after \"" + wished + "\"";
+                    EXPECT_FALSE(DeniesHerWish(said)) << where;
+                    if (NamesAnother(wished)) {
+                        EXPECT_FALSE(TakesItForHerself(said)) << where;
+                    }
+                    if (TakesItForHerself(wished)) {
+                        EXPECT_EQ(SpeaksOfAnother(said), "") << where;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
 }
