@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
@@ -44,6 +45,38 @@ GArray<GSoldItem> ParseSoldList(const GString& text) {
         sold.PushBack(item);
     }
     return sold;
+}
+
+// A name as the players' names are compared: letter case aside.
+std::u16string LowerName(GString name) {
+    name.MakeLower();
+    return std::u16string(name.CStrWide(), name.Length());
+}
+
+// A stored name held to kMaxPlayerName characters and unlike the name of
+// every player but self, letter case aside, as records are found by name:
+// its first characters, or where another player has them, fewer of them
+// followed by the first number in brackets that makes a name of its own, as
+// in "Ann (2)".
+GString CutName(GXmlNode* root, GXmlNode* self, const GString& stored) {
+    std::unordered_set<std::u16string> taken;
+    for (GXmlNode* e = root ? root->GetFirstChild() : nullptr; e; e = root->GetNextChild(e)) {
+        if (e == self || e->GetName() != "Profile") continue;
+        const GString other = e->GetAttrString("iProfileName", "");
+        if (other.Length() <= GProfile::kMaxPlayerName) taken.insert(LowerName(other));
+    }
+    GString cut = stored;
+    cut.CutTo(GProfile::kMaxPlayerName);
+    // One of the first taken.size() + 1 numbers is free.
+    for (int32_t n = 2; taken.count(LowerName(cut)); ++n) {
+        GString number(" (");
+        number += GString(n, 10);
+        number += ")";
+        cut = stored;
+        cut.CutTo(GProfile::kMaxPlayerName - number.Length());
+        cut += number;
+    }
+    return cut;
 }
 
 }  // namespace
@@ -131,9 +164,17 @@ void GProfile::LoadParams(const GString& stored) {
     // what the name box takes, in the record and as the default player, so
     // that every caption and the next save see the shorter one.
     GString player = stored;
-    if (player.CutTo(kMaxPlayerName)) {
-        LogOrDefault(m_log).Error("A saved player's name of %u characters is cut to its first %u: \"%s\"",
-                                  stored.Length(), player.Length(), player.CStr());
+    if (stored.Length() > kMaxPlayerName) {
+        player = CutName(root, p, stored);
+        GString first = stored;
+        first.CutTo(kMaxPlayerName);
+        if (player == first)
+            LogOrDefault(m_log).Error("A saved player's name of %u characters is cut to its first %u: \"%s\"",
+                                      stored.Length(), player.Length(), player.CStr());
+        else
+            LogOrDefault(m_log).Error("A saved player's name of %u characters is cut to \"%s\", as another player "
+                                      "has its first %u",
+                                      stored.Length(), player.CStr(), first.Length());
         if (p && p->GetAttrString("iProfileName", "") == stored) p->SetAttrString("iProfileName", player);
         if (root && root->GetAttrString("Default", "") == stored) root->SetAttrString("Default", player);
     }

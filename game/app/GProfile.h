@@ -136,7 +136,9 @@ public:
     // A new game for the same player, then Save.
     void NewGame();
     // A stored name longer than kMaxPlayerName is cut to it, in the document
-    // too (the player's record and the default), with a line in the log.
+    // too (the player's record and the default), with a line in the log;
+    // where another player has the cut name (letter case aside), a number
+    // in brackets ends it instead, so that no two records share a name.
     void LoadParams(const GString& name);
     // 1 when the file was written.
     int SaveParams(const GString& name);

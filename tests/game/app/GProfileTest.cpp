@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
@@ -441,6 +442,62 @@ TEST_F(Profiles, AStoredNameOverTheBoundIsCutWhereItIsRead) {
     again.GetProfileList(count, current);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(current, 1);
+}
+
+// A cut that would give a name another player has (letter case aside)
+// ends in a number instead, also for a default player without a record of
+// her own: records are found by name, and two of one name would let a save
+// overwrite one player with the other.
+TEST_F(Profiles, AStoredNameCutToAnotherPlayersNameIsCutToOneOfItsOwn) {
+    const std::string n256(GProfile::kMaxPlayerName, 'N'), n252(GProfile::kMaxPlayerName - 4, 'N');
+    const struct {
+        std::vector<std::string> others;
+        bool ownRecord;
+        std::string cut;
+    } cases[] = {
+        {{n256}, true, n252 + " (2)"},
+        {{std::string(GProfile::kMaxPlayerName, 'n')}, true, n252 + " (2)"},
+        {{n256, n252 + " (2)"}, true, n252 + " (3)"},
+        {{std::string(GProfile::kMaxPlayerName - 1, 'N')}, true, n256},
+        {{n256}, false, n252 + " (2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut.substr(GProfile::kMaxPlayerName - 8) + (c.ownRecord ? "" : ", no record"));
+        std::string xml = "<UserProfiles Default=\"" + n256 + "Z\">";
+        int money = 1111;
+        for (const std::string& other : c.others)
+            xml += "<Profile iProfileName=\"" + other + "\" iMoney=\"" + std::to_string(money++) + "\"/>";
+        if (c.ownRecord) xml += "<Profile iProfileName=\"" + n256 + "Z\" iMoney=\"2222\"/>";
+        WriteProfiles((xml + "</UserProfiles>").c_str());
+        {
+            GProfile p;
+            p.OpenProfiles();
+            EXPECT_EQ(std::string(p.name.CStr()), c.ownRecord ? c.cut : "");
+            EXPECT_EQ(std::string(p.GetDefaultProfileName().CStr()), c.cut);
+            EXPECT_EQ(p.money, c.ownRecord ? 2222 : 1000);
+            p.money -= 800;
+            ASSERT_EQ(p.Save(), 1);
+        }
+        // Every player is read back from a row of her own, as she was.
+        GProfile q;
+        q.OpenProfiles();
+        int count = 0, current = -1;
+        const GArray<GString> rows = q.GetProfileList(count, current).Split(GString("\\n"));
+        ASSERT_EQ(count, int(c.others.size()) + 1);
+        EXPECT_EQ(current, count - 1);
+        for (int row = 0; row < count; ++row) {
+            q.SelectProfile(rows[uint32_t(row)]);
+            EXPECT_EQ(q.money, row < count - 1 ? 1111 + row : c.ownRecord ? 1422 : 200) << row;
+        }
+        // Deleting the cut player deletes her alone.
+        q.SelectProfile(GString(c.cut.c_str()));
+        q.DeleteProfile();
+        EXPECT_EQ(std::string(q.name.CStr()), c.others.back());
+        EXPECT_EQ(q.money, 1111 + int(c.others.size()) - 1);
+        q.GetProfileList(count, current);
+        EXPECT_EQ(count, int(c.others.size()));
+        DeleteFileRel(GProfile::kFileName);
+    }
 }
 
 // A new player begins the game afresh but keeps the screen and sound as the
