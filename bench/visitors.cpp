@@ -6,6 +6,10 @@
 // where no customer may come again (each has had her last visit), and one
 // where all may, with chances of 1 to 100 percent. The counters give the
 // median and the worst leaving in milliseconds, against the 30 ms frame.
+//
+// With unknown_ids, the player is read from a players file whose "Visitors"
+// names a million ids of no customer (some 8 MB, an edited file) before the
+// customers' own; load_ms is the time the player's record takes to read.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,10 +29,12 @@ constexpr int kCustomers = 303;
 GString Id(int i) { return GString(("c" + std::to_string(i)).c_str()); }
 
 // The store late in a day: the first `left` customers have left, the next
-// one is on screen and about to leave, nobody else waits.
-void SetUpDay(GProfile& profile, bool allMayCome, int left) {
+// one is on screen and about to leave, nobody else waits. Every customer
+// has come, in the order of their ids; with a visited list of the player's
+// own, that list stays as it is.
+void SetUpDay(GProfile& profile, bool allMayCome, int left, bool ownVisitedList) {
     profile.clients.Clear();
-    profile.visitedClients.Clear();
+    if (!ownVisitedList) profile.visitedClients.Clear();
     profile.leftToday.Clear();
     profile.todaysVisitors.Clear();
     profile.maxClients = 5;
@@ -40,23 +46,45 @@ void SetUpDay(GProfile& profile, bool allMayCome, int left) {
         client.visits = 1;
         if (!allMayCome) client.maxVisits = 1;
         profile.clients.PushBack(client);
-        profile.visitedClients.PushBack(client.id);
+        if (!ownVisitedList) profile.visitedClients.PushBack(client.id);
         if (i < left) profile.leftToday.PushBack(client.id);
     }
     profile.todaysVisitors.PushBack(Id(left));
 }
 
+// A players file of one player whose "Visitors" names `unknown` ids of no
+// customer, then every customer's.
+GString PlayersFile(int unknown) {
+    std::string visitors;
+    for (int i = 0; i < unknown; ++i) visitors += "x" + std::to_string(i) + ",";
+    for (int i = 0; i < kCustomers; ++i) visitors += "c" + std::to_string(i) + (i + 1 < kCustomers ? "," : "");
+    return GString(("<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\"><Clients Visitors=\"" + visitors +
+                    "\"/></Profile></UserProfiles>")
+                       .c_str());
+}
+
 void BM_CustomerLeaves(benchmark::State& state) {
     const bool allMayCome = state.range(0) != 0;
+    const int unknownIds = int(state.range(1));
     GHeadlessPlatform platform;
     GHeadlessPlatform::Scope scope(platform);
     platform.now = 5000;
     std::vector<double> times;
+    GProfile player;
+    if (unknownIds) {
+        if (!player.Document().LoadFromText(PlayersFile(unknownIds)))
+            state.SkipWithError("the players file does not parse");
+        const auto begin = std::chrono::steady_clock::now();
+        player.LoadParams(GString("Ann"));
+        state.counters["load_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
     for (auto _ : state) {
         for (int left : {0, 75, 150, 225, 300}) {
             state.PauseTiming();
             GProfile profile;
-            SetUpDay(profile, allMayCome, left);
+            profile.visitedClients = player.visitedClients;
+            SetUpDay(profile, allMayCome, left, unknownIds != 0);
             GRandom random{uint32_t(left)};
             platform.now += 60000;  // a leaving a minute
             state.ResumeTiming();
@@ -73,9 +101,11 @@ void BM_CustomerLeaves(benchmark::State& state) {
     state.counters["worst_ms"] = summary.worst;
 }
 BENCHMARK(BM_CustomerLeaves)
-    ->ArgName("all_may_come")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"all_may_come", "unknown_ids"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
     ->Iterations(BenchSupport::Runs(3))
     ->Unit(benchmark::kMillisecond);
 

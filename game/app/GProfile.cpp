@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/GFiles.h"
 #include "core/GHtmlLog.h"
@@ -77,6 +80,32 @@ GString CutName(GXmlNode* root, GXmlNode* self, const GString& stored) {
         cut += number;
     }
     return cut;
+}
+
+// The customers' ids of a list of a player's record ("Visitors",
+// "LeftToday"), held to what a record holds: each id once, where it stands
+// last, and of more than most ids the last ones, those met or gone most
+// lately. The list is walked from its end, and an id past the bound costs a
+// look at its characters only. listed: how many ids the text names.
+GArray<GString> NewestIds(const GString& text, uint32_t most, uint32_t& listed) {
+    const std::u16string_view all(text.CStrWide(), text.Length());
+    std::unordered_set<std::u16string_view> kept;
+    std::vector<std::u16string_view> newestFirst;
+    listed = 0;
+    for (size_t end = all.size(); end > 0;) {
+        const size_t comma = all.rfind(u',', end - 1);
+        const size_t begin = comma == std::u16string_view::npos ? 0 : comma + 1;
+        if (begin < end) {
+            ++listed;
+            const std::u16string_view id = all.substr(begin, end - begin);
+            if (newestFirst.size() < most && kept.insert(id).second) newestFirst.push_back(id);
+        }
+        end = comma == std::u16string_view::npos ? 0 : comma;
+    }
+    GArray<GString> ids;
+    for (auto id = newestFirst.rbegin(); id != newestFirst.rend(); ++id)
+        ids.PushBack(text.Substring(uint32_t(id->data() - all.data()), uint32_t(id->size())));
+    return ids;
 }
 
 }  // namespace
@@ -232,8 +261,18 @@ void GProfile::LoadParams(const GString& stored) {
     }
     visitors.Clear();
     if (GXmlNode* section = FindChildElement(p, "Clients")) {
-        visitedClients = SplitList(section->GetAttrString("Visitors", ""));
-        leftToday = SplitList(section->GetAttrString("LeftToday", ""));
+        // Play keeps both lists to the customers, and each leaving walks
+        // them: an edited file's are held to what a record holds.
+        const std::pair<const char*, GArray<GString>*> lists[] = {{"Visitors", &visitedClients},
+                                                                  {"LeftToday", &leftToday}};
+        for (const auto& [attribute, list] : lists) {
+            uint32_t listed = 0;
+            *list = NewestIds(section->GetAttrString(attribute, ""), kMaxCustomers, listed);
+            if (listed > list->Count())
+                LogOrDefault(m_log).Error("The player %s lists %u customer ids in %s, more than a record holds or "
+                                          "one twice; the last %u, each once, are read",
+                                          player.CStr(), listed, attribute, list->Count());
+        }
         ForEachChildElement(section, "Client", [&](GXmlNode* c) {
             GClientInfo record;
             ReadClient(c, record, false);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "core/GScramblerKeys.h"
 #include "core/GXml.h"
 #include "game/app/GProfile.h"
+#include "game/trade/GVisitors.h"
 #include "platform/GHeadlessPlatform.h"
 #include "support/FileLimit.h"
 #include "support/ScopedDataFolder.h"
@@ -498,6 +500,53 @@ TEST_F(Profiles, AStoredNameCutToAnotherPlayersNameIsCutToOneOfItsOwn) {
         EXPECT_EQ(count, int(c.others.size()));
         DeleteFileRel(GProfile::kFileName);
     }
+}
+
+// An edited file whose lists of the customers met and gone today name a
+// million ids of no customer: each list keeps the last ids a record holds,
+// each once, with a line in the log, and a customer's leaving in a store of
+// the most customers, none of whom may come, stays within a frame (it took
+// seconds when the lists were read whole).
+TEST_F(Profiles, TheListsOfCustomersMetAndGoneAreHeldToWhatARecordHolds) {
+    std::string junk;
+    for (int i = 0; i < 1000000; ++i) junk += "x" + std::to_string(i) + ",";
+    WriteProfiles(("<UserProfiles Default=\"Ann\"><Profile iProfileName=\"Ann\" iMoney=\"5\"><Clients Visitors=\"" +
+                   junk + "c1,c0,,c1\" LeftToday=\"" + junk + "c0\"/></Profile></UserProfiles>")
+                      .c_str());
+    GHtmlLog log("profiles.html");
+    GProfile p;
+    p.SetLog(&log);
+    p.OpenProfiles();
+    EXPECT_EQ(p.money, 5);
+    const uint32_t most = GProfile::kMaxCustomers;
+    ASSERT_EQ(p.visitedClients.Count(), most);
+    EXPECT_EQ(std::string(p.visitedClients[0].CStr()), "x" + std::to_string(1000000 - (most - 2)));
+    EXPECT_EQ(std::string(p.visitedClients[most - 2].CStr()), "c0");
+    EXPECT_EQ(std::string(p.visitedClients[most - 1].CStr()), "c1");
+    ASSERT_EQ(p.leftToday.Count(), most);
+    EXPECT_EQ(std::string(p.leftToday[most - 1].CStr()), "c0");
+    EXPECT_EQ(log.ErrorCount(), 2);
+    const std::string lines = FileText("profiles.html");
+    for (const std::string& line : {"The player Ann lists 1000003 customer ids in Visitors, more than a record holds "
+                                    "or one twice; the last " + std::to_string(most) + ", each once, are read",
+                                    std::string("The player Ann lists 1000001 customer ids in LeftToday")})
+        EXPECT_NE(lines.find(line), std::string::npos) << line;
+
+    for (uint32_t i = 0; i < most; ++i) {
+        GClientInfo customer;
+        customer.id = GString(("c" + std::to_string(i)).c_str());
+        customer.name = GString(("Customer " + std::to_string(i)).c_str());
+        customer.probability = 100, customer.visits = customer.maxVisits = 1;
+        p.clients.PushBack(customer);
+    }
+    p.todaysVisitors.PushBack(GString("c1"));
+    GRandom random(1);
+    const auto begin = std::chrono::steady_clock::now();
+    VisitorLeft(p, random);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_TRUE(p.todaysVisitors.IsEmpty());
+    EXPECT_EQ(std::string(p.leftToday[p.leftToday.Count() - 1].CStr()), "c1");
+    EXPECT_LT(seconds, 0.25);
 }
 
 // A new player begins the game afresh but keeps the screen and sound as the
