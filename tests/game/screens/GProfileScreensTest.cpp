@@ -158,7 +158,7 @@ TEST_F(ProfileScreens, TheListShowsThePlayersAndTheLimitsDisableDeleteAndNew) {
     const struct {
         int count;
         bool deleteUsable, newUsable, sliderHidden;
-    } cases[] = {{1, false, true, true}, {3, true, true, true}, {10, true, false, false}};
+    } cases[] = {{1, false, true, true}, {3, true, true, true}, {9, true, true, false}, {10, true, false, false}};
     int made = 0;
     std::vector<std::string> all;
     for (const auto& c : cases) {

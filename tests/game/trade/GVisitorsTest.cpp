@@ -134,6 +134,26 @@ TEST_F(Visitors, TheNextInLineComesAndTheGoneAreDropped) {
     EXPECT_EQ(List(), "reed");
 }
 
+// A customer who left keeps away every customer of her name, whatever their
+// ids, till the next won level: none stays in the list, none is picked
+// after her, and the store's "Customers" calls none in.
+TEST_F(Visitors, ACustomerWhoLeftKeepsHerNamesakesAwayTillTheNextDay) {
+    profile.clients.Clear();
+    for (const char* id : {"h2", "h1", "r"}) {
+        GClientInfo c;
+        c.id = GString(id), c.name = GString(id[0] == 'h' ? "Hazel" : "Reed"), c.probability = 100;
+        profile.clients.PushBack(c);
+    }
+    profile.clients[2].maxVisits = 0;  // Reed may not come
+    profile.todaysVisitors = Names({"h1", "h2"});
+    VisitorLeft(profile, random);
+    EXPECT_EQ(List(), "");
+    EXPECT_TRUE(profile.HasLeftToday(profile.clients[0]));
+    EXPECT_EQ(NextVisitor(profile), nullptr);
+    profile.BeginDay(random);
+    EXPECT_EQ(List(), "h2");
+}
+
 // A leaving costs in proportion to the customers: in a store of 303, every
 // one of whom has come before, five leavings over the day pick the next
 // visitors, or find that nobody may come, each well within a frame (one
