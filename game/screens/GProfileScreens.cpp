@@ -158,7 +158,7 @@ const GScreenTable& GDeletePlayerNormalState::Table() const {
 int GDeletePlayerNormalState::Enter() {
     const int result = GDialogNormalStateEx::Enter();
     if (GProfile* profile = Profile())
-        SetText("lblHeading", FormatDictionary(Root(), "lblDeletePlayer", {profile->GetDefaultProfileName()}));
+        SetTextWithName("lblHeading", "lblDeletePlayer", profile->GetDefaultProfileName());
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/GDictionary.h"
 #include "core/GHtmlLog.h"
+#include "game/app/GDictionaryFormat.h"
 #include "game/app/GGameInterface.h"
 #include "game/app/GTrophyPanel.h"
 #include "graphics/GBitmapStore.h"
@@ -189,6 +190,20 @@ void GScreenView::Disable(GBaseControl* control) {
 
 void GScreenView::SetText(GBaseControl* control, const GString& text) {
     if (auto* label = dynamic_cast<GTextLabel*>(control)) label->SetText(text);
+}
+
+void GScreenView::SetTextWithName(const char* label, const char* key, const GString& name) {
+    GControlCollection* controls = ViewControls();
+    GInterface* root = controls ? controls->GetInterface() : nullptr;
+    // A text that does not take the name is logged here, once.
+    GString text = FormatDictionary(root, key, {name});
+    if (auto* ttf = Find<GStTtfTextLabelAnimator>(label)) {
+        const GString format = Word(key);
+        auto sentence = [&](const GString& shown) { return FormatChecked(format, {shown}, nullptr, key); };
+        const GString shown = ttf->FitPart(name, sentence);
+        if (shown != name) text = sentence(shown);
+    }
+    SetText(label, text);
 }
 
 GString GScreenView::Word(const char* key) const {

@@ -136,6 +136,10 @@ public:
     static void SetShown(GBaseControl* control, bool shown);
     static void Disable(GBaseControl* control);
     static void SetText(GBaseControl* control, const GString& text);
+    // The label's text: the dictionary's text of the key with the name for
+    // its %s. In a label with a frame the name gives way, shortened to end
+    // in an ellipsis, so that the words around it show whole.
+    void SetTextWithName(const char* label, const char* key, const GString& name);
 
     // The dictionary's text of the key; the key itself without one.
     GString Word(const char* key) const;

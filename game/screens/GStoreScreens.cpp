@@ -52,7 +52,7 @@ int GMainMenuNormalState::Enter() {
     GGameInterface* root = Root();
     if (!root) return result;
     GProfile* profile = root->GetProfile();
-    SetText("lblWelcome", FormatDictionary(root, "lblWelcomePlayer", {profile->GetDefaultProfileName()}));
+    SetTextWithName("lblWelcome", "lblWelcomePlayer", profile->GetDefaultProfileName());
     DressStore(m_controls, profile->upgrades, profile->ownedUpgrades);
     return result;
 }

@@ -46,6 +46,35 @@ std::shared_ptr<GTtfFont> SharedFont(const GString& name, GBitmapStore* store) {
     return font;
 }
 
+const GString kEllipsis(u"\u2026");
+
+// The longest beginning of text that, ended by the ellipsis (the spaces
+// before it dropped) and made into the text shown by make, measures no wider
+// than width; the ellipsis alone where no character fits. The width only
+// grows with the characters, so the beginning is searched by halves.
+GString ShortenedToFit(const GString& text, int width, const std::function<GString(const GString&)>& make,
+                       const std::function<void(const GString&, int*, int*)>& measure) {
+    auto shortened = [&](uint32_t length) {
+        GString head = text.Substring(0, length);
+        head.TrimRight();
+        head.Append(kEllipsis);
+        return head;
+    };
+    uint32_t low = 0, high = text.Length();
+    while (low < high) {
+        const uint32_t mid = low + (high - low + 1) / 2;
+        int w = 0, h = 0;
+        measure(make(shortened(mid)), &w, &h);
+        if (w <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    // Never the first half of a surrogate pair alone.
+    if (low > 0 && low < text.Length() && text.At(low - 1) >= 0xD800 && text.At(low - 1) <= 0xDBFF) --low;
+    return shortened(low);
+}
+
 // Flags the sprite as changed, so that the renderer redraws it although its
 // frame number may be the same.
 void MarkChanged(GSprite* sprite) {
@@ -189,39 +218,27 @@ void GStTtfTextLabelAnimator::FitFrame(Layout* layout, const std::function<void(
         measure(words, &w, &h);
         return w <= m_frameWidth;
     };
-    const GString ellipsis(u"\u2026");
     for (size_t i = 0; i < kept; ++i) {
         const bool last = cutShort && i + 1 == kept;
         if (!last && (m_frameWidth <= 0 || fits(i))) continue;
-        // The longest beginning of the line that fits with the ellipsis after
-        // it; the width only grows with the characters, so it is searched by
-        // halves. Without a frame width a line cut short keeps all of itself.
-        GString line = lines[i];
-        auto shortened = [&](uint32_t length) {
-            GString head = line.Substring(0, length);
-            head.TrimRight();
-            head.Append(ellipsis);
-            return head;
-        };
-        uint32_t fits = line.Length();
+        // Without a frame width a line cut short keeps all of itself.
+        GString& line = lines[i];
         if (m_frameWidth > 0) {
-            uint32_t low = 0, high = line.Length();
-            while (low < high) {
-                const uint32_t mid = low + (high - low + 1) / 2;
-                int w = 0, h = 0;
-                measure(shortened(mid), &w, &h);
-                if (w <= m_frameWidth)
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            fits = low;
+            line = ShortenedToFit(line, m_frameWidth, [](const GString& shown) { return shown; }, measure);
+        } else {
+            line.TrimRight();
+            line.Append(kEllipsis);
         }
-        // Never the first half of a surrogate pair alone.
-        if (fits > 0 && fits < line.Length() && line.At(fits - 1) >= 0xD800 && line.At(fits - 1) <= 0xDBFF) --fits;
-        lines[i] = shortened(fits);
-        measure(lines[i], &layout->widths[i], &layout->heights[i]);
+        measure(line, &layout->widths[i], &layout->heights[i]);
     }
+}
+
+GString GStTtfTextLabelAnimator::FitPart(const GString& part, const std::function<GString(const GString&)>& make) const {
+    if (m_frameWidth <= 0) return part;
+    auto measure = [this](const GString& text, int* w, int* h) { MeasureString(text, w, h); };
+    int w = 0, h = 0;
+    measure(make(part), &w, &h);
+    return w <= m_frameWidth ? part : ShortenedToFit(part, m_frameWidth, make, measure);
 }
 
 GImage* GStTtfTextLabelAnimator::Draw(const Layout& layout, int size, uint32_t key, Rendering* rendering,

@@ -149,6 +149,11 @@ public:
     }
     int GetFrameWidth() const { return m_frameWidth; }
     int GetFrameHeight() const { return m_frameHeight; }
+    // The part of a text (a name in its sentence) that gives way to the
+    // frame: part itself where make(part), the text to show, fits the
+    // frame's width at the label's size, or where there is no frame width;
+    // else its longest beginning ending in an ellipsis with which it fits.
+    GString FitPart(const GString& part, const std::function<GString(const GString&)>& make) const;
     int16_t GetFontSize() const { return m_fontSize; }
     // The size the next SetText renders with.
     void SetFontSize(int16_t size) { m_fontSize = size; }

@@ -2,8 +2,10 @@
 // welcome, the bonuses store's text, the story's pages and the hidden menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GDictionary.h"
@@ -16,6 +18,8 @@
 #include "game/screens/GStoreDressing.h"
 #include "game/screens/GStoreScreens.h"
 #include "graphics/GBitmapStore.h"
+#include "graphics/GScreen.h"
+#include "graphics/GSprite.h"
 #include "gui/GCommand.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GBaseGroupControl.h"
@@ -308,21 +312,78 @@ TEST_F(MainMenuOverGame, ADialogThatCannotBeReadIsAlertedAndTheMenuComesBack) {
 
 }  // namespace
 
-// The main menu's welcome keeps the longest name a player may have on its
-// panel, ending in an ellipsis, the shadow beneath it too.
-TEST_F(MainMenuOverGame, TheWelcomeKeepsTheLongestNameOnItsPanel) {
-    const std::string longest(GProfile::kMaxPlayerName, 'W');
-    profile->SelectProfile(GString(longest.c_str()));
-    auto* menu = Open<GMainMenuNormalState>("main_menu.xml", "MainMenu");
-    ASSERT_NE(menu, nullptr);
-    Frames(20);
-    auto* welcome = dynamic_cast<GTTFDoubleTextLabelAnimator*>(Control("lblWelcome")->GetAnimator());
-    ASSERT_NE(welcome, nullptr);
-    EXPECT_EQ(std::string(welcome->GetText().CStr()), "Welcome to your store, " + longest + "!");
-    // The panel is 560 pixels wide, centred on the caption.
-    for (const GImage* image : {welcome->GetImage(), welcome->GetShadowImage()}) {
-        ASSERT_NE(image, nullptr);
-        EXPECT_LE(image->Width(), 540);
-        EXPECT_GT(image->Width(), 400);
-    }
+namespace {
+
+// The first and last column of the picture's row, or of its whole height,
+// that is at most that transparent (the alpha plane counts 0 as opaque).
+std::pair<int, int> OpaqueColumns(const GImage* image, int top, int bottom, int limit) {
+    int first = image->Width(), last = -1;
+    for (int y = std::max(0, top); y <= std::min(bottom, image->Height() - 1); ++y)
+        for (int x = 0; x < image->Width(); ++x)
+            if (image->Alpha()[size_t(y) * size_t(image->Width()) + size_t(x)] <= limit)
+                first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+GRect Placed(const GSprite* sprite, const GImage* image) {
+    GRect at;
+    GScreen::PlaceSprite(*sprite, *image, at);
+    return at;
+}
+
+}  // namespace
+
+// A caption that names the player shows its sentence whole: a name too long
+// for the panel gives way, shortened to end in an ellipsis, and the text and
+// its shadow keep a margin inside the panel's gold frame. The demo's names
+// are shown whole.
+TEST_F(MainMenuOverGame, ACaptionThatNamesThePlayerKeepsItsSentenceAndAMarginInsideItsPanel) {
+    std::string longest = "Alice";
+    for (char c = 'A'; longest.size() < GProfile::kMaxPlayerName; c = c == 'Z' ? 'A' : char(c + 1)) longest += c;
+    const struct {
+        const char *file, *name, *panel, *before, *after;
+    } captions[] = {
+        {"main_menu.xml", "MainMenu", "ctTop", "Welcome to your store, ", "!"},
+        {"delete_player.xml", "DeletePlayer", nullptr, "Delete ", "?"},
+    };
+    constexpr int kFrame = 5, kMargin = 8, kInk = 127, kBody = 63;
+    for (const auto& c : captions)
+        for (const std::string& player : {longest, std::string("Margaux"), std::string("Robin")}) {
+            SCOPED_TRACE(std::string(c.file) + " " + player.substr(0, 10));
+            profile->SelectProfile(GString(player.c_str()));
+            ASSERT_NE(Open<GDialogState>(c.file, c.name), nullptr);
+            Frames(20);
+            GBaseControl* heading = Control(c.name == std::string("MainMenu") ? "lblWelcome" : "lblHeading");
+            auto* caption = dynamic_cast<GTTFDoubleTextLabelAnimator*>(heading->GetAnimator());
+            ASSERT_NE(caption, nullptr);
+            const std::string text = Text(caption->GetText());
+            if (player == longest) {
+                const std::string cut = std::string(c.before) + "Alice";
+                EXPECT_EQ(text.substr(0, cut.size()), cut);
+                const std::string end = "\xE2\x80\xA6" + std::string(c.after);
+                ASSERT_GT(text.size(), end.size());
+                EXPECT_EQ(text.substr(text.size() - end.size()), end);
+            } else {
+                EXPECT_EQ(text, c.before + player + c.after);
+            }
+            GBaseControl* holder = c.panel ? Control(c.panel) : nullptr;
+            GBaseControl* panel = holder ? holder->FindChild("lblPanel") : Control("lblPanel");
+            auto* picture = dynamic_cast<GStStaticLabelAnimator*>(panel->GetAnimator());
+            ASSERT_NE(picture, nullptr);
+            const GImage* face = root->GetBitmapStore()->GetBitmap(picture->GetSprite()->BitmapIndex());
+            ASSERT_NE(face, nullptr);
+            const GRect at = Placed(picture->GetSprite(), face);
+            const GSprite* sprites[] = {caption->GetSprite(), caption->GetShadowSprite()};
+            const GImage* images[] = {caption->GetImage(), caption->GetShadowImage()};
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_NE(images[k], nullptr);
+                const GRect shown = Placed(sprites[k], images[k]);
+                const auto ink = OpaqueColumns(images[k], 0, images[k]->Height() - 1, kInk);
+                const int middle = (shown.top + shown.bottom) / 2 - at.top;
+                const auto body = OpaqueColumns(face, middle, middle, kBody);
+                EXPECT_GE(shown.left + ink.first, at.left + body.first + kFrame + kMargin) << k;
+                EXPECT_LE(shown.left + ink.second, at.left + body.second - kFrame - kMargin) << k;
+            }
+            Again();
+        }
 }
