@@ -1,5 +1,6 @@
 #include "gui/controls/GTtfButton.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -12,6 +13,37 @@
 #include "gui/GCommandList.h"
 #include "gui/GInterface.h"
 #include "gui/controls/GStandardControls.h"
+
+namespace {
+
+// The pixels of a picture's face hide at least three quarters of what lies
+// behind them (the alpha plane counts 0 as opaque); no caption goes on the
+// rim along its edge.
+constexpr int kFaceAlpha = 63;
+constexpr int kRim = 3;
+
+bool OnFace(const GImage& picture, int x, int y) {
+    return !picture.Alpha() || picture.Alpha()[size_t(y) * size_t(picture.Width()) + size_t(x)] <= kFaceAlpha;
+}
+
+// The size of the largest caption that, centred at (x, y) of the picture,
+// keeps inside its face less the rim, the caption's white edge beneath it
+// too: the face is followed from the centre along its row and its column.
+// Without a face at the centre the sizes stay as they are.
+void RoomOnFace(const GImage& picture, int x, int y, int* width, int* height) {
+    if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height() || !OnFace(picture, x, y)) return;
+    int left = x, right = x, top = y, bottom = y;
+    while (left > 0 && OnFace(picture, left - 1, y)) --left;
+    while (right + 1 < picture.Width() && OnFace(picture, right + 1, y)) ++right;
+    while (top > 0 && OnFace(picture, x, top - 1)) --top;
+    while (bottom + 1 < picture.Height() && OnFace(picture, x, bottom + 1)) ++bottom;
+    left += kRim, right -= kRim, top += kRim, bottom -= kRim + GStTtfButtonAnimator::kEdgeDrop;
+    // A caption of size n centred at c spans c - n / 2 to c - n / 2 + n - 1.
+    *width = std::max(0, std::min(2 * (x - left) + 1, 2 * (right - x + 1)));
+    *height = std::max(0, std::min(2 * (y - top) + 1, 2 * (bottom - y + 1)));
+}
+
+}  // namespace
 
 // --- GStTtfButtonAnimator ---
 
@@ -148,11 +180,14 @@ void GStTtfButtonAnimator::ReadCaptionXml(GXmlNode* element, GInterface* root, b
     const GImage* normal = m_store && m_normal >= 0 ? m_store->GetBitmap(m_normal) : nullptr;
     const bool regionGiven = region.Width() > 1 || region.Height() > 1;
     if (!regionGiven && normal) region.SetPosSize(0, 0, normal->Width(), normal->Height());
-    // "Ellipsis" keeps the caption inside the button: MaxWidth wide where
-    // it is given, else the button's width, and the button's height.
+    // "Ellipsis" keeps the caption inside the button: within MaxWidth where
+    // it is given, and within the face of the button's picture (its region
+    // where it has none) around the caption's middle.
     if (element->GetAttrInt("Ellipsis", 0) && (regionGiven || normal)) {
-        settings.frameWidth = settings.maxWidth > 0 ? settings.maxWidth : region.Width();
-        settings.frameHeight = region.Height();
+        int width = region.Width(), height = region.Height();
+        if (normal) RoomOnFace(*normal, m_offsetX, m_offsetY, &width, &height);
+        settings.frameWidth = settings.maxWidth > 0 ? std::min<int>(settings.maxWidth, width) : width;
+        settings.frameHeight = height;
     }
     // A caption that cannot be set up leaves a button that shows its pictures.
     InitCaptions(settings);

@@ -654,10 +654,10 @@ TEST_F(ClientsTalk, ATooltipWithOrWithoutTheMatchStandsInTheMiddleOfItsFrame) {
 }
 
 // A name stays inside every caption of the customer screen that shows it:
-// under her portrait (between the panel's border and the talk page) and in
-// the answers, whose text wraps in the button and ends in an ellipsis where
-// the button has no more room. A name of the length the customers' reader
-// lets through, and a long one of many words.
+// under her portrait (clear of the panel's border and of the talk page) and
+// in the answers, whose text wraps on the button's face and ends in an
+// ellipsis where the face has no more room. A name of the length the
+// customers' reader lets through, a long one of many words, and the demo's.
 TEST_F(ClientsTalk, TheCustomersNameStaysInsideItsCaptions) {
     std::string words;
     while (words.size() + 6 <= GProfile::kLongestClientName) words += "Hazel ";
@@ -677,9 +677,11 @@ TEST_F(ClientsTalk, TheCustomersNameStaysInsideItsCaptions) {
         ASSERT_NE(label, nullptr);
         ASSERT_NE(label->GetImage(), nullptr);
         EXPECT_EQ(Text(label->GetText()), name);
-        const int centre = label->GetPos().x, half = label->GetImage()->Width() / 2;
-        EXPECT_GE(centre - half, 16) << "into the panel's border";
-        EXPECT_LE(centre + half, 130) << "onto the talk page";
+        // The panel's border ends at column 15, the talk page starts at 150.
+        const GRect ink = OpaqueIn(label->GetImage(), 0, label->GetImage()->Height() - 1, kInk);
+        const GRect at = Placed(label->GetSprite(), label->GetImage());
+        EXPECT_GE(at.left + ink.left, 15 + 5) << "at the panel's border";
+        EXPECT_LE(at.left + ink.right, 150 - 10) << "at the talk page";
         if (name == names[0]) {
             // A name of the demo's length is shown whole.
             int whole = 0, high = 0;
@@ -694,11 +696,23 @@ TEST_F(ClientsTalk, TheCustomersNameStaysInsideItsCaptions) {
             ASSERT_NE(answer, nullptr);
             if (Text(answer->GetText()).find(name.substr(0, 10)) == std::string::npos) continue;
             ++named;
-            const GImage* caption = answer->Caption().GetImage();
-            ASSERT_NE(caption, nullptr);
-            const GRect button = answer->GetBounds();
-            EXPECT_LE(caption->Width(), 290) << k;
-            EXPECT_LE(caption->Height(), button.Height()) << k;
+            // The caption and its white edge on the face, clear of its rim.
+            const GImage* picture = root->GetBitmapStore()->GetBitmap(answer->GetSprite()->BitmapIndex());
+            ASSERT_NE(picture, nullptr);
+            const GRect body = OpaqueIn(picture, 0, picture->Height() - 1, kBody);
+            const GRect place = Placed(answer->GetSprite(), picture);
+            const GRect face(int16_t(place.left + body.left + 3), int16_t(place.top + body.top + 3),
+                             int16_t(place.left + body.right - 3), int16_t(place.top + body.bottom - 3));
+            for (GStTtfTextLabelAnimator* caption : {&answer->Caption(), &answer->Edge()}) {
+                const GImage* image = caption->GetImage();
+                ASSERT_NE(image, nullptr);
+                const GRect shown = Placed(caption->GetSprite(), image);
+                const GRect glyphs = OpaqueIn(image, 0, image->Height() - 1, kInk);
+                EXPECT_GE(shown.left + glyphs.left, face.left) << k;
+                EXPECT_LE(shown.left + glyphs.right, face.right) << k;
+                EXPECT_GE(shown.top + glyphs.top, face.top) << k;
+                EXPECT_LE(shown.top + glyphs.bottom, face.bottom) << k;
+            }
         }
         EXPECT_GT(named, 0) << "no answer holds her name";
     }

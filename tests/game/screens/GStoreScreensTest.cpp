@@ -2,10 +2,8 @@
 // welcome, the bonuses store's text, the story's pages and the hidden menu.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/GDictionary.h"
@@ -18,8 +16,6 @@
 #include "game/screens/GStoreDressing.h"
 #include "game/screens/GStoreScreens.h"
 #include "graphics/GBitmapStore.h"
-#include "graphics/GScreen.h"
-#include "graphics/GSprite.h"
 #include "gui/GCommand.h"
 #include "gui/controls/GBackground.h"
 #include "gui/controls/GBaseGroupControl.h"
@@ -312,27 +308,6 @@ TEST_F(MainMenuOverGame, ADialogThatCannotBeReadIsAlertedAndTheMenuComesBack) {
 
 }  // namespace
 
-namespace {
-
-// The first and last column of the picture's row, or of its whole height,
-// that is at most that transparent (the alpha plane counts 0 as opaque).
-std::pair<int, int> OpaqueColumns(const GImage* image, int top, int bottom, int limit) {
-    int first = image->Width(), last = -1;
-    for (int y = std::max(0, top); y <= std::min(bottom, image->Height() - 1); ++y)
-        for (int x = 0; x < image->Width(); ++x)
-            if (image->Alpha()[size_t(y) * size_t(image->Width()) + size_t(x)] <= limit)
-                first = std::min(first, x), last = std::max(last, x);
-    return {first, last};
-}
-
-GRect Placed(const GSprite* sprite, const GImage* image) {
-    GRect at;
-    GScreen::PlaceSprite(*sprite, *image, at);
-    return at;
-}
-
-}  // namespace
-
 // A caption that names the player shows its sentence whole: a name too long
 // for the panel gives way, shortened to end in an ellipsis, and the text and
 // its shadow keep a margin inside the panel's gold frame. The demo's names
@@ -346,7 +321,7 @@ TEST_F(MainMenuOverGame, ACaptionThatNamesThePlayerKeepsItsSentenceAndAMarginIns
         {"main_menu.xml", "MainMenu", "ctTop", "Welcome to your store, ", "!"},
         {"delete_player.xml", "DeletePlayer", nullptr, "Delete ", "?"},
     };
-    constexpr int kFrame = 5, kMargin = 8, kInk = 127, kBody = 63;
+    constexpr int kFrame = 5, kMargin = 8;
     for (const auto& c : captions)
         for (const std::string& player : {longest, std::string("Margaux"), std::string("Robin")}) {
             SCOPED_TRACE(std::string(c.file) + " " + player.substr(0, 10));
@@ -378,11 +353,11 @@ TEST_F(MainMenuOverGame, ACaptionThatNamesThePlayerKeepsItsSentenceAndAMarginIns
             for (int k = 0; k < 2; ++k) {
                 ASSERT_NE(images[k], nullptr);
                 const GRect shown = Placed(sprites[k], images[k]);
-                const auto ink = OpaqueColumns(images[k], 0, images[k]->Height() - 1, kInk);
+                const GRect ink = OpaqueIn(images[k], 0, images[k]->Height() - 1, kInk);
                 const int middle = (shown.top + shown.bottom) / 2 - at.top;
-                const auto body = OpaqueColumns(face, middle, middle, kBody);
-                EXPECT_GE(shown.left + ink.first, at.left + body.first + kFrame + kMargin) << k;
-                EXPECT_LE(shown.left + ink.second, at.left + body.second - kFrame - kMargin) << k;
+                const GRect body = OpaqueIn(face, middle, middle, kBody);
+                EXPECT_GE(shown.left + ink.left, at.left + body.left + kFrame + kMargin) << k;
+                EXPECT_LE(shown.left + ink.right, at.left + body.right - kFrame - kMargin) << k;
             }
             Again();
         }

@@ -273,10 +273,18 @@ TEST_F(TextLabelTest, TheLastLineShownEndsInTheEllipsis) {
     EXPECT_EQ(Hash(cut->GetImage()), Hash(expected->GetImage()));
 }
 
-// "Ellipsis" in a dialog file gives the caption its frame: MaxWidth where
-// it is given, else the text box or the button; without it there is none.
+// "Ellipsis" in a dialog file gives the caption its frame: a label's is
+// MaxWidth wide where it is given, else its text box; a button's lies on the
+// face of its picture, less the rim and the caption's white edge beneath,
+// around the caption's middle, and within MaxWidth. Without the key there
+// is none.
 TEST_F(TextLabelTest, TheEllipsisKeyFramesLabelsAndButtonCaptions) {
-    AddButtonPictures("btn_name", 60, 20);
+    // A face of columns 4 to 55 and rows 2 to 25, a shadow beneath it: the
+    // caption at (30, 15) has columns 7 to 52 and rows 5 to 20.
+    GImage* picture = Store()->GetBitmap(AddButtonPictures("btn_name", 60, 30));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            picture->Alpha()[y * 60 + x] = x < 4 || x > 55 || y < 2 ? 255 : y > 25 ? 150 : 0;
     auto label = [](const char* name, const char* keys) {
         return std::string("<Control Type=\"TEXT LABEL\" Name=\"") + name +
                "\"><Animator Class=\"GTTFDoubleTextLabelAnimator\" Caption=\"~x\" Fontname=\"ARIAL.TTF\" " + keys +
@@ -290,14 +298,15 @@ TEST_F(TextLabelTest, TheEllipsisKeyFramesLabelsAndButtonCaptions) {
     WriteDialog("t.xml", "<Dialog>" + label("lblWidth", "Width=\"0\" MaxWidth=\"116\" Ellipsis=\"1\"") +
                              label("lblBox", "Width=\"200\" Height=\"40\" Ellipsis=\"1\"") +
                              label("lblPlain", "Width=\"0\" MaxWidth=\"116\"") +
-                             button("btnWrap", "WordWrap=\"1\" MaxWidth=\"50\" Ellipsis=\"1\"") +
+                             button("btnWrap", "WordWrap=\"1\" MaxWidth=\"40\" Ellipsis=\"1\"") +
+                             button("btnWide", "WordWrap=\"1\" MaxWidth=\"50\" Ellipsis=\"1\"") +
                              button("btnWhole", "Ellipsis=\"1\"") + button("btnPlain", "") + "</Dialog>");
     GDialog* dialog = Push("t.xml");
     const struct {
         const char* name;
         int width, height;
-    } cases[] = {{"lblWidth", 116, 0}, {"lblBox", 201, 41}, {"lblPlain", 0, 0},
-                 {"btnWrap", 50, 20},  {"btnWhole", 60, 20}, {"btnPlain", 0, 0}};
+    } cases[] = {{"lblWidth", 116, 0}, {"lblBox", 201, 41}, {"lblPlain", 0, 0}, {"btnWrap", 40, 12},
+                 {"btnWide", 46, 12},  {"btnWhole", 46, 12}, {"btnPlain", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GCAnimator* animator = Control(dialog, c.name)->GetAnimator();
