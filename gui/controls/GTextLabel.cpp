@@ -137,6 +137,8 @@ struct GStTtfTextLabelAnimator::Layout {
     std::vector<int> widths;
     int width = 0;
     int height = 0;
+    // The frame shortened a line or left lines out.
+    bool shortened = false;
 };
 
 void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layout) {
@@ -191,19 +193,23 @@ void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layo
 
 void GStTtfTextLabelAnimator::FitFrame(Layout* layout, const std::function<void(const GString&, int*, int*)>& measure) {
     std::vector<GString>& lines = layout->lines;
-    // As many lines as make a text no higher than the frame, measured as
-    // the layout measures it; the first line is always kept.
+    // As many lines as make a text no higher than the frame; the first line
+    // is always kept. In a box of its own each line is drawn at its step,
+    // and ends there; a text drawn into a picture of its size is as high as
+    // the layout measures it.
     size_t kept = lines.size();
     if (m_frameHeight > 0) {
-        int sum = 0;
+        int top = 0;
         for (kept = 0; kept < lines.size(); ++kept) {
             const int h = layout->heights[kept];
-            sum += h;
-            const int tall = m_fixedHeight > 1 && kept > 0 ? m_fixedHeight * int(kept + 1) + h - 1 : sum;
+            const bool stepped = m_fixedHeight > 1 && kept > 0;
+            const int tall = stepped && !m_hasTextBox ? m_fixedHeight * int(kept + 1) + h - 1 : top + h;
             if (kept > 0 && tall > m_frameHeight) break;
+            top += m_fixedHeight > 1 ? m_fixedHeight : h;
         }
     }
     const bool cutShort = kept < lines.size();
+    layout->shortened = cutShort;
     lines.resize(kept);
     layout->widths.resize(kept);
     layout->heights.resize(kept);
@@ -222,6 +228,7 @@ void GStTtfTextLabelAnimator::FitFrame(Layout* layout, const std::function<void(
         const bool last = cutShort && i + 1 == kept;
         if (!last && (m_frameWidth <= 0 || fits(i))) continue;
         // Without a frame width a line cut short keeps all of itself.
+        layout->shortened = true;
         GString& line = lines[i];
         if (m_frameWidth > 0) {
             line = ShortenedToFit(line, m_frameWidth, [](const GString& shown) { return shown; }, measure);
@@ -294,6 +301,7 @@ void GStTtfTextLabelAnimator::Render() {
     if (!sprite) return;
     Layout layout;
     LayOut(m_caption, m_fontSize, &layout);
+    m_shortened = layout.shortened;
     Rendering rendering{m_slot, m_image};
     GImage* image = Draw(layout, m_fontSize, m_colour, &rendering, false);
     m_slot = int16_t(rendering.slot);

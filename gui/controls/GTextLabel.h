@@ -149,6 +149,9 @@ public:
     }
     int GetFrameWidth() const { return m_frameWidth; }
     int GetFrameHeight() const { return m_frameHeight; }
+    // Whether the frame shortened the text last shown: a line ending in its
+    // ellipsis, or lines left out.
+    int IsShortened() const { return m_shortened; }
     // The part of a text (a name in its sentence) that gives way to the
     // frame: part itself where make(part), the text to show, fits the
     // frame's width at the label's size, or where there is no frame width;
@@ -221,6 +224,7 @@ protected:
     int m_wordWrap = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
+    int m_shortened = 0;
     // RemoveFromScreen let the rendered image go.
     int m_released = 0;
     // SetRows gave the lines; SetText clears it.

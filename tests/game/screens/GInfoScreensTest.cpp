@@ -107,6 +107,48 @@ TEST_F(InfoPages, EachNoteShowsOnALineOfItsOwnInsideThePanel) {
     EXPECT_LE(notes->GetPos().x + notes->GetTextBox().Width() - 1, panel.right - 14);
 }
 
+// A note of the longest length a note may have, in six parts, shows whole
+// in its box: six lines, none cut through. A note of more parts than the
+// box has lines for ends the last line it shows in the ellipsis.
+TEST_F(InfoPages, ANoteOfTheLongestLengthShowsWholeOrEndsInTheEllipsis) {
+    std::vector<std::string> six = {"Her daughter is getting married in the spring",
+                                    "The baker's wife from across the square",
+                                    "Likes pearls more than diamonds, and rings most",
+                                    "Her sister's birthday falls in early June",
+                                    "Pays in coins, counted twice",
+                                    "Asked about the ruby ring"};
+    const std::vector<std::string> nine = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+    for (const auto& parts : {six, nine}) {
+        std::string note;
+        for (const std::string& part : parts) note += (note.empty() ? "" : ";") + part;
+        if (parts.size() == six.size()) {
+            while (note.size() < GProfile::kLongestNote) note += '!';
+            ASSERT_EQ(note.size(), GProfile::kLongestNote);
+        }
+        SCOPED_TRACE(note);
+        profile->infos.Clear();
+        GInfoEntry entry;
+        entry.name = GString("Ann");
+        entry.text = GString(note.c_str());
+        profile->infos.PushBack(entry);
+        ASSERT_NE(Open<GInfoNormalState>("info.xml", "Info"), nullptr);
+        auto* notes = dynamic_cast<GStTtfTextLabelAnimator*>(Child("lblInfo")->GetAnimator());
+        ASSERT_TRUE(notes && notes->GetImage());
+        // The lines drawn: the runs of rows that hold ink.
+        const GImage* image = notes->GetImage();
+        int lines = 0, lastInk = -1;
+        for (int y = 0; y < image->Height(); ++y) {
+            const GRect ink = OpaqueIn(image, y, y, kInk);
+            if (ink.left > ink.right) continue;
+            if (lastInk < y - 1) ++lines;
+            lastInk = y;
+        }
+        EXPECT_EQ(lines, 6);
+        EXPECT_EQ(notes->IsShortened(), parts.size() > six.size());
+        Again();
+    }
+}
+
 TEST_F(InfoPages, WithoutInfosOrWithOneBothArrowsAreOff) {
     const struct {
         int infos;
