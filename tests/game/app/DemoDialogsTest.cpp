@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DemoDialogSupport.h"
 #include "DemoGameSupport.h"
 #include "support/FileText.h"
 #include "core/GCfg.h"
@@ -325,49 +326,6 @@ bool Overhangs(const std::string& file, const GBaseControl* control) {
     for (const Overhang& overhang : kOverhangs)
         if (file == overhang.file && control->GetName() == GString(overhang.control)) return true;
     return false;
-}
-
-// Every control of a collection, the children of groups after their group,
-// in the order they are drawn.
-void Flatten(GBaseControl* control, std::vector<GBaseControl*>* out) {
-    out->push_back(control);
-    if (auto* group = dynamic_cast<GBaseGroupControl*>(control))
-        for (int i = 0; i < group->GetChildCount(); ++i) Flatten(group->GetChild(i), out);
-}
-
-// A dialog file of the interface folder as the game builds it: its controls
-// in the order they are drawn and the run of the sprite list it put on the
-// screen, in that order too.
-struct BuiltDialog {
-    std::string file;
-    GDialog dialog;
-    std::vector<GBaseControl*> controls;
-    int first = 0, end = 0;
-};
-
-// Calls fn with every XML dialog of the interface folder, built; returns
-// their number.
-int ForEachDemoDialog(GInterface* root, const std::function<void(BuiltDialog&)>& fn) {
-    int dialogs = 0;
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kInterfaceFolder))
-        if (entry.path().extension() == ".xml") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    GClipArray* sprites = root->GetClipArray();
-    for (const fs::path& path : files) {
-        BuiltDialog built;
-        built.file = path.filename().string();
-        built.first = sprites->Count();
-        if (!built.dialog.Create(root, built.file.c_str())) continue;  // the bitmap fonts' list
-        built.end = sprites->Count();
-        ++dialogs;
-        GControlCollection* collection = built.dialog.GetControlCollection();
-        for (int i = 0; i < collection->Count(); ++i) Flatten(collection->At(i), &built.controls);
-        SCOPED_TRACE(built.file);
-        fn(built);
-        built.dialog.Detach();
-    }
-    return dialogs;
 }
 
 // The text sprite a control shows on top of its own pictures (a label's
