@@ -38,6 +38,11 @@ TROPHY_BACK = road.place("trophy_room.xml", "btnBack")
 MAP_SHOP_3, MAP_GO = road.place("map.xml", "rbShop2"), road.place("map.xml", "btnOk")
 CUSTOMERS_NEXT_PAGE = road.place("info.xml", "btnRight")
 GAME_OVER_STORE = road.place("game_over.xml", "btnStore")
+# The room standing still: its first display case, and its top panel come
+# down to rest (the panel's blue just above its rim, where the room's wall
+# shows while it slides).
+ROOM_CASE, ROOM_CASE_POINTS = (105, 35, 60), [(60, 200), (740, 200)]
+ROOM_TOP_PANEL, ROOM_TOP_PANEL_POINT = (27, 34, 57), (200, 88)
 
 
 def progress(done):
@@ -49,6 +54,34 @@ def progress(done):
     return "<Progress>" + "".join(rooms) + "</Progress>"
 
 
+def room_at_rest(frame):
+    return (all(road.near(frame.at(*at), ROOM_CASE, 12) for at in ROOM_CASE_POINTS)
+            and road.near(frame.at(*ROOM_TOP_PANEL_POINT), ROOM_TOP_PANEL, 12))
+
+
+def keep(game, frame, name):
+    """Saves a frame already grabbed as the screenshot of that name."""
+    height = len(frame.pixels) // (3 * frame.width)
+    ppm = b"P6\n%d %d\n255\n" % (frame.width, height) + frame.pixels
+    subprocess.run(["convert", "ppm:-", os.path.join(game.out, name + ".png")], input=ppm, check=True)
+    print("screenshot", name, flush=True)
+
+
+def play_from_the_room(game, name):
+    """Escape in the room, which plays its first level not won, as soon as
+    the room stands still; the frame that showed it is the room's
+    screenshot. A customer waits: some 100 frames after the room opens her
+    door bell rings, and her visit would come before the level."""
+    end = time.time() + 30
+    frame = game.grab()
+    while not room_at_rest(frame):
+        if time.time() > end:
+            raise road.Failure("the room did not stand still within 30 s")
+        frame = game.grab()
+    game.key("Escape")
+    keep(game, frame, name)
+
+
 def last_level(build, out, first):
     game = road.Game(build, out)
     profiles = road.seeded(first, {"iDifficulty": 2, "iRoom": LAST[0], "iStage": LAST[1],
@@ -57,9 +90,8 @@ def last_level(build, out, first):
     def steps():
         road.start_in_store(game, profiles)
         game.shot("50-store-before-the-last-level")
-        road.step(game, road.STORE["play"], None, 2.5)
-        game.shot("51-room-of-the-last-level")
-        game.key("Escape")  # the room plays its first level not won
+        game.click(*road.STORE["play"])
+        play_from_the_room(game, "51-room-of-the-last-level")
         frame = game.wait_dialog(30, "the level goal")
         game.shot("52-level-goal")
         game.click(*road.TUTORIAL_BUTTON)
@@ -124,9 +156,7 @@ def around_the_store(build, out, first):
         time.sleep(2.5)
         road.step(game, MAP_SHOP_3, "61-map-shop-picked", 1)
         road.step(game, MAP_GO, "62-zoom-into-the-room", 1.2)
-        time.sleep(2.5)
-        game.shot("63-room")
-        game.key("Escape")  # the room plays its first level not won
+        play_from_the_room(game, "63-room")
         # Nobody shoots: the one life goes, and the game is over.
         for frame, kind in game.watch(600, "game over"):
             if kind is None:
