@@ -680,9 +680,10 @@ TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
 TEST_F(DemoScripts, OnlyTheEndOfAVisitNamesWhereTheNextOneStarts) {
     // A talk the player leaves for the menu is taken up where it stood only
     // while no place for the next visit is named: so the entries that end a
-    // visit name the greeting of their part, and nothing else names a place.
-    // The Duchess, taken home from her husband's visit, leaves her story
-    // where it was.
+    // visit name the greeting of their part (as does the call that hands the
+    // talk over to another customer), and nothing else names a place. The
+    // Duchess, taken home from her husband's visit, leaves her story where
+    // it was.
     int ends = 0;
     ForEachScript([&](const std::string& name, GClientScript& script) {
         for (const GScriptBlocks::Block& block : script.GetBlocks().All()) {
@@ -694,10 +695,19 @@ TEST_F(DemoScripts, OnlyTheEndOfAVisitNamesWhereTheNextOneStarts) {
                         if (call.name == "next_point") point = call.argument.CStr();
                         exits = exits || call.name == "exit";
                     }
-                for (const GScriptAnswer& answer : entry.answers)
-                    for (const GScriptAction& action : answer.actions)
-                        for (const GScriptCall& call : action.calls) EXPECT_NE(call.name, GString("next_point"));
                 const std::string where = name + " " + block.name.CStr() + "." + entry.name.CStr();
+                // An answer that hands the talk over to another customer ends
+                // this one's visit.
+                for (const GScriptAnswer& answer : entry.answers) {
+                    std::string named;
+                    bool handsOver = false;
+                    for (const GScriptAction& action : answer.actions)
+                        for (const GScriptCall& call : action.calls) {
+                            if (call.name == "next_point") named = call.argument.CStr();
+                            handsOver = handsOver || call.name == "set_client";
+                        }
+                    EXPECT_EQ(named, handsOver ? std::string(block.name.CStr()) + ".greet" : "") << where << " answer";
+                }
                 if (!exits) {
                     EXPECT_EQ(point, "") << where << " names a place and goes on talking";
                 } else if (entry.name != GString("home")) {
