@@ -684,35 +684,36 @@ TEST_F(DemoScripts, OnlyTheEndOfAVisitNamesWhereTheNextOneStarts) {
     // talk over to another customer), and nothing else names a place. The
     // Duchess, taken home from her husband's visit, leaves her story where
     // it was.
+    // The place a list of calls names, and whether it holds a call of the
+    // name.
+    auto scan = [](const GScriptActionList& actions, const char* name, std::string* point) {
+        bool holds = false;
+        for (const GScriptAction& action : actions)
+            for (const GScriptCall& call : action.calls) {
+                if (call.name == "next_point") *point = call.argument.CStr();
+                holds = holds || call.name == name;
+            }
+        return holds;
+    };
     int ends = 0;
     ForEachScript([&](const std::string& name, GClientScript& script) {
         for (const GScriptBlocks::Block& block : script.GetBlocks().All()) {
+            const std::string greeting = std::string(block.name.CStr()) + ".greet";
             for (const GScriptEntry& entry : block.entries) {
-                std::string point;
-                bool exits = false;
-                for (const GScriptAction& action : entry.actions)
-                    for (const GScriptCall& call : action.calls) {
-                        if (call.name == "next_point") point = call.argument.CStr();
-                        exits = exits || call.name == "exit";
-                    }
                 const std::string where = name + " " + block.name.CStr() + "." + entry.name.CStr();
                 // An answer that hands the talk over to another customer ends
                 // this one's visit.
                 for (const GScriptAnswer& answer : entry.answers) {
                     std::string named;
-                    bool handsOver = false;
-                    for (const GScriptAction& action : answer.actions)
-                        for (const GScriptCall& call : action.calls) {
-                            if (call.name == "next_point") named = call.argument.CStr();
-                            handsOver = handsOver || call.name == "set_client";
-                        }
-                    EXPECT_EQ(named, handsOver ? std::string(block.name.CStr()) + ".greet" : "") << where << " answer";
+                    const bool handsOver = scan(answer.actions, "set_client", &named);
+                    EXPECT_EQ(named, handsOver ? greeting : "") << where << " answer";
                 }
-                if (!exits) {
+                std::string point;
+                if (!scan(entry.actions, "exit", &point)) {
                     EXPECT_EQ(point, "") << where << " names a place and goes on talking";
                 } else if (entry.name != GString("home")) {
                     ++ends;
-                    EXPECT_EQ(point, std::string(block.name.CStr()) + ".greet") << where;
+                    EXPECT_EQ(point, greeting) << where;
                 }
             }
         }
