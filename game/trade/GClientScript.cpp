@@ -171,7 +171,7 @@ int GClientScript::StartForClient(GClientInfo* client, GProfile* profile, const 
 
 void GClientScript::ChooseFavorite(bool sameAsBefore) {
     // The next favourite (or, taking up a talk, the same one) that the
-    // customer has not bought yet, or the last one.
+    // customer has not bought yet; the last one when she has them all.
     const GArray<GString>& favorites = m_client->favorites;
     const int64_t count = favorites.Count();
     m_favorite.Clear();
@@ -182,6 +182,15 @@ void GClientScript::ChooseFavorite(bool sameAsBefore) {
         m_favorite = favorites[uint32_t(i)];
         if (!m_profile->VisitorHistoryContains(m_client->name, m_favorite) || i == count - 1) break;
         m_client->lastFavorite = int(++i);
+    }
+    // The walk stopped at the last favourite although she bought it: she
+    // asks for the first one she has not bought, if any is left.
+    if (m_favorite.IsEmpty() || !m_profile->VisitorHistoryContains(m_client->name, m_favorite)) return;
+    for (int64_t first = 0; first < count; ++first) {
+        if (m_profile->VisitorHistoryContains(m_client->name, favorites[uint32_t(first)])) continue;
+        m_client->lastFavorite = int(first);
+        m_favorite = favorites[uint32_t(first)];
+        return;
     }
 }
 

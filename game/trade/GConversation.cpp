@@ -407,6 +407,10 @@ void GConversation::RunCall(size_t index) {
                 profile->StoreVisitorState(client);
             }
             if (StartClient(other, 0, 0)) {
+                // A talk of her own that the player left for the menu is
+                // given up for this one, which ends with her place emptied:
+                // her next visit starts where her own talk stood, not afresh.
+                if (other->nextPoint.IsEmpty()) other->nextPoint = other->savedPoint;
                 // The customer she takes over from has had her visit.
                 if (client && client != other) profile->NoteLeftToday(client->id);
                 ++other->visits;

@@ -712,8 +712,8 @@ TEST_F(DemoData, TheCustomersPagesOpenFromTheCustomerAndTheHiddenMenuAndTheFinal
     // Her greeting added to what the store knows of her; each note has a
     // line of its own.
     const std::string about = profile->GetInfo(hazel->name).CStr();
-    EXPECT_EQ(about, "Her daughter is getting married;The baker's wife from across the square");
-    EXPECT_EQ(text("lblInfo"), "Her daughter is getting married\\nThe baker's wife from across the square");
+    EXPECT_EQ(about, "Came in for her daughter's wedding;The baker's wife from across the square");
+    EXPECT_EQ(text("lblInfo"), "Came in for her daughter's wedding\\nThe baker's wife from across the square");
     EXPECT_FALSE(disabled("btnLeft"));
     EXPECT_TRUE(disabled("btnRight"));
     ClickAndWait("btnClose", "NewCustomer");
@@ -728,7 +728,7 @@ TEST_F(DemoData, TheCustomersPagesOpenFromTheCustomerAndTheHiddenMenuAndTheFinal
     ClickAndWait("btnMainMenu", "MainMenu");
     ClickAndWait("btnHidden", "HiddenMenu");
     ClickAndWait("btnInfo", "Info");
-    EXPECT_EQ(text("lblInfo"), "Her daughter is getting married\\nThe baker's wife from across the square");
+    EXPECT_EQ(text("lblInfo"), "Came in for her daughter's wedding\\nThe baker's wife from across the square");
     Key(kVirtualKeyEscape);
     FramesUntilTop("HiddenMenu", 40);
     ASSERT_EQ(TopName(), "HiddenMenu");

@@ -450,8 +450,18 @@ TEST_F(DemoScripts, AFirstVisitStartsWithTheIntroductionAndLaterOnesWithAGreetin
             talk.RunQueue();
             greetings.push_back(talk.GetCurrentBlock().CStr() + std::string(".") +
                                 talk.Script().GetEntryName(talk.GetCurrentBlock(), talk.GetCurrentEntry()).CStr());
-            // She leaves at once: the visit ends.
+            // She leaves with the part's goodbye before she asks for anything:
+            // the visit ends.
             talk.ClearQueue();
+            GScriptCall leave;
+            leave.prefix = GString("TALK");
+            leave.name = GString("leave");
+            talk.CompileActions({leave}, 0);
+            for (int frame = 0; frame < 100 && !talk.Queue().empty(); ++frame) {
+                talk.Continue();
+                talk.RunQueue();
+            }
+            ASSERT_TRUE(talk.Queue().empty());
             talk.PanelOut();
         }
         EXPECT_EQ(greetings, (std::vector<std::string>{"COMMON.hello", "TALK.greet", "TALK.greet"}));
@@ -573,6 +583,8 @@ TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
         {"story", {"cp_tale"}},
         {"lecture", {"qu_ask_gems"}},
         {"lecture2", {"qu_more"}},
+        {"tired", {"NO_PATIENCE"}},
+        {"home", {"g_glad"}},
     };
     int checked = 0;
     ForEachScript([&](const std::string& name, GClientScript& script) {
@@ -601,9 +613,10 @@ TEST_F(DemoScripts, EveryReplyFollowsTheLineItAnswers) {
 
 TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
     // From her first visit on, each sale leads the customer to the next part
-    // of her story: a greeting that she comes back to until she buys, and a
-    // wish never told before, one for each favourite; after the last she
-    // wishes for nothing and is shown nothing.
+    // of her story: the talk after it goes on in that part, which names its
+    // greeting as where her next visit starts; each part holds a wish never
+    // told before, one for each favourite; after the last she wishes for
+    // nothing and is shown nothing.
     auto pointOf = [](const GScriptEntry& entry) {
         for (const GScriptAction& action : entry.actions)
             for (const GScriptCall& call : action.calls)
@@ -615,40 +628,97 @@ TEST_F(DemoScripts, AFulfilledWishIsNotToldAgain) {
         GClientScript script;
         ASSERT_EQ(script.LoadFile(GString(kInterface), client.script, ScramblerKeys::kDialogueScript), 1);
         const GScriptBlocks& blocks = script.GetBlocks();
-        auto entry = [&](const std::string& point) -> const GScriptEntry* {
-            const size_t dot = point.find('.');
-            const std::vector<GScriptEntry>* entries = blocks.Find(GString(point.substr(0, dot).c_str()));
-            if (!entries || dot == std::string::npos) return nullptr;
+        auto entry = [&](const std::string& part, const char* name) -> const GScriptEntry* {
+            const std::vector<GScriptEntry>* entries = blocks.Find(GString(part.c_str()));
+            if (!entries) return nullptr;
             for (const GScriptEntry& e : *entries)
-                if (e.name == GString(point.substr(dot + 1).c_str())) return &e;
+                if (e.name == GString(name)) return &e;
             return nullptr;
         };
-        std::string greeting = pointOf(*entry("COMMON.hello"));
+        // The parts the talk after a sale in this part goes on in.
+        auto partsAfterSale = [&](const std::string& part) {
+            std::set<std::string> next;
+            for (const char* thanks : {"after", "after_fav"}) {
+                const GScriptEntry* e = entry(part, thanks);
+                if (!e) continue;
+                std::vector<const GScriptActionList*> lists = {&e->actions};
+                for (const GScriptAnswer& answer : e->answers) lists.push_back(&answer.actions);
+                for (const GScriptActionList* list : lists)
+                    for (const GScriptAction& action : *list)
+                        for (const GScriptCall& call : action.calls)
+                            if (!call.prefix.IsEmpty() && call.name != "next_point") next.insert(call.prefix.CStr());
+            }
+            return next;
+        };
+        std::string part = entry("COMMON", "hello")->actions.back().calls[0].prefix.CStr();
         std::set<std::string> wishes;
         for (uint32_t sales = 0;; ++sales) {
-            SCOPED_TRACE(greeting);
-            const GScriptEntry* greet = entry(greeting);
-            ASSERT_NE(greet, nullptr);
-            EXPECT_EQ(pointOf(*greet), greeting);
-            const std::string part = greeting.substr(0, greeting.find('.'));
-            const GScriptEntry* wish = entry(part + ".wish");
+            SCOPED_TRACE(part);
+            ASSERT_NE(entry(part, "greet"), nullptr);
+            const GScriptEntry* wish = entry(part, "wish");
             if (sales == client.favorites.Count()) {
                 EXPECT_EQ(wish, nullptr);
                 for (const GScriptEntry& e : *blocks.Find(GString(part.c_str())))
                     for (const GScriptAnswer& answer : e.answers) EXPECT_NE(answer.text, GString("%PURPOSE%"));
+                EXPECT_EQ(part, "DONE");
                 break;
             }
             ASSERT_NE(wish, nullptr);
             EXPECT_TRUE(wishes.insert(wish->text.CStr()).second) << wish->text.CStr() << " told again";
-            const GScriptEntry* after = entry(part + ".after");
-            ASSERT_NE(after, nullptr);
-            // A favourite she buys instead counts as a sale like any other.
-            if (const GScriptEntry* favorite = entry(part + ".after_fav")) {
-                EXPECT_EQ(pointOf(*favorite), pointOf(*after));
-            }
-            greeting = pointOf(*after);
+            ASSERT_NE(entry(part, "after"), nullptr);
+            const std::set<std::string> next = partsAfterSale(part);
+            ASSERT_EQ(next.size(), 1u);
+            part = *next.begin();
+            // Her visit ends in the part the sale led to.
+            const GScriptEntry* bye = entry(part, "bye");
+            ASSERT_NE(bye, nullptr);
+            EXPECT_EQ(pointOf(*bye), part + ".greet");
         }
     }
+}
+
+TEST_F(DemoScripts, OnlyTheEndOfAVisitNamesWhereTheNextOneStarts) {
+    // A talk the player leaves for the menu is taken up where it stood only
+    // while no place for the next visit is named: so the entries that end a
+    // visit name the greeting of their part (as does the call that hands the
+    // talk over to another customer), and nothing else names a place. The
+    // Duchess, taken home from her husband's visit, leaves her story where
+    // it was.
+    // The place a list of calls names, and whether it holds a call of the
+    // name.
+    auto scan = [](const GScriptActionList& actions, const char* name, std::string* point) {
+        bool holds = false;
+        for (const GScriptAction& action : actions)
+            for (const GScriptCall& call : action.calls) {
+                if (call.name == "next_point") *point = call.argument.CStr();
+                holds = holds || call.name == name;
+            }
+        return holds;
+    };
+    int ends = 0;
+    ForEachScript([&](const std::string& name, GClientScript& script) {
+        for (const GScriptBlocks::Block& block : script.GetBlocks().All()) {
+            const std::string greeting = std::string(block.name.CStr()) + ".greet";
+            for (const GScriptEntry& entry : block.entries) {
+                const std::string where = name + " " + block.name.CStr() + "." + entry.name.CStr();
+                // An answer that hands the talk over to another customer ends
+                // this one's visit.
+                for (const GScriptAnswer& answer : entry.answers) {
+                    std::string named;
+                    const bool handsOver = scan(answer.actions, "set_client", &named);
+                    EXPECT_EQ(named, handsOver ? greeting : "") << where << " answer";
+                }
+                std::string point;
+                if (!scan(entry.actions, "exit", &point)) {
+                    EXPECT_EQ(point, "") << where << " names a place and goes on talking";
+                } else if (entry.name != GString("home")) {
+                    ++ends;
+                    EXPECT_EQ(point, greeting) << where;
+                }
+            }
+        }
+    });
+    EXPECT_GT(ends, 20);
 }
 
 namespace {

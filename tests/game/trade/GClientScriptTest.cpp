@@ -373,7 +373,9 @@ TEST_F(ClientScript, AVisitStartsCleanAndTalksAboutTheNextFavouriteNotBought) {
         {-1, {"ring1"}, 1},                 // bought ones are skipped
         {-1, {"ring1", "pearl2"}, 2},
         {-1, {"ring1", "pearl2", "plain"}, 2},  // all bought: the walk stops at the last
-        {1, {"plain"}, 2},                  // the last is kept even when bought
+        {1, {"plain"}, 0},                  // the walk ends on a bought last one: the first not bought
+        {0, {"pearl2", "plain"}, 0},
+        {1, {"ring1", "plain"}, 1},         // ... wherever it stands in the list
     };
     for (const auto& c : cases) {
         profile.visitors.Clear();

@@ -460,6 +460,30 @@ TEST_F(Conversation, AnInterruptedTalkGoesOnInTheScriptItTurnedTo) {
     EXPECT_EQ(Text(lady->scriptInUse), "lady.txt");
 }
 
+// A customer whom another one's talk calls in while a talk of her own
+// waits, left for the menu, takes over that talk and leaves from it; her
+// next visit starts where her own talk stood, not afresh.
+TEST_F(Conversation, ACustomerCalledInKeepsThePlaceOfHerOwnInterruptedTalk) {
+    profile.clients.Reserve(2);
+    GClientInfo* lady = Customer("@COMMON\n#hi\nhi_text => set_client(0,c2); COMMON.joined\n");
+    GClientInfo* captain = Customer("@COMMON\n#hello\nhello_text\n#joined\njoined_text => exit\n"
+                                    "@LATER\n#wish\nwish_text\n",
+                                    "captain.txt");
+    captain->id = GString("c2"), captain->name = GString("Captain Reed");
+    profile.AddVisitedClient(captain->id);
+    captain->savedPoint = GString("LATER.wish");
+    profile.StoreVisitorState(captain);
+    ASSERT_EQ(talk.StartClient(lady, 1, 1), 1);
+    EXPECT_EQ(Run(6), "hi_text joined_text ");
+    EXPECT_EQ(talk.GetClient(), captain);
+    talk.PanelOut();
+    GConversation later;
+    later.SetContext(talk.Context());
+    ASSERT_EQ(later.StartClient(captain, 1, 1), 1);
+    later.RunQueue();
+    EXPECT_NE(Text(later.GetLastSpeech()).find("wish_text"), std::string::npos) << Text(later.GetLastSpeech());
+}
+
 TEST_F(Conversation, ACustomerWhoTalksInCirclesLeaves) {
     GClientInfo* lady = Customer("@COMMON\n#a\na_text => COMMON.b\n#b\nb_text => COMMON.a\n"
                                  "@LATER\n#c\nc_text => say(pause,x); LATER.c\n");
