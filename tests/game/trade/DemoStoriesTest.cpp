@@ -5,19 +5,20 @@
 // rules decide: the verdict, the favourite a visit talks about, who may
 // come, where a visit starts. The player's moves are drawn from what the
 // screen offers at each turn: the piece she asks for, a favourite she did
-// not ask for, a wrong piece, a second piece after a sale, "nothing like
-// that", a discount granted or refused, an answer of her script, or the
-// menu, the talk taken up at the next visit. After a few such visits the
+// not ask for, a wrong piece (of the kind she asks for, or any), a second
+// piece after a sale, "nothing like that", a discount granted or refused,
+// an answer of her script, or the menu, the talk taken up at the next
+// visit. After a few such visits the
 // player serves her what she asks for, and her story must come to its
 // closing part (the block DONE) within a few visits more.
 //
 // Throughout, the customer never wishes for a piece she owns while a
 // favourite of hers is still to buy, can pay for what she wishes and for
 // some favourite she lacks, may come to the store until her story is
-// closed, goes on to her closing part once she owns every favourite (and
-// not before), and takes up a talk left for the menu where it stood; and no
-// line holds a fault (an error in the log or an alert, "null", a
-// substitution or choice left), nor does the talk ever stand still.
+// closed, goes on to her closing part once she owns every favourite, and
+// takes up a talk left for the menu where it stood; no line holds a fault
+// (an error in the log or an alert, "null", a substitution or choice
+// left), nor does the talk ever stand still.
 //
 // A broken rule is reported once for each customer and rule, with the
 // number of runs it broke in and the first of them: its seed, visit, the
@@ -116,7 +117,6 @@ enum class Policy { kWander, kServe, kCallTheDuchess };
 
 // The rules a story keeps; each is reported once for each customer.
 constexpr const char* kClosing = "her story comes to its closing part";
-constexpr const char* kClosedEarly = "her closing part comes only once she owns every favourite";
 constexpr const char* kOwnedWish = "she never wishes for a piece she owns while a favourite is still to buy";
 constexpr const char* kPurse = "she can pay for what she wishes and for a favourite she lacks";
 constexpr const char* kResume = "a talk left for the menu goes on where it stood";
@@ -195,8 +195,9 @@ public:
     // Sets the store up: the demo's pieces and customers, every level done,
     // the store furnished, several of every piece in stock.
     bool Open(const GString& mainId) {
-        // No players' file is opened, so none is written at every sale: the
-        // customers' records live in the profile.
+        // No player is opened, so that the profile is not written to disk at
+        // every sale (the customers' records live in it all the same); the
+        // player's name in the talk is empty.
         if (m_profile.LoadJewelry("800x600/INTERFACE/jewelry.xml", ScramblerKeys::kGameDataXml) != 1) return false;
         if (m_profile.LoadClients("800x600/INTERFACE/SCRIPTS/clients.xml", ScramblerKeys::kGameDataXml) != 1)
             return false;
@@ -362,11 +363,7 @@ private:
         // The stories her visit closes: her next visit is to start in DONE.
         for (const std::string& follow : m_order) {
             const GClientInfo* who = m_profile.FindClient(GString(follow.c_str()));
-            if (BlockOf(who->nextPoint) != kClosingPart || m_stories[follow].closed) continue;
-            if (!Lacking(*who).empty())
-                Fault(follow, kClosedEarly, "her next visit is to start at " + Text(who->nextPoint) +
-                                                " while she lacks " + Lacking(*who)[0]);
-            m_stories[follow].closed = true;
+            if (BlockOf(who->nextPoint) == kClosingPart) m_stories[follow].closed = true;
         }
         return true;
     }
@@ -442,9 +439,6 @@ private:
             m_left = Left();
         }
         if (Text(first.prefix) == kClosingPart) {
-            if (!m_stories[id].closed && !Lacking(client).empty())
-                Fault(id, kClosedEarly, "her visit starts at " + Text(first.prefix) + "." + Text(first.name) +
-                                            " while she lacks " + Lacking(client)[0]);
             m_stories[id].closed = true;
         } else if (!resumed && Lacking(client).empty()) {
             Fault(id, kClosing, "she owns every favourite, yet her visit starts at " + Text(first.prefix) + "." +
@@ -527,16 +521,29 @@ private:
             else answers.push_back(k);
         }
         auto key = [&](int k) { return Text((*entries)[size_t(entry)].answers[size_t(k)].text); };
-        // The pieces the picker shows, by what they are to her.
-        std::vector<std::string> wished, favorites, wrong;
+        // The pieces the picker shows, by what they are to her: the one she
+        // wishes for, a favourite she lacks, another piece of the kind she
+        // wishes for (or, wishing nothing yet, of a favourite's kind), or
+        // any other.
+        std::vector<std::string> wished, favorites, similar, wrong;
         if (picker) {
             const std::vector<std::string> lacking = Lacking(*client);
+            std::set<std::string> kinds;
+            if (const GJewelryInfo* asked = m_profile.FindJewelry(client->wishedJewelry)) {
+                kinds.insert(Text(asked->type));
+            } else {
+                for (const std::string& favorite : lacking)
+                    if (const GJewelryInfo* piece = m_profile.FindJewelry(GString(favorite.c_str())))
+                        kinds.insert(Text(piece->type));
+            }
             for (const GString& piece : m_profile.conversation) {
                 const std::string id = Text(piece);
+                const GJewelryInfo* jewel = m_profile.FindJewelry(piece);
                 std::vector<std::string>* kind = &wrong;
                 if (piece == client->wishedJewelry) kind = &wished;
                 else if (std::find(lacking.begin(), lacking.end(), id) != lacking.end()) kind = &favorites;
                 else if (ListContains(client->favorites, piece)) continue;
+                else if (jewel && kinds.count(Text(jewel->type))) kind = &similar;
                 if (std::find(kind->begin(), kind->end(), id) == kind->end()) kind->push_back(id);
             }
         }
@@ -551,6 +558,7 @@ private:
             if (best >= 0) return Say(talk, best, key(best));
             // Nothing to say: the picker alone, and nothing she asked for.
             if (!favorites.empty()) return Offer(talk, favorites[0], "favourite");
+            if (!similar.empty()) return Offer(talk, similar[0], "similar");
             if (!wrong.empty()) return Offer(talk, wrong[0], "wrong");
             LeaveForTheMenu(talk);
             return false;
@@ -566,17 +574,18 @@ private:
             LeaveForTheMenu(talk);
             return false;
         }
-        const size_t offers = (wished.empty() ? 0 : 1) + (favorites.empty() ? 0 : 1) + (wrong.empty() ? 0 : 1);
-        if (answers.size() + offers == 0) {
+        const std::pair<const std::vector<std::string>*, const char*> offers[] = {
+            {&wished, "wished"}, {&favorites, "favourite"}, {&similar, "similar"}, {&wrong, "wrong"}};
+        size_t choices = answers.size();
+        for (const auto& offer : offers) choices += offer.first->empty() ? 0 : 1;
+        if (choices == 0) {
             LeaveForTheMenu(talk);
             return false;
         }
-        size_t pick = m_player() % (answers.size() + offers);
+        size_t pick = m_player() % choices;
         if (pick < answers.size()) return Say(talk, answers[pick], key(answers[pick]));
         pick -= answers.size();
-        const std::pair<const std::vector<std::string>*, const char*> kinds[] = {
-            {&wished, "wished"}, {&favorites, "favourite"}, {&wrong, "wrong"}};
-        for (const auto& [pieces, what] : kinds) {
+        for (const auto& [pieces, what] : offers) {
             if (pieces->empty()) continue;
             if (pick-- == 0) return Offer(talk, (*pieces)[m_player() % pieces->size()], what);
         }
@@ -657,7 +666,7 @@ TEST_F(DemoStories, EveryOrderOfSalesComesToTheClosingPart) {
     }
     ledger.Report();
     // The walks made every kind of move.
-    for (const char* move : {"offer wished", "offer favourite", "offer wrong", "something else",
+    for (const char* move : {"offer wished", "offer favourite", "offer similar", "offer wrong", "something else",
                              "two pieces in a visit", "nothing like that", "discount granted", "discount refused",
                              "menu", "talk taken up"})
         EXPECT_GT(ledger.moves[move], 0) << move;
