@@ -7,8 +7,9 @@
 // empty); a first visit starts with the customer's introduction and every
 // later one with her greeting for a returning customer; no answer that
 // asks the customer something is met by a question of hers; every reply is
-// reached only from the line it answers, in the order it was said; and a
-// wish once fulfilled is not told again; every sentence starts with a
+// reached only from the line it answers, in the order it was said; a sale
+// leads to the next part of her story, whose wish is never told before,
+// and only the end of a visit names where the next one starts; every sentence starts with a
 // capital, an offer's article agrees with the piece offered, two lines of
 // a customer in a row do not open with the same word, and a dash is not
 // written as a hyphen; and the talk's fonts draw every character of the
