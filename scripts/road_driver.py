@@ -229,9 +229,11 @@ class Game:
         self.swapped = False  # the last move swapped the shooter's balls
 
     # --- set-up and teardown -------------------------------------------
-    def start(self, profiles=None, full_screen=False):
+    def start(self, profiles=None, full_screen=False, files=None):
         """profiles: the bytes of a profiles file to start with (scrambled as
-        the game keeps it); none gives the game a first player. full_screen:
+        the game keeps it); none gives the game a first player. files: more
+        files of the data folder to start with, by their path inside it, as
+        bytes. full_screen:
         the game goes full screen as a new player's does, and the window is
         made the screen's size as a window manager would (a bare Xvfb has
         none); the driver then reads and clicks the scaled picture."""
@@ -239,10 +241,13 @@ class Game:
         os.environ["DISPLAY"] = display
 
         _, self.data = copy_data(self.build, "orbanta-road-")
+        files = dict(files or {})
         if profiles is not None:
-            os.makedirs(os.path.join(self.data, "PROFILES"))
-            with open(os.path.join(self.data, "PROFILES", "profiles.xml"), "wb") as f:
-                f.write(profiles)
+            files[os.path.join("PROFILES", "profiles.xml")] = profiles
+        for path, data in files.items():
+            os.makedirs(os.path.dirname(os.path.join(self.data, path)), exist_ok=True)
+            with open(os.path.join(self.data, path), "wb") as f:
+                f.write(data)
         env = dict(os.environ, ORBANTA_WINDOWED="1", ORBANTA_SEED="1")
         if full_screen:
             del env["ORBANTA_WINDOWED"]
@@ -524,20 +529,26 @@ def scramble(data):
     return bytes(b ^ ((PROFILES_KEY + i) & 255) for i, b in enumerate(data))
 
 
+def start_as_first_player(game, name=NAME):
+    """Starts the game with no players; the first one types the name into
+    the name entry, and the game goes on into the store."""
+    game.start()
+    time.sleep(2)
+    game.key("Return")
+    game.wait_dialog(40, "the name entry")
+    game.type(name, delay=60)
+    time.sleep(0.5)
+    game.key("Return")
+    time.sleep(4)
+
+
 def first_player(build, out):
     """The profiles file the game writes for a first player who types the
     name NAME into the name entry and goes into the store."""
     game = Game(build, out)
     done = False
     try:
-        game.start()
-        time.sleep(2)
-        game.key("Return")
-        game.wait_dialog(40, "the name entry")
-        game.type(NAME, delay=60)
-        time.sleep(0.5)
-        game.key("Return")
-        time.sleep(4)
+        start_as_first_player(game)
         quit_from_store(game)
         game.process.wait(10)
         with open(os.path.join(game.data, "PROFILES", "profiles.xml"), "rb") as f:
@@ -567,10 +578,11 @@ def seeded(profiles, attributes=None, sections=None, bought=(), more=None):
     return scramble(text.encode("utf-8"))
 
 
-def start_in_store(game, profiles):
-    """Starts the game on the profiles file of a known player and goes past
-    the intro into the store (no name entry)."""
-    game.start(profiles)
+def start_in_store(game, profiles, files=None):
+    """Starts the game on the profiles file of a known player (and the other
+    files given, as Game.start takes them) and goes past the intro into the
+    store (no name entry)."""
+    game.start(profiles, files=files)
     time.sleep(2)
     game.key("Return")
     time.sleep(8)

@@ -163,11 +163,12 @@ void GGameInterface::AddHallOfFameScore(int table, const GString& name, uint32_t
     m_hallOfFame.AddScoreAndSave(table, name, score, GetLog());
 }
 
-int GGameInterface::GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores) const {
+int GGameInterface::GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores) {
+    const GArray<GString> players = m_profile.GetPlayerNames();
     for (int i = 0; i < m_hallOfFame.GetEntryCount(); ++i) {
         const GHallOfFameEntry* entry = m_hallOfFame.GetEntry(table, i);
         if (!entry) continue;
-        names.PushBack(entry->GetName());
+        names.PushBack(entry->ShownName(players));
         scores.PushBack(GString(std::to_string(entry->GetScore()).c_str()));
     }
     return 1;

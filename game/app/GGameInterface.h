@@ -106,8 +106,10 @@ public:
     // --- hall of fame ---
     void LoadHallOfFame();
     void AddHallOfFameScore(int table, const GString& name, uint32_t score);
-    // Ten names and ten scores ("%d"), empty entries included; 1.
-    int GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores) const;
+    // Ten names and ten scores ("%d"), empty entries included; 1. The names
+    // are those the hall shows (GHallOfFameEntry::ShownName among the
+    // players of the profiles file).
+    int GetHallOfFameList(int table, GArray<GString>& names, GArray<GString>& scores);
     uint32_t GetBestScore(const GString& name) const { return m_hallOfFame.GetBestScore(name); }
     void ClearHallOfFame();
 

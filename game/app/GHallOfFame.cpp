@@ -43,6 +43,18 @@ GString GHallOfFameEntry::StoredName(const GString& name) {
     return entry.GetName();
 }
 
+GString GHallOfFameEntry::ShownName(const GArray<GString>& players) const {
+    GString name = GetName();
+    if (name.Length() < uint32_t(kNameUnits)) return name;
+    const GString* whole = nullptr;
+    int count = 0;
+    for (const GString& player : players)
+        if (StoredName(player) == name) whole = &player, ++count;
+    if (count == 1) return *whole;
+    name.Append(GString(u"\u2026"));
+    return name;
+}
+
 void GHallOfFame::Clear() {
     for (GHallOfFameEntry& entry : m_entries) entry.Clear();
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/GArray.h"
 #include "core/GString.h"
 
 class GHtmlLog;
@@ -34,6 +35,13 @@ public:
     // The name as it is stored: cut to 13 units. Every comparison with a
     // stored name goes through it, so a long name still finds its entry.
     static GString StoredName(const GString& name);
+    // The name the hall of fame shows for the entry, among the players of
+    // the installation: a name shorter than 13 units as it stands (it was
+    // never cut); one of 13 units, the whole name of the one player whose
+    // name it begins (letter case counting, as for the best score); where
+    // no player's or more than one player's name begins so, the 13 units
+    // ending in an ellipsis, as the rest of the name is not known.
+    GString ShownName(const GArray<GString>& players) const;
 
 private:
     char16_t m_name[kNameUnits] = {};

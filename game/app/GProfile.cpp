@@ -601,6 +601,18 @@ GString GProfile::GetDefaultProfileName() {
     return root ? root->GetAttrString("Default", "") : GString();
 }
 
+GArray<GString> GProfile::GetPlayerNames() {
+    GArray<GString> names;
+    GXmlNode* root = Root();
+    if (!root) return names;
+    for (GXmlNode* e = root->GetFirstChild(); e; e = root->GetNextChild(e)) {
+        if (e->GetName() != "Profile") continue;
+        const GString stored = e->GetAttrString("iProfileName", "");
+        if (!stored.IsEmpty()) names.PushBack(stored);
+    }
+    return names;
+}
+
 GString GProfile::GetProfileList(int& count, int& defaultIndex) {
     count = 0;
     defaultIndex = -1;
@@ -608,10 +620,7 @@ GString GProfile::GetProfileList(int& count, int& defaultIndex) {
     GXmlNode* root = Root();
     if (!root) return list;
     const GString current = root->GetAttrString("Default", "");
-    for (GXmlNode* e = root->GetFirstChild(); e; e = root->GetNextChild(e)) {
-        if (e->GetName() != "Profile") continue;
-        GString stored = e->GetAttrString("iProfileName", "");
-        if (stored.IsEmpty()) continue;
+    for (GString stored : GetPlayerNames()) {
         if (stored == current) defaultIndex = count;
         if (count) list += "\\n";
         stored.ReplaceAll(GString("\\"), GString(kListedBackslash));

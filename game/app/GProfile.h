@@ -151,6 +151,8 @@ public:
     // Removes the player and writes the file; the name to select next.
     GString RemoveProfile(const GString& name);
     GString GetDefaultProfileName();
+    // The players' names as stored, in the file's order.
+    GArray<GString> GetPlayerNames();
     // The players' names separated by the two characters backslash and n (a
     // backslash within a name is doubled so it cannot split a row); count
     // and the index of the default player (-1 when not listed).

@@ -133,12 +133,14 @@ int GEnterNameNormalState::OnControlCommand(GBaseControl* control) {
     // Only a new name: an existing player is never reset from here. The
     // listener keeps "Done" off for a blank or taken name; any other that no
     // player may take is refused with the reason on the line under the
-    // heading.
+    // heading, and the box takes the keys back from the button, so that
+    // the player mends the name at once.
     if (!profile->StartNewPlayer(name)) {
         if (name.Length() > GProfile::kMaxPlayerName)
             SetText("lblText", FormatDictionary(root, "lblNameTooLong", {int32_t(GProfile::kMaxPlayerName)}));
         else if (name.Find(GString("\\")) >= 0)
             SetText("lblText", Word("lblNameBackslash"));
+        TypeInto(m_controls, edit);
         return 1;
     }
     root->LoadClients();

@@ -300,6 +300,9 @@ int GStTtfTextColumnAnimator::LoadXml(GXmlNode* element, GInterface* root) {
     settings.fontName = fontName.CStr();
     settings.fontSize = int16_t(element->GetAttrInt("Fontsize", 0));
     settings.textBox = width > 1 && height > 1 ? &box : nullptr;
+    // "Ellipsis" ends a row wider than the column in an ellipsis instead of
+    // cutting it at the column's edge.
+    if (element->GetAttrInt("Ellipsis", 0)) SetFrame(width, 0);
     Init(settings);
     SetAnimState(0);
     return 1;

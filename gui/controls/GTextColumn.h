@@ -200,7 +200,9 @@ public:
     // (a pop-up menu of any length).
     const GSprite& GetBackground() const { return m_back.sprite; }
     int GetBackgroundSlot() const { return m_backSlot; }
-    // Always 1.
+    // Always 1. With "Ellipsis" a row wider than the column ends in an
+    // ellipsis (the label's frame, as wide as the column); without it the
+    // column's edge cuts the row.
     int LoadXml(GXmlNode* element, GInterface* root);
 
     static GCAnimator* CreateFromXml(GXmlNode* element, GInterface* root, GBaseControl* control);

@@ -240,9 +240,25 @@ void GStTtfTextLabelAnimator::FitFrame(Layout* layout, const std::function<void(
     }
 }
 
+int16_t GStTtfTextLabelAnimator::LayOutToFit(const GString& text, Layout* layout) {
+    int16_t size = m_fontSize;
+    LayOut(text, size, layout);
+    // A step of a point a time: the sizes tried are few, and only a text
+    // that does not fit tries them.
+    while (layout->shortened && size > SmallestSize()) {
+        *layout = Layout();
+        LayOut(text, --size, layout);
+    }
+    return size;
+}
+
 GString GStTtfTextLabelAnimator::FitPart(const GString& part, const std::function<GString(const GString&)>& make) const {
     if (m_frameWidth <= 0) return part;
-    auto measure = [this](const GString& text, int* w, int* h) { MeasureString(text, w, h); };
+    const int16_t size = SmallestSize();
+    auto measure = [this, size](const GString& text, int* w, int* h) {
+        *w = *h = 0;
+        if (m_font) m_font->MeasureString(text.CStrWide(), size, w, h);
+    };
     int w = 0, h = 0;
     measure(make(part), &w, &h);
     return w <= m_frameWidth ? part : ShortenedToFit(part, m_frameWidth, make, measure);
@@ -297,13 +313,14 @@ void GStTtfTextLabelAnimator::Release(Rendering* rendering) {
 }
 
 void GStTtfTextLabelAnimator::Render() {
+    m_shownFontSize = m_fontSize;
     GSprite* sprite = m_sprite.Get();
     if (!sprite) return;
     Layout layout;
-    LayOut(m_caption, m_fontSize, &layout);
+    m_shownFontSize = LayOutToFit(m_caption, &layout);
     m_shortened = layout.shortened;
     Rendering rendering{m_slot, m_image};
-    GImage* image = Draw(layout, m_fontSize, m_colour, &rendering, false);
+    GImage* image = Draw(layout, m_shownFontSize, m_colour, &rendering, false);
     m_slot = int16_t(rendering.slot);
     m_image = image;
     m_released = 0;
@@ -493,6 +510,7 @@ struct TtfLabelKeys {
     uint32_t colour;
     int translate;
     int ellipsis;
+    int16_t smallestFontSize;
     GString fontName, caption;
 
     explicit TtfLabelKeys(GXmlNode* e) {
@@ -508,6 +526,7 @@ struct TtfLabelKeys {
         colour = uint32_t(e->GetAttrInt("Color", 0));
         translate = e->GetAttrInt("Translate", 1);
         ellipsis = e->GetAttrInt("Ellipsis", 0);
+        smallestFontSize = int16_t(e->GetAttrInt("MinFontsize", 0));
         fontName = e->GetAttrString("Fontname", "");
         caption = e->GetAttrString("Caption", "");
     }
@@ -525,6 +544,9 @@ struct TtfLabelKeys {
             const bool boxed = box.Width() > 1 && box.Height() > 1;
             label->SetFrame(maxWidth > 0 ? maxWidth : boxed ? box.Width() : 0, boxed ? box.Height() : 0);
         }
+        // "MinFontsize" lets a text too wide for the frame at its size
+        // shrink down to that size before it is shortened.
+        label->SetSmallestFontSize(smallestFontSize);
     }
 };
 
@@ -637,9 +659,11 @@ void GTTFDoubleTextLabelAnimator::Render() {
     GStTtfTextLabelAnimator::Render();
     GSprite* sprite = m_shadowSprite.Get();
     if (!sprite || !m_store) return;
+    // The shadow gives up as many points as the text did to fit its frame.
+    const int size = m_shadowFontSize - (m_fontSize - m_shownFontSize);
     Layout layout;
-    LayOut(m_caption, m_shadowFontSize, &layout);
-    if (!Draw(layout, m_shadowFontSize, m_shadowColour, &m_shadow, true)) {
+    LayOut(m_caption, size, &layout);
+    if (!Draw(layout, size, m_shadowColour, &m_shadow, true)) {
         sprite->visible = 0;
         SetSpriteFrame(sprite, -1);
         return;

@@ -154,12 +154,22 @@ public:
     int IsShortened() const { return m_shortened; }
     // The part of a text (a name in its sentence) that gives way to the
     // frame: part itself where make(part), the text to show, fits the
-    // frame's width at the label's size, or where there is no frame width;
-    // else its longest beginning ending in an ellipsis with which it fits.
+    // frame's width at the label's smallest size, or where there is no
+    // frame width; else its longest beginning ending in an ellipsis with
+    // which it fits at that size.
     GString FitPart(const GString& part, const std::function<GString(const GString&)>& make) const;
     int16_t GetFontSize() const { return m_fontSize; }
     // The size the next SetText renders with.
     void SetFontSize(int16_t size) { m_fontSize = size; }
+    // With a frame, a text that does not fit it at the font size is drawn
+    // at the largest smaller size, down to this one, at which it fits; the
+    // frame shortens it only at this size. 0, the default, or a size not
+    // below the font size keeps the font size. Takes effect at the next
+    // SetText.
+    void SetSmallestFontSize(int16_t size) { m_smallestFontSize = size; }
+    int16_t GetSmallestFontSize() const { return m_smallestFontSize; }
+    // The size the text last rendered was drawn at.
+    int16_t GetShownFontSize() const { return m_shownFontSize; }
     GString GetFontName() const { return m_fontName; }
     GString GetCaption() const { return m_captionKey; }
     GDictionary* GetDictionary() const { return m_dictionary; }
@@ -189,6 +199,14 @@ protected:
 
     // Word wrap, line split and measures at this size.
     void LayOut(const GString& text, int size, Layout* layout);
+    // The layout at the largest size from the font size down to the
+    // smallest at which the frame keeps the text whole (at the smallest
+    // size where none does); that size.
+    int16_t LayOutToFit(const GString& text, Layout* layout);
+    // The smallest size the text may be drawn at.
+    int16_t SmallestSize() const {
+        return m_smallestFontSize > 0 && m_smallestFontSize < m_fontSize ? m_smallestFontSize : m_fontSize;
+    }
     // Shortens the laid-out lines to the frame, measuring with measure.
     void FitFrame(Layout* layout, const std::function<void(const GString&, int*, int*)>& measure);
     // Draws the laid-out text into the rendering's image (made or kept as
@@ -211,6 +229,8 @@ protected:
     int16_t m_maxWidth = -1;
     int16_t m_fixedHeight = 0;
     int16_t m_fontSize = 18;
+    int16_t m_smallestFontSize = 0;
+    int16_t m_shownFontSize = 18;
     int16_t m_alignText = 0;
     int16_t m_alignPos = 0;
     int m_hasTextBox = 0;

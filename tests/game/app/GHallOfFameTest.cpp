@@ -75,6 +75,33 @@ TEST(HallOfFame, ALongNameFindsItsCutEntry) {
     EXPECT_EQ(table.GetBestScore(name), 90u);
 }
 
+// The record keeps 13 units of a name: the hall shows the whole name of the
+// one player whose name they begin, and ends them in an ellipsis where no
+// player's or two players' names begin so.
+TEST(HallOfFame, AnEntryShowsThePlayersWholeNameOrEndsInAnEllipsis) {
+    const std::vector<std::string> players = {"Christabella", "Maximilian Rosenberg", "Christabellas",
+                                              "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRSX"};
+    GArray<GString> names;
+    for (const std::string& player : players) names.PushBack(GString(player.c_str()));
+    const struct {
+        const char *scored, *shown;
+    } cases[] = {
+        {"Christabella", "Christabella"},                  // 12 units: never cut
+        {"Maximilian Rosenberg", "Maximilian Rosenberg"},  // the one player it begins
+        {"Christabellas", "Christabellas"},                // a whole name of 13 units
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLM\xE2\x80\xA6"},  // two players begin so
+        {"Bartholomew Stone", "Bartholomew S\xE2\x80\xA6"},       // a player since deleted
+        {"maximilian rosenberg", "maximilian ro\xE2\x80\xA6"},    // letter case counts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scored);
+        GHallOfFameEntry entry;
+        entry.SetName(GString(c.scored));
+        entry.SetScore(10);
+        EXPECT_EQ(std::string(entry.ShownName(names).CStr()), c.shown);
+    }
+}
+
 TEST(HallOfFame, AnUnorderedRecordIsRankedWhenRead) {
     GHallOfFame table;
     table.AddScore(0, GString("Ann"), 20);

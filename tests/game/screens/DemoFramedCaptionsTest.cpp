@@ -1,7 +1,10 @@
 // The captions of the demo dialogs that keep their text inside a frame show
 // every text the screens write into them with the demo's own names whole:
-// the players' names of the demo's roads, the customers of its game data,
-// the notes their talks grow and the answers their scripts offer.
+// the players' names of the demo's roads and those a player types into the
+// name box, the customers of its game data, the notes their talks grow and
+// the answers their scripts offer. Every caption and list that shows a
+// player's name keeps it inside a frame, so that a name too wide for it
+// ends in an ellipsis rather than being cut at its edge.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,6 +28,7 @@ namespace {
 enum class Fill {
     kPlayerInItsText,  // the player's name for the %s of the caption's own text
     kPlayerInKey,      // the player's name for the %s of a dictionary text
+    kPlayerRow,        // the player's name as a row of a list
     kCustomerName,
     kCustomerNote,     // her notes, a line each
     kAnswer,           // an answer of her script
@@ -42,6 +46,9 @@ const FramedCaption kFramedCaptions[] = {
     {"story.xml", "txtWillText", Fill::kPlayerInItsText, nullptr},
     {"main_menu.xml", "lblWelcome", Fill::kPlayerInKey, "lblWelcomePlayer"},
     {"delete_player.xml", "lblHeading", Fill::kPlayerInKey, "lblDeletePlayer"},
+    {"players.xml", "lbProfileList", Fill::kPlayerRow, nullptr},
+    {"hall_of_fame.xml", "colName", Fill::kPlayerRow, nullptr},
+    {"hall_of_fame.xml", "colNameShadow", Fill::kPlayerRow, nullptr},
     {"info.xml", "lblName", Fill::kCustomerName, nullptr},
     {"info.xml", "lblInfo", Fill::kCustomerNote, nullptr},
     {"new_customer.xml", "lblName", Fill::kCustomerName, nullptr},
@@ -50,8 +57,39 @@ const FramedCaption kFramedCaptions[] = {
     {"new_customer.xml", "btnAnswer2", Fill::kAnswer, nullptr},
 };
 
-// The names the demo's roads and tests give their players.
-const char* const kPlayers[] = {"Robin", "Margaux", "Alice", "Tester"};
+// The names the demo's roads and tests give their players, and names the
+// name box takes as players type them: a long first name, a first and last
+// name of twenty letters, twenty letters of an ordinary width.
+const char* const kPlayers[] = {"Robin",        "Margaux",
+                                "Alice",        "Tester",
+                                "Christabella", "Maximilian Rosenberg",
+                                "ABCDEFGHIJKLMNOPQRST"};
+
+bool ShowsAPlayer(Fill fill) {
+    return fill == Fill::kPlayerInItsText || fill == Fill::kPlayerInKey || fill == Fill::kPlayerRow;
+}
+
+// The caption of a label or a button, or null.
+GStTtfTextLabelAnimator* CaptionOf(GBaseControl* control) {
+    GCAnimator* animator = control->GetAnimator();
+    if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator)) return &button->Caption();
+    return dynamic_cast<GStTtfTextLabelAnimator*>(animator);
+}
+
+// Shows the text where the screen puts it: a button's caption, a list's
+// row, a label's text.
+void Show(GBaseControl* control, const FramedCaption& caption, const GString& text) {
+    GCAnimator* animator = control->GetAnimator();
+    if (auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator)) {
+        button->SetText(text);
+    } else if (caption.fill == Fill::kPlayerRow) {
+        GArray<GString> rows;
+        rows.PushBack(text);
+        CaptionOf(control)->SetRows(rows);
+    } else {
+        CaptionOf(control)->SetText(text);
+    }
+}
 
 class DemoFramedCaptions : public DemoGame {
 protected:
@@ -98,16 +136,23 @@ protected:
         ASSERT_GT(answers.size(), 20u);
     }
 
-    std::vector<GString> Texts(const FramedCaption& caption, const GString& ownText) {
+    // What the screen writes into the caption with the demo's names, or
+    // with the players' names given.
+    std::vector<GString> Texts(const FramedCaption& caption, const GString& ownText,
+                               const std::vector<GString>& players = {}) {
+        std::vector<GString> names(players);
+        if (names.empty())
+            for (const char* player : kPlayers) names.push_back(GString(player));
         std::vector<GString> texts;
         switch (caption.fill) {
             case Fill::kPlayerInItsText:
             case Fill::kPlayerInKey: {
                 const GString format = caption.key ? root->GetDictionary()->Lookup(GString(caption.key)) : ownText;
-                for (const char* player : kPlayers)
-                    texts.push_back(FormatChecked(format, {GString(player)}, nullptr, caption.control));
+                for (const GString& player : names)
+                    texts.push_back(FormatChecked(format, {player}, nullptr, caption.control));
                 break;
             }
+            case Fill::kPlayerRow: texts = names; break;
             case Fill::kCustomerName: texts = customers; break;
             case Fill::kCustomerNote: texts = notes; break;
             case Fill::kAnswer: texts = answers; break;
@@ -125,9 +170,7 @@ TEST_F(DemoFramedCaptions, NoFramedCaptionShortensWhatItShowsWithTheDemosNames) 
     std::map<std::string, int> filled;
     ForEachDemoDialog(root, [&](BuiltDialog& built) {
         for (GBaseControl* control : built.controls) {
-            GCAnimator* animator = control->GetAnimator();
-            auto* button = dynamic_cast<GStTtfButtonAnimator*>(animator);
-            auto* label = button ? &button->Caption() : dynamic_cast<GStTtfTextLabelAnimator*>(animator);
+            GStTtfTextLabelAnimator* label = CaptionOf(control);
             if (!label || (label->GetFrameWidth() <= 0 && label->GetFrameHeight() <= 0)) continue;
             const std::string where = built.file + " " + control->GetName().CStr();
             const FramedCaption* caption = nullptr;
@@ -139,14 +182,42 @@ TEST_F(DemoFramedCaptions, NoFramedCaptionShortensWhatItShowsWithTheDemosNames) 
             }
             const GString own = label->GetText();
             for (const GString& text : Texts(*caption, own)) {
-                if (button)
-                    button->SetText(text);
-                else
-                    label->SetText(text);
+                Show(control, *caption, text);
                 EXPECT_FALSE(label->IsShortened()) << where << ": " << text.CStr();
             }
             ++filled[where];
         }
     });
     EXPECT_EQ(filled.size(), std::size(kFramedCaptions));
+}
+
+// Each place that shows a player's name has a frame within what it draws,
+// and a name wider than a line of it, twenty "W"s, ends in an ellipsis
+// there (in the story's letter and will, on the line the wrap gives it).
+TEST_F(DemoFramedCaptions, APlayersNameTooWideForItsPlaceEndsInAnEllipsisInsteadOfBeingCut) {
+    const GString wide(std::string(20, 'W').c_str());
+    std::set<std::string> seen;
+    ForEachDemoDialog(root, [&](BuiltDialog& built) {
+        for (const FramedCaption& caption : kFramedCaptions) {
+            if (built.file != caption.file || !ShowsAPlayer(caption.fill)) continue;
+            const std::string where = built.file + " " + caption.control;
+            GBaseControl* control = nullptr;
+            for (GBaseControl* c : built.controls)
+                if (c->GetName() == GString(caption.control)) control = c;
+            ASSERT_NE(control, nullptr) << where;
+            GStTtfTextLabelAnimator* label = CaptionOf(control);
+            ASSERT_NE(label, nullptr) << where;
+            seen.insert(where);
+            EXPECT_GT(label->GetFrameWidth(), 0) << where << " cuts a name at its edge";
+            if (label->HasTextBox()) EXPECT_LE(label->GetFrameWidth(), label->GetTextBox().Width()) << where;
+            const GString own = label->GetText();
+            for (const GString& text : Texts(caption, own, {wide})) {
+                Show(control, caption, text);
+                EXPECT_TRUE(label->IsShortened()) << where;
+            }
+        }
+    });
+    size_t places = 0;
+    for (const FramedCaption& caption : kFramedCaptions) places += ShowsAPlayer(caption.fill) ? 1 : 0;
+    EXPECT_EQ(seen.size(), places);
 }

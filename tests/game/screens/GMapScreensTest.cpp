@@ -578,3 +578,32 @@ TEST_F(HallOfFame, ClearingAsksFirstAndTheTableComesBackEmpty) {
     EXPECT_TRUE(Control("btnClearResults")->IsDisabled());
     EXPECT_EQ(root->GetBestScore(GString("Zed")), 0u);
 }
+
+// The record keeps 13 units of a name, and the hall shows the players' whole
+// names, as they were typed into the name box; a name too wide for its
+// column ends in an ellipsis there, and its shadow with it.
+TEST_F(HallOfFame, ThePlayersWholeNamesShowAndOneTooWideEndsInAnEllipsis) {
+    const std::vector<std::string> names = {"Christabella", "Maximilian Rosenberg", "ABCDEFGHIJKLMNOPQRST",
+                                            std::string(20, 'W')};
+    root->ClearHallOfFame();
+    uint32_t score = 9000;
+    for (const std::string& name : names) {
+        profile->SelectProfile(GString(name.c_str()));
+        profile->name = GString(name.c_str());
+        ASSERT_EQ(profile->Save(), 1);
+        root->AddHallOfFameScore(0, profile->name, score -= 1000);
+    }
+    ASSERT_NE(Open<GHallOfFameNormalState>("hall_of_fame.xml", "HallOfFame"), nullptr);
+    EXPECT_EQ(Column(1), names);
+    EXPECT_EQ(Column(4), names);
+    auto* table = dynamic_cast<GListBox*>(Control("lbTable"));
+    for (int c : {1, 4}) {
+        SCOPED_TRACE(c);
+        auto* column = dynamic_cast<GStTtfTextColumnAnimator*>(table->GetColumn(c)->GetAnimator());
+        ASSERT_NE(column, nullptr);
+        EXPECT_TRUE(column->IsShortened());  // the twenty "W"s
+        table->GetColumn(c)->RemoveItem(3);
+        table->GetColumn(c)->Refresh();
+        EXPECT_FALSE(column->IsShortened());
+    }
+}

@@ -129,26 +129,39 @@ TEST_F(ProfileScreens, AnExistingNameInAnotherCaseLeavesTheProfilesFileByteForBy
 }
 
 // A box that takes more than a name may hold, or a backslash: the name is
-// refused and the line under the heading says why; no player is made.
-TEST_F(ProfileScreens, ANameNoPlayerMayTakeIsRefusedWithTheReason) {
+// refused, by Enter or by a click on "Done", and the line under the heading
+// says why; no player is made. The box keeps the keys, so that the player
+// mends the name at once: "Ann\\" becomes "Anne".
+TEST_F(ProfileScreens, ANameNoPlayerMayTakeIsRefusedWithTheReasonAndTheBoxKeepsTheKeys) {
     MakePlayers({"Tester"});
     const std::string before = FileText(GProfile::kFileName);
     const struct {
         std::string typed, said;
-    } cases[] = {{std::string(GProfile::kMaxPlayerName + 1, 'n'), "A name takes at most 256 characters."},
-                 {"a\\b", "A name cannot hold a backslash."}};
+        bool click;
+    } cases[] = {{std::string(GProfile::kMaxPlayerName + 1, 'n'), "A name takes at most 256 characters.", false},
+                 {std::string(GProfile::kMaxPlayerName + 1, 'n'), "A name takes at most 256 characters.", true},
+                 {"Ann\\", "A name cannot hold a backslash.", false},
+                 {"Ann\\", "A name cannot hold a backslash.", true}};
     Open("enter_name.xml", "EnterName");
-    As<GTextEdit>("edName")->SetMaxTextLength(0);
+    auto* edit = As<GTextEdit>("edName");
+    edit->SetMaxTextLength(0);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.said + (c.click ? " (click)" : " (Enter)"));
         Click("btnClear");
         Type(c.typed);
         ASSERT_FALSE(Control("btnDone")->IsDisabled());
-        PressEnter();
+        if (c.click)
+            Click("btnDone");
+        else
+            PressEnter();
         Frames(5);
         EXPECT_EQ(TopName(), "EnterName");
         EXPECT_EQ(std::string(As<GTextLabel>("lblText")->GetText().CStr()), c.said);
         EXPECT_EQ(FileText(GProfile::kFileName), before);
         EXPECT_EQ(Current(), "Tester");
+        Press(0x08);  // Backspace
+        Type("e");
+        EXPECT_EQ(std::string(edit->GetText().CStr()), c.typed.substr(0, c.typed.size() - 1) + "e");
     }
 }
 

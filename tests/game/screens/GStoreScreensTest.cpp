@@ -311,10 +311,13 @@ TEST_F(MainMenuOverGame, ADialogThatCannotBeReadIsAlertedAndTheMenuComesBack) {
 // A caption that names the player shows its sentence whole: a name too long
 // for the panel gives way, shortened to end in an ellipsis, and the text and
 // its shadow keep a margin inside the panel's gold frame. The demo's names
-// are shown whole.
+// and the names a player types into the name box, a first name or twenty
+// letters, are shown whole, a few points smaller where they must; only
+// twenty "W"s or a longer stored name end in the ellipsis.
 TEST_F(MainMenuOverGame, ACaptionThatNamesThePlayerKeepsItsSentenceAndAMarginInsideItsPanel) {
     std::string longest = "Alice";
     for (char c = 'A'; longest.size() < GProfile::kMaxPlayerName; c = c == 'Z' ? 'A' : char(c + 1)) longest += c;
+    const std::string wide(20, 'W');
     const struct {
         const char *file, *name, *panel, *before, *after;
     } captions[] = {
@@ -323,7 +326,9 @@ TEST_F(MainMenuOverGame, ACaptionThatNamesThePlayerKeepsItsSentenceAndAMarginIns
     };
     constexpr int kFrame = 5, kMargin = 8;
     for (const auto& c : captions)
-        for (const std::string& player : {longest, std::string("Margaux"), std::string("Robin")}) {
+        for (const std::string& player : {longest, wide, std::string("Margaux"), std::string("Robin"),
+                                          std::string("Christabella"), std::string("Maximilian Rosenberg"),
+                                          std::string("ABCDEFGHIJKLMNOPQRST")}) {
             SCOPED_TRACE(std::string(c.file) + " " + player.substr(0, 10));
             profile->SelectProfile(GString(player.c_str()));
             ASSERT_NE(Open<GDialogState>(c.file, c.name), nullptr);
@@ -332,8 +337,8 @@ TEST_F(MainMenuOverGame, ACaptionThatNamesThePlayerKeepsItsSentenceAndAMarginIns
             auto* caption = dynamic_cast<GTTFDoubleTextLabelAnimator*>(heading->GetAnimator());
             ASSERT_NE(caption, nullptr);
             const std::string text = Text(caption->GetText());
-            if (player == longest) {
-                const std::string cut = std::string(c.before) + "Alice";
+            if (player == longest || player == wide) {
+                const std::string cut = c.before + player.substr(0, 5);
                 EXPECT_EQ(text.substr(0, cut.size()), cut);
                 const std::string end = "\xE2\x80\xA6" + std::string(c.after);
                 ASSERT_GT(text.size(), end.size());

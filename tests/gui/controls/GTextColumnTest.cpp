@@ -245,6 +245,38 @@ TEST_F(TtfColumnTest, APartRowMoreThanTwoPixelsHighIsDrawnAndAClickOnItScrolls) 
     EXPECT_EQ(column->GetTopIndex(), 1);
 }
 
+// With "Ellipsis" a row wider than the column ends in an ellipsis inside
+// it, and the item keeps its whole text; without it the column's edge cuts
+// the row.
+TEST_F(TtfColumnTest, WithTheEllipsisKeyARowWiderThanTheColumnEndsInAnEllipsis) {
+    auto xml = [](const char* name, const char* keys) {
+        return std::string("<Control Type=\"TEXT COLUMN\" Name=\"") + name +
+               "\" Text=\"Ann\\nMaximilian Rosenberg\\nBo\"><Animator Class=\"GStTtfTextColumnAnimator\" "
+               "Pos_x=\"10\" Pos_y=\"10\" Width=\"120\" Height=\"50\" ItemHeight=\"20\" Fontname=\"ARIAL.TTF\" "
+               "Fontsize=\"14\" " + keys + "/></Control>";
+    };
+    WriteDialog("e.xml", "<Dialog>" + xml("colCut", "") + xml("colEllipsis", "Ellipsis=\"1\"") + "</Dialog>");
+    dialog = Push("e.xml");
+    for (const char* name : {"colCut", "colEllipsis"}) {
+        SCOPED_TRACE(name);
+        const bool ellipsis = name == std::string("colEllipsis");
+        column = dynamic_cast<GBaseTextColumn*>(Control(dialog, name));
+        ASSERT_NE(column, nullptr);
+        column->Refresh();
+        EXPECT_EQ(Anim()->GetFrameWidth(), ellipsis ? 120 : 0);
+        EXPECT_EQ(Anim()->GetFrameHeight(), 0);
+        EXPECT_EQ(Anim()->IsShortened() != 0, ellipsis);
+        EXPECT_EQ(std::string(column->GetItem(1).CStr()), "Maximilian Rosenberg");
+        ASSERT_NE(Anim()->GetImage(), nullptr);
+        EXPECT_EQ(Anim()->GetImage()->Width(), 120);
+    }
+    // Rows that all fit are drawn as they are.
+    column->ClearItems();
+    column->AddItem(GString("Maximilian"));
+    column->Refresh();
+    EXPECT_FALSE(Anim()->IsShortened());
+}
+
 TEST_F(TtfColumnTest, OneMovePerPresentedFrame) {
     Open(60);
     dialog->RepaintDirty(1);

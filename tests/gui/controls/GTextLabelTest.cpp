@@ -60,6 +60,7 @@ protected:
         const GRect* box = nullptr;
         int frameWidth = 0, frameHeight = 0;
         int fontSize = 14;
+        int smallest = 0;
     };
     std::unique_ptr<GStTtfTextLabelAnimator> Label(const char* caption, const Options& o) {
         std::unique_ptr<GStTtfTextLabelAnimator> label(new GStTtfTextLabelAnimator);
@@ -69,6 +70,7 @@ protected:
         label->SetFixedHeight(int16_t(o.fixedHeight));
         label->SetTranslate(o.translate);
         label->SetFrame(o.frameWidth, o.frameHeight);
+        label->SetSmallestFontSize(int16_t(o.smallest));
         GTtfLabelSettings settings;
         settings.store = Store();
         settings.dictionary = &dictionary;
@@ -271,6 +273,78 @@ TEST_F(TextLabelTest, TheLastLineShownEndsInTheEllipsis) {
     ASSERT_NE(cut->GetImage(), nullptr);
     EXPECT_EQ(cut->GetImage()->Height(), expected->GetImage()->Height());
     EXPECT_EQ(Hash(cut->GetImage()), Hash(expected->GetImage()));
+}
+
+// With a smallest size a text too wide for its frame is drawn at the
+// largest size down to it at which it fits, whole, as a plain label of that
+// size draws it; only at the smallest size does the ellipsis come. A name
+// in its sentence gives way only where the sentence does not fit at the
+// smallest size. A double label's shadow gives up as many points, and
+// "MinFontsize" in a dialog file sets the smallest size.
+TEST_F(TextLabelTest, ATextTooWideForItsFrameShrinksToTheSmallestSizeBeforeItsEllipsis) {
+    const char* text = "Welcome to your store, Maximilian Rosenberg!";
+    auto width = [&](int size) {
+        Options o;
+        o.fontSize = size;
+        int w = 0, h = 0;
+        Label("", o)->MeasureString(GString(text), &w, &h);
+        return w;
+    };
+    ASSERT_LT(width(15), width(16));
+    const struct {
+        const char* name;
+        int frame, smallest, shownSize;
+        bool shortened;
+    } cases[] = {
+        {"fits at its size", width(20), 14, 20, false},
+        {"fits a few points smaller", width(16), 14, 16, false},
+        {"too wide at the smallest size", width(14) - 1, 14, 14, true},
+        {"no smallest size", width(16), 0, 20, true},
+        {"a smallest size above the size", width(16), 24, 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options framed;
+        framed.fontSize = 20, framed.frameWidth = c.frame, framed.smallest = c.smallest;
+        auto label = Label(text, framed);
+        EXPECT_EQ(label->GetShownFontSize(), c.shownSize);
+        EXPECT_EQ(label->IsShortened() != 0, c.shortened);
+        // Drawn as the framed label of the size it was drawn at.
+        Options expected = framed;
+        expected.fontSize = c.shownSize, expected.smallest = 0;
+        ASSERT_NE(label->GetImage(), nullptr);
+        EXPECT_LE(label->GetImage()->Width(), c.frame);
+        EXPECT_EQ(Hash(label->GetImage()), Hash(Label(text, expected)->GetImage()));
+    }
+
+    auto sentence = [](const GString& name) {
+        GString shown("Welcome to your store, ");
+        shown.Append(name);
+        shown.Append(GString("!"));
+        return shown;
+    };
+    const GString name("Maximilian Rosenberg");
+    Options framed;
+    framed.fontSize = 20, framed.frameWidth = width(16), framed.smallest = 16;
+    EXPECT_EQ(Label("", framed)->FitPart(name, sentence), name);
+    framed.smallest = 17;
+    const GString cut = Label("", framed)->FitPart(name, sentence);
+    EXPECT_LT(cut.Length(), name.Length());
+    EXPECT_EQ(cut.At(cut.Length() - 1), u'\u2026');
+
+    WriteDialog("s.xml",
+                "<Dialog><Control Type=\"TEXT LABEL\" Name=\"lblSmall\"><Animator "
+                "Class=\"GTTFDoubleTextLabelAnimator\" Caption=\"~x\" Fontname=\"ARIAL.TTF\" Fontsize=\"20\" "
+                "ShadowFontSize=\"20\" ShadowDirX=\"2\" ShadowDirY=\"2\" Width=\"0\" MaxWidth=\"" +
+                    std::to_string(width(16)) + "\" MinFontsize=\"14\" Ellipsis=\"1\"/></Control></Dialog>");
+    auto* shadowed = dynamic_cast<GTTFDoubleTextLabelAnimator*>(Control(Push("s.xml"), "lblSmall")->GetAnimator());
+    ASSERT_NE(shadowed, nullptr);
+    EXPECT_EQ(shadowed->GetSmallestFontSize(), 14);
+    shadowed->SetText(GString(text));
+    EXPECT_EQ(shadowed->GetShownFontSize(), 16);
+    EXPECT_FALSE(shadowed->IsShortened());
+    ASSERT_NE(shadowed->GetShadowImage(), nullptr);
+    EXPECT_EQ(Hash(shadowed->GetShadowImage()), Hash(shadowed->GetImage()));
 }
 
 // "Ellipsis" in a dialog file gives the caption its frame: a label's is
