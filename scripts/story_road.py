@@ -46,7 +46,6 @@ from window_road import (CUSTOMER_MENU, CUSTOMER_MENU_FACE, QUESTION_BUY, ROOM_C
                          STORY_NEXT, STORY_START, TALK_PAGE, TALK_PAGE_POINT, UPGRADES_BACK, golden_button, until)
 
 SCRIPTS = os.path.join(road.DATA_SOURCE, "INTERFACE", "SCRIPTS")
-FINAL_SALE_NEW_CUSTOMER = road.place("game_complete_full.xml", "btnNewCustomer")
 UPGRADES_DOWN, UPGRADES_BUY = road.place("upgrade.xml", "btnDown"), road.place("upgrade.xml", "btnBuy")
 UPGRADE_ROWS = [road.place("upgrade.xml", f"cbUpgrade{i}") for i in range(3)]
 CLOSE_BUTTON_FACE = (road.CUSTOMER_GOODBYE[0] - 60, road.CUSTOMER_GOODBYE[1])  # "Goodbye" or "Continue"
@@ -267,6 +266,8 @@ class Road:
         self.menu_left = None      # the customer whose talk waits after the menu
         self.left = {}             # her lines, place and script when she left
         self.called = False        # the Duke has called the Duchess in
+        # The faults seen, as (text, customer, day): one about where a
+        # customer's next visit starts waits for that visit, or a day.
         self.faults = []
         self.paths = {c: [] for c in CUSTOMERS}
         self.errors_seen = 0
@@ -428,14 +429,22 @@ class Road:
         waiting = self.waiting(p)
         self.say(f"day {won}: waiting for {waiting or 'nobody'}")
         bell = True
-        while waiting:
+        # A talk left for the menu ends the day's visits: she comes back
+        # after the game is quit and started again.
+        while waiting and not self.menu_left:
             if not self.customer_comes(bell):
                 break
             bell = False
             self.visit()
             waiting = self.waiting(self.profile())
-        if self.faults:
-            raise Fault("\n".join(self.faults))
+        self.check_unreachable(self.profile())
+        if self.faults and all(who is None or day < won for _, who, day in self.faults):
+            raise Fault("\n".join(text for text, _, _ in self.faults))
+
+    def fault(self, text, watch=None):
+        if all(text != seen for seen, _, _ in self.faults):
+            self.say("fault: " + text)
+            self.faults.append((text, watch, self.profile().won))
 
     def customer_comes(self, bell):
         """The door bell's customer, or the one "Customers" calls in; False
@@ -604,7 +613,7 @@ class Road:
         stock = list(p.stock)
         if before.get("iSavedPoint"):
             self.shot(f"{who}-talk-taken-up", frame)
-        elif part == "DONE":
+        elif part == "DONE" and who not in self.closing:
             self.closing[who] = self.shot(f"closing-{who}", frame)
         elif not before:
             self.shot(f"{who}-first-visit", frame)
@@ -619,7 +628,7 @@ class Road:
                     self.shot(f"{who}-buys-{offered}", frame)
                     kind, _ = plan.pop(0)
                     if kind == "wrong":
-                        self.faults.append(f"{c.name} bought {offered}, a piece she did not ask for")
+                        self.fault(f"{c.name} bought {offered}, a piece she did not ask for")
                     self.done.add("favourite" if offered in c.favourites and offered != wish else "asked")
                     if len(sold) == 2:
                         self.done.add("two")
@@ -680,8 +689,11 @@ class Road:
             self.shot(f"{who}-sale-summary", game.wait_dialog(20, "the sale summary"))
             road.close_sale_summary(game)
             if self.profile().complete == 2 and game.dialog(game.grab()):
+                # After the Duchess's necklace every sale ends in the final
+                # sale's page, whose Escape leads to the store ("Done" would
+                # end the game).
                 self.shot("final-sale")
-                game.click(*FINAL_SALE_NEW_CUSTOMER)
+                game.key("Escape")
                 until(game, "the store", 1.5)
                 game.click(*road.STORE["play"])
         game.wait(lambda: room_at_rest(game.grab()) or self.talk_up(game.grab()), 30, "the room")
@@ -694,12 +706,14 @@ class Road:
         self.paths[who].append(f"day {p.won}, {part}{', talk taken up' if resumed else ''}: " +
                                (f"bought {', '.join(sold)}" if sold else "no sale") +
                                (", left for the menu" if left else "") + (", called the Duchess" if called else ""))
-        problems = []
+        # A fault about where her next visit would start has had that visit.
+        self.faults = [(text, None if watch == who else watch, day) for text, watch, day in self.faults]
+        problems, later = [], []
         if resumed:
             problems += self.taken_up(who, after)
         elif not called and said and len(after.get("iHistory", "")) < 1000:
             # The greeting of her part, or her introduction on a first visit.
-            place = ("COMMON", "hello") if not before else (part, "greet")
+            place = ("COMMON", "hello") if not before else (c.part_after(int(before.get("iBuyCount", 0))), "greet")
             if not re.fullmatch(pattern(c.entries[place], c), said[0]):
                 problems.append(f"her first line \"{said[0]}\" is not {'.'.join(place)} "
                                 f"(\"{WORDS.get(c.entries[place])}\")")
@@ -713,12 +727,16 @@ class Road:
             for whom in (who, "verena") if called else (who,):
                 expected = CUSTOMERS[whom].part_after(p.purchases(whom)) + ".greet"
                 if p.record(whom).get("iNextPoint") != expected:
-                    problems.append(f"the next visit of {CUSTOMERS[whom].name} starts at "
-                                    f"\"{p.record(whom).get('iNextPoint')}\", not at {expected}")
+                    later.append(f"the next visit of {CUSTOMERS[whom].name} starts at "
+                                 f"\"{p.record(whom).get('iNextPoint')}\", not at {expected}")
         self.check_log()
-        if problems:
-            shown = ", ".join(f"{k}={v}" for k, v in after.items() if k != "iHistory")
-            self.faults.append(f"{c.name}: " + "; ".join(problems) + f"\n  her lines: {lines}\n  her record: {shown}")
+        # The talk of a visit the Duchess took over is on her record.
+        talk = p.record("verena") if called else after
+        for found, watch in ((problems, None), (later, who)):
+            if found:
+                shown = ", ".join(f"{k}={v}" for k, v in after.items() if k != "iHistory")
+                self.fault(f"{c.name}, day {p.won}: " + "; ".join(found) + f"\n  the talk: {talk_lines(talk)}"
+                           f"\n  the record of {c.name}: {shown}", watch)
 
     def taken_up(self, who, record):
         """A talk taken up after the menu: the earlier lines on her page,
@@ -760,10 +778,9 @@ class Road:
             if who in self.closing or p.part(who) != "DONE":
                 continue
             if c.max_come != -1 and p.visits(who) >= c.max_come and p.purchases(who) >= c.min_buy:
-                self.faults.append(
-                    f"{c.name} has reached the closing part of her story but can never come again: she has "
-                    f"come {p.visits(who)} times (MaxCome {c.max_come}) and bought {p.purchases(who)} pieces "
-                    f"(MinBuy {c.min_buy}); her record: {p.record(who).get('iNextPoint')}")
+                self.fault(f"{c.name} has reached the closing part of her story ({p.record(who).get('iNextPoint')}) "
+                           f"but can never come again: she has come {p.visits(who)} times (MaxCome {c.max_come}) "
+                           f"and bought {p.purchases(who)} pieces (MinBuy {c.min_buy})")
 
 
     # --- the store ---
