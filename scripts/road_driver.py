@@ -1,6 +1,6 @@
 """Drives the demo game in a real window under a virtual X display: the
 shared part of the screenshot scripts (window_road.py, dressed_store.py,
-customer_road.py, closing_screens.py, editor_shots.py).
+customer_road.py, closing_screens.py, story_road.py, editor_shots.py).
 
 The Game class starts the built game on a copy of its data folder in its
 own Xvfb display, reads the screen through ImageMagick's import, acts with
