@@ -388,10 +388,6 @@ class Road:
         c = CUSTOMERS[who]
         bought = p.bought(who)
         held = {f for o, oc in CUSTOMERS.items() if o != who for f in oc.favourites if f not in p.bought(o)}
-        if who == "quill" and p.purchases(who) >= 1 and "verena" not in self.closing:
-            # His last piece waits until the Duchess has all hers: with both
-            # pieces he comes no more.
-            return []
         return [x for x in dict.fromkeys(p.stock) if x not in held and
                 any(self.fits(p, who, wish, x) for wish in c.favourites if wish not in bought)]
 
