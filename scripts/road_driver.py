@@ -286,13 +286,17 @@ class Game:
         self.xvfb = None
         if not getattr(self, "data", None):
             return
-        log = os.path.join(self.data, "Orbanta.html")
+        log = self.log_path()
         if failed and os.path.exists(log):
             kept = os.path.join(self.out, "failure-log.html")
             shutil.copyfile(log, kept)
             print("the game's log:", kept, file=sys.stderr, flush=True)
         shutil.rmtree(os.path.dirname(self.data), ignore_errors=True)
         self.data = None
+
+    def log_path(self):
+        """The game's log in its data folder."""
+        return os.path.join(self.data, "Orbanta.html")
 
     # --- looking and acting --------------------------------------------
     def crop(self):

@@ -243,7 +243,7 @@ def talk_lines(record):
 
 
 def log_errors(game):
-    path = os.path.join(game.data, "Orbanta.html")
+    path = game.log_path()
     if not os.path.exists(path):
         return []
     with open(path, encoding="utf-8", errors="replace") as f:
@@ -848,7 +848,7 @@ class Road:
         game.click(*road.STORE["play"])
 
     def keep_log(self):
-        path = os.path.join(self.game.data, "Orbanta.html")
+        path = self.game.log_path()
         if os.path.exists(path):
             with open(path, "rb") as f, open(os.path.join(self.game.out, "orbanta-logs.html"), "ab") as out:
                 out.write(f.read())

@@ -142,10 +142,7 @@ struct GStTtfTextLabelAnimator::Layout {
 };
 
 void GStTtfTextLabelAnimator::LayOut(const GString& text, int size, Layout* layout) {
-    auto measure = [&](const GString& line, int* w, int* h) {
-        *w = *h = 0;
-        if (m_font) m_font->MeasureString(line.CStrWide(), size, w, h);
-    };
+    auto measure = [this, size](const GString& line, int* w, int* h) { MeasureAt(line, size, w, h); };
     GString flowing = text;
     if (m_wordWrap && !m_useRows) {
         // Greedy: a line is closed before the word that would make it reach
@@ -255,10 +252,7 @@ int16_t GStTtfTextLabelAnimator::LayOutToFit(const GString& text, Layout* layout
 GString GStTtfTextLabelAnimator::FitPart(const GString& part, const std::function<GString(const GString&)>& make) const {
     if (m_frameWidth <= 0) return part;
     const int16_t size = SmallestSize();
-    auto measure = [this, size](const GString& text, int* w, int* h) {
-        *w = *h = 0;
-        if (m_font) m_font->MeasureString(text.CStrWide(), size, w, h);
-    };
+    auto measure = [this, size](const GString& text, int* w, int* h) { MeasureAt(text, size, w, h); };
     int w = 0, h = 0;
     measure(make(part), &w, &h);
     return w <= m_frameWidth ? part : ShortenedToFit(part, m_frameWidth, make, measure);
@@ -391,8 +385,12 @@ void GStTtfTextLabelAnimator::SetRows(const GArray<GString>& rows) {
 }
 
 void GStTtfTextLabelAnimator::MeasureString(const GString& text, int* width, int* height) const {
+    MeasureAt(text, m_fontSize, width, height);
+}
+
+void GStTtfTextLabelAnimator::MeasureAt(const GString& text, int size, int* width, int* height) const {
     *width = *height = 0;
-    if (m_font) m_font->MeasureString(text.CStrWide(), m_fontSize, width, height);
+    if (m_font) m_font->MeasureString(text.CStrWide(), size, width, height);
 }
 
 void GStTtfTextLabelAnimator::SetText(const GString& text) {

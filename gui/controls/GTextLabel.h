@@ -197,6 +197,9 @@ protected:
         GImage* image = nullptr;
     };
 
+    // The size of the text in the label's font at that size; 0 x 0 without
+    // a font.
+    void MeasureAt(const GString& text, int size, int* width, int* height) const;
     // Word wrap, line split and measures at this size.
     void LayOut(const GString& text, int size, Layout* layout);
     // The layout at the largest size from the font size down to the

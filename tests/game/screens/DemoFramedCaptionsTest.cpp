@@ -209,7 +209,9 @@ TEST_F(DemoFramedCaptions, APlayersNameTooWideForItsPlaceEndsInAnEllipsisInstead
             ASSERT_NE(label, nullptr) << where;
             seen.insert(where);
             EXPECT_GT(label->GetFrameWidth(), 0) << where << " cuts a name at its edge";
-            if (label->HasTextBox()) EXPECT_LE(label->GetFrameWidth(), label->GetTextBox().Width()) << where;
+            if (label->HasTextBox()) {
+                EXPECT_LE(label->GetFrameWidth(), label->GetTextBox().Width()) << where;
+            }
             const GString own = label->GetText();
             for (const GString& text : Texts(caption, own, {wide})) {
                 Show(control, caption, text);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoTradeFolder.h"
 #include "TradeTestSupport.h"
 #include "core/GDictionary.h"
 #include "core/GScramblerKeys.h"
@@ -74,18 +75,10 @@ protected:
     void SetUp() override {
         const std::string data = DemoDataFolder("800x600/INTERFACE/SCRIPTS/clients.xml");
         if (data.empty()) GTEST_SKIP() << "no demo data";
-        const std::string source = data + "/800x600/INTERFACE";
         ASSERT_TRUE(folder.Ok());
-        std::error_code ec;
-        fs::create_directories("800x600/INTERFACE", ec);
-        fs::copy(source + "/SCRIPTS", "800x600/INTERFACE/SCRIPTS", fs::copy_options::recursive, ec);
-        fs::copy(source + "/jewelry.xml", "800x600/INTERFACE/jewelry.xml", ec);
-        ASSERT_FALSE(ec) << ec.message();
+        ASSERT_EQ(CopyDemoTrade(data, &dictionary), "");
         ASSERT_EQ(profile.LoadJewelry("800x600/INTERFACE/jewelry.xml", ScramblerKeys::kGameDataXml), 1);
         ASSERT_EQ(profile.LoadClients("800x600/INTERFACE/SCRIPTS/clients.xml", ScramblerKeys::kGameDataXml), 1);
-        GXmlDocument rows;
-        ASSERT_TRUE(rows.Load("800x600/INTERFACE/SCRIPTS/dict2.xml", ScramblerKeys::kDictionary));
-        dictionary.Load(rows.GetFirstChild("Dictionary"));
         profile.Document().LoadFromText(GString("<UserProfiles Default=\"Robin\"/>"));
     }
 

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoTradeFolder.h"
 #include "core/GDictionary.h"
 #include "core/GHtmlLog.h"
 #include "core/GScramblerKeys.h"
@@ -162,16 +163,11 @@ protected:
         const std::string data = DemoDataFolder("800x600/INTERFACE/SCRIPTS/clients.xml");
         if (data.empty()) GTEST_SKIP() << "no demo data";
         ASSERT_TRUE(folder.Ok());
+        ASSERT_EQ(CopyDemoTrade(data, &ledger.dictionary), "");
         std::error_code ec;
-        fs::create_directories("800x600/INTERFACE", ec);
         fs::create_directories("800x600/GAME/LEVELS", ec);
-        fs::copy(data + "/800x600/INTERFACE/SCRIPTS", "800x600/INTERFACE/SCRIPTS", fs::copy_options::recursive, ec);
-        fs::copy(data + "/800x600/INTERFACE/jewelry.xml", "800x600/INTERFACE/jewelry.xml", ec);
         fs::copy(data + "/800x600/GAME/LEVELS/levels.xml", "800x600/GAME/LEVELS/levels.xml", ec);
         ASSERT_FALSE(ec) << ec.message();
-        GXmlDocument rows;
-        ASSERT_TRUE(rows.Load("800x600/INTERFACE/SCRIPTS/dict2.xml", ScramblerKeys::kDictionary));
-        ledger.dictionary.Load(rows.GetFirstChild("Dictionary"));
         GXmlDocument list;
         ASSERT_TRUE(list.Load("800x600/GAME/LEVELS/levels.xml", ScramblerKeys::kLevelXml));
         ForEachChildElement(list.GetFirstChild("levels"), "room", [&](GXmlNode* room) {
